@@ -1,0 +1,60 @@
+# The two everyday commands: `make run` and `make test`. Both install what is missing first.
+SAN ?= 0
+BUILD_TYPE ?= RelWithDebInfo
+ifeq ($(SAN),1)
+BUILD ?= build-san
+else
+BUILD ?= build
+endif
+JOBS ?= $(shell nproc)
+RUN_DATA ?= $(BUILD)/run-data
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 5
+
+.PHONY: all deps configure build run test bench fuzz fuzz-smoke clean format
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+$(BUILD)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DQUOR_SANITIZE=$(if $(filter 1,$(SAN)),ON,OFF)
+
+configure: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DQUOR_SANITIZE=$(if $(filter 1,$(SAN)),ON,OFF)
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/app/quor --offline --seconds 3 --data-dir $(RUN_DATA)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300
+	@$(MAKE) --no-print-directory fuzz-smoke
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# libFuzzer targets are built with clang in a build tree of their own.
+fuzz: deps
+	@if [ -f fuzz/CMakeLists.txt ]; then \
+	  CC=clang CXX=clang++ cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo && \
+	  cmake --build $(FUZZ_BUILD) -j $(JOBS); fi
+
+fuzz-smoke: fuzz
+	@if [ -f fuzz/CMakeLists.txt ]; then \
+	  for f in $(FUZZ_BUILD)/fuzz_*; do [ -x "$$f" ] || continue; \
+	    echo "fuzz: $$f for $(FUZZ_SECONDS) s"; \
+	    "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 $(FUZZ_BUILD)/corpus-$$(basename $$f) >/dev/null 2>$(FUZZ_BUILD)/$$(basename $$f).log \
+	      || { tail -n 40 $(FUZZ_BUILD)/$$(basename $$f).log; exit 1; }; \
+	  done; fi
+
+format:
+	@find src app tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-san $(FUZZ_BUILD)

@@ -1,0 +1,5 @@
+#include "engine/version.h"
+
+namespace engine {
+const char* EngineName() { return "quor-engine"; }
+}  // namespace engine
