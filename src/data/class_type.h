@@ -1,0 +1,51 @@
+#pragma once
+
+namespace quor {
+
+// Character classes: base classes 0..9, then the second, third and fourth classes.
+enum class eCLASS_TYPE : int {
+    CLASS_NONE = -1,
+    CLASS_Sorcerer = 0,
+    CLASS_Warrior = 1,
+    CLASS_Archer = 2,
+    CLASS_Spellblade = 3,
+    CLASS_Warlord = 4,
+    CLASS_Conjurer = 5,
+    CLASS_Brawler = 6,
+    CLASS_Lancer = 7,
+    CLASS_Runecaster = 8,
+    CLASS_Reaver = 9,
+    CLASS_BasicJobMax = 10,
+    CLASS_BASE_COUNT = 10,
+    CLASS_Archmage = 11,
+    CLASS_Champion = 12,
+    CLASS_Sharpshooter = 13,
+    CLASS_Invoker = 14,
+    CLASS_Runelord = 15,
+    CLASS_Executioner = 16,
+    CLASS_Magus = 17,
+    CLASS_Warmaster = 18,
+    CLASS_Windstrider = 19,
+    CLASS_Spellmaster = 20,
+    CLASS_Overlord = 21,
+    CLASS_Voidcaller = 22,
+    CLASS_Fistlord = 23,
+    CLASS_Dragoon = 24,
+    CLASS_Runesage = 25,
+    CLASS_Ravager = 26,
+    CLASS_4th_Sorcerer = 27,
+    CLASS_4th_Warrior = 28,
+    CLASS_4th_Archer = 29,
+    CLASS_4th_Spellblade = 30,
+    CLASS_4th_Warlord = 31,
+    CLASS_4th_Conjurer = 32,
+    CLASS_4th_Brawler = 33,
+    CLASS_4th_Lancer = 34,
+    CLASS_4th_Runecaster = 35,
+    CLASS_Doombringer = 36,
+    CLASS_Etc = 37,
+    CLASS_All = 38,
+    CLASS_COUNT = 39,
+};
+
+}  // namespace quor

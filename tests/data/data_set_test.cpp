@@ -1,0 +1,278 @@
+// Integrity of our data set: every id the tables refer to exists.
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "data/effect_table.h"
+#include "data/game_table.h"
+#include "data/item_types.h"
+#include "data/mobile_item_data.h"
+#include "data/skill_table.h"
+#include "data/zyr_data_convert.h"
+#include "data/zyr_online_data_table.h"
+#include "data_assets.h"
+
+namespace quor {
+
+// The text table rows, read with the same checked reader as the tables.
+struct TextRow {
+#define QUOR_TEST_STRING_COLUMNS(X) X(Int, string_id) X(Text, string_text)
+    QUOR_ROW_FIELDS(QUOR_TEST_STRING_COLUMNS)
+};
+QUOR_ROW_COLUMNS(TextRow, QUOR_TEST_STRING_COLUMNS)
+
+namespace {
+
+std::vector<TextRow> LoadTexts(const std::string& lang) {
+    const std::string file = "String_" + lang + ".asset";
+    const std::string text = datatest::ReadSystemAsset(file);
+    static constexpr const char* kSheets[] = {"Strings"};
+    nlohmann::json doc;
+    table_detail::SheetContext ctx;
+    TableLoadError error;
+    std::vector<TextRow> rows;
+    const bool ok = table_detail::OpenAsset(text, "System/" + file, "String_" + lang + "Table", kSheets, doc, ctx,
+                                            error) &&
+                    ReadSheet(ctx, "Strings", rows, error);
+    EXPECT_TRUE(ok) << error.Describe();
+    return rows;
+}
+
+class DataSet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = datatest::LoadSystemTable<GameTable>("Game.asset");
+        zyr = datatest::LoadSystemTable<ZyrOnlineDataTable>("ZyrOnlineData.asset");
+        skill = datatest::LoadSystemTable<SkillTable>("skill.asset");
+        effect = datatest::LoadSystemTable<EffectTable>("Effect.asset");
+        ASSERT_TRUE(game && zyr && skill && effect);
+    }
+
+    void ExpectItem(int type, int index, const std::string& where) const {
+        EXPECT_NE(zyr->FindItem(type, index), nullptr) << where << " names item " << type << "/" << index;
+    }
+
+    bool Dropped(int type, int index) const {
+        return game->FindStageRewardView([&](const GameTable::StageRewardView::Param& v) {
+                   return v.ItemType == type && v.ItemIndex == index && v.ClearInfo == 2;
+               }) != nullptr;
+    }
+
+    std::unique_ptr<GameTable> game;
+    std::unique_ptr<ZyrOnlineDataTable> zyr;
+    std::unique_ptr<SkillTable> skill;
+    std::unique_ptr<EffectTable> effect;
+};
+
+template <class Rows, class Key>
+void ExpectUniqueKeys(const Rows& rows, Key key, const char* sheet) {
+    std::set<decltype(key(rows.front()))> seen;
+    for (const auto& r : rows) EXPECT_TRUE(seen.insert(key(r)).second) << sheet << " repeats a key";
+}
+
+TEST_F(DataSet, KeysAreUnique) {
+    ExpectUniqueKeys(zyr->Items, [](const auto& r) { return r.ID; }, "Items");
+    ExpectUniqueKeys(zyr->Items, [](const auto& r) { return std::pair(r.Type, r.ItemIndex); }, "Items by item");
+    ExpectUniqueKeys(zyr->Monsters, [](const auto& r) { return r.index; }, "ZyrOnline Monsters by index");
+    ExpectUniqueKeys(game->MobileEquipmentInfos, [](const auto& r) { return r.ID; }, "MobileEquipmentInfos");
+    ExpectUniqueKeys(game->Stages, [](const auto& r) { return r.ID; }, "Stages");
+    ExpectUniqueKeys(game->Stages, [](const auto& r) { return r.BattleAreaManager; }, "Stages by number");
+    ExpectUniqueKeys(game->Sounds, [](const auto& r) { return r.Name; }, "Sounds by name");
+    ExpectUniqueKeys(game->ItemTooltipTexts, [](const auto& r) { return r.TextIndex; }, "ItemTooltipTexts");
+    ExpectUniqueKeys(skill->QUOR_SKILLs, [](const auto& r) { return r.ID; }, "QUOR_SKILLs");
+    ExpectUniqueKeys(effect->Effects, [](const auto& r) { return r.ID; }, "Effects");
+}
+
+TEST_F(DataSet, ItemsOfTheWarriorAndTheSorcerer) {
+    // Default looks (type/index).
+    const std::vector<std::pair<int, int>> looks = {{5, 0},  {12, 133}, {6, 14},  {7, 64},  {8, 64},  {9, 64},
+                                                    {10, 64}, {11, 64}, {0, 13},  {12, 134}, {7, 62}, {8, 62},
+                                                    {9, 62}, {10, 62},  {11, 62}};
+    for (const auto& [t, i] : looks) {
+        ExpectItem(t, i, "a default look");
+        EXPECT_NE(FindEquipmentInfo(*game, t, i), nullptr) << t << "/" << i;
+    }
+    // The test characters' items.
+    std::vector<std::pair<int, int>> test;
+    for (int set : {7, 3, 22, 52, 55, 99, 139, 151, 6, 1, 21, 45, 54, 98, 138, 150})
+        for (int t = 7; t <= 11; ++t) test.emplace_back(t, set);
+    for (int i : {0, 5, 12, 31, 35, 41, 51, 10}) test.emplace_back(5, i);
+    for (int i : {13, 14, 22, 26, 36, 42, 54, 19}) test.emplace_back(0, i);
+    for (int i : {14, 20, 24}) test.emplace_back(6, i);
+    for (int i : {133, 1, 37, 266, 267, 4, 134, 2, 36, 5}) test.emplace_back(12, i);
+    for (const auto& [t, i] : test) {
+        ExpectItem(t, i, "the test character");
+        EXPECT_NE(FindEquipmentInfo(*game, t, i), nullptr) << t << "/" << i;
+    }
+    for (int i = 0; i <= 32; ++i) ExpectItem(17, i, "the type-17 items");
+}
+
+TEST_F(DataSet, RulesAndRewardsNameExistingItemsAndDroppedMaterials) {
+    for (const auto& e : game->MobileEquipmentInfos) ExpectItem(e.Type, e.ItemIndex, "MobileEquipmentInfos");
+    for (const auto& e : game->MobileItemEnchants) {
+        ExpectItem(e.Type, e.ItemIndex, "MobileItemEnchants");
+        ExpectItem(e.MaterialItemType, e.MaterialItemIndex, "MobileItemEnchants material");
+        EXPECT_TRUE(Dropped(e.MaterialItemType, e.MaterialItemIndex)) << "enchant material of row " << e.ID;
+        const auto* info = FindEquipmentInfo(*game, e.Type, e.ItemIndex);
+        ASSERT_NE(info, nullptr) << "enchant row " << e.ID;
+        EXPECT_EQ(info->Grade, e.Grade) << "an item's record carries the grade of its first equipment row";
+        EXPECT_GT(e.Count, 0);
+        EXPECT_LE(e.EnchantMinLevel, e.EnchantMaxLevel);
+    }
+    for (const auto& m : game->MobileMixs) {
+        ExpectItem(m.TargetItemType, m.TargetItemIndex, "MobileMixs target");
+        ExpectItem(m.ResultItemType, m.ResultItemIndex, "MobileMixs result");
+        ExpectItem(m.MixBookInType, m.MixBookIndex, "MobileMixs book");
+        EXPECT_EQ(GetQuorItemType(GetItemNum(m.MixBookInType, m.MixBookIndex)), QUOR_ITEM_TYPE::MIX_BOOK);
+        EXPECT_TRUE(Dropped(m.MixBookInType, m.MixBookIndex)) << "mix book of row " << m.ID;
+        const std::tuple<int, int, int> recipes[] = {{m.RecipeItemType2, m.RecipeItemIndex2, m.RecipeItemCount2},
+                                                     {m.RecipeItemType3, m.RecipeItemIndex3, m.RecipeItemCount3},
+                                                     {m.RecipeItemType4, m.RecipeItemIndex4, m.RecipeItemCount4}};
+        for (const auto& [t, i, n] : recipes) {
+            if (n <= 0) continue;
+            ExpectItem(t, i, "MobileMixs recipe");
+            EXPECT_TRUE(Dropped(t, i)) << "recipe item of row " << m.ID;
+        }
+    }
+    for (const auto& v : game->StageRewardViews) {
+        ExpectItem(v.ItemType, v.ItemIndex, "StageRewardViews");
+        EXPECT_EQ(v.MobileItemInfo, GetItemNum(v.ItemType, v.ItemIndex));
+        EXPECT_NE(game->FindStage([&](const auto& s) { return s.BattleAreaManager == v.BattleAreaManager; }), nullptr);
+    }
+    for (const auto& r : game->InfiniteStageRewards) {
+        ExpectItem(r.ItemType, r.ItemIndex, "InfiniteStageRewards");
+        EXPECT_LE(r.MinStage, r.MaxStage);
+    }
+    for (const auto& t : game->ItemTooltips) {
+        ExpectItem(t.ItemType, t.ItemIndex, "ItemTooltips");
+        for (int idx : {t.Desc1Idx, t.Desc2Idx, t.Desc3Idx, t.Desc4Idx, t.Desc5Idx, t.Desc6Idx, t.Desc7Idx,
+                        t.Desc8Idx, t.Desc9Idx, t.Desc10Idx, t.Desc11Idx, t.Desc12Idx}) {
+            if (idx < 0) continue;
+            EXPECT_NE(game->FindItemTooltipText([&](const auto& x) { return x.TextIndex == idx; }), nullptr)
+                << "tooltip line " << idx;
+        }
+    }
+}
+
+TEST_F(DataSet, StagesAndTowerFloorsNameExistingMonsters) {
+    for (int n = 1; n <= 5; ++n) {
+        const auto* s = game->FindStage([&](const auto& r) { return r.BattleAreaManager == n; });
+        ASSERT_NE(s, nullptr) << "stage " << n;
+        EXPECT_FALSE(s->SceneName.empty());
+        EXPECT_GT(s->BattleAreaNumber, 0);
+        EXPECT_NE(zyr->FindMonsterStat(s->ID), nullptr) << "monster strength of stage " << n;
+        EXPECT_NE(game->FindStageReward([&](const auto& r) { return r.StageLevel == n; }), nullptr);
+    }
+    for (const auto& s : game->Stages) EXPECT_LE(s.BattleAreaManager, 45);
+    ASSERT_GE(game->InfiniteStages.size(), 3u);
+    for (const auto& f : game->InfiniteStages) {
+        int groups = 0;
+        for (int g : {f.SpawnGroup1, f.SpawnGroup2, f.SpawnGroup3, f.SpawnGroup4, f.SpawnGroup5, f.SpawnGroup6}) {
+            if (g == 0) continue;
+            ++groups;
+            EXPECT_NE(game->FindInfiniteMonsterGroup(g), nullptr) << "floor " << f.ID << " group " << g;
+        }
+        EXPECT_GT(groups, 0) << "floor " << f.ID;
+    }
+    for (const auto& g : game->InfiniteMonsterGroups)
+        EXPECT_NE(game->FindMonster(g.MonsterID), nullptr) << "group " << g.ID;
+    for (const auto& m : game->Monsters) {
+        EXPECT_NE(zyr->FindMonster([&](const auto& z) { return z.index == m.MonsterIndex; }), nullptr)
+            << "monster " << m.ID;
+        EXPECT_FALSE(m.File.empty());
+    }
+    for (const auto& a : skill->AIs)
+        if (a.MonsterID != 0) {
+            EXPECT_NE(game->FindMonster(a.MonsterID), nullptr) << "AI row " << a.ID;
+        }
+}
+
+TEST_F(DataSet, SkillsNameTheirRows) {
+    for (const char* cls : {"Warrior", "Sorcerer"}) {
+        auto list = skill->FindAllQUOR_SKILL([&](const auto& s) { return s.Class == cls; });
+        EXPECT_GE(list.size(), 2u) << cls;
+        EXPECT_FALSE(effect->FindAllEffect([&](const auto& e) { return e.character == cls; }).empty()) << cls;
+    }
+    for (const auto& s : skill->QUOR_SKILLs) {
+        EXPECT_NE(skill->FindHIT_EFFECT([&](const auto& h) { return h.attackKind == s.AttackKind; }), nullptr)
+            << "hit effect of skill " << s.ID;
+        if (s.SkillIndex > 0) {
+            EXPECT_NE(zyr->FindSkill_kor([&](const auto& k) { return k.SkillIndex == s.SkillIndex; }), nullptr)
+                << "classic skill of " << s.SkillIndex;
+        }
+    }
+    for (const auto& p : skill->PASSIVE_OBJECT_INFOs)
+        EXPECT_NE(skill->FindQUOR_SKILL([&](const auto& s) { return s.SkillIndex == p.SkillIndex; }), nullptr);
+    for (const char* bound : {"MAX", "MIN"}) {
+        EXPECT_NE(game->FindFormulaData([&](const auto& f) {
+            return f.SkillIndex == -1 && f.Class == "ALL" && f.MaxMin == bound;
+        }),
+                  nullptr)
+            << "general formula " << bound;
+    }
+}
+
+TEST_F(DataSet, EverySoundPlayedHasARow) {
+    std::vector<std::string> played = {"SFX_UI_CLICK", "BGM_LOBBY", "SFX_ENCHANT", "BGM_FIELD_CINDRAL",
+                                       "BGM_FIELD_MARSHOFSHADOWS", "BGM_FIELD_KARN", "SFX_MISSION_SUCCESS",
+                                       "SFX_MISSION_FAILURE", "BGM_ROULETTE", "BGM_ROULETTEHIDDEN",
+                                       "SFX_ROU_WHEELSPIN", "SFX_ROU_WHEELPRIZE", "SFX_ROU_WHEELHIDDENPRIZE",
+                                       "SFX_ROU_WHEELHIDDELSTART", "SFX_ROU_WHEELCHANGE"};
+    for (const auto& s : game->Stages) played.insert(played.end(), {s.BackMusicName, s.BackEnvName});
+    for (const auto& m : game->Monsters) played.insert(played.end(), {m.DeathSFX, m.NormalAttackSFX});
+    for (const auto& s : skill->QUOR_SKILLs) played.insert(played.end(), {s.SFX_START, s.SFX_START2, s.SFX_END});
+    for (const auto& name : played) {
+        if (name.empty()) continue;  // empty = none
+        EXPECT_NE(game->FindSound([&](const auto& r) { return r.Name == name; }), nullptr) << name;
+    }
+    for (const auto& r : game->Sounds) EXPECT_FALSE(r.File.empty()) << r.Name;
+}
+
+TEST_F(DataSet, EveryTextIdShownExistsInEachLanguage) {
+    std::set<int> ids = {129,  1036, 1911, 1970, 5001, 11011, 1981, 11007, 5131, 5132, 5133, 5134, 5135,
+                         5136, 5041, 5043, 5044, 5021, 5022, 5023, 5024, 5025, 5026, 5027, 1983, 1947, 1948,
+                         1949, 1943, 1946, 1951, 1931, 1934, 1935, 1957};
+    for (const auto& [cls, id] : ZyrDataConvert::ClassTypeToStringIndex()) ids.insert(id);
+    for (const auto& s : game->ServerLists) ids.insert(s.TextIndex);
+
+    std::set<int> kor;
+    for (const char* lang : {"KOR", "ENG", "JPN"}) {
+        SCOPED_TRACE(lang);
+        const auto rows = LoadTexts(lang);
+        std::set<int> have;
+        for (const auto& r : rows) {
+            EXPECT_TRUE(have.insert(r.string_id).second) << "text " << r.string_id << " twice";
+            EXPECT_FALSE(r.string_text.empty()) << "text " << r.string_id;
+        }
+        for (int id : ids) EXPECT_TRUE(have.count(id)) << "text " << id;
+        if (kor.empty()) kor = have;
+        else EXPECT_EQ(have, kor) << "every language has the same ids";
+    }
+    // The classes' Korean names.
+    const auto rows = LoadTexts("KOR");
+    const std::pair<int, const char*> names[] = {{101, "마도사"}, {102, "전사"},   {103, "궁수"},   {104, "마법검사"},
+                                                 {105, "군주"},   {106, "주술사"}, {107, "격투가"}, {108, "창술사"},
+                                                 {130, "룬술사"}, {144, "처단자"}};
+    for (const auto& [id, name] : names) {
+        auto it = std::find_if(rows.begin(), rows.end(), [&](const TextRow& r) { return r.string_id == id; });
+        ASSERT_NE(it, rows.end());
+        EXPECT_EQ(it->string_text, name);
+    }
+}
+
+TEST_F(DataSet, ServerListEntries) {
+    for (int n = 1; n <= 5; ++n) {
+        const auto* s = game->FindServerList([&](const auto& r) { return r.ServerIndex == n; });
+        ASSERT_NE(s, nullptr) << n;
+        EXPECT_TRUE(s->ServerColor == "Red" || s->ServerColor == "Blue" || s->ServerColor == "None");
+    }
+}
+
+}  // namespace
+}  // namespace quor
