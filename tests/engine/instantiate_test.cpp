@@ -53,6 +53,11 @@ TEST(Instantiate, DeepCopiesObjectsAndClonableComponents) {
     copy->SendMessage("Damage", 2);  // handlers are bound to the copy
     EXPECT_EQ(ch->hp, 5);
     EXPECT_EQ(h->hp, 7);
+
+    auto* inner = tw->Instantiate(*src, src);  // a copy placed below its own original
+    EXPECT_EQ(inner->Parent(), src);
+    EXPECT_EQ(inner->ChildCount(), 2u);
+    EXPECT_EQ(src->ChildCount(), 3u);
 }
 
 TEST(Instantiate, TemplatesRunTheirBuilderWithParameters) {
