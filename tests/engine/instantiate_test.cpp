@@ -12,7 +12,10 @@ public:
     int hp = 10;
     int created = 0;
     Health() { OnMessage("Damage", &Health::Damage); }
-    void OnCreate() override { ++created; }
+    void OnCreate() override {
+        ++created;
+        OnMessage("Damage", &Health::Damage);  // again on a clone: replaces, never doubles
+    }
     void Damage(const engine::MessageArg& a) {
         if (auto* n = std::any_cast<int>(&a)) hp -= *n;
     }
