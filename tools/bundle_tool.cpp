@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -39,9 +40,12 @@ int Wrap(const fs::path& in, const fs::path& out, const fs::path& keyFile) {
     if (!bytes) return Fail(bytes.error());
     if (auto check = engine::AssetBundle::OpenMemory(*bytes); !check)
         return Fail(in.string() + " is not a bundle: " + check.error());
+    const auto start = std::chrono::steady_clock::now();
     auto wrapped = engine::WrapBundle(*bytes, *key, in.filename().string());
     if (!wrapped) return Fail(wrapped.error());
     if (auto s = engine::WriteFileAtomic(out, *wrapped); !s) return Fail(s.error());
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::cout << "EncryptFile " << in.string() << " " << took.count() << "\n";
     return 0;
 }
 
