@@ -1,0 +1,188 @@
+#include "engine/clip_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/clock.h"
+#include "engine/object.h"
+#include "engine/world.h"
+
+namespace engine {
+
+void ClipPlayer::AddClip(AnimationClip clip) {
+  clip.length = std::max(clip.length, 0.0f);
+  std::stable_sort(clip.events.begin(), clip.events.end(),
+                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  for (auto& c : clips_) {
+    if (c.name == clip.name) {
+      c = std::move(clip);
+      return;
+    }
+  }
+  clips_.push_back(std::move(clip));
+}
+
+std::vector<std::string> ClipPlayer::ClipNames() const {
+  std::vector<std::string> names;
+  names.reserve(clips_.size());
+  for (const auto& c : clips_) names.push_back(c.name);
+  return names;
+}
+
+const AnimationClip* ClipPlayer::GetClip(std::string_view name) const {
+  for (const auto& c : clips_)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+float ClipPlayer::ClipLength(std::string_view name) const {
+  const AnimationClip* c = GetClip(name);
+  return c ? c->length : 0.0f;
+}
+
+std::vector<AnimationEvent> ClipPlayer::EventsOf(std::string_view clip, std::string_view function) const {
+  std::vector<AnimationEvent> out;
+  if (const AnimationClip* c = GetClip(clip)) {
+    for (const auto& e : c->events)
+      if (e.function == function) out.push_back(e);
+  }
+  return out;
+}
+
+bool ClipPlayer::Play(std::string_view name) {
+  for (std::size_t i = 0; i < clips_.size(); ++i) {
+    if (clips_[i].name == name) {
+      Start(static_cast<int>(i), false, {});
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ClipPlayer::Play(int index) {
+  if (index < 0 || index >= ClipCount()) return false;
+  Start(index, false, {});
+  return true;
+}
+
+bool ClipPlayer::PlayRealtime(std::string_view name, std::function<void()> on_complete) {
+  for (std::size_t i = 0; i < clips_.size(); ++i) {
+    if (clips_[i].name == name) {
+      Start(static_cast<int>(i), true, std::move(on_complete));
+      return true;
+    }
+  }
+  return false;
+}
+
+void ClipPlayer::Start(int index, bool realtime, std::function<void()> on_complete) {
+  playing_ = index;
+  realtime_ = realtime;
+  fresh_ = true;
+  time_ = 0.0f;
+  ++play_serial_;
+  on_complete_ = std::move(on_complete);
+  start_frame_ = world().clock().FrameCount();
+}
+
+void ClipPlayer::Stop() {
+  playing_ = -1;
+  realtime_ = false;
+  fresh_ = false;
+  time_ = 0.0f;
+  ++play_serial_;
+  on_complete_ = nullptr;
+}
+
+bool ClipPlayer::IsPlaying(std::string_view name) const {
+  return playing_ >= 0 && clips_[static_cast<std::size_t>(playing_)].name == name;
+}
+
+std::string_view ClipPlayer::CurrentClip() const {
+  return playing_ >= 0 ? std::string_view(clips_[static_cast<std::size_t>(playing_)].name) : std::string_view();
+}
+
+float ClipPlayer::NormalizedTime() const {
+  if (playing_ < 0) return 0.0f;
+  float len = clips_[static_cast<std::size_t>(playing_)].length;
+  return len > 0.0f ? time_ / len : 1.0f;
+}
+
+void ClipPlayer::SendEvents(const AnimationClip& clip, float from, float to, bool include_from) {
+  const std::uint64_t serial = play_serial_;
+  // Copy: a handler may replace the clip list.
+  const std::vector<AnimationEvent> events = clip.events;
+  for (const auto& e : events) {
+    bool after_from = include_from ? e.time >= from : e.time > from;
+    if (!after_from || e.time > to) continue;
+    MessageArg arg;
+    if (!e.argument.empty()) arg = e.argument;
+    object().SendMessage(e.function, arg);
+    // A handler that started, stopped or replaced a clip ends this advance.
+    if (serial != play_serial_) return;
+  }
+}
+
+void ClipPlayer::Advance(float seconds) {
+  if (playing_ < 0) return;
+  seconds = std::max(seconds, 0.0f);
+  const std::uint64_t serial = play_serial_;
+  // Work on a copy of the clip data: a handler may change the list.
+  const AnimationClip clip = clips_[static_cast<std::size_t>(playing_)];
+  bool include_from = fresh_;
+  fresh_ = false;
+  float from = time_;
+  float to = from + seconds;
+
+  if (clip.wrap == AnimationClip::Wrap::Loop && clip.length > 0.0f) {
+    // At most a bounded number of whole cycles per advance; a huge step cannot spin.
+    int cycles = 0;
+    while (to >= clip.length && cycles < 64) {
+      SendEvents(clip, from, clip.length, include_from);
+      if (serial != play_serial_) return;
+      to -= clip.length;
+      from = 0.0f;
+      include_from = true;
+      ++cycles;
+    }
+    if (to >= clip.length) to = std::fmod(to, clip.length);
+    SendEvents(clip, from, to, include_from);
+    if (serial != play_serial_) return;
+    // Events exactly at `to` were sent; the next advance starts after them.
+    time_ = to;
+    return;
+  }
+
+  bool ends = to >= clip.length;
+  if (ends) to = clip.length;
+  SendEvents(clip, from, to, include_from);
+  if (serial != play_serial_) return;
+  time_ = to;
+  if (ends) {
+    bool realtime = realtime_;
+    auto done = std::move(on_complete_);
+    playing_ = -1;
+    realtime_ = false;
+    time_ = 0.0f;
+    ++play_serial_;
+    if (realtime && done) complete_next_frame_ = std::move(done);
+  }
+}
+
+void ClipPlayer::OnLateFrame() {
+  if (complete_next_frame_) {
+    auto done = std::move(complete_next_frame_);
+    complete_next_frame_ = nullptr;
+    done();
+  }
+  if (playing_ < 0) return;
+  const Clock& clock = world().clock();
+  // A clip started during this frame begins at its first frame: only its time-0 events are due.
+  if (clock.FrameCount() == start_frame_) {
+    Advance(0.0f);
+    return;
+  }
+  Advance(realtime_ ? clock.UnscaledDeltaSeconds() : clock.DeltaSeconds());
+}
+
+}  // namespace engine
