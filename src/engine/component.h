@@ -43,7 +43,7 @@ public:
     ~Component() override;
 
     Object& object() const { return *object_; }
-    World& world() const;
+    World& world() const { return *world_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -117,6 +117,7 @@ private:
     void UpdateRunnable();
 
     Object* object_ = nullptr;
+    World* world_ = nullptr;
     std::uint32_t callbacks_ = kAllCb;
     bool enabled_ = true;
     bool created_ = false;    // OnCreate ran

@@ -41,8 +41,14 @@ Object* World::CreateObject(std::string name, Object* parent) {
     o->world_index_ = objects_.size();
     objects_.push_back(std::move(owned));
     o->scene_ = building_scene_ != -2 ? building_scene_ : scenes_->ActiveSceneId();
-    AttachRoot(o);
-    if (parent && parent->world_ == this) o->SetParent(parent, false);
+    if (parent && parent->world_ == this && !parent->destroying_) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+        o->scene_ = parent->scene_;
+        o->active_in_hierarchy_ = parent->active_in_hierarchy_;
+    } else {
+        AttachRoot(o);
+    }
     lists_dirty_ = true;
     return o;
 }
