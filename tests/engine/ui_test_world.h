@@ -3,22 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/world.h"
+#include "support/test_world.h"
 
 namespace uitest {
 
-// A world on a hand-driven real clock.
+// The widget tests' fixture: the shared hand-driven world.
 class UiWorld : public testing::Test {
 protected:
   // Advances real time by `seconds` and runs one frame.
-  void Frame(double seconds = 1.0 / 30.0) {
-    world.ManualClock()->AdvanceSeconds(seconds);
-    world.Step();
-  }
-  void Frames(int n, double seconds = 1.0 / 30.0) {
-    for (int i = 0; i < n; ++i) Frame(seconds);
-  }
+  void Frame(double seconds = 1.0 / 30.0) { test_world.Step(seconds); }
+  void Frames(int n, double seconds = 1.0 / 30.0) { test_world.StepFrames(n, seconds); }
 
-  engine::World world;
+  testsupport::TestWorld test_world;
+  engine::World& world = test_world.world();
 };
 
 }  // namespace uitest
