@@ -4,6 +4,7 @@
 
 #include "engine/object.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/immediate_gui.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_target.h"
 #include "engine/world.h"
@@ -76,6 +77,27 @@ std::optional<std::string> UiDriver::RawText(std::string_view path) const {
   const auto* label = o ? o->GetComponent<engine::ui::Label>() : nullptr;
   if (!label) return std::nullopt;
   return label->Text();
+}
+
+void UiDriver::DrawGui() const { engine::ui::ImmediateGui::Of(world_).DrawPass(); }
+
+bool UiDriver::GuiShows(std::string_view caption) const {
+  return engine::ui::ImmediateGui::Of(world_).Find(caption) != nullptr;
+}
+
+testing::AssertionResult UiDriver::PressGui(std::string_view caption) const {
+  auto& gui = engine::ui::ImmediateGui::Of(world_);
+  const auto* c = gui.Find(caption);
+  if (!c) return testing::AssertionFailure() << "the last overlay pass drew no \"" << caption << "\"";
+  if (c->kind != engine::ui::ImmediateGui::Kind::Button && c->kind != engine::ui::ImmediateGui::Kind::Toggle)
+    return testing::AssertionFailure() << "\"" << caption << "\" is not a button";
+  const std::size_t before = gui.PendingPresses();
+  gui.Press(caption);
+  gui.DrawPass();
+  if (gui.PendingPresses() > before) {
+    return testing::AssertionFailure() << "no control took the press on \"" << caption << "\" in the new pass";
+  }
+  return testing::AssertionSuccess();
 }
 
 }  // namespace testsupport

@@ -44,6 +44,16 @@ public:
   // The label's text with its markup.
   std::optional<std::string> RawText(std::string_view path) const;
 
+  // --- the immediate-mode overlays ---
+  // Runs one drawing pass of the world's immediate-mode GUI.
+  void DrawGui() const;
+  // Presses the overlay button or toggle with that caption: it must have been drawn in the last
+  // pass; the press is taken in a new pass, which this runs. Fails when the caption was not
+  // drawn or no control took the press.
+  testing::AssertionResult PressGui(std::string_view caption) const;
+  // Whether the last pass drew a control with that caption.
+  bool GuiShows(std::string_view caption) const;
+
 private:
   engine::World& world_;
 };
