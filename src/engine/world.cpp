@@ -184,12 +184,14 @@ Object* World::CopyTree(const Object& src, Object* parent) {
     o->active_self_ = false;
     o->active_in_hierarchy_ = false;
     if (parent) o->SetParent(parent, false);
-    for (auto& c : src.components_) {
+    for (std::size_t i = 0; i < src.components_.size(); ++i) {
+        const Component* c = src.components_[i].get();
         if (c->destroying_) continue;
         if (auto copy = c->Clone()) o->AddComponent(std::move(copy));
     }
-    for (Object* ch : src.children_)
-        if (!ch->destroying_) CopyTree(*ch, o);
+    const auto children = src.children_;  // the copy may be going below the original
+    for (Object* ch : children)
+        if (!ch->destroying_ && ch != o) CopyTree(*ch, o);
     o->active_self_ = src.active_self_;
     return o;
 }

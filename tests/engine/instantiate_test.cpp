@@ -12,7 +12,10 @@ public:
     int hp = 10;
     int created = 0;
     Health() { OnMessage("Damage", &Health::Damage); }
-    void OnCreate() override { ++created; }
+    void OnCreate() override {
+        ++created;
+        OnMessage("Damage", &Health::Damage);  // again on a clone: replaces, never doubles
+    }
     void Damage(const engine::MessageArg& a) {
         if (auto* n = std::any_cast<int>(&a)) hp -= *n;
     }
@@ -53,6 +56,11 @@ TEST(Instantiate, DeepCopiesObjectsAndClonableComponents) {
     copy->SendMessage("Damage", 2);  // handlers are bound to the copy
     EXPECT_EQ(ch->hp, 5);
     EXPECT_EQ(h->hp, 7);
+
+    auto* inner = tw->Instantiate(*src, src);  // a copy placed below its own original
+    EXPECT_EQ(inner->Parent(), src);
+    EXPECT_EQ(inner->ChildCount(), 2u);
+    EXPECT_EQ(src->ChildCount(), 3u);
 }
 
 TEST(Instantiate, TemplatesRunTheirBuilderWithParameters) {

@@ -147,3 +147,22 @@ TEST(World, QuitDeliversOnAppQuitThenDestroysEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+// The managers' find-or-create pattern: a component is findable from its own OnCreate, so a
+// lookup made while it is being created returns it instead of making a second one.
+struct Manager : engine::Component {
+    Manager* seen_during_create = nullptr;
+    void OnCreate() override { seen_during_create = world().FindComponent<Manager>(); }
+};
+
+TEST(Object, AComponentIsFindableDuringItsOwnOnCreate) {
+    testsupport::TestWorld tw;
+    auto* m = tw->CreateObject("Manager")->AddComponent<Manager>();
+    EXPECT_EQ(m->seen_during_create, m);
+    tw->Destroy(&m->object());
+    EXPECT_EQ(tw->FindComponent<Manager>(), nullptr);  // being destroyed: no longer found
+}
+
+}  // namespace
