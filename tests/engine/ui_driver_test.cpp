@@ -125,4 +125,17 @@ TEST_F(UiDriverTest, WidgetsCopyWithTheirObject) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiDriverTest, ACopiedToggleShowsItsValueOnItsOwnMark) {
+  auto* tmpl = world.CreateObject("Option");
+  auto* toggle = tmpl->AddComponent<ui::Toggle>();
+  auto* mark = world.CreateObject("Check", tmpl)->AddComponent<ui::Sprite>();
+  toggle->SetActiveWidget(mark);
+  engine::Object* copy = world.Instantiate(*tmpl, world.Find("UI Root"));
+  ASSERT_NE(copy, nullptr);
+  testsupport::UiDriver drv(world);
+  EXPECT_TRUE(drv.Press("UI Root/Option"));
+  EXPECT_EQ(copy->FindChild("Check")->GetComponent<ui::Sprite>()->Alpha(), 1.0f);
+  EXPECT_EQ(mark->Alpha(), 0.0f);  // the template's own mark is untouched
+}
+
 }  // namespace

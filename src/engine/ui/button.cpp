@@ -3,6 +3,7 @@
 #include "engine/object.h"
 #include "engine/ui/widget.h"
 
+
 namespace engine::ui {
 
 bool Button::Click() {
@@ -62,8 +63,13 @@ const Color& Button::StateColor(State s) const {
   return normal_;
 }
 
+void Button::SetTarget(Widget* target) {
+  target_.Set(object(), target);
+  UpdateState();
+}
+
 Widget* Button::Target() const {
-  if (Widget* w = target_.Get()) return w;
+  if (target_.IsSet()) return target_.Get(object());
   return GetComponent<Widget>();
 }
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/ref.h"
+#include "engine/ui/local_ref.h"
 #include "engine/ui/color.h"
 #include "engine/ui/pointer_target.h"
 
@@ -14,6 +14,7 @@ class Widget;
 // A button: click handlers run in the order they were added, press handlers on every press change
 // (down and up). A disabled button ignores clicks and presses. The state colour is put on the
 // target widget (the widget on the button's own object unless another is set) at once.
+// A copy of the button's object tree keeps a target below it pointing at its own copy.
 class Button : public Cloneable<Button, PointerTarget> {
 public:
   enum class State { Normal, Hover, Pressed, Disabled };
@@ -43,7 +44,7 @@ public:
   void SetStateColors(const Color& hover, const Color& pressed, const Color& disabled);
   void SetNormalColor(const Color& c);
   const Color& StateColor(State s) const;
-  void SetTarget(Widget* target) { target_ = target; }
+  void SetTarget(Widget* target);
   Widget* Target() const;
 
   void OnCreate() override;
@@ -64,7 +65,7 @@ private:
   Color hover_ = Color::FromBytes(225, 200, 150);
   Color pressed_color_ = Color::FromBytes(183, 163, 123);
   Color disabled_ = Color::Gray();
-  Ref<Widget> target_;  // empty: the widget on this object
+  LocalRef<Widget> target_;  // not set: the widget on this object
 };
 
 }  // namespace engine::ui

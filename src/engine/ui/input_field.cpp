@@ -59,12 +59,12 @@ void InputField::SetDefaultText(std::string text) {
 }
 
 void InputField::SetLabel(Label* label) {
-  label_ = label;
+  label_.Set(object(), label);
   Show();
 }
 
 Label* InputField::TargetLabel() const {
-  if (Label* l = label_.Get()) return l;
+  if (label_.IsSet()) return label_.Get(object());
   return object().GetComponentInChildren<Label>(true);
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ref.h"
+#include "engine/ui/local_ref.h"
 #include "engine/ui/pointer_target.h"
 
 namespace engine::ui {
@@ -58,7 +58,7 @@ private:
   bool password_ = false;
   bool selected_ = false;
   std::string default_text_;
-  Ref<Label> label_;
+  LocalRef<Label> label_;
   std::vector<Handler> on_change_;
   std::vector<Handler> on_submit_;
 };

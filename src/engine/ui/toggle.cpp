@@ -30,7 +30,7 @@ void Toggle::Set(bool value) {
 }
 
 void Toggle::SetActiveWidget(Widget* w) {
-  active_widget_ = w;
+  active_widget_.Set(object(), w);
   Show();
 }
 
@@ -48,7 +48,7 @@ Toggle* Toggle::GetActiveToggle(const Component& member, int group) {
 }
 
 void Toggle::Show() {
-  if (Widget* w = active_widget_.Get()) w->SetAlpha(value_ ? 1.0f : 0.0f);
+  if (Widget* w = active_widget_.Get(object())) w->SetAlpha(value_ ? 1.0f : 0.0f);
 }
 
 }  // namespace engine::ui

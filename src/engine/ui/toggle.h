@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/ref.h"
+#include "engine/ui/local_ref.h"
 #include "engine/ui/pointer_target.h"
 
 namespace engine::ui {
@@ -13,7 +13,8 @@ class Widget;
 // An on/off switch. Toggles with the same non-zero group under the same top object form a group
 // in which at most one is on: switching one on switches the others off first. A click flips the
 // value, except that a toggle that is on in a group stays on unless the group may be empty.
-// The active widget (optional) shows the value by its alpha (1 on, 0 off).
+// The active widget (optional) shows the value by its alpha (1 on, 0 off); in a copy of the
+// toggle's object tree a widget below it is the copy's own.
 class Toggle : public Cloneable<Toggle, PointerTarget> {
 public:
   using ChangeHandler = std::function<void(bool value)>;
@@ -43,7 +44,7 @@ private:
   int group_ = 0;
   bool can_be_none_ = false;
   std::vector<ChangeHandler> on_change_;
-  Ref<Widget> active_widget_;
+  LocalRef<Widget> active_widget_;
 };
 
 }  // namespace engine::ui
