@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/clock.h"
 #include "engine/object.h"
 #include "engine/world.h"
@@ -20,6 +22,66 @@ void ClipPlayer::AddClip(AnimationClip clip) {
     }
   }
   clips_.push_back(std::move(clip));
+}
+
+namespace {
+
+bool Fail(std::string* error, std::string what) {
+  if (error) *error = std::move(what);
+  return false;
+}
+
+bool ReadNumber(const nlohmann::json& obj, const char* key, float& out) {
+  auto it = obj.find(key);
+  if (it == obj.end() || !it->is_number()) return false;
+  double v = it->get<double>();
+  if (!std::isfinite(v)) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
+}  // namespace
+
+bool ClipPlayer::LoadClips(const nlohmann::json& data, std::string* error) {
+  if (!data.is_object()) return Fail(error, "clip data is not an object");
+  auto clips = data.find("clips");
+  if (clips == data.end() || !clips->is_array()) return Fail(error, "clip data has no \"clips\" list");
+  std::vector<AnimationClip> parsed;
+  for (std::size_t i = 0; i < clips->size(); ++i) {
+    const nlohmann::json& c = (*clips)[i];
+    const std::string where = "clip " + std::to_string(i);
+    if (!c.is_object()) return Fail(error, where + " is not an object");
+    AnimationClip clip;
+    auto name = c.find("name");
+    if (name == c.end() || !name->is_string() || name->get_ref<const std::string&>().empty())
+      return Fail(error, where + " has no name");
+    clip.name = name->get<std::string>();
+    if (!ReadNumber(c, "length", clip.length) || clip.length < 0.0f)
+      return Fail(error, "clip \"" + clip.name + "\" has no valid length");
+    if (auto wrap = c.find("wrap"); wrap != c.end()) {
+      if (*wrap == "loop") clip.wrap = AnimationClip::Wrap::Loop;
+      else if (*wrap == "once") clip.wrap = AnimationClip::Wrap::Once;
+      else return Fail(error, "clip \"" + clip.name + "\" has an unknown wrap");
+    }
+    if (auto events = c.find("events"); events != c.end()) {
+      if (!events->is_array()) return Fail(error, "clip \"" + clip.name + "\" has a bad event list");
+      for (const auto& e : *events) {
+        AnimationEvent ev;
+        auto fn = e.is_object() ? e.find("function") : e.end();
+        if (!e.is_object() || fn == e.end() || !fn->is_string() || !ReadNumber(e, "time", ev.time))
+          return Fail(error, "clip \"" + clip.name + "\" has a bad event");
+        ev.function = fn->get<std::string>();
+        if (auto arg = e.find("argument"); arg != e.end()) {
+          if (!arg->is_string()) return Fail(error, "clip \"" + clip.name + "\" has a bad event argument");
+          ev.argument = arg->get<std::string>();
+        }
+        clip.events.push_back(std::move(ev));
+      }
+    }
+    parsed.push_back(std::move(clip));
+  }
+  for (auto& clip : parsed) AddClip(std::move(clip));
+  return true;
 }
 
 std::vector<std::string> ClipPlayer::ClipNames() const {

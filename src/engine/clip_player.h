@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/component.h"
 
 namespace engine {
@@ -41,6 +43,12 @@ class ClipPlayer : public Cloneable<ClipPlayer> {
 public:
   // Adds a clip, or replaces the clip of that name in its place.
   void AddClip(AnimationClip clip);
+  // Adds the clips of a clip data asset:
+  //   {"clips": [{"name": "PopupOpen", "length": 0.3, "wrap": "once" | "loop",
+  //               "events": [{"time": 0.3, "function": "OnClose", "argument": "..."}]}]}
+  // ("wrap", "events" and "argument" may be left out). On any fault nothing is added, false is
+  // returned and `error` (when given) says what is wrong.
+  bool LoadClips(const nlohmann::json& data, std::string* error = nullptr);
   const std::vector<AnimationClip>& Clips() const { return clips_; }
   std::vector<std::string> ClipNames() const;
   int ClipCount() const { return static_cast<int>(clips_.size()); }

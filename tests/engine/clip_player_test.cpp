@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/clip_player.h"
 #include "engine/object.h"
 #include "ui_test_world.h"
@@ -166,6 +168,41 @@ TEST_F(ClipPlayerTest, AnEventHandlerMayStartAnotherClip) {
   Frame(0.2);  // passes Mid -> PopupClose starts, the rest of the step is not applied to it
   EXPECT_TRUE(player->IsPlaying("PopupClose"));
   EXPECT_FLOAT_EQ(player->Time(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClipPlayerTest, LoadsClipDataAndRejectsBadDataWhole) {
+  auto data = nlohmann::json::parse(R"({"clips": [
+      {"name": "Show", "length": 0.5, "events": [{"time": 0.5, "function": "OnClose"}]},
+      {"name": "Spin", "length": 1, "wrap": "loop"}]})", nullptr, false);
+  ASSERT_FALSE(data.is_discarded());
+  std::string error;
+  ASSERT_TRUE(player->LoadClips(data, &error)) << error;
+  EXPECT_EQ(player->ClipCount(), 5);
+  EXPECT_EQ(player->GetClip("Spin")->wrap, AnimationClip::Wrap::Loop);
+  EXPECT_EQ(player->EventsOf("Show", "OnClose").size(), 1u);
+
+  const char* bad[] = {
+      R"([])",
+      R"({"clips": {}})",
+      R"({"clips": [{"length": 1}]})",
+      R"({"clips": [{"name": "A", "length": -1}]})",
+      R"({"clips": [{"name": "A", "length": "1"}]})",
+      R"({"clips": [{"name": "A", "length": 1, "wrap": "bounce"}]})",
+      R"({"clips": [{"name": "A", "length": 1, "events": [{"time": 0.1}]}]})",
+      R"({"clips": [{"name": "A", "length": 1, "events": [{"function": "F", "time": 0.1, "argument": 3}]}]})",
+      R"({"clips": [{"name": "Fine", "length": 1}, 7]})",
+  };
+  for (const char* text : bad) {
+    error.clear();
+    EXPECT_FALSE(player->LoadClips(nlohmann::json::parse(text, nullptr, false), &error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+  EXPECT_EQ(player->ClipCount(), 5);  // nothing of the bad data was added
+  EXPECT_EQ(player->GetClip("Fine"), nullptr);
 }
 
 }  // namespace
