@@ -127,19 +127,20 @@ bool ClipPlayer::Play(int index) {
   return true;
 }
 
-bool ClipPlayer::PlayRealtime(std::string_view name, std::function<void()> on_complete) {
+bool ClipPlayer::PlayRealtime(std::string_view name, std::function<void()> on_complete, bool send_events) {
   for (std::size_t i = 0; i < clips_.size(); ++i) {
     if (clips_[i].name == name) {
-      Start(static_cast<int>(i), true, std::move(on_complete));
+      Start(static_cast<int>(i), true, std::move(on_complete), send_events);
       return true;
     }
   }
   return false;
 }
 
-void ClipPlayer::Start(int index, bool realtime, std::function<void()> on_complete) {
+void ClipPlayer::Start(int index, bool realtime, std::function<void()> on_complete, bool send_events) {
   playing_ = index;
   realtime_ = realtime;
+  send_events_ = send_events;
   fresh_ = true;
   time_ = 0.0f;
   ++play_serial_;
@@ -171,6 +172,7 @@ float ClipPlayer::NormalizedTime() const {
 }
 
 void ClipPlayer::SendEvents(const AnimationClip& clip, float from, float to, bool include_from) {
+  if (!send_events_) return;
   const std::uint64_t serial = play_serial_;
   // Copy: a handler may replace the clip list.
   const std::vector<AnimationEvent> events = clip.events;

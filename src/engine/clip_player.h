@@ -63,8 +63,10 @@ public:
   bool Play(std::string_view name);
   bool Play(int index);
   // Real-time play; `on_complete` (may be empty) runs one frame after the clip ends. It is not
-  // called for a looping clip, nor when the clip is stopped or replaced before it ends.
-  bool PlayRealtime(std::string_view name, std::function<void()> on_complete = {});
+  // called for a looping clip, nor when the clip is stopped or replaced before it ends. With
+  // send_events false the clip's events stay silent (for callers whose completion handler does
+  // what a closing event would).
+  bool PlayRealtime(std::string_view name, std::function<void()> on_complete = {}, bool send_events = true);
   void Stop();
 
   bool IsPlaying() const { return playing_ >= 0; }
@@ -83,12 +85,13 @@ public:
   void OnLateFrame() override;
 
 private:
-  void Start(int index, bool realtime, std::function<void()> on_complete);
+  void Start(int index, bool realtime, std::function<void()> on_complete, bool send_events = true);
   void SendEvents(const AnimationClip& clip, float from, float to, bool include_from);
 
   std::vector<AnimationClip> clips_;
   int playing_ = -1;
   bool realtime_ = false;
+  bool send_events_ = true;
   bool fresh_ = false;  // no advance yet since the clip started
   float time_ = 0.0f;
   std::uint64_t play_serial_ = 0;  // bumped by every start and stop

@@ -131,6 +131,17 @@ TEST_F(ClipPlayerTest, RealtimePlaybackRunsAtTimeScaleZeroAndCompletesAFrameLate
   EXPECT_EQ(completed.size(), 1u);
 }
 
+TEST_F(ClipPlayerTest, RealtimePlaybackCanKeepItsEventsSilent) {
+  int done = 0;
+  player->PlayRealtime("PopupClose", [&] { ++done; }, false);
+  Frames(3, 0.1);
+  EXPECT_TRUE(log->log.empty());
+  EXPECT_EQ(done, 1);
+  player->Play("PopupClose");  // a later play sends them again
+  Frames(3, 0.1);
+  EXPECT_EQ(log->log.size(), 1u);
+}
+
 TEST_F(ClipPlayerTest, StoppingOrReplacingARealtimeClipDropsItsCompletion) {
   int done = 0;
   player->PlayRealtime("PopupClose", [&] { ++done; });
