@@ -169,15 +169,30 @@ TEST_F(EventTest, CamerasByDepthAndLayerMaskAndScreenScaling) {
   EXPECT_EQ(events->Raycast({320.0f + 26.0f, 180.0f}), nullptr);                       // 52 design px
 }
 
-TEST_F(EventTest, BackKeyRunsHandlersAndIsReadableForTheFrame) {
+// Reads the back key during the frame, as the back-key stack does.
+class BackPoll : public engine::Component {
+public:
+  void OnFrame() override {
+    if (GetComponent<ui::EventSystem>()->BackKeyDown()) seen.push_back(world().clock().FrameCount());
+  }
+  std::vector<std::uint64_t> seen;
+};
+
+TEST_F(EventTest, BackKeyIsTakenAtTheNextFrameInput) {
+  auto* poll = root_obj->AddComponent<BackPoll>();
+  Frame();
   int backs = 0;
   events->AddBackHandler([&] { ++backs; });
-  EXPECT_FALSE(events->BackKeyDown());
   events->PressBackKey();
-  EXPECT_EQ(backs, 1);
-  EXPECT_TRUE(events->BackKeyDown());
-  Frame();
+  EXPECT_EQ(backs, 0);
   EXPECT_FALSE(events->BackKeyDown());
+  Frame();
+  EXPECT_EQ(backs, 1);
+  const std::uint64_t pressed_frame = world.clock().FrameCount();
+  Frame();
+  EXPECT_EQ(poll->seen, (std::vector<std::uint64_t>{pressed_frame}));
+  EXPECT_FALSE(events->BackKeyDown());
+  EXPECT_EQ(backs, 1);
 }
 
 }  // namespace

@@ -98,7 +98,21 @@ Object* EventSystem::Tap(glm::vec2 screen) {
   return PointerUp(screen);
 }
 
-void EventSystem::PressBackKey() {
+void EventSystem::OnCreate() {
+  Ref<EventSystem> self = this;
+  input_hook_ = world().AddStageHook(FrameStage::kInput, [self] {
+    if (EventSystem* es = self.Get()) es->TakeInput();
+  });
+}
+
+void EventSystem::OnDestroyed() {
+  if (input_hook_) world().RemoveStageHook(input_hook_);
+  input_hook_ = 0;
+}
+
+void EventSystem::TakeInput() {
+  if (!back_queued_) return;
+  back_queued_ = false;
   back_down_ = true;
   back_frame_ = world().clock().FrameCount();
   const std::vector<BackHandler> handlers = back_handlers_;

@@ -28,8 +28,10 @@ class UiCamera;
 // then higher widget depth, then later in hierarchy order. The first camera with a hit decides.
 //
 // Press/release/click: PointerDown presses the hit target; PointerUp releases the pressed target
-// and clicks it when the pointer is still over it. The back key runs its handlers in the order
-// they were added, and BackKeyDown() tells it for the rest of the frame.
+// and clicks it when the pointer is still over it.
+//
+// Back key: like any key it is taken at the input stage of the next frame: there its handlers
+// run (in the order added) and BackKeyDown() is true for that frame.
 class EventSystem : public Cloneable<EventSystem> {
 public:
   using BackHandler = std::function<void()>;
@@ -50,10 +52,13 @@ public:
 
   void AddBackHandler(BackHandler h) { back_handlers_.push_back(std::move(h)); }
   void ClearBackHandlers() { back_handlers_.clear(); }
-  // The back (escape) key went down: marks it for this frame and runs the handlers.
-  void PressBackKey();
+  // The back (escape) key went down; taken at the next frame's input stage.
+  void PressBackKey() { back_queued_ = true; }
   // Whether the back key went down in the current frame.
   bool BackKeyDown() const;
+
+  void OnCreate() override;
+  void OnDestroyed() override;
 
   // Screen point at the centre of an object's widget as seen by the first camera that sees the
   // object's layer (for drivers that tap by object). False when there is no widget or camera.
@@ -66,8 +71,12 @@ private:
   Ref<Object> pressed_;
   Ref<Object> hovered_;
   std::vector<BackHandler> back_handlers_;
+  void TakeInput();
+
+  bool back_queued_ = false;
   bool back_down_ = false;
   std::uint64_t back_frame_ = 0;
+  int input_hook_ = 0;
 };
 
 }  // namespace engine::ui
