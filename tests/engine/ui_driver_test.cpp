@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/clip_player.h"
 #include "engine/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -65,6 +66,24 @@ TEST_F(UiDriverTest, ReadsTextAndPressesByPath) {
   EXPECT_FALSE(drv.Press("UI Root/Popup/BtnOK"));
   EXPECT_EQ(drv.Text("UI Root/Popup/Text"), "종료하시겠습니까?");
   EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(UiDriverTest, APopupClosesWithItsClipWhileTheGameIsPaused) {
+  // OK plays the close clip in real time and deactivates the popup when it has finished.
+  auto* clips = popup->AddComponent<engine::ClipPlayer>();
+  clips->AddClip({"PopupOpen", 0.2f, engine::AnimationClip::Wrap::Once, {}});
+  clips->AddClip({"PopupClose", 0.2f, engine::AnimationClip::Wrap::Once, {}});
+  auto* ok = world.Find("UI Root/Popup/BtnOK")->GetComponent<ui::Button>();
+  ok->ClearClickHandlers();
+  ok->AddClickHandler([this, clips] { clips->PlayRealtime("PopupClose", [this] { popup->SetActive(false); }); });
+  world.clock().SetTimeScale(0.0f);
+  testsupport::UiDriver drv(world);
+  ASSERT_TRUE(drv.Press("UI Root/Popup/BtnOK"));
+  Frames(2, 0.1);  // the clip's 0.2 s
+  EXPECT_TRUE(drv.IsActive("UI Root/Popup"));
+  EXPECT_FALSE(clips->IsPlaying());
+  Frame(0.1);  // completion, a frame later
+  EXPECT_FALSE(drv.IsActive("UI Root/Popup"));
 }
 
 TEST_F(UiDriverTest, ReportsWhyAPressFailed) {
