@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     std::string configFile, dataDir;
     double seconds = -1.0;
     long long frames = -1;
-    unsigned long long seed = 0;
+    unsigned long long seed = 0;  // checked to fit 32 bits
     int logLevel = -1;
 
     cli.add_flag("--offline", opts.offline, "Run with the server connection off");
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
                          ->check(CLI::Range(0LL, 1000000000LL));
     secOpt->excludes(frameOpt);
     cli.add_flag("--realtime", opts.realtime, "Pace the loop to 30 frames a second (default: as fast as possible)");
-    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator")->check(CLI::Range(0ULL, 4294967295ULL));
     auto* levelOpt = cli.add_option("--log-level", logLevel, "Highest debug-log level stored and printed (0-3)")
                          ->check(CLI::Range(0, 3));
     CLI11_PARSE(cli, argc, argv);
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) opts.dataDir = dataDir;
     if (*secOpt) opts.seconds = seconds;
     if (*frameOpt) opts.frames = frames;
-    if (*seedOpt) opts.seed = seed;
+    if (*seedOpt) opts.seed = static_cast<uint32_t>(seed);
     if (*levelOpt) opts.logLevel = static_cast<quor::eLogLevel>(logLevel);
 
     std::printf("%s\n", core::BuildLabel());

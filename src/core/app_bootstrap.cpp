@@ -1,6 +1,5 @@
 #include "core/app_bootstrap.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -10,8 +9,11 @@
 #include "core/log_sink.h"
 #include "core/qlog.h"
 #include "engine/frame_pacer.h"
+#include "engine/platform.h"
+#include "engine/random.h"
 #include "engine/real_clock.h"
 #include "engine/scene_manager.h"
+#include "engine/settings.h"
 #include "engine/world.h"
 
 namespace quor {
@@ -100,13 +102,6 @@ void AppBootstrap::PrintLogTo(std::FILE* out) {
     });
 }
 
-std::filesystem::path AppBootstrap::DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "quor";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local/share/quor";
-    return std::filesystem::current_path() / "quor-data";
-}
-
 void AppBootstrap::RegisterScenes(engine::SceneManager& scenes) {
     scenes.Register("Title", [](engine::World& w) {
         w.CreateObject("Title")->AddComponent<BootScene>(SCENETYPE::TITLE);
@@ -138,7 +133,7 @@ bool AppBootstrap::Start(std::string* error) {
         return c;
     });
 
-    dataDir_ = options_.dataDir ? *options_.dataDir : DefaultDataDir();
+    dataDir_ = options_.dataDir ? *options_.dataDir : engine::DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
     if (ec) {
@@ -160,14 +155,24 @@ bool AppBootstrap::Start(std::string* error) {
     QLOG(Level3, "Config loaded: {} (nation {}, server {}, resources {}, log level {})",
          options_.configFile ? *options_.configFile : std::string("System/Config"), Name(c.Nation),
          Name(c.ConnectServer), Name(c.resLoadType), static_cast<int>(c.LogLevel));
-    QLOG(Level3, "Data directory: {}", dataDir_.string());
+
+    // The persisted settings. The store moves a damaged file aside and starts empty, and says so
+    // through its log (a Level1 line here); a normal open is noted at Level3.
+    settings_ = engine::Settings::Open(dataDir_, [](const std::string& line) { PushLog(line, eLogLevel::Level1); });
+    const auto& report = settings_->report();
+    if (report.status == engine::Settings::OpenStatus::Opened || report.status == engine::Settings::OpenStatus::Created)
+        QLOG(Level3, "Settings: {}", report.message);
+    engine::SetCurrentSettings(settings_.get());
+
+    if (options_.seed) engine::SeedDefaultRandom(*options_.seed);
+    QLOG(Level3, "Random seed: {}", engine::DefaultRandom().seed());
 
     world_->scenes().LoadSceneAsync("Title");
     return true;
 }
 
 bool AppBootstrap::Done() const {
-    if (quit_ || world_->app().QuitRequested()) return true;
+    if (quit_ || world_->app().QuitRequested() || engine::CurrentPlatform().quit_requested()) return true;
     if (options_.frames && frames_ >= *options_.frames) return true;
     if (options_.seconds && world_->clock().RealTimeMicros() >= engine::Clock::ToMicros(*options_.seconds)) return true;
     return false;
@@ -201,6 +206,10 @@ void AppBootstrap::Quit() {
     QLOG(Level3, "Quit after {} frames", frames_);
     world_->Quit();
     if (GameWorld::Get() == world_.get()) GameWorld::Set(nullptr);
+    if (settings_) {
+        settings_->Save();
+        if (&engine::CurrentSettings() == settings_.get()) engine::SetCurrentSettings(nullptr);
+    }
 }
 
 }  // namespace quor

@@ -13,6 +13,7 @@
 
 namespace engine {
 class SceneManager;
+class Settings;
 class World;
 }  // namespace engine
 
@@ -26,7 +27,7 @@ struct AppOptions {
     std::optional<double> seconds;              // stop after this much real time (simulated unless realtime)
     std::optional<int64_t> frames;              // stop after this many frames
     bool realtime = false;                      // pace to the wall clock at the target frame rate
-    std::optional<uint64_t> seed;
+    std::optional<uint32_t> seed;                 // reseeds the process-wide generator
     std::optional<eLogLevel> logLevel;          // overrides the configuration's LogLevel
 };
 
@@ -64,12 +65,11 @@ public:
 
     // The scenes this build knows.
     static void RegisterScenes(engine::SceneManager& scenes);
-    // The user's data folder: $XDG_DATA_HOME/quor, else ~/.local/share/quor, else ./quor-data.
-    static std::filesystem::path DefaultDataDir();
 
 private:
     AppOptions options_;
     std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::Settings> settings_;
     std::filesystem::path dataDir_;
     int listenerId_ = 0;
     int64_t frames_ = 0;

@@ -1,15 +1,12 @@
 #include "core/character_status_gui.h"
 
-#include <atomic>
-
 #include "core/app_mgr.h"
+#include "engine/platform.h"
 #include "engine/world.h"
 
 namespace quor {
 
 namespace {
-std::atomic<float> g_screenWidth{1280.0f};
-
 void SyncSwitchesFromConfig() {
     LogSink::Switches s;
     if (AppMgr* app = AppMgr::InstanceIfExists(); app && app->ConfigData()) {
@@ -22,9 +19,6 @@ void SyncSwitchesFromConfig() {
 
 float CharacterStatusGui::deltaTime = 0.0f;
 
-void CharacterStatusGui::SetScreenWidth(float width) { g_screenWidth.store(width); }
-float CharacterStatusGui::ScreenWidth() { return g_screenWidth.load(); }
-
 void CharacterStatusGui::pushLog(std::string text, eLogLevel level) {
     SyncSwitchesFromConfig();
     LogSink::Instance().Push(std::move(text), level);
@@ -35,7 +29,7 @@ void CharacterStatusGui::pushSpecialLog(std::string text, eSpecialLog category) 
     LogSink::Instance().PushSpecial(std::move(text), category);
 }
 
-void CharacterStatusGui::OnCreate() { nameRectWidth_ = ScreenWidth() - 250.0f; }
+void CharacterStatusGui::OnCreate() { nameRectWidth_ = static_cast<float>(engine::CurrentPlatform().screen_width()) - 250.0f; }
 
 void CharacterStatusGui::OnActivated() { deltaTime = 0.0f; }
 void CharacterStatusGui::OnDeactivated() { deltaTime = 0.0f; }

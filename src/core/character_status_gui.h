@@ -23,10 +23,6 @@ public:
 
     // The smoothed frame time (seconds).
     static float deltaTime;
-    // The screen width the row width is taken from (screen width - 250) when the log is made.
-    static void SetScreenWidth(float width);
-    static float ScreenWidth();
-
     // Main thread: stores a line (the configuration's switches decide) after taking the current
     // switches of the app manager's configuration. Other threads push to LogSink directly
     // (PushLog / QLOG), which never creates an object.
@@ -36,6 +32,7 @@ public:
     // The player's control object: set by the character assembly, cleared on scene loads.
     engine::Ref<engine::Object> myCtrlObject;
 
+    // The row width: the platform's screen width when the log was made, minus 250.
     float nameRectWidth() const { return nameRectWidth_; }
     // The rows drawn by the last overlay pass.
     const std::vector<LogSink::Row>& LastDrawn() const { return lastDrawn_; }
