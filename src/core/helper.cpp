@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/object.h"
+
 namespace quor {
 
 void Helper::DeleteExt(std::string& text) {
@@ -20,6 +22,20 @@ std::string Helper::GetNameFromPath(std::string_view path) {
     const auto slash = path.rfind('/');
     if (slash == std::string_view::npos) return std::string(path);
     return std::string(path.substr(slash + 1));
+}
+
+void Helper::SetLayer(engine::Object* object, int layer, bool recursively) {
+    if (!object) return;
+    object->SetLayer(layer);
+    if (!recursively) return;
+    for (engine::Object* child : object->Children()) SetLayer(child, layer, true);
+}
+
+void Helper::SetTag(engine::Object* object, const std::string& tag, bool recursively) {
+    if (!object) return;
+    object->SetTag(tag);
+    if (!recursively) return;
+    for (engine::Object* child : object->Children()) SetTag(child, tag, true);
 }
 
 void Helper::AddValueUnderLimit(int32_t& value, int32_t add, int32_t limit) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -108,6 +109,90 @@ TEST(Math2D, AngleFromUpIsMeasuredAcrossTheFullTurn) {
     EXPECT_NEAR(Math2D::GetAngle(up, {0, -1}), 180.0f, 1e-3);  // cross z = 0
     EXPECT_NEAR(Math2D::GetAngle(up, {0, 2}), 360.0f, 1e-3);   // same direction: 360 - 0
     EXPECT_NEAR(Math2D::GetAngle(up, {0, 0}), 360.0f, 1e-3);   // no direction: no angle
+}
+
+}  // namespace
+}  // namespace quor
+
+#include "core/kz_utils_extention.h"
+#include "core/save_data.h"
+#include "engine/settings.h"
+
+namespace quor {
+namespace {
+
+TEST(KzUtilsExtention, NumberStrings) {
+    EXPECT_EQ(KzUtilsExtention::ToNumberString(int32_t{1234567}), "1,234,567");
+    EXPECT_EQ(KzUtilsExtention::ToNumberString(int32_t{-1000}), "-1,000");
+    EXPECT_EQ(KzUtilsExtention::ToNumberString(int64_t{9000000000}), "9,000,000,000");
+    EXPECT_EQ(KzUtilsExtention::ToNumberString(0.5), "0.5");
+    EXPECT_EQ(KzUtilsExtention::ToNumberString(1234.56789), "1,234.568");
+    EXPECT_EQ(KzUtilsExtention::ToNumberString(0.0), "0");
+}
+
+TEST(KzUtilsExtention, ShuffleIsAPermutationThatRepeatsWithTheSeed) {
+    std::vector<int> a{1, 2, 3, 4, 5, 6, 7, 8}, b = a;
+    engine::Random r1(42), r2(42);
+    KzUtilsExtention::Shuffle(a, r1);
+    KzUtilsExtention::Shuffle(b, r2);
+    EXPECT_EQ(a, b);
+    std::vector<int> sorted = a;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    std::vector<int> empty, one{9};
+    KzUtilsExtention::Shuffle(empty, r1);
+    KzUtilsExtention::Shuffle(one, r1);
+    EXPECT_EQ(one, (std::vector<int>{9}));
+}
+
+TEST(SaveData, RoundTripsThroughTheSettings) {
+    engine::Settings store;
+    SaveData d;
+    d.LoadLocalData(store);
+    EXPECT_EQ(d.mUDID, "");
+    EXPECT_EQ(d.mNickName, "");
+    d.mUDID = "device-1";
+    d.mNickName = "용사";
+    d.SaveLocalData(store);
+    EXPECT_EQ(store.GetString("UDID"), "device-1");
+    EXPECT_EQ(store.GetString("NICKNAME"), "용사");
+    SaveData e;
+    e.LoadLocalData(store);
+    EXPECT_EQ(e.mNickName, "용사");
+}
+
+}  // namespace
+}  // namespace quor
+
+#include "engine/world.h"
+
+namespace quor {
+namespace {
+
+TEST(HelperObjects, LayerAndTagOnTheObjectOrTheWholeSubtree) {
+    engine::World w;
+    engine::Object* root = w.CreateObject("root");
+    engine::Object* child = w.CreateObject("child", root);
+    engine::Object* grandchild = w.CreateObject("grandchild", child);
+    Helper::SetLayer(root, 5, false);
+    EXPECT_EQ(root->layer(), 5);
+    EXPECT_EQ(child->layer(), 0);
+    Helper::SetLayer(root, 7, true);
+    EXPECT_EQ(grandchild->layer(), 7);
+    Helper::SetTag(child, "Enemy", true);
+    EXPECT_EQ(root->tag(), "Untagged");
+    EXPECT_EQ(grandchild->tag(), "Enemy");
+    Helper::SetTag(nullptr, "x", true);
+}
+
+TEST(Math2DObjects, AngleFromTheReferencesUp) {
+    engine::World w;
+    engine::Object* ref = w.CreateObject("ref");
+    ref->SetPosition({1, 1, 0});
+    EXPECT_NEAR(Math2D::GetAngle(glm::vec3(0, 1, 5), ref), 90.0f, 1e-3);
+    engine::Object* other = w.CreateObject("other");
+    other->SetPosition({2, 1, 0});
+    EXPECT_NEAR(Math2D::GetAngle(other, ref), 270.0f, 1e-3);
 }
 
 }  // namespace
