@@ -43,7 +43,7 @@ class WireWriter {
       for (const T& item : items)
         if (std::size_t units = wire::RejectedText(item)) return FailText(wire::NameOf<T>(), units);
     }
-    for (const T& item : items) pos_ = wire::Store(item, pos_);
+    pos_ = wire::StoreRun(items.data(), items.size(), pos_);
     return true;
   }
   template <class T>
