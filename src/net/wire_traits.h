@@ -91,6 +91,12 @@ std::uint8_t* StoreRun(const T* items, std::size_t n, std::uint8_t* p);
 template <class T>
 const std::uint8_t* LoadRun(T* items, std::size_t n, const std::uint8_t* p);
 
+// Evaluated once per type.
+template <class T>
+inline constexpr std::size_t kSize = SizeOf<T>();
+template <class T>
+inline constexpr bool kHasText = HasText<T>();
+
 // Unchecked stores and loads: the caller has checked the room for the whole value first.
 template <class T>
 inline std::uint8_t* Store(const T& v, std::uint8_t* p) {
@@ -158,8 +164,8 @@ inline const std::uint8_t* Load(T& v, const std::uint8_t* p) {
 // Found once per type by loading a pattern through the field list and comparing the memory.
 template <class T>
 bool DetectImage() {
-  constexpr std::size_t w = SizeOf<T>();
-  if constexpr (std::endian::native != std::endian::little || !std::is_trivially_copyable_v<T> || HasText<T>() ||
+  constexpr std::size_t w = kSize<T>;
+  if constexpr (std::endian::native != std::endian::little || !std::is_trivially_copyable_v<T> || kHasText<T> ||
                 sizeof(T) < w || sizeof(T) > 2 * w) {
     return false;
   } else {
@@ -175,7 +181,7 @@ bool DetectImage() {
 
 template <class T>
 inline bool IsImage() {
-  if constexpr (std::endian::native != std::endian::little || Integer<T> || HasText<T>()) {
+  if constexpr (std::endian::native != std::endian::little || Integer<T> || kHasText<T>) {
     return false;
   } else {
     static const bool image = DetectImage<T>();
@@ -188,7 +194,7 @@ inline bool IsImage() {
 // place and are overwritten by it; the last value copies its wire size only.
 template <class T>
 inline std::uint8_t* StoreRun(const T* items, std::size_t n, std::uint8_t* p) {
-  constexpr std::size_t w = SizeOf<T>();
+  constexpr std::size_t w = kSize<T>;
   if constexpr (Integer<T>) {
     if constexpr (std::endian::native == std::endian::little) {
       if (n) std::memcpy(p, items, n * w);
@@ -217,7 +223,7 @@ inline std::uint8_t* StoreRun(const T* items, std::size_t n, std::uint8_t* p) {
 
 template <class T>
 inline const std::uint8_t* LoadRun(T* items, std::size_t n, const std::uint8_t* p) {
-  constexpr std::size_t w = SizeOf<T>();
+  constexpr std::size_t w = kSize<T>;
   if constexpr (Integer<T>) {
     if constexpr (std::endian::native == std::endian::little) {
       if (n) std::memcpy(items, p, n * w);
@@ -251,14 +257,14 @@ inline std::size_t RejectedText(const T& v) {
   if constexpr (kIsText<T>) {
     return v.RejectedUnits();
   } else if constexpr (kIsArray<T>) {
-    if constexpr (HasText<typename T::value_type>()) {
+    if constexpr (kHasText<typename T::value_type>) {
       for (const auto& e : v)
         if (std::size_t r = RejectedText(e)) return r;
     }
     return 0;
   } else if constexpr (Record<T>) {
     std::size_t r = 0;
-    if constexpr (HasText<T>()) {
+    if constexpr (kHasText<T>) {
       v.Fields([&r](const auto&... f) { ((r = r ? r : RejectedText(f)), ...); });
     }
     return r;
@@ -282,6 +288,6 @@ constexpr std::string_view NameOf() {
 
 // The number of bytes a wire type occupies in a frame, from its field list.
 template <class T>
-inline constexpr std::size_t WireSize = wire::SizeOf<T>();
+inline constexpr std::size_t WireSize = wire::kSize<T>;
 
 }  // namespace quor
