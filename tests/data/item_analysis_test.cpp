@@ -10,6 +10,7 @@
 #include "data/item_upgrade_requests.h"
 #include "data/mobile_item_data.h"
 #include "data/zyr_online_data_table.h"
+#include "data_assets.h"
 
 namespace quor {
 namespace {
@@ -460,6 +461,65 @@ TEST_F(Planner, PassesAppendSoASecondRunRecordsTwice) {
     EXPECT_EQ(plan.GetUpgradeItemInfo(4), nullptr);
     plan.Create(inven);
     EXPECT_TRUE(plan.GetStageList().empty());
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+// The data set: a Warrior wearing a +15 sword with a ready mix, a wing short of feathers and a
+// helm with just enough leather.
+TEST(PlannerOnTheDataSet, WarriorChoices) {
+    auto game = datatest::LoadSystemTable<GameTable>("Game.asset");
+    auto zyr = datatest::LoadSystemTable<ZyrOnlineDataTable>("ZyrOnlineData.asset");
+    ASSERT_TRUE(game && zyr);
+    ItemAnalysis::ItemList inven;
+    auto add = [&](int type, int index, int level, int count, int use) {
+        inven.push_back(std::make_shared<MobileItemData>(static_cast<int>(inven.size()), Num(type, index), level,
+                                                         count, 0, use, game.get()));
+        return inven.back();
+    };
+    auto sword = add(0, 13, 15, 1, 1);
+    auto wing = add(12, 134, 10, 1, 1);
+    auto helm = add(7, 62, 4, 1, 1);
+    auto book = add(17, 26, 0, 1, 0);
+    add(17, 10, 0, 5, 0);  // Crystal Shard
+    add(17, 8, 0, 3, 0);   // Feather: the wing needs 4
+    add(17, 7, 0, 2, 0);   // Leather Scrap: the helm needs 2
+
+    FakeRequests requests;
+    ItemAnalysis plan({game.get(), zyr.get(), eCLASS_TYPE::CLASS_Warrior, eGameType::ZyrQira2, &requests});
+    plan.Create(inven);
+    EXPECT_FALSE(plan.ProcessEnchantAndUpgradeItemInfo(false));
+    EXPECT_FALSE(plan.ProcessMixUpgradeItemAndUpgradeItemInfo(false));
+    ASSERT_EQ(plan.GetEnchantList().size(), 1u);
+    EXPECT_EQ(plan.GetEnchantList()[0]->m_refMobileItemData, helm);
+    ASSERT_EQ(plan.GetMixList().size(), 1u);
+    EXPECT_EQ(plan.GetMixList()[0]->m_refMobileItemData, sword);
+
+    const auto& pick = plan.MakeRewardStageList(false, false);
+    ASSERT_EQ(pick.size(), 1u);
+    EXPECT_EQ(pick[0].m_iStage, 2);
+    EXPECT_EQ(pick[0].m_stMatrialItemName, "Leather Scrap");
+    EXPECT_EQ(pick[0].m_refItem->m_refMobileItemData, helm);
+    bool wingNeedsFeathers = false;
+    for (const auto& e : plan.GetStageList())
+        wingNeedsFeathers |= e.m_refItem->m_refMobileItemData == wing && e.m_iStage == 3 &&
+                             e.m_stMatrialItemName == "Feather";
+    EXPECT_TRUE(wingNeedsFeathers);
+
+    // The bot: the helm's enhancement first; once that is not possible, the sword's mix.
+    plan.Create(inven);
+    EXPECT_TRUE(plan.ProcessEnchantAndUpgradeItemInfo(true));
+    EXPECT_EQ(requests.enchants, std::vector<int>{helm->InvenNum});
+    inven.back()->ItemCount = 1;
+    plan.Create(inven);
+    EXPECT_FALSE(plan.ProcessEnchantAndUpgradeItemInfo(true));
+    EXPECT_TRUE(plan.ProcessMixUpgradeItemAndUpgradeItemInfo(true));
+    ASSERT_EQ(requests.mixes.size(), 1u);
+    EXPECT_EQ(requests.mixes[0], std::make_pair(book->InvenNum, sword->InvenNum));
 }
 
 }  // namespace
