@@ -1,0 +1,176 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/contact.h"
+#include "engine/handle.h"
+#include "engine/message_arg.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class Object;
+class World;
+
+// A behaviour on an Object. Override the callbacks you need (declare overrides public so the
+// world can leave the others out of its per-frame lists). Lifetime, for an object active in the
+// hierarchy: OnCreate once (when first active) -> OnActivated (each time it becomes active and
+// enabled) -> OnBegin once before its first frame callback -> per-frame callbacks while active and
+// enabled -> OnDeactivated -> OnDestroyed (at the end of the frame in which it was destroyed).
+class Component : public Handled {
+public:
+    // Callback bits: which per-frame callbacks a class overrides (see CallbackMaskOf).
+    enum Callback : std::uint32_t {
+        kFrameCb = 1u << 0,
+        kPhysicsCb = 1u << 1,
+        kLateCb = 1u << 2,
+        kDebugDrawCb = 1u << 3,
+        kAllCb = 0xFFu,
+    };
+
+    Component() = default;
+    // Copies enabled, the message handlers and the callback bits, not the owner (used by Clone).
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    Object& object() const { return *object_; }
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, not being destroyed.
+    bool IsActiveAndEnabled() const;
+    bool IsBeingDestroyed() const { return destroying_; }
+
+    // --- callbacks ---
+    virtual void OnCreate() {}
+    virtual void OnActivated() {}
+    virtual void OnBegin() {}
+    virtual void OnFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnLateFrame() {}
+    virtual void OnDeactivated() {}
+    virtual void OnDestroyed() {}
+    virtual void OnAppQuit() {}
+    virtual void OnDebugDraw() {}
+    virtual void OnContactEnter(const Contact&) {}
+    virtual void OnContactStay(const Contact&) {}
+    virtual void OnContactExit(const Contact&) {}
+
+    // Deep copy for Instantiate(object). The default copies nothing (the component is left out of
+    // the copy); derive from Cloneable<T> to copy by T's copy constructor.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
+    // --- named messages ---
+    // Handlers take the component itself, so a cloned component's handlers call the clone.
+    using MessageHandler = std::function<void(Component& self, const MessageArg& arg)>;
+    void OnMessage(std::string name, MessageHandler handler);
+    template <class T>
+    void OnMessage(std::string name, void (T::*method)(const MessageArg&)) {
+        OnMessage(std::move(name), [method](Component& self, const MessageArg& a) {
+            (static_cast<T&>(self).*method)(a);
+        });
+    }
+    template <class T>
+    void OnMessage(std::string name, void (T::*method)()) {
+        OnMessage(std::move(name), [method](Component& self, const MessageArg&) { (static_cast<T&>(self).*method)(); });
+    }
+    bool HasMessage(std::string_view name) const;
+    // Calls every handler of that name on this component; false when it has none.
+    bool ReceiveMessage(std::string_view name, const MessageArg& arg = {});
+
+    // --- routines ---
+    // Runs at once up to the first wait; stops when the component is destroyed or its object
+    // becomes inactive. Returns 0 (and runs nothing) on an inactive object.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // --- delayed calls (game time) ---
+    // After `delay` seconds, calls this component's own message handler `name`.
+    void Invoke(std::string name, float delay);
+    // After `delay` seconds, calls `fn`; `name` is what CancelInvoke(name) matches.
+    void Invoke(std::string name, std::function<void()> fn, float delay);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view name);
+    bool IsInvoking(std::string_view name) const;
+
+    // --- shortcuts to the object ---
+    template <class T>
+    T* GetComponent() const;
+
+    std::uint32_t CallbackBits() const { return callbacks_; }
+
+private:
+    friend class Object;
+    friend class World;
+
+    void UpdateRunnable();
+
+    Object* object_ = nullptr;
+    std::uint32_t callbacks_ = kAllCb;
+    bool enabled_ = true;
+    bool created_ = false;    // OnCreate ran
+    bool activated_ = false;  // OnActivated delivered and not yet OnDeactivated
+    bool begun_ = false;      // OnBegin ran
+    bool destroying_ = false;
+    bool runnable_ = false;   // per-frame callbacks are due
+    std::vector<std::pair<std::string, MessageHandler>> handlers_;
+};
+
+// Base for a component that clones by its copy constructor:
+//   class Spin : public engine::Cloneable<Spin> { ... };
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+namespace detail {
+template <class T, class = void>
+struct KeepsOnFrame : std::false_type {};
+template <class T>
+struct KeepsOnFrame<T, std::enable_if_t<std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>>>
+    : std::true_type {};
+template <class T, class = void>
+struct KeepsOnPhysicsStep : std::false_type {};
+template <class T>
+struct KeepsOnPhysicsStep<
+    T, std::enable_if_t<std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>>> : std::true_type {};
+template <class T, class = void>
+struct KeepsOnLateFrame : std::false_type {};
+template <class T>
+struct KeepsOnLateFrame<T, std::enable_if_t<std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>>>
+    : std::true_type {};
+template <class T, class = void>
+struct KeepsOnDebugDraw : std::false_type {};
+template <class T>
+struct KeepsOnDebugDraw<T, std::enable_if_t<std::is_same_v<decltype(&T::OnDebugDraw), void (Component::*)()>>>
+    : std::true_type {};
+}  // namespace detail
+
+// The per-frame callbacks class T may override. A callback that cannot be seen (declared private
+// in T) counts as overridden.
+template <class T>
+constexpr std::uint32_t CallbackMaskOf() {
+    std::uint32_t m = 0;
+    if (!detail::KeepsOnFrame<T>::value) m |= Component::kFrameCb;
+    if (!detail::KeepsOnPhysicsStep<T>::value) m |= Component::kPhysicsCb;
+    if (!detail::KeepsOnLateFrame<T>::value) m |= Component::kLateCb;
+    if (!detail::KeepsOnDebugDraw<T>::value) m |= Component::kDebugDrawCb;
+    return m;
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/handle.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Slot {
+    Handled* ptr = nullptr;
+    std::uint32_t generation = 1;
+};
+
+struct Table {
+    std::vector<Slot> slots{Slot{}};  // slot 0 is never used: index 0 means "no handle"
+    std::vector<std::uint32_t> free;
+    std::uint32_t live = 0;
+};
+
+Table& table() {
+    static Table t;
+    return t;
+}
+
+std::uint32_t Acquire(Handled* h, std::uint32_t* generation) {
+    Table& t = table();
+    std::uint32_t index;
+    if (!t.free.empty()) {
+        index = t.free.back();
+        t.free.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(t.slots.size());
+        t.slots.push_back(Slot{});
+    }
+    t.slots[index].ptr = h;
+    *generation = t.slots[index].generation;
+    ++t.live;
+    return index;
+}
+
+void Release(std::uint32_t index) {
+    Table& t = table();
+    Slot& s = t.slots[index];
+    s.ptr = nullptr;
+    ++s.generation;
+    if (s.generation == 0) s.generation = 1;
+    t.free.push_back(index);
+    --t.live;
+}
+
+}  // namespace
+
+Handled::Handled() { index_ = Acquire(this, &generation_); }
+Handled::Handled(const Handled&) : Handled() {}
+Handled& Handled::operator=(const Handled&) { return *this; }
+Handled::~Handled() { Release(index_); }
+
+void Handled::RenewHandle() {
+    Release(index_);
+    index_ = Acquire(this, &generation_);
+}
+
+namespace handles {
+Handled* Lookup(std::uint32_t index, std::uint32_t generation) {
+    Table& t = table();
+    if (index == 0 || index >= t.slots.size()) return nullptr;
+    const Slot& s = t.slots[index];
+    return s.generation == generation ? s.ptr : nullptr;
+}
+std::uint32_t LiveCount() { return table().live; }
+}  // namespace handles
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/message_arg.h"
+#include "engine/ref.h"
+
+namespace engine {
+
+class World;
+
+// A scene object: name, active flag, tag, layer, a transform (parent, ordered children, local
+// position/rotation/scale) and components. Made and owned by a World (World::CreateObject);
+// destroyed by World::Destroy at the end of the frame.
+class Object : public Handled {
+public:
+    ~Object() override;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    World& world() const { return *world_; }
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool ActiveSelf() const { return active_self_; }
+    bool ActiveInHierarchy() const { return active_in_hierarchy_; }
+    void SetActive(bool active);
+    bool IsBeingDestroyed() const { return destroying_; }
+
+    // --- hierarchy ---
+    Object* Parent() const { return parent_; }
+    // Re-parents (nullptr: to the root). Keeps the world pose when keep_world_pose is set.
+    // Refuses (returns false) a parent that is this object or one of its descendants.
+    bool SetParent(Object* parent, bool keep_world_pose = true);
+    const std::vector<Object*>& Children() const { return children_; }
+    std::size_t ChildCount() const { return children_.size(); }
+    Object* Child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);  // clamped
+    Object* Root();
+    bool IsChildOf(const Object* ancestor) const;  // true for the object itself
+    // Descendant by relative path "A/B/C" (inactive ones included); nullptr if absent.
+    Object* FindChild(std::string_view path) const;
+    // "Root/.../Name".
+    std::string Path() const;
+
+    // --- transform ---
+    const glm::vec3& LocalPosition() const { return local_position_; }
+    void SetLocalPosition(const glm::vec3& p) { local_position_ = p; }
+    const glm::quat& LocalRotation() const { return local_rotation_; }
+    void SetLocalRotation(const glm::quat& r) { local_rotation_ = r; }
+    const glm::vec3& LocalScale() const { return local_scale_; }
+    void SetLocalScale(const glm::vec3& s) { local_scale_ = s; }
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& p);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& r);
+    glm::vec3 LossyScale() const;
+    glm::mat4 LocalMatrix() const;
+    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const;
+    glm::vec3 Forward() const;  // +Z
+    glm::vec3 Right() const;    // +X
+    glm::vec3 Up() const;       // +Y
+
+    // --- components ---
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->callbacks_ = CallbackMaskOf<T>();
+        return static_cast<T*>(AddComponent(std::unique_ptr<Component>(std::move(c))));
+    }
+    // Adds an already made component (keeps its callback bits); OnCreate runs at once on an
+    // active object.
+    Component* AddComponent(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (!c->destroying_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->destroying_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Self first, then the descendants depth first in child order. Inactive objects are skipped
+    // unless include_inactive.
+    template <class T>
+    T* GetComponentInChildren(bool include_inactive = false) const {
+        T* found = nullptr;
+        Walk(include_inactive, [&](const Object& o) {
+            found = o.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool include_inactive = false) const {
+        std::vector<T*> out;
+        Walk(include_inactive, [&](const Object& o) {
+            for (T* t : o.GetComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    // Self first, then the ancestors (inactive ones skipped unless include_inactive).
+    template <class T>
+    T* GetComponentInParent(bool include_inactive = false) const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (include_inactive || o->active_in_hierarchy_)
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+    // --- named messages (nothing happens on an inactive object) ---
+    void SendMessage(std::string_view name, const MessageArg& arg = {});
+    // To this object and every active descendant, depth first.
+    void BroadcastMessage(std::string_view name, const MessageArg& arg = {});
+
+    // --- scenes ---
+    int SceneId() const { return scene_; }
+    bool IsKeptAlive() const;
+
+    // For pools: every handle to this object, its descendants and their components reads as gone
+    // from now on, and their routines and delayed calls stop.
+    void RenewHandles();
+
+private:
+    friend class World;
+    Object(World* world, std::string name);
+
+    // Visits self and descendants in hierarchy order; f returns false to stop.
+    template <class F>
+    bool Walk(bool include_inactive, F&& f) const {
+        if (!include_inactive && !active_in_hierarchy_) return true;
+        if (!f(*this)) return false;
+        for (Object* c : children_)
+            if (!c->Walk(include_inactive, f)) return false;
+        return true;
+    }
+    void PropagateActive(bool parent_active);
+    void SetSceneRecursive(int scene);
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool active_self_ = true;
+    bool active_in_hierarchy_ = true;
+    bool destroying_ = false;
+    int scene_ = 0;
+    std::size_t world_index_ = 0;  // slot in the world's object list
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    glm::vec3 local_position_{0.0f};
+    glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 local_scale_{1.0f};
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return object_->GetComponent<T>();
+}
+
+// Null-safe forms.
+void SendMessage(Object* obj, std::string_view name, const MessageArg& arg = {});
+void BroadcastMessage(Object* obj, std::string_view name, const MessageArg& arg = {});
+
+}  // namespace engine

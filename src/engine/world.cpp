@@ -1,0 +1,423 @@
+#include "engine/world.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene_manager.h"
+#include "engine/template_registry.h"
+
+namespace engine {
+
+World::World(std::unique_ptr<RealClockSource> real_clock)
+    : scheduler_(clock_),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      templates_(std::make_unique<TemplateRegistry>()) {
+    SetRealClock(std::move(real_clock));
+}
+
+World::~World() {
+    DestroyAllNow();
+    scheduler_.Clear();
+}
+
+void World::SetRealClock(std::unique_ptr<RealClockSource> source) {
+    if (!source) {
+        auto manual = std::make_unique<ManualRealClock>();
+        manual_clock_ = manual.get();
+        source = std::move(manual);
+    } else {
+        manual_clock_ = dynamic_cast<ManualRealClock*>(source.get());
+    }
+    real_clock_ = std::move(source);
+    last_real_us_ = real_clock_->NowMicros();
+}
+
+// ---------------------------------------------------------------- objects
+
+Object* World::CreateObject(std::string name, Object* parent) {
+    auto owned = std::unique_ptr<Object>(new Object(this, std::move(name)));
+    Object* o = owned.get();
+    o->world_index_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    o->scene_ = building_scene_ != -2 ? building_scene_ : scenes_->ActiveSceneId();
+    AttachRoot(o);
+    if (parent && parent->world_ == this) o->SetParent(parent, false);
+    lists_dirty_ = true;
+    return o;
+}
+
+void World::AttachRoot(Object* o) { roots_.push_back(o); }
+
+void World::DetachRoot(Object* o) {
+    auto it = std::find(roots_.begin(), roots_.end(), o);
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+void World::MarkDestroying(Object* o) {
+    o->destroying_ = true;
+    for (auto& c : o->components_) {
+        c->destroying_ = true;
+        c->UpdateRunnable();
+    }
+    for (Object* ch : o->children_) MarkDestroying(ch);
+}
+
+void World::Destroy(Object* obj) {
+    if (!obj || obj->world_ != this || obj->destroying_) return;
+    MarkDestroying(obj);
+    pending_objects_.emplace_back(obj);
+    lists_dirty_ = true;
+}
+
+void World::Destroy(Component* component) {
+    if (!component || !component->object_ || component->destroying_) return;
+    component->destroying_ = true;
+    component->UpdateRunnable();
+    pending_components_.emplace_back(component);
+    lists_dirty_ = true;
+}
+
+void World::DontDestroyOnLoad(Object* obj) {
+    if (!obj || obj->world_ != this) return;
+    obj->Root()->SetSceneRecursive(SceneManager::kKeepAliveScene);
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (c->activated_) {
+        c->activated_ = false;
+        c->OnDeactivated();
+    }
+    if (c->created_) c->OnDestroyed();
+    scheduler_.ForgetOwner(c);
+    auto& list = c->object_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);  // frees the component
+    lists_dirty_ = true;
+}
+
+void World::DestroyObjectNow(Object* o) {
+    std::vector<Object*> tree;
+    o->Walk(true, [&](const Object& x) {
+        tree.push_back(const_cast<Object*>(&x));
+        return true;
+    });
+    for (Object* x : tree)
+        for (std::size_t i = 0; i < x->components_.size(); ++i) {
+            Component* c = x->components_[i].get();
+            if (c->activated_) {
+                c->activated_ = false;
+                c->OnDeactivated();
+            }
+        }
+    for (Object* x : tree)
+        for (std::size_t i = 0; i < x->components_.size(); ++i) {
+            Component* c = x->components_[i].get();
+            if (c->created_) {
+                c->created_ = false;
+                c->OnDestroyed();
+            }
+        }
+    // Callbacks may have added to the tree; collect again.
+    tree.clear();
+    o->Walk(true, [&](const Object& x) {
+        tree.push_back(const_cast<Object*>(&x));
+        return true;
+    });
+    for (Object* x : tree)
+        for (auto& c : x->components_) scheduler_.ForgetOwner(c.get());
+    if (o->parent_) {
+        auto& sib = o->parent_->children_;
+        sib.erase(std::find(sib.begin(), sib.end(), o));
+        o->parent_ = nullptr;
+    } else {
+        DetachRoot(o);
+    }
+    // Free, children before parents.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        Object* x = *it;
+        const std::size_t idx = x->world_index_;
+        if (idx != objects_.size() - 1) {
+            std::swap(objects_[idx], objects_.back());
+            objects_[idx]->world_index_ = idx;
+        }
+        objects_.pop_back();
+    }
+    lists_dirty_ = true;
+}
+
+void World::DestroyPendingNow() {
+    while (!pending_components_.empty() || !pending_objects_.empty()) {
+        auto comps = std::move(pending_components_);
+        pending_components_.clear();
+        for (auto& r : comps)
+            if (Component* c = r.Get()) DestroyComponentNow(c);
+        auto objs = std::move(pending_objects_);
+        pending_objects_.clear();
+        for (auto& r : objs)
+            if (Object* o = r.Get()) DestroyObjectNow(o);
+    }
+}
+
+void World::DestroyAllNow() {
+    for (int guard = 0; guard < 64 && !objects_.empty(); ++guard) {
+        const auto roots = roots_;
+        for (Object* r : roots) Destroy(r);
+        DestroyPendingNow();
+    }
+}
+
+Object* World::CopyTree(const Object& src, Object* parent) {
+    Object* o = CreateObject(src.name_, nullptr);
+    o->tag_ = src.tag_;
+    o->layer_ = src.layer_;
+    o->local_position_ = src.local_position_;
+    o->local_rotation_ = src.local_rotation_;
+    o->local_scale_ = src.local_scale_;
+    // Build inactive so that no callback sees a half-made copy, then switch on.
+    o->active_self_ = false;
+    o->active_in_hierarchy_ = false;
+    if (parent) o->SetParent(parent, false);
+    for (auto& c : src.components_) {
+        if (c->destroying_) continue;
+        if (auto copy = c->Clone()) o->AddComponent(std::move(copy));
+    }
+    for (Object* ch : src.children_)
+        if (!ch->destroying_) CopyTree(*ch, o);
+    o->active_self_ = src.active_self_;
+    return o;
+}
+
+Object* World::Instantiate(const Object& original, Object* parent) {
+    Object* o = CopyTree(original, parent);
+    // Everything is made: activate the copy top-down as one piece.
+    const bool want = o->active_self_;
+    o->active_self_ = false;
+    o->PropagateActive(false);
+    o->SetActive(want);
+    return o;
+}
+
+Object* World::Instantiate(std::string_view template_name, Object* parent) {
+    return Instantiate(template_name, nlohmann::json(), parent);
+}
+
+Object* World::Instantiate(std::string_view template_name, const nlohmann::json& params, Object* parent) {
+    const TemplateRegistry::Builder* b = templates_->Find(template_name);
+    if (!b) return nullptr;
+    TemplateRegistry::Builder builder = *b;
+    Object* o = builder(*this, params);
+    if (o && parent) o->SetParent(parent, false);
+    return o;
+}
+
+// ---------------------------------------------------------------- finding
+
+Object* World::Find(std::string_view name_or_path) const {
+    const auto slash = name_or_path.find('/');
+    if (slash != std::string_view::npos) {
+        std::string_view path = name_or_path;
+        while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+        const auto s = path.find('/');
+        const std::string_view root_name = path.substr(0, s);
+        const std::string_view rest = s == std::string_view::npos ? std::string_view{} : path.substr(s + 1);
+        for (Object* r : roots_) {
+            if (r->name_ != root_name || r->destroying_) continue;
+            Object* o = rest.empty() ? r : r->FindChild(rest);
+            if (o && o->active_in_hierarchy_) return o;
+        }
+        return nullptr;
+    }
+    Object* found = nullptr;
+    for (Object* r : roots_) {
+        r->Walk(false, [&](const Object& o) {
+            if (!o.destroying_ && o.name_ == name_or_path) found = const_cast<Object*>(&o);
+            return found == nullptr;
+        });
+        if (found) return found;
+    }
+    return nullptr;
+}
+
+Object* World::FindWithTag(std::string_view tag) const {
+    Object* found = nullptr;
+    for (Object* r : roots_) {
+        r->Walk(false, [&](const Object& o) {
+            if (!o.destroying_ && o.tag_ == tag) found = const_cast<Object*>(&o);
+            return found == nullptr;
+        });
+        if (found) return found;
+    }
+    return nullptr;
+}
+
+std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (Object* r : roots_)
+        r->Walk(false, [&](const Object& o) {
+            if (!o.destroying_ && o.tag_ == tag) out.push_back(const_cast<Object*>(&o));
+            return true;
+        });
+    return out;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::QueueBegin(Component* c) {
+    if (!c->begun_) begin_queue_.emplace_back(c);
+}
+
+void World::ComponentActivated(Component* c) {
+    if (c->destroying_) return;
+    if (!c->created_) {
+        c->created_ = true;
+        c->OnCreate();
+    }
+    if (c->enabled_ && !c->activated_ && !c->destroying_ && c->object_->active_in_hierarchy_) {
+        c->activated_ = true;
+        c->OnActivated();
+        QueueBegin(c);
+    }
+    c->UpdateRunnable();
+    lists_dirty_ = true;
+}
+
+void World::ComponentDeactivated(Component* c) {
+    scheduler_.StopAll(c);  // routines end with their object's activity
+    if (c->activated_) {
+        c->activated_ = false;
+        c->OnDeactivated();
+    }
+    c->UpdateRunnable();
+    lists_dirty_ = true;
+}
+
+void World::PrepareStage() {
+    while (!begin_queue_.empty()) {
+        auto queue = std::move(begin_queue_);
+        begin_queue_.clear();
+        for (auto& r : queue) {
+            Component* c = r.Get();
+            if (!c || c->begun_ || c->destroying_ || !c->activated_) continue;
+            c->begun_ = true;
+            c->UpdateRunnable();
+            c->OnBegin();
+        }
+    }
+    if (lists_dirty_) RebuildLists();
+}
+
+void World::RebuildLists() {
+    frame_list_.clear();
+    physics_list_.clear();
+    late_list_.clear();
+    for (Object* r : roots_) CollectLists(r);
+    lists_dirty_ = false;
+}
+
+void World::CollectLists(Object* o) {
+    if (!o->active_in_hierarchy_ || o->destroying_) return;
+    for (auto& up : o->components_) {
+        Component* c = up.get();
+        if (!c->enabled_ || c->destroying_) continue;
+        if (c->callbacks_ & Component::kFrameCb) frame_list_.push_back(c);
+        if (c->callbacks_ & Component::kPhysicsCb) physics_list_.push_back(c);
+        if (c->callbacks_ & Component::kLateCb) late_list_.push_back(c);
+    }
+    for (Object* ch : o->children_) CollectLists(ch);
+}
+
+int World::AddStageHook(FrameStage stage, std::function<void()> hook) {
+    const int id = next_hook_id_++;
+    if (hook) hooks_.push_back(Hook{id, stage, std::move(hook)});
+    return id;
+}
+
+void World::RemoveStageHook(int id) {
+    for (auto& h : hooks_)
+        if (h.id == id) h.fn = nullptr;
+}
+
+void World::RunHooks(FrameStage stage) {
+    for (std::size_t i = 0; i < hooks_.size(); ++i) {
+        if (hooks_[i].stage != stage || !hooks_[i].fn) continue;
+        auto fn = hooks_[i].fn;
+        fn();
+    }
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::Step() {
+    // Lists hold only components that were enabled on active objects when built; a callback that
+    // disables, deactivates or destroys another component clears its runnable flag, and memory is
+    // freed only at the end of the frame, so iterating by index over the list is safe.
+    auto run = [](const std::vector<Component*>& list, void (Component::*cb)()) {
+        for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+            Component* c = list[i];
+            if (c->runnable_) (c->*cb)();
+        }
+    };
+    in_frame_ = true;
+    const std::int64_t now = real_clock_->NowMicros();
+    const int steps = clock_.BeginFrame(now - last_real_us_);
+    last_real_us_ = now;
+
+    PrepareStage();
+    RunHooks(FrameStage::kInput);
+
+    for (int s = 0; s < steps; ++s) {
+        PrepareStage();
+        clock_.BeginPhysicsStep();
+        run(physics_list_, &Component::OnPhysicsStep);
+        RunHooks(FrameStage::kContacts);
+        clock_.EndPhysicsStep();
+    }
+
+    PrepareStage();
+    run(frame_list_, &Component::OnFrame);
+
+    scheduler_.RunDue();
+    RunHooks(FrameStage::kAnimation);
+
+    PrepareStage();
+    run(late_list_, &Component::OnLateFrame);
+
+    scheduler_.RunEndOfFrame();
+
+    DestroyPendingNow();
+    scenes_->ProcessPending();
+    DestroyPendingNow();
+    in_frame_ = false;
+}
+
+void World::DebugDraw() {
+    std::vector<Ref<Component>> all;
+    for (Object* r : roots_)
+        r->Walk(false, [&](const Object& o) {
+            for (auto& c : o.components_)
+                if (c->callbacks_ & Component::kDebugDrawCb) all.emplace_back(c.get());
+            return true;
+        });
+    for (auto& r : all)
+        if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) c->OnDebugDraw();
+}
+
+void World::Quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    app_.RequestQuit();
+    std::vector<Ref<Component>> all;
+    for (Object* r : roots_)
+        r->Walk(false, [&](const Object& o) {
+            for (auto& c : o.components_) all.emplace_back(c.get());
+            return true;
+        });
+    for (auto& r : all)
+        if (Component* c = r.Get(); c && c->created_ && !c->destroying_ && c->object_->active_in_hierarchy_)
+            c->OnAppQuit();
+    DestroyPendingNow();
+    DestroyAllNow();
+}
+
+}  // namespace engine

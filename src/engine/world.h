@@ -1,0 +1,164 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/application.h"
+#include "engine/clock.h"
+#include "engine/object.h"
+#include "engine/real_clock.h"
+#include "engine/ref.h"
+#include "engine/scheduler.h"
+
+namespace engine {
+
+class SceneManager;
+class TemplateRegistry;
+
+// Stages of the frame that other systems fill in (input, physics contacts, animation).
+enum class FrameStage {
+    kInput,      // first thing in the frame
+    kContacts,   // after the OnPhysicsStep of every component, once per physics step
+    kAnimation,  // after routines and delayed calls, before OnLateFrame
+};
+
+// One running world: objects, the clock, routines and delayed calls, scenes and templates.
+// Step() runs one frame, in this order:
+//   input hooks -> physics steps (each: OnPhysicsStep of every component, then contact hooks)
+//   -> OnFrame -> delayed calls and routines due -> animation hooks -> OnLateFrame
+//   -> end-of-frame routines -> deferred destruction and pending scene activation.
+// Components that became active wait for OnBegin until the next callback stage.
+class World {
+public:
+    // Without a source the world runs on a ManualRealClock (advance it through ManualClock()).
+    explicit World(std::unique_ptr<RealClockSource> real_clock = nullptr);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    SceneManager& scenes() { return *scenes_; }
+    TemplateRegistry& templates() { return *templates_; }
+    Application& app() { return app_; }
+    RealClockSource& real_clock() { return *real_clock_; }
+    // The manual real clock, or nullptr when another source is in use.
+    ManualRealClock* ManualClock() { return manual_clock_; }
+    void SetRealClock(std::unique_ptr<RealClockSource> source);
+
+    // --- objects ---
+    // A new active object, a root of the scene being built or of the active scene, or a child.
+    Object* CreateObject(std::string name = "Object", Object* parent = nullptr);
+    // Deferred to the end of the frame (also the object's descendants). Null-safe.
+    void Destroy(Object* obj);
+    void Destroy(Component* component);
+    // Makes the object's root survive single scene loads.
+    void DontDestroyOnLoad(Object* obj);
+    // Deep copy through each component's Clone (components without one are left out).
+    Object* Instantiate(const Object& original, Object* parent = nullptr);
+    // Runs the template's builder (nullptr for an unknown template or a builder that made nothing).
+    Object* Instantiate(std::string_view template_name, Object* parent = nullptr);
+    Object* Instantiate(std::string_view template_name, const nlohmann::json& params, Object* parent = nullptr);
+
+    // --- finding (active objects only, hierarchy order; objects being destroyed are skipped) ---
+    // By name, or by path from a root when it holds '/' ("UI Root/Panel/Button").
+    Object* Find(std::string_view name_or_path) const;
+    Object* FindWithTag(std::string_view tag) const;
+    std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindComponent() const {
+        T* found = nullptr;
+        for (Object* r : roots_) {
+            if ((found = r->GetComponentInChildren<T>(false))) {
+                if (!static_cast<Component*>(found)->object().IsBeingDestroyed()) return found;
+                found = nullptr;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindComponents() const {
+        std::vector<T*> out;
+        for (Object* r : roots_)
+            for (T* t : r->GetComponentsInChildren<T>(false))
+                if (!static_cast<Component*>(t)->object().IsBeingDestroyed()) out.push_back(t);
+        return out;
+    }
+    const std::vector<Object*>& Roots() const { return roots_; }
+    std::size_t ObjectCount() const { return objects_.size(); }
+
+    // --- the frame ---
+    // Reads the real clock, advances the clock and runs one frame.
+    void Step();
+    // A hook runs at its stage every frame, in the order hooks were added. Returns an id for removal.
+    int AddStageHook(FrameStage stage, std::function<void()> hook);
+    void RemoveStageHook(int id);
+    // OnDebugDraw of every active, enabled component (not part of Step).
+    void DebugDraw();
+
+    // Application quit: OnAppQuit to the components of every active object, then every object is
+    // destroyed (OnDeactivated, OnDestroyed). Sets the quit request. Runs once.
+    void Quit();
+
+    // --- used by Object, Component and SceneManager ---
+    void DestroyPendingNow();     // deferred destruction, until nothing is pending
+    void DestroyAllNow();         // everything, keep-alive objects included
+    void SetBuildingScene(int scene) { building_scene_ = scene; }
+    int BuildingScene() const { return building_scene_; }
+    void MarkListsDirty() { lists_dirty_ = true; }
+
+private:
+    friend class Object;
+    friend class Component;
+
+    struct Hook {
+        int id;
+        FrameStage stage;
+        std::function<void()> fn;
+    };
+
+    void RunHooks(FrameStage stage);
+    void PrepareStage();  // pending OnBegin, then the callback lists
+    void RebuildLists();
+    void CollectLists(Object* o);
+    void QueueBegin(Component* c);
+    void ComponentActivated(Component* c);    // its object became active in the hierarchy
+    void ComponentDeactivated(Component* c);  // its object became inactive
+    void AttachRoot(Object* o);
+    void DetachRoot(Object* o);
+    void MarkDestroying(Object* o);
+    void DestroyObjectNow(Object* o);
+    void DestroyComponentNow(Component* c);
+    Object* CopyTree(const Object& src, Object* parent);
+
+    Clock clock_;
+    Application app_;
+    std::unique_ptr<RealClockSource> real_clock_;
+    ManualRealClock* manual_clock_ = nullptr;
+    std::int64_t last_real_us_ = 0;
+    Scheduler scheduler_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<TemplateRegistry> templates_;
+
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Object*> roots_;
+    std::vector<Ref<Object>> pending_objects_;
+    std::vector<Ref<Component>> pending_components_;
+    std::vector<Ref<Component>> begin_queue_;
+    std::vector<Component*> frame_list_, physics_list_, late_list_;
+    bool lists_dirty_ = true;
+    int building_scene_ = -2;  // none
+    std::vector<Hook> hooks_;
+    int next_hook_id_ = 1;
+    bool quitting_ = false;
+    bool in_frame_ = false;
+};
+
+}  // namespace engine
