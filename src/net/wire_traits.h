@@ -1,0 +1,192 @@
+#pragma once
+
+// The field-list convention of wire records and the compile-time machinery built on it.
+//
+// A record lists its members once, in wire order, with QUOR_WIRE_RECORD(Type, fields...). The
+// writer, the reader, the wire size and the text checks all walk that one list; no record has
+// offset arithmetic of its own. A field is an integer of 8, 16 or 32 bits, a WText<N>, a
+// std::array of fields, or another record (held inline).
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+
+#include "net/wire_text.h"
+
+#define QUOR_WIRE_RECORD(Type, ...)                                          \
+  static constexpr std::string_view kWireName = #Type;                       \
+  template <class V>                                                         \
+  constexpr void Fields(V&& visit) {                                         \
+    visit(__VA_ARGS__);                                                      \
+  }                                                                          \
+  template <class V>                                                         \
+  constexpr void Fields(V&& visit) const {                                   \
+    visit(__VA_ARGS__);                                                      \
+  }                                                                          \
+  friend bool operator==(const Type&, const Type&) = default;
+
+namespace quor {
+namespace wire {
+
+template <class T>
+inline constexpr bool kIsText = false;
+template <std::size_t N>
+inline constexpr bool kIsText<WText<N>> = true;
+
+template <class T>
+inline constexpr bool kIsArray = false;
+template <class T, std::size_t N>
+inline constexpr bool kIsArray<std::array<T, N>> = true;
+
+template <class T>
+concept Integer = std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 4;
+
+template <class T>
+concept Record = requires(T& t) { t.Fields([](auto&...) {}); };
+
+template <class T>
+inline constexpr bool kAlwaysFalse = false;
+
+template <class T>
+consteval std::size_t SizeOf() {
+  if constexpr (Integer<T>) {
+    return sizeof(T);
+  } else if constexpr (kIsText<T>) {
+    return T::kBytes;
+  } else if constexpr (kIsArray<T>) {
+    return std::tuple_size_v<T> * SizeOf<typename T::value_type>();
+  } else if constexpr (Record<T>) {
+    std::size_t n = 0;
+    T t{};
+    t.Fields([&](auto&... f) { n = (std::size_t{0} + ... + SizeOf<std::remove_cvref_t<decltype(f)>>()); });
+    return n;
+  } else {
+    static_assert(kAlwaysFalse<T>, "not a wire field type");
+    return 0;
+  }
+}
+
+template <class T>
+consteval bool HasText() {
+  if constexpr (kIsText<T>) {
+    return true;
+  } else if constexpr (kIsArray<T>) {
+    return HasText<typename T::value_type>();
+  } else if constexpr (Record<T>) {
+    bool any = false;
+    T t{};
+    t.Fields([&](auto&... f) { any = (false || ... || HasText<std::remove_cvref_t<decltype(f)>>()); });
+    return any;
+  } else {
+    return false;
+  }
+}
+
+// Unchecked stores and loads: the caller has checked the room for the whole value first.
+template <class T>
+inline std::uint8_t* Store(const T& v, std::uint8_t* p) {
+  if constexpr (Integer<T>) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, &v, sizeof(T));
+    } else {
+      using U = std::make_unsigned_t<T>;
+      const U u = static_cast<U>(v);
+      for (std::size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<std::uint8_t>(u >> (8 * i));
+    }
+    return p + sizeof(T);
+  } else if constexpr (kIsText<T>) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, v.Units().data(), T::kBytes);
+      return p + T::kBytes;
+    } else {
+      for (char16_t u : v.Units()) p = Store(static_cast<std::uint16_t>(u), p);
+      return p;
+    }
+  } else if constexpr (kIsArray<T>) {
+    for (const auto& e : v) p = Store(e, p);
+    return p;
+  } else {
+    v.Fields([&p](const auto&... f) { ((p = Store(f, p)), ...); });
+    return p;
+  }
+}
+
+template <class T>
+inline const std::uint8_t* Load(T& v, const std::uint8_t* p) {
+  if constexpr (Integer<T>) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&v, p, sizeof(T));
+    } else {
+      using U = std::make_unsigned_t<T>;
+      U u = 0;
+      for (std::size_t i = 0; i < sizeof(T); ++i) u |= static_cast<U>(static_cast<U>(p[i]) << (8 * i));
+      v = static_cast<T>(u);
+    }
+    return p + sizeof(T);
+  } else if constexpr (kIsText<T>) {
+    v.Clear();
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(v.Units().data(), p, T::kBytes);
+      return p + T::kBytes;
+    } else {
+      for (char16_t& u : v.Units()) {
+        std::uint16_t x = 0;
+        p = Load(x, p);
+        u = static_cast<char16_t>(x);
+      }
+      return p;
+    }
+  } else if constexpr (kIsArray<T>) {
+    for (auto& e : v) p = Load(e, p);
+    return p;
+  } else {
+    v.Fields([&p](auto&... f) { ((p = Load(f, p)), ...); });
+    return p;
+  }
+}
+
+// The first text field that cannot be written (too long or malformed), or nullptr-like 0 units.
+// Returns the number of units that were refused, 0 when every text fits.
+template <class T>
+inline std::size_t RejectedText(const T& v) {
+  if constexpr (kIsText<T>) {
+    return v.RejectedUnits();
+  } else if constexpr (kIsArray<T>) {
+    if constexpr (HasText<typename T::value_type>()) {
+      for (const auto& e : v)
+        if (std::size_t r = RejectedText(e)) return r;
+    }
+    return 0;
+  } else if constexpr (Record<T>) {
+    std::size_t r = 0;
+    if constexpr (HasText<T>()) {
+      v.Fields([&r](const auto&... f) { ((r = r ? r : RejectedText(f)), ...); });
+    }
+    return r;
+  } else {
+    return 0;
+  }
+}
+
+template <class T>
+constexpr std::string_view NameOf() {
+  if constexpr (requires { T::kWireName; }) {
+    return T::kWireName;
+  } else if constexpr (kIsText<T>) {
+    return "text field";
+  } else {
+    return "field";
+  }
+}
+
+}  // namespace wire
+
+// The number of bytes a wire type occupies in a frame, from its field list.
+template <class T>
+inline constexpr std::size_t WireSize = wire::SizeOf<T>();
+
+}  // namespace quor
