@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include <fmt/format.h>
 
 #include "core/log_sink.h"
 #include "core/text_log.h"
+#include "data/char_data.h"
+#include "data/game_info.h"
 #include "data/item_upgrade_requests.h"
 #include "data/mobile_item_data.h"
 #include "data/zyr_online_data_table.h"
@@ -52,7 +55,37 @@ void LogLine(const std::string& text) { PushLog(text, eLogLevel::Level2); }
 
 }  // namespace
 
+static_assert(std::is_same_v<ItemAnalysis::ItemList, CharData::ItemList>);
+
+ItemAnalysis::ItemAnalysis(ItemUpgradeRequests* requests) : followGame_(true) { sources_.requests = requests; }
+
 ItemAnalysis::ItemAnalysis(Sources sources) : sources_(sources) {}
+
+ItemAnalysis::Sources ItemAnalysis::GameSources(ItemUpgradeRequests* requests) {
+    Sources s;
+    s.requests = requests;
+    s.gameType = GameInfo::CurrentGameType();
+    if (GameInfo* info = GameInfo::Instance()) {
+        s.game = info->GameTable();
+        s.items = info->ZyrOnlineData();
+        if (info->CharData) s.characterClass = info->CharData->Class;
+    }
+    return s;
+}
+
+void ItemAnalysis::Create() {
+    GameInfo* info = GameInfo::Instance();
+    if (!info || !info->CharData) {
+        LogLine("ItemAnalysis: no current character");
+        tInvenItems = nullptr;
+        tOrderInven.clear();
+        m_listStages->clear();
+        m_listEnchant.clear();
+        m_listMix.clear();
+        return;
+    }
+    Create(info->CharData->Inven);
+}
 
 int ItemAnalysis::GetPriority(int itemType) {
     for (std::size_t i = 0; i < priorityIndex.size(); ++i)
@@ -77,6 +110,7 @@ int ItemAnalysis::ClassLine(eCLASS_TYPE cls) {
 }
 
 void ItemAnalysis::Create(ItemList& inventory) {
+    if (followGame_) sources_ = GameSources(sources_.requests);
     tInvenItems = &inventory;
     tOrderInven.clear();
     for (std::size_t i = 0; i < inventory.size(); ++i) {

@@ -51,7 +51,16 @@ public:
     // Item types in priority order: wings, the weapons, the helper, the body parts, the shield.
     static constexpr std::array<int, 14> priorityIndex = {12, 0, 1, 2, 3, 4, 5, 13, 7, 8, 9, 10, 11, 6};
 
+    // Follows the game: each Create takes the tables and the current character's class from
+    // GameInfo and the game type from the app manager's configuration. Sends through `requests`
+    // (none: the passes cannot send).
+    explicit ItemAnalysis(ItemUpgradeRequests* requests = nullptr);
+    // Fixed sources (tests, tools).
     explicit ItemAnalysis(Sources sources);
+
+    // The game's current sources: GameInfo's tables and current character's class (none without
+    // a current character), the configured game type.
+    static Sources GameSources(ItemUpgradeRequests* requests);
 
     void SetSources(Sources sources) { sources_ = sources; }
     const Sources& GetSources() const { return sources_; }
@@ -60,6 +69,9 @@ public:
     // records with their mix recipes; empties the stage needs and both ready lists. A worn record
     // without an equipment row is left out, with a log line.
     void Create(ItemList& inventory);
+    // Create over the current character's inventory; without a current character the plan is
+    // empty and a line is logged.
+    void Create();
 
     // The enchant pass. With `send`, requests the first ready item and returns true at once
     // (recording no needs); without, lists the ready items. Records the stage needs otherwise.
@@ -96,6 +108,7 @@ private:
     bool CanSend(int invenNum) const;
 
     Sources sources_;
+    bool followGame_ = false;
     std::vector<BotItemPtr> tOrderInven;
     ItemList* tInvenItems = nullptr;
     std::shared_ptr<StageList> m_listStages = std::make_shared<StageList>();

@@ -10,6 +10,7 @@
 #include "core/app_mgr.h"
 #include "core/game_world.h"
 #include "core/log_sink.h"
+#include "data/game_info.h"
 #include "data/skill_table.h"
 #include "data/table_row_columns.h"
 
@@ -394,6 +395,18 @@ bool SqliteTest::TryGetHitEffectName_GameTable(const SkillTable& table, std::str
     hitEffectName = row->path + "/" + row->objectName;
     hitIndex = row->hitIndex;
     return true;
+}
+
+bool SqliteTest::TryGetHitEffectName_GameTable(std::string_view attackKind, std::string& hitEffectName,
+                                               int& hitIndex) {
+    GameInfo* info = GameInfo::Instance();
+    const SkillTable* table = info ? info->SkillTableData() : nullptr;
+    if (!table) {
+        hitEffectName.clear();
+        hitIndex = -1;
+        return false;
+    }
+    return TryGetHitEffectName_GameTable(*table, attackKind, hitEffectName, hitIndex);
 }
 
 bool SqliteTest::TryGetHitEffectName_ORG(std::string_view attackKind, std::string& hitEffectName, int& hitIndex) {

@@ -106,6 +106,8 @@ public:
     // empty name and index -1 without such a row.
     static bool TryGetHitEffectName_GameTable(const SkillTable& table, std::string_view attackKind,
                                               std::string& hitEffectName, int& hitIndex);
+    // The same over the skill table GameInfo holds; false when there is none.
+    static bool TryGetHitEffectName_GameTable(std::string_view attackKind, std::string& hitEffectName, int& hitIndex);
     // The same from the database (first row of HitEffectQuery); false, empty name and -1 when
     // the query yields no row or no database answers.
     static bool TryGetHitEffectName_ORG(std::string_view attackKind, std::string& hitEffectName, int& hitIndex);

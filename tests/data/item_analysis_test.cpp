@@ -524,3 +524,64 @@ TEST(PlannerOnTheDataSet, WarriorChoices) {
 
 }  // namespace
 }  // namespace quor
+
+#include "core/app_mgr.h"
+#include "data/char_data.h"
+#include "data/game_info.h"
+#include "support/app_fixture.h"
+
+namespace quor {
+namespace {
+
+class PlannerInTheGame : public testsupport::AppFixture {};
+
+TEST_F(PlannerInTheGame, FollowsTheCurrentCharacterAndTheConfiguredGameType) {
+    struct Case {
+        eGameType mode;
+        eCLASS_TYPE cls;
+        bool helmReady;   // 3 leather scraps; the helm at +6 needs 2, in the tower 2 + 2
+        bool swordMixed;  // the sword's recipe is the Warrior's
+    };
+    const Case cases[] = {
+        {eGameType::ZyrQira2, eCLASS_TYPE::CLASS_Warrior, true, true},
+        {eGameType::DivazudeDevud, eCLASS_TYPE::CLASS_Champion, false, true},
+        {eGameType::ZyrQira2, eCLASS_TYPE::CLASS_Sorcerer, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.cls));
+        config.GameType = c.mode;
+        if (auto* app = AppMgr::InstanceIfExists()) app->ConfigData()->GameType = c.mode;
+        ASSERT_NE(AppMgr::Instance(), nullptr);
+        GameInfo* info = GameInfo::Instance();
+        ASSERT_NE(info, nullptr);
+        ASSERT_NE(info->GameTable(), nullptr);
+
+        ItemAnalysis plan;
+        info->CharData.reset();
+        plan.Create();
+        EXPECT_FALSE(plan.ProcessEnchantAndUpgradeItemInfo(true));
+        EXPECT_TRUE(plan.GetStageList().empty());
+
+        info->CharData = std::make_shared<CharData>(1, c.cls, 400, "Tester");
+        info->CharData->Class = c.cls;  // the constructor sets the base class only
+        auto& inven = info->CharData->Inven;
+        auto add = [&](int type, int index, int level, int count, int use) {
+            inven.push_back(std::make_shared<MobileItemData>(static_cast<int>(inven.size()), Num(type, index), level,
+                                                             count, 0, use, info->GameTable()));
+        };
+        add(7, 62, 6, 1, 1);
+        add(0, 13, 15, 1, 1);
+        add(17, 7, 0, 3, 0);
+        add(17, 26, 0, 1, 0);
+        add(17, 10, 0, 5, 0);
+        plan.Create();
+        plan.ProcessEnchantAndUpgradeItemInfo(false);
+        plan.ProcessMixUpgradeItemAndUpgradeItemInfo(false);
+        EXPECT_EQ(plan.GetEnchantList().size(), c.helmReady ? 1u : 0u);
+        EXPECT_EQ(plan.GetMixList().size(), c.swordMixed ? 1u : 0u);
+        EXPECT_EQ(plan.GetSources().gameType, c.mode);
+    }
+}
+
+}  // namespace
+}  // namespace quor

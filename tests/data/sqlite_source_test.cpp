@@ -9,6 +9,7 @@
 #include "core/app_mgr.h"
 #include "data/data_set.h"
 #include "data/effect_table.h"
+#include "data/game_info.h"
 #include "data/game_table.h"
 #include "data/skill_table.h"
 #include "data/sqlite_test.h"
@@ -358,6 +359,14 @@ TEST_F(SqliteSwitch, OnReadsTheDatabasesAndTheSingletonIsKept) {
     EXPECT_EQ(name, "effect/hit/Hit_Arrow");
     EXPECT_EQ(index, 4);
     EXPECT_TRUE(SqliteTest::IsOpen(Kind::FormulaData));
+
+    // The asset form over the skill table GameInfo holds gives the same answer.
+    ASSERT_NE(GameInfo::Instance(), nullptr);
+    std::string fromAsset;
+    int assetIndex = 0;
+    EXPECT_TRUE(SqliteTest::TryGetHitEffectName_GameTable("Arrow", fromAsset, assetIndex));
+    EXPECT_EQ(fromAsset, name);
+    EXPECT_EQ(assetIndex, index);
 }
 
 }  // namespace
