@@ -78,13 +78,16 @@ void ItemAnalysis::Create() {
     if (!info || !info->CharData) {
         LogLine("ItemAnalysis: no current character");
         tInvenItems = nullptr;
+        invenOwner_.reset();
         tOrderInven.clear();
         m_listStages->clear();
         m_listEnchant.clear();
         m_listMix.clear();
         return;
     }
-    Create(info->CharData->Inven);
+    std::shared_ptr<quor::CharData> owner = info->CharData;
+    Create(owner->Inven);
+    invenOwner_ = std::move(owner);
 }
 
 int ItemAnalysis::GetPriority(int itemType) {
@@ -112,6 +115,7 @@ int ItemAnalysis::ClassLine(eCLASS_TYPE cls) {
 void ItemAnalysis::Create(ItemList& inventory) {
     if (followGame_) sources_ = GameSources(sources_.requests);
     tInvenItems = &inventory;
+    invenOwner_.reset();
     tOrderInven.clear();
     for (std::size_t i = 0; i < inventory.size(); ++i) {
         const auto& record = inventory[i];

@@ -70,7 +70,8 @@ public:
     // without an equipment row is left out, with a log line.
     void Create(ItemList& inventory);
     // Create over the current character's inventory; without a current character the plan is
-    // empty and a line is logged.
+    // empty and a line is logged. The planner keeps that character record alive until the next
+    // Create, so a replaced record is never read after it is gone.
     void Create();
 
     // The enchant pass. With `send`, requests the first ready item and returns true at once
@@ -111,6 +112,7 @@ private:
     bool followGame_ = false;
     std::vector<BotItemPtr> tOrderInven;
     ItemList* tInvenItems = nullptr;
+    std::shared_ptr<const void> invenOwner_;  // keeps the analysed character record alive
     std::shared_ptr<StageList> m_listStages = std::make_shared<StageList>();
     std::shared_ptr<StageList> m_recommendStageList = std::make_shared<StageList>();
     std::vector<BotItemPtr> m_listEnchant;

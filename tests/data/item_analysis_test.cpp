@@ -580,6 +580,13 @@ TEST_F(PlannerInTheGame, FollowsTheCurrentCharacterAndTheConfiguredGameType) {
         EXPECT_EQ(plan.GetEnchantList().size(), c.helmReady ? 1u : 0u);
         EXPECT_EQ(plan.GetMixList().size(), c.swordMixed ? 1u : 0u);
         EXPECT_EQ(plan.GetSources().gameType, c.mode);
+
+        // A new character record replaces the old one: the passes still read the analysed one
+        // safely until the next Create.
+        info->CharData = std::make_shared<CharData>(2, c.cls, 400, "Other");
+        EXPECT_FALSE(plan.ProcessEnchantAndUpgradeItemInfo(false));
+        plan.Create();
+        EXPECT_TRUE(plan.OrderedItems().empty());
     }
 }
 
