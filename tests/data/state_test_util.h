@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the player-state tests: the data set's tables (loaded once) and frames built
+// Shared helpers of the player-state tests: the data set's tables (loaded once) and frames built
 // from wire records.
 
 #include <cstdint>
