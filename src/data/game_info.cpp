@@ -57,7 +57,10 @@ GameInfo::TableAssetSource GameInfo::FolderTableSource(std::filesystem::path fol
         // Only plain file names are looked up inside the folder.
         if (file.empty() || file == "." || file == ".." || file.find('\\') != std::string_view::npos)
             return std::nullopt;
-        std::ifstream in(folder / std::string(file), std::ios::binary);
+        const std::filesystem::path full = folder / std::string(file);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(full, ec)) return std::nullopt;
+        std::ifstream in(full, std::ios::binary);
         if (!in) return std::nullopt;
         std::ostringstream ss;
         ss << in.rdbuf();
