@@ -52,8 +52,19 @@ void ReleaseMemory() {
 
 }  // namespace
 
-void AssetBundleMgr::SetCacheDir(std::filesystem::path dir) { CacheDirSetting() = std::move(dir); }
-void AssetBundleMgr::SetLocalBundleDir(std::filesystem::path dir) { LocalDirSetting() = std::move(dir); }
+void AssetBundleMgr::SetCacheDir(std::filesystem::path dir) {
+    if (dir.empty())
+        CacheDirSetting().reset();
+    else
+        CacheDirSetting() = std::move(dir);
+}
+
+void AssetBundleMgr::SetLocalBundleDir(std::filesystem::path dir) {
+    if (dir.empty())
+        LocalDirSetting().reset();
+    else
+        LocalDirSetting() = std::move(dir);
+}
 void AssetBundleMgr::SetRequestSettings(engine::WebRequestSettings settings) { RequestSettings() = settings; }
 
 std::filesystem::path AssetBundleMgr::LocalBundleDir() {

@@ -36,9 +36,10 @@ public:
 
     // Where the device's bundle cache lives. Default: "BundleCache" beside the persisted
     // settings file, or below the default data folder when the settings have no file. Read when
-    // the manager is made.
+    // the manager is made. An empty path goes back to the default.
     static void SetCacheDir(std::filesystem::path dir);
-    // The application's own bundles (the local load type). Default: DefaultLocalBundleDir().
+    // The application's own bundles (the local load type). Default (also for an empty path):
+    // DefaultLocalBundleDir().
     static void SetLocalBundleDir(std::filesystem::path dir);
     static std::filesystem::path LocalBundleDir();
     // $QUOR_BUNDLES_DIR when set, else "bundles" beside the executable's folder (the build

@@ -124,6 +124,17 @@ TEST_F(LocalSystemBundle, BundlesTheBuildDoesNotMakeAreReportedAndTheOthersStill
     EXPECT_FALSE(Bundles()->IsLoaded("ui"));
 }
 
+TEST_F(LocalSystemBundle, TheDefaultFolderIsTheBuildsBundlesBesideTheExecutable) {
+    // The test executables sit in <build>/tests like the client in <build>/app.
+    ::unsetenv("QUOR_BUNDLES_DIR");
+    EXPECT_TRUE(std::filesystem::equivalent(AssetBundleMgr::DefaultLocalBundleDir(), BuiltBundles()));
+    Bundles()->Release();
+    EXPECT_EQ(ResourceMgr::LoadLocalBundles(), (std::vector<std::string>{"system", "sound"}));
+    ::setenv("QUOR_BUNDLES_DIR", dir().c_str(), 1);
+    EXPECT_EQ(AssetBundleMgr::DefaultLocalBundleDir(), dir());
+    ::unsetenv("QUOR_BUNDLES_DIR");
+}
+
 // ---------------------------------------------------------------- built-in resources
 
 class BuiltInResources : public testsupport::AppFixture {
