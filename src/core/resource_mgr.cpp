@@ -84,11 +84,8 @@ std::vector<std::string> ResourceMgr::LoadLocalBundles(const std::filesystem::pa
     AssetBundleMgr::SetLocalBundleDir(dir.empty() ? AssetBundleMgr::DefaultLocalBundleDir() : dir);
     for (int32_t i = 0; i < app->GetBasicAssetBundleCount(); ++i) {
         const std::string name = app->GetBasicAssetBundleName(i);
-        if (bundles->LoadLocalBundle(name, 0)) {
-            loaded.push_back(name);
-        } else {
-            QLOG(Level1, "local bundle {} not loaded: {}", name, bundles->ErrorText());
-        }
+        // A failure is logged by the bundle manager and sets its Error.
+        if (bundles->LoadLocalBundle(name, 0)) loaded.push_back(name);
     }
     return loaded;
 }

@@ -54,7 +54,7 @@ public:
     // Start-up: loads every bundle of the configuration's basic list from `dir` (the
     // application's own bundle folder; DefaultLocalBundleDir() when empty) through the bundle
     // manager, when the resource load type is AssetBundle_Local. Returns the names loaded; the
-    // others are logged and set the bundle manager's Error.
+    // others are logged and set the bundle manager's Error. Creates the managers it needs.
     static std::vector<std::string> LoadLocalBundles(const std::filesystem::path& dir = {});
 
     void OnCreate() override;
