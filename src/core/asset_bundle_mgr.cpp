@@ -190,7 +190,7 @@ AssetPtr AssetBundleMgr::GetObject(const std::string& bundleName, const std::str
 void AssetBundleMgr::Fail(const std::string& name, const std::string& reason) {
     Error = true;
     errorText_ = name + ": " + reason;
-    QLOG(Level2, "bundle {} not loaded: {}", name, reason);
+    QLOG(Level1, "bundle {} not loaded: {}", name, reason);
 }
 
 engine::Expected<std::unique_ptr<engine::AssetBundle>> AssetBundleMgr::OpenImage(const std::string& name,
