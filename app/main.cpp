@@ -1,13 +1,54 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <optional>
+#include <string>
 
+#include "core/app_bootstrap.h"
 #include "core/build_info.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quor client (headless)"};
-    bool offline = false;
-    cli.add_flag("--offline", offline, "Run with the server connection off");
+    quor::AppOptions opts;
+    std::string configFile, dataDir;
+    double seconds = -1.0;
+    long long frames = -1;
+    unsigned long long seed = 0;  // checked to fit 32 bits
+    int logLevel = -1;
+
+    cli.add_flag("--offline", opts.offline, "Run with the server connection off");
+    cli.add_option("--config", configFile, "Configuration JSON file (default: the built-in System/Config)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--data-dir", dataDir, "Directory of the persisted settings and caches");
+    auto* secOpt = cli.add_option("--seconds", seconds, "Run this many seconds of game time, then quit")
+                       ->check(CLI::Range(0.0, 1e7));
+    auto* frameOpt = cli.add_option("--frames", frames, "Run this many frames, then quit")
+                         ->check(CLI::Range(0LL, 1000000000LL));
+    secOpt->excludes(frameOpt);
+    cli.add_flag("--realtime", opts.realtime, "Pace the loop to 30 frames a second (default: as fast as possible)");
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator")->check(CLI::Range(0ULL, 4294967295ULL));
+    auto* levelOpt = cli.add_option("--log-level", logLevel, "Highest debug-log level stored and printed (0-3)")
+                         ->check(CLI::Range(0, 3));
     CLI11_PARSE(cli, argc, argv);
+
+    if (!configFile.empty()) opts.configFile = configFile;
+    if (!dataDir.empty()) opts.dataDir = dataDir;
+    if (*secOpt) opts.seconds = seconds;
+    if (*frameOpt) opts.frames = frames;
+    if (*seedOpt) opts.seed = static_cast<uint32_t>(seed);
+    if (*levelOpt) opts.logLevel = static_cast<quor::eLogLevel>(logLevel);
+
     std::printf("%s\n", core::BuildLabel());
+    std::fflush(stdout);
+
+    quor::AppBootstrap app(opts);
+    // Every stored debug-log line goes to the standard output as it is pushed.
+    app.PrintLogTo(stdout);
+    std::string error;
+    if (!app.Start(&error)) {
+        std::fprintf(stderr, "quor: %s\n", error.c_str());
+        return 2;
+    }
+    app.Run();
+    app.Quit();
     return 0;
 }

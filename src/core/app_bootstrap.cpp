@@ -1,0 +1,215 @@
+#include "core/app_bootstrap.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/app_mgr.h"
+#include "core/config.h"
+#include "core/game_world.h"
+#include "core/log_sink.h"
+#include "core/qlog.h"
+#include "engine/frame_pacer.h"
+#include "engine/platform.h"
+#include "engine/random.h"
+#include "engine/real_clock.h"
+#include "engine/scene_manager.h"
+#include "engine/settings.h"
+#include "engine/world.h"
+
+namespace quor {
+
+namespace {
+
+constexpr int64_t kHeadlessFps = 30;
+
+const char* Name(eNationType n) { return n == eNationType::KOREA ? "KOREA" : "GLOBAL"; }
+
+const char* Name(eServerType s) {
+    switch (s) {
+        case eServerType::None: return "None";
+        case eServerType::SocketServer: return "SocketServer";
+        case eServerType::AlphaMOPIServer: return "AlphaMOPIServer";
+        case eServerType::LiveMOPIServer: return "LiveMOPIServer";
+    }
+    return "?";
+}
+
+const char* Name(eResLoadType r) {
+    switch (r) {
+        case eResLoadType::Folder: return "Folder";
+        case eResLoadType::AssetBundle_Local: return "AssetBundle_Local";
+        case eResLoadType::AssetBundle_Server: return "AssetBundle_Server";
+    }
+    return "?";
+}
+
+std::optional<Config> LoadConfigFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read configuration file " + path;
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string err;
+    auto config = Config::FromJson(ss.str(), &err);
+    if (!config && error) *error = "configuration file " + path + ": " + err;
+    return config;
+}
+
+// The scenes of this build: a title that announces itself and an empty lobby.
+class BootScene : public engine::Component {
+public:
+    explicit BootScene(SCENETYPE type) : type_(type) {}
+    void OnBegin() override {
+        if (AppMgr* app = AppMgr::Instance()) {
+            // The title sets its scene type when it starts; a lobby reached by a load has it set.
+            if (type_ == SCENETYPE::TITLE) app->SetSceneType(type_);
+        }
+    }
+
+private:
+    SCENETYPE type_;
+};
+
+}  // namespace
+
+struct AppBootstrap::Pacer {
+    engine::FramePacer pacer;
+};
+
+AppBootstrap::AppBootstrap(AppOptions options, std::unique_ptr<engine::RealClockSource> clock)
+    : options_(std::move(options)) {
+    if (!clock && options_.realtime) clock = std::make_unique<engine::SteadyRealClock>();
+    world_ = std::make_unique<engine::World>(std::move(clock));
+    pacer_ = std::make_unique<Pacer>();
+}
+
+AppBootstrap::~AppBootstrap() {
+    Quit();
+    if (listenerId_) LogSink::Instance().RemoveListener(listenerId_);
+}
+
+void AppBootstrap::PrintLogTo(std::FILE* out) {
+    if (listenerId_) LogSink::Instance().RemoveListener(listenerId_);
+    listenerId_ = LogSink::Instance().AddListener([out](std::string_view text, eLogLevel level, eSpecialLog special) {
+        if (special != eSpecialLog::None)
+            std::fprintf(out, "[log:special%d] %.*s\n", static_cast<int>(special), static_cast<int>(text.size()),
+                         text.data());
+        else
+            std::fprintf(out, "[log:%d] %.*s\n", static_cast<int>(level), static_cast<int>(text.size()), text.data());
+        std::fflush(out);
+    });
+}
+
+void AppBootstrap::RegisterScenes(engine::SceneManager& scenes) {
+    scenes.Register("Title", [](engine::World& w) {
+        w.CreateObject("Title")->AddComponent<BootScene>(SCENETYPE::TITLE);
+    });
+    scenes.Register("Lobby", [](engine::World& w) {
+        w.CreateObject("Lobby")->AddComponent<BootScene>(SCENETYPE::LOBBY);
+    });
+}
+
+bool AppBootstrap::Start(std::string* error) {
+    if (started_) return true;
+
+    // The configuration: the given file or the built-in resource, with the options on top.
+    std::optional<Config> fromFile;
+    if (options_.configFile) {
+        std::string err;
+        fromFile = LoadConfigFile(*options_.configFile, &err);
+        if (!fromFile) {
+            if (error) *error = err;
+            return false;
+        }
+    }
+    const AppOptions opts = options_;
+    AppMgr::SetConfigLoader([opts, fromFile](std::string* err) -> std::optional<Config> {
+        std::optional<Config> c = fromFile ? fromFile : AppMgr::LoadBuiltInConfig(err);
+        if (!c) return c;
+        if (opts.offline) c->ConnectServer = eServerType::None;
+        if (opts.logLevel) c->LogLevel = *opts.logLevel;
+        return c;
+    });
+
+    dataDir_ = options_.dataDir ? *options_.dataDir : engine::DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    if (ec) {
+        if (error) *error = "cannot create the data directory " + dataDir_.string() + ": " + ec.message();
+        return false;
+    }
+    AppMgr::SetDataPath(dataDir_.string());
+
+    GameWorld::Set(world_.get());
+    RegisterScenes(world_->scenes());
+    started_ = true;
+
+    AppMgr* app = AppMgr::Instance();
+    if (!app->ConfigError().empty()) {
+        // The debug log is off with the defaults, so say it where it is seen.
+        std::fprintf(stderr, "quor: %s; running with the default configuration\n", app->ConfigError().c_str());
+    }
+    const Config& c = *app->ConfigData();
+    QLOG(Level3, "Config loaded: {} (nation {}, server {}, resources {}, log level {})",
+         options_.configFile ? *options_.configFile : std::string("System/Config"), Name(c.Nation),
+         Name(c.ConnectServer), Name(c.resLoadType), static_cast<int>(c.LogLevel));
+
+    // The persisted settings. The store moves a damaged file aside and starts empty, and says so
+    // through its log (a Level1 line here); a normal open is noted at Level3.
+    settings_ = engine::Settings::Open(dataDir_, [](const std::string& line) { PushLog(line, eLogLevel::Level1); });
+    const auto& report = settings_->report();
+    if (report.status == engine::Settings::OpenStatus::Opened || report.status == engine::Settings::OpenStatus::Created)
+        QLOG(Level3, "Settings: {}", report.message);
+    engine::SetCurrentSettings(settings_.get());
+
+    if (options_.seed) engine::SeedDefaultRandom(*options_.seed);
+    QLOG(Level3, "Random seed: {}", engine::DefaultRandom().seed());
+
+    world_->scenes().LoadSceneAsync("Title");
+    return true;
+}
+
+bool AppBootstrap::Done() const {
+    if (quit_ || world_->app().QuitRequested() || engine::CurrentPlatform().quit_requested()) return true;
+    if (options_.frames && frames_ >= *options_.frames) return true;
+    if (options_.seconds && world_->clock().RealTimeMicros() >= engine::Clock::ToMicros(*options_.seconds)) return true;
+    return false;
+}
+
+bool AppBootstrap::StepFrame() {
+    if (Done()) return false;
+    if (engine::ManualRealClock* manual = world_->ManualClock()) {
+        // Headless: frame n starts at n / 30 s, exactly.
+        const int64_t now = frames_ * 1000000 / kHeadlessFps;
+        const int64_t next = (frames_ + 1) * 1000000 / kHeadlessFps;
+        manual->AdvanceMicros(next - now);
+    } else if (options_.realtime) {
+        pacer_->pacer.Wait(world_->clock().TargetFrameRate());
+    }
+    world_->Step();
+    world_->DebugDraw();
+    ++frames_;
+    return !Done();
+}
+
+void AppBootstrap::Run() {
+    while (StepFrame()) {
+    }
+}
+
+void AppBootstrap::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    if (!started_) return;
+    QLOG(Level3, "Quit after {} frames", frames_);
+    world_->Quit();
+    if (GameWorld::Get() == world_.get()) GameWorld::Set(nullptr);
+    if (settings_) {
+        settings_->Save();
+        if (&engine::CurrentSettings() == settings_.get()) engine::SetCurrentSettings(nullptr);
+    }
+}
+
+}  // namespace quor

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/config_types.h"
+
+#include "engine/real_clock.h"
+
+namespace engine {
+class SceneManager;
+class Settings;
+class World;
+}  // namespace engine
+
+namespace quor {
+
+// What the executable's options ask for.
+struct AppOptions {
+    bool offline = false;                       // server connection off, whatever the configuration says
+    std::optional<std::string> configFile;      // a configuration file instead of the built-in one
+    std::optional<std::filesystem::path> dataDir;  // persisted settings and caches
+    std::optional<double> seconds;              // stop after this much real time (simulated unless realtime)
+    std::optional<int64_t> frames;              // stop after this many frames
+    bool realtime = false;                      // pace to the wall clock at the target frame rate
+    std::optional<uint32_t> seed;                 // reseeds the process-wide generator
+    std::optional<eLogLevel> logLevel;          // overrides the configuration's LogLevel
+};
+
+// The composition root: one world, its scenes, the app manager and the main loop. The executable
+// and the tests wire the game through it.
+class AppBootstrap {
+public:
+    // Without a clock source the world runs on a hand-driven clock (the headless run); with
+    // realtime and no source it runs on the process's steady clock.
+    explicit AppBootstrap(AppOptions options, std::unique_ptr<engine::RealClockSource> clock = nullptr);
+    ~AppBootstrap();
+    AppBootstrap(const AppBootstrap&) = delete;
+    AppBootstrap& operator=(const AppBootstrap&) = delete;
+
+    engine::World& world() { return *world_; }
+    const AppOptions& options() const { return options_; }
+
+    // Every stored debug-log line is written to `out` as it is pushed (from any thread).
+    void PrintLogTo(std::FILE* out);
+
+    // Registers the scenes, makes this world the game's, creates the app manager (which loads
+    // the configuration) and starts loading "Title". False with a message when the options
+    // cannot be honoured (an unreadable or invalid --config file).
+    bool Start(std::string* error);
+
+    // One frame. False once the run is over (its length reached or a quit requested).
+    bool StepFrame();
+    // Frames until the run is over.
+    void Run();
+    // Application quit: the quit callbacks, the teardown, the world's objects. Runs once.
+    void Quit();
+
+    int64_t FramesRun() const { return frames_; }
+    bool Done() const;
+
+    // The scenes this build knows.
+    static void RegisterScenes(engine::SceneManager& scenes);
+
+private:
+    AppOptions options_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::Settings> settings_;
+    std::filesystem::path dataDir_;
+    int listenerId_ = 0;
+    int64_t frames_ = 0;
+    bool started_ = false;
+    bool quit_ = false;
+    struct Pacer;
+    std::unique_ptr<Pacer> pacer_;
+};
+
+}  // namespace quor
