@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/component.h"
+#include "engine/ref.h"
+
+namespace engine {
+class Object;
+}
+
+namespace engine::ui {
+
+class PointerTarget;
+class UiCamera;
+
+// Routes the pointer to the widget tree. Put one on any object of the world; it looks at every
+// active UiCamera.
+//
+// Hit-testing: cameras are asked by depth, highest first. A camera hits the pointer targets
+// (Button, Toggle, InputField, ...) that are active and enabled, whose object's layer it sees, that
+// have a widget on the same object whose world rectangle holds the point, and that are inside the
+// clip region of every clipping panel above them. Of those the topmost wins: higher panel depth,
+// then higher widget depth, then later in hierarchy order. The first camera with a hit decides.
+//
+// Press/release/click: PointerDown presses the hit target; PointerUp releases the pressed target
+// and clicks it when the pointer is still over it.
+//
+// Back key: like any key it is taken at the input stage of the next frame: there its handlers
+// run (in the order added) and BackKeyDown() is true for that frame.
+class EventSystem : public Cloneable<EventSystem> {
+public:
+  using BackHandler = std::function<void()>;
+
+  // The object the pointer would hit (nullptr when none).
+  Object* Raycast(glm::vec2 screen) const;
+  PointerTarget* RaycastTarget(glm::vec2 screen) const;
+
+  // Return the object hit (nullptr when none).
+  Object* PointerDown(glm::vec2 screen);
+  Object* PointerUp(glm::vec2 screen);
+  Object* PointerMove(glm::vec2 screen);
+  // Down and up at the same place.
+  Object* Tap(glm::vec2 screen);
+
+  Object* Pressed() const { return pressed_.Get(); }
+  Object* Hovered() const { return hovered_.Get(); }
+
+  void AddBackHandler(BackHandler h) { back_handlers_.push_back(std::move(h)); }
+  void ClearBackHandlers() { back_handlers_.clear(); }
+  // The back (escape) key went down; taken at the next frame's input stage.
+  void PressBackKey() { back_queued_ = true; }
+  // Whether the back key went down in the current frame.
+  bool BackKeyDown() const;
+
+  void OnCreate() override;
+  void OnDestroyed() override;
+
+  // Screen point at the centre of an object's widget as seen by the first camera that sees the
+  // object's layer (for drivers that tap by object). False when there is no widget or camera.
+  bool ScreenPointOf(const Object& obj, glm::vec2& out) const;
+
+private:
+  std::vector<UiCamera*> SortedCameras() const;
+  PointerTarget* Hit(const UiCamera& cam, glm::vec2 screen) const;
+
+  Ref<Object> pressed_;
+  Ref<Object> hovered_;
+  std::vector<BackHandler> back_handlers_;
+  void TakeInput();
+
+  bool back_queued_ = false;
+  bool back_down_ = false;
+  std::uint64_t back_frame_ = 0;
+  int input_hook_ = 0;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/markup.h"
+#include "engine/ui/text_metrics.h"
+#include "engine/ui/widget.h"
+
+namespace engine::ui {
+
+// A text widget. The text may carry colour ([rrggbb]...[-]) and bold ([b]...[/b]) markup (see
+// markup.h); PlainText() is the text without it. Sizes come from the headless metric of
+// text_metrics.h. The overflow mode decides how text and widget size meet:
+//   ShrinkContent: the font size is lowered (down to 1) until the text fits the widget;
+//   ClampContent:  the text keeps its size and is cut to the lines that fit;
+//   ResizeFreely:  the widget takes the size of the text (no wrapping);
+//   ResizeHeight:  the text wraps at the widget width and the widget takes its height.
+class Label : public Cloneable<Label, Widget> {
+public:
+  enum class Overflow { ShrinkContent, ClampContent, ResizeFreely, ResizeHeight };
+
+  const std::string& Text() const { return text_; }
+  void SetText(std::string text);
+  // The text as shown: without its markup (the text itself when markup is off).
+  std::string PlainText() const { return ShownText(); }
+  // Styled runs of the text; the label's colour is the base colour.
+  std::vector<TextRun> Runs() const { return ParseMarkup(text_, GetColor()); }
+  bool SupportsMarkup() const { return markup_; }
+  // Without markup support, tags are shown as they are (PlainText() is then the text itself).
+  void SetSupportsMarkup(bool on);
+
+  const std::string& FontName() const { return font_name_; }
+  void SetFontName(std::string name) { font_name_ = std::move(name); }
+  int FontSize() const { return font_size_; }
+  // Values below 1 are stored as 1.
+  void SetFontSize(int size);
+  float SpacingX() const { return spacing_x_; }
+  float SpacingY() const { return spacing_y_; }
+  void SetSpacing(float x, float y);
+  Overflow GetOverflow() const { return overflow_; }
+  void SetOverflow(Overflow o);
+  // 0: any number of lines.
+  int MaxLineCount() const { return max_lines_; }
+  void SetMaxLineCount(int n);
+
+  // The font size the text is shown with (lower than FontSize() when shrunk).
+  int EffectiveFontSize() const { return effective_size_; }
+  // The lines as shown (plain text, wrapped and clamped as the overflow mode says).
+  const std::vector<std::string>& ProcessedLines() const { return lines_; }
+  // The size of the shown text.
+  TextSize MeasuredSize() const { return measured_; }
+
+  // Re-runs the layout after a size change made from outside (SetWidth etc.).
+  void Relayout() { Layout(); }
+
+private:
+  void Layout();
+  std::string ShownText() const { return markup_ ? StripMarkup(text_) : text_; }
+
+  std::string text_;
+  bool markup_ = true;
+  std::string font_name_;
+  int font_size_ = 16;
+  float spacing_x_ = 0.0f;
+  float spacing_y_ = 0.0f;
+  Overflow overflow_ = Overflow::ShrinkContent;
+  int max_lines_ = 0;
+  int effective_size_ = 16;
+  std::vector<std::string> lines_;
+  TextSize measured_;
+};
+
+}  // namespace engine::ui

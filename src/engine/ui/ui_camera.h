@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+
+#include "engine/component.h"
+
+namespace engine::ui {
+
+// An orthographic camera that looks at a widget tree along -z. One world unit is one design
+// pixel of the root above the camera (or one screen pixel when there is none); the camera's
+// object position is the world point at the screen centre. Screen positions have their origin at
+// the bottom left, y up. Cameras with higher depth are asked first; the event mask says which
+// object layers (bit = 1 << layer) it sends pointer events to.
+class UiCamera : public Cloneable<UiCamera> {
+public:
+  int Depth() const { return depth_; }
+  void SetDepth(int d) { depth_ = d; }
+  std::uint32_t EventMask() const { return event_mask_; }
+  void SetEventMask(std::uint32_t mask) { event_mask_ = mask; }
+  bool SeesLayer(int layer) const {
+    return layer >= 0 && layer < 32 && (event_mask_ & (1u << static_cast<unsigned>(layer))) != 0;
+  }
+
+  glm::vec2 ScreenSize() const;
+  glm::vec2 ScreenToWorld(glm::vec2 screen) const;
+  glm::vec2 WorldToScreen(glm::vec2 world) const;
+
+private:
+  float UnitsPerPixel() const;
+
+  int depth_ = 0;
+  std::uint32_t event_mask_ = 0xFFFFFFFFu;
+};
+
+}  // namespace engine::ui
