@@ -11,62 +11,60 @@
 #include "core/audio_source_component.h"
 #include "core/sound_go_manager.h"
 #include "data/game_table.h"
+#include "core/resource_mgr.h"
 #include "data_bundles.h"
 #include "engine/audio.h"
 #include "engine/object.h"
 #include "engine/world.h"
-#include "support/app_fixture.h"
 
 namespace quor {
 namespace {
 
 using AT = SoundGOManager::AUDIOTYPE;
 
-class SoundTest : public testsupport::AppFixture {
+// The data set's "system" and "sound" bundles, read through the resource manager as the game
+// reads them; the clip loads are counted on their way through.
+class SoundTest : public coretest::BundleWorld {
 protected:
     SoundTest() {
         AudioSourceComponent::SetOutput(&recorder);
-        auto text = bundles.Text("system", "System/Game.asset");
-        if (text) {
-            auto loaded = GameTable::Load(*text);
-            EXPECT_TRUE(loaded) << loaded.error.Describe();
-            table = std::move(loaded.table);
-        }
+        PackDataBundle("system");
+        PackDataBundle("sound");
         auto& l = SoundGOManager::loaders();
         l = {};
         l.clip = [this](const std::string& bundle, const std::string& path) {
             ++clipLoads;
-            return bundle == "sound" ? bundles.Clip(bundle, path) : nullptr;
+            return SoundGOManager::LoadClip(bundle, path);
         };
-        l.gameTable = [this] { return table.get(); };
     }
     ~SoundTest() override {
         SoundGOManager::loaders() = {};
         AudioSourceComponent::SetOutput(nullptr);
     }
 
-    SoundGOManager* Sound() {
+    // The bundles (unless a test wants a manager made before them), then the manager.
+    SoundGOManager* Sound(bool withData = true) {
+        if (withData) LoadBundles({"system", "sound"});
         EXPECT_NE(AppMgr::Instance(), nullptr);
         return SoundGOManager::Instance();
     }
-    double Now() const { return static_cast<double>(const_cast<SoundTest*>(this)->world().clock().RealTimeMicros()) * 1e-6; }
-    std::vector<const engine::AudioPlayback*> Playing() const { return recorder.PlayingAt(Now()); }
+    double Now() { return static_cast<double>(world().clock().RealTimeMicros()) * 1e-6; }
+    std::vector<const engine::AudioPlayback*> Playing() { return recorder.PlayingAt(Now()); }
     size_t Played(const std::string& clip) const { return recorder.OfClip(clip).size(); }
 
     engine::AudioRecorder recorder;
-    coretest::DataBundles bundles;
-    std::unique_ptr<GameTable> table;
     int clipLoads = 0;
 };
 
 TEST_F(SoundTest, PreloadTakesEveryClipOfTheSoundSheetOnce) {
-    ASSERT_TRUE(table);
     SoundGOManager* s = Sound();
     ASSERT_NE(s, nullptr);
+    auto table = ResourceMgr::LoadTable<GameTable>();
+    ASSERT_TRUE(table) << table.error.Describe();
     EXPECT_TRUE(s->loaded());
     ASSERT_NE(s->mixer(), nullptr) << "the built-in master mixer";
-    EXPECT_EQ(s->audioDictionary().size(), table->Sounds.size()) << "every row's file is a clip of the bundle";
-    EXPECT_EQ(clipLoads, static_cast<int>(table->Sounds.size()));
+    EXPECT_EQ(s->audioDictionary().size(), table.table->Sounds.size()) << "every row's file is a clip of the bundle";
+    EXPECT_EQ(clipLoads, static_cast<int>(table.table->Sounds.size()));
 
     auto click = s->GetAudioClip("SFX_UI_CLICK");
     ASSERT_TRUE(click);
@@ -75,7 +73,7 @@ TEST_F(SoundTest, PreloadTakesEveryClipOfTheSoundSheetOnce) {
     EXPECT_EQ(s->GetAudioClip("sfx_ui_click"), nullptr) << "names are exact";
 
     s->Preload();
-    EXPECT_EQ(clipLoads, static_cast<int>(table->Sounds.size())) << "a second preload does nothing";
+    EXPECT_EQ(clipLoads, static_cast<int>(table.table->Sounds.size())) << "a second preload does nothing";
     EXPECT_TRUE(s->object().IsKeptAlive());
 }
 
@@ -315,12 +313,14 @@ TEST_F(SoundTest, ParentsSitUnderTheListenerAndComeBackAfterIt) {
 }
 
 TEST_F(SoundTest, AManagerMadeBeforeTheDataPlaysNothing) {
-    SoundGOManager::loaders().gameTable = [] { return static_cast<const GameTable*>(nullptr); };
-    SoundGOManager* s = Sound();
+    SoundGOManager* s = Sound(false);
     EXPECT_TRUE(s->loaded());
     EXPECT_TRUE(s->audioDictionary().empty());
     s->PlayAudioClip("SFX_UI_CLICK", AT::SFX_UI, false);
     EXPECT_TRUE(recorder.history().empty());
+    LoadBundles({"system", "sound"});
+    s->Preload();
+    EXPECT_TRUE(s->audioDictionary().empty()) << "the preload ran once, before the bundles";
 }
 
 }  // namespace
