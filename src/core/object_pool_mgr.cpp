@@ -56,6 +56,16 @@ std::string ObjectPoolMgr::GetPoolNameByUnitType(eUnitType unitType) {
     return it == dic.end() ? std::string() : it->second;
 }
 
+void ObjectPoolMgr::InstallAppHooks() {
+    auto& h = AppMgr::hooks();
+    h.clearPool = [] {
+        if (ObjectPoolMgr* pool = Instance()) pool->Clear();
+    };
+    h.clearPoolDestroy = [] {
+        if (ObjectPoolMgr* pool = Instance()) pool->ClearDestroy();
+    };
+}
+
 void ObjectPoolMgr::OnCreate() {
     KeepAlive();
     ResetPools();

@@ -92,6 +92,11 @@ public:
     // the frame).
     void ClearDestroy();
 
+    // Plugs the pool into the app manager's scene switching: the pool is cleared before game and
+    // lobby loads (AppMgr::Hooks::clearPool) and by ClearCharacter (clearPoolDestroy). For the
+    // composition root.
+    static void InstallAppHooks();
+
     // pool name -> table id -> entries.
     const std::map<std::string, TablePools>& dicPool() const { return dicPool_; }
 

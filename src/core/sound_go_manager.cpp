@@ -68,6 +68,19 @@ std::shared_ptr<const engine::AudioClip> SoundGOManager::LoadClip(const std::str
     return std::shared_ptr<const engine::AudioClip>(asset, asset->audioClip());
 }
 
+void SoundGOManager::InstallAppHooks() {
+    auto& h = AppMgr::hooks();
+    h.stopBGM = [] {
+        if (SoundGOManager* s = InstanceIfExists()) s->StopBGM();
+    };
+    h.playBGM = [](const std::string& name) {
+        if (SoundGOManager* s = Instance()) s->PlayAudioClip(name, AUDIOTYPE::BGM, true);
+    };
+    h.playEnv = [](const std::string& name) {
+        if (SoundGOManager* s = Instance()) s->PlayAudioClip(name, AUDIOTYPE::SFX_ENV, true);
+    };
+}
+
 void SoundGOManager::OnCreate() {
     const auto& l = loaders();
     m_audioMixer = l.mixer ? l.mixer() : LoadBuiltInMixer();

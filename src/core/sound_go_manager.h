@@ -81,6 +81,11 @@ public:
     static std::shared_ptr<const engine::AudioMixer> LoadBuiltInMixer();
     static std::shared_ptr<const engine::AudioClip> LoadClip(const std::string& bundleName, const std::string& path);
 
+    // Plugs the sound into the app manager's scene switching: the music stops before every
+    // switch when the manager exists (AppMgr::Hooks::stopBGM), a stage's music and ambience play
+    // looping as BGM and SFX_ENV (playBGM, playEnv). For the composition root.
+    static void InstallAppHooks();
+
     // By name, no position (PlayAudioClip3D with no parent).
     void PlayAudioClip(const std::string& name, AUDIOTYPE audioType, bool loop);
     // By name at the parent's position.

@@ -2,6 +2,8 @@
 // music stop, with the data set's Sound sheet and clips.
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -9,12 +11,14 @@
 
 #include "core/app_mgr.h"
 #include "core/audio_source_component.h"
+#include "core/object_pool_mgr.h"
 #include "core/sound_go_manager.h"
 #include "data/game_table.h"
 #include "core/resource_mgr.h"
 #include "data_bundles.h"
 #include "engine/audio.h"
 #include "engine/object.h"
+#include "engine/scene_manager.h"
 #include "engine/world.h"
 
 namespace quor {
@@ -321,6 +325,46 @@ TEST_F(SoundTest, AManagerMadeBeforeTheDataPlaysNothing) {
     LoadBundles({"system", "sound"});
     s->Preload();
     EXPECT_TRUE(s->audioDictionary().empty()) << "the preload ran once, before the bundles";
+}
+
+TEST_F(SoundTest, SceneSwitchesStopTheMusicClearThePoolAndStartTheStageMusic) {
+    for (const char* name : {"Lobby", "stage01"})
+        world().scenes().Register(name, [name](engine::World& w) { w.CreateObject(std::string("scene:") + name); });
+    SoundGOManager::InstallAppHooks();
+    ObjectPoolMgr::InstallAppHooks();
+    SoundGOManager* s = Sound();
+    auto table = ResourceMgr::LoadTable<GameTable>();
+    ASSERT_TRUE(table);
+    AppMgr::hooks().stageMusic = [&](const std::string& scene) -> std::optional<std::pair<std::string, std::string>> {
+        const auto* row = table.table->FindStage([&](const auto& r) { return r.SceneName == scene; });
+        if (!row) return std::nullopt;
+        return std::make_pair(row->BackMusicName, row->BackEnvName);
+    };
+    ObjectPoolMgr::SetCopyMaker([this](const std::string&, const std::string&) { return world().CreateObject("Pooled"); });
+    ObjectPoolMgr* pool = ObjectPoolMgr::Instance();
+    pool->PushObjectTest("effect", eUnitType::HitEffect, 1, "Effect/Hit.tpl", 2);
+    s->PlayAudioClip("BGM_LOBBY", AT::BGM, true);
+
+    const auto loadAndWait = [&](const char* scene, SCENETYPE type) {
+        ASSERT_TRUE(AppMgr::Instance()->LoadScene(scene, type, 0.1f));
+        EXPECT_TRUE(Playing().empty()) << "the music stops when the switch starts";
+        for (int i = 0; i < 100 && AppMgr::Instance()->IsLoading(); ++i) Frame();
+        ASSERT_FALSE(AppMgr::Instance()->IsLoading());
+    };
+    loadAndWait("stage01", SCENETYPE::GAME);
+    EXPECT_EQ(pool->GetPushObjectNum("", eUnitType::HitEffect, 1), 0) << "cleared before the game scene";
+    auto playing = Playing();
+    ASSERT_EQ(playing.size(), 2u);
+    EXPECT_EQ(playing[0]->clipName, "BGM_FIELD_CINDRAL") << "the music first";
+    EXPECT_TRUE(playing[0]->loop);
+    EXPECT_EQ(playing[1]->clipName, "SFX_ENV_WIND");
+    EXPECT_FLOAT_EQ(playing[1]->volume, 0.1f);
+    EXPECT_TRUE(playing[1]->loop);
+
+    loadAndWait("Lobby", SCENETYPE::LOBBY);
+    EXPECT_TRUE(Playing().empty()) << "a scene without a stage row plays nothing";
+    EXPECT_TRUE(s->SoundPlayList().empty());
+    ObjectPoolMgr::SetCopyMaker(nullptr);
 }
 
 }  // namespace
