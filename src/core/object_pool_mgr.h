@@ -62,8 +62,8 @@ public:
     // nullopt for a category without a pool name.
     std::optional<ObjectList> PushObjectTest(const std::string& bundleName, eUnitType unitType, int32_t tableId,
                                              const std::string& templateName, int32_t count);
-    // Pooled objects of (unitType, tableId), free and in use; 0 when none. The bundle name is
-    // not used.
+    // Pooled objects of (unitType, tableId), free and in use; 0 when none. An object destroyed
+    // by something else no longer counts (nor is it handed out). The bundle name is not used.
     int32_t GetPushObjectNum(const std::string& bundleName, eUnitType unitType, int32_t tableId) const;
 
     // Hands out `count` free objects (0: the list's length), activated, oldest first. When too
