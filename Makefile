@@ -6,7 +6,7 @@ BUILD ?= build-san
 else
 BUILD ?= build
 endif
-JOBS ?= $(shell nproc)
+JOBS ?= $(shell bash scripts/jobs)
 RUN_DATA ?= $(BUILD)/run-data
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 5

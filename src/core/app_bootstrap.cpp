@@ -4,6 +4,12 @@
 #include <sstream>
 
 #include "core/app_mgr.h"
+#include "core/asset_bundle_mgr.h"
+#include "core/object_pool_mgr.h"
+#include "core/resource_mgr.h"
+#include "core/sound_go_manager.h"
+#include "data/game_info.h"
+#include "data/sqlite_test.h"
 #include "core/config.h"
 #include "core/game_world.h"
 #include "core/log_sink.h"
@@ -167,8 +173,33 @@ bool AppBootstrap::Start(std::string* error) {
     if (options_.seed) engine::SeedDefaultRandom(*options_.seed);
     QLOG(Level3, "Random seed: {}", engine::DefaultRandom().seed());
 
+    WireGame(c);
+
     world_->scenes().LoadSceneAsync("Title");
     return true;
+}
+
+void AppBootstrap::WireGame(const Config& config) {
+    // Scene switches clear the pool and stop and start the music.
+    ObjectPoolMgr::InstallAppHooks();
+    SoundGOManager::InstallAppHooks();
+
+    // The client's own bundles, then the tables read from the "system" bundle.
+    const std::vector<std::string> bundles = ResourceMgr::LoadLocalBundles();
+    QLOG(Level3, "Local bundles loaded: {}", bundles.size());
+    GameInfo::SetTableAssetSource([](std::string_view path) -> std::optional<std::string> {
+        ResourceMgr* mgr = ResourceMgr::Instance();
+        AssetPtr asset = mgr ? mgr->LoadFromAssetBundle("system", std::string(path)) : nullptr;
+        if (!asset) return std::nullopt;
+        return std::string(asset->text());
+    });
+
+    // The optional SQLite source sits beside the bundles (both are made by the build).
+    const auto databases = AssetBundleMgr::DefaultLocalBundleDir().parent_path() / "StreamingAssets";
+    SqliteTest::SetDatabaseFolder(databases);
+
+    GameInfo* info = GameInfo::Instance();
+    if (info && config.ConnectServer == eServerType::None) info->SetupOffline();
 }
 
 bool AppBootstrap::Done() const {

@@ -19,6 +19,8 @@ class World;
 
 namespace quor {
 
+class Config;
+
 // What the executable's options ask for.
 struct AppOptions {
     bool offline = false;                       // server connection off, whatever the configuration says
@@ -67,6 +69,10 @@ public:
     static void RegisterScenes(engine::SceneManager& scenes);
 
 private:
+    // The managers of the later subsystems: pool and sound hooks, local bundles, tables, the
+    // database folder, and the offline accounts when the server connection is off.
+    void WireGame(const Config& config);
+
     AppOptions options_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::Settings> settings_;

@@ -116,12 +116,12 @@ TEST_F(LocalSystemBundle, ATemplateOfTheSystemBundleIsInstantiatedThroughItsBuil
 TEST_F(LocalSystemBundle, BundlesTheBuildDoesNotMakeAreReportedAndTheOthersStillLoad) {
     Bundles()->Release();
     Bundles()->Error = false;
-    AppMgr::Instance()->ConfigData()->LISTASSETBUNDLENAME() = {"system", "ui"};
+    AppMgr::Instance()->ConfigData()->LISTASSETBUNDLENAME() = {"system", "nosuchbundle"};
     auto names = ResourceMgr::LoadLocalBundles(BuiltBundles());
     EXPECT_EQ(names, std::vector<std::string>{"system"});
     EXPECT_TRUE(Bundles()->Error);
     EXPECT_TRUE(Bundles()->IsLoaded("system"));
-    EXPECT_FALSE(Bundles()->IsLoaded("ui"));
+    EXPECT_FALSE(Bundles()->IsLoaded("nosuchbundle"));
 }
 
 TEST_F(LocalSystemBundle, TheDefaultFolderIsTheBuildsBundlesBesideTheExecutable) {
