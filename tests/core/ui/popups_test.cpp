@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 
+#include "core/localize_string.h"
 #include "core/ui/ui_information_popup.h"
 #include "core/ui/ui_message_popup.h"
 #include "core/ui/ui_yes_no_popup.h"
@@ -10,6 +13,7 @@
 #include "lobby/lobby_ui_manager.h"
 #include "modes/game_ui_manager.h"
 #include "screen_fixture.h"
+#include "support/test_paths.h"
 
 namespace quor::testing_ui {
 namespace {
@@ -120,6 +124,25 @@ TEST_F(PopupTest, YesNoShowsItsTitleAndTextByIdAndCloses) {
     ASSERT_TRUE(ui.Press(std::string(kLobby) + "YesNoPopup/BtnOK"));
     RunSeconds(0.3);
     EXPECT_FALSE(ui.IsActive(std::string(kLobby) + "YesNoPopup"));
+}
+
+TEST_F(PopupTest, TextsComeFromTheLocalisedTableByDefault) {
+    LocalizeString::SetTableLoader([](const std::string&, const std::string& path) -> std::optional<std::string> {
+        std::ifstream in(testsupport::SourceDir() / "assets/bundles/system" / (path.substr(path.rfind('/') + 1)));
+        if (!in) return std::nullopt;
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    });
+    if (LocalizeString::Exists()) LocalizeString::Instance().Release();
+    UIText::SetSource(nullptr);
+    AskYesNo(Lobby(), "YesNoPopup", 1970, BackState::GameExit);
+    EXPECT_EQ(ui.Text(std::string(kLobby) + "YesNoPopup/Title"), "알림");
+    EXPECT_EQ(ui.Text(std::string(kLobby) + "YesNoPopup/Text"), "전투를 포기하고 로비로 돌아가시겠습니까?");
+    Inform(Lobby(), "InformationPopup", UIInformationPopup::kDefaultTextIndex, BackState::None);
+    EXPECT_EQ(ui.Text(std::string(kLobby) + "InformationPopup/Text"), "던전 열쇠가 부족합니다.");
+    LocalizeString::SetTableLoader(nullptr);
+    LocalizeString::Instance().Release();
 }
 
 TEST_F(PopupTest, InformationTextByIdAndAnIdWithoutText) {
