@@ -83,7 +83,7 @@ private:
 };
 
 // A scene's own screen manager with its static Instance, set when it is created and cleared
-// when it goes with its scene.
+// when it goes with its scene. A subclass that overrides OnCreate or OnDestroyed calls these.
 template <class T>
 class FManagerOf : public FManager {
 public:
