@@ -14,6 +14,24 @@
 namespace quor {
 namespace {
 
+// The speeds, rates and wing and totem figures both built-in characters share.
+void SetFixtureRates(CharData& c) {
+    c.AddSkillDamage = 50;
+    c.AttackSpeed = 50;
+    c.MagicSpeed = 50;
+    c.SuperiorDamage = 10;
+    c.SuperiorDamageRate = 50;
+    c.CriticalDamage = 10;
+    c.CriticalDamageRate = 50;
+    c.DoubleDamageRate = 50;
+    c.IgnoreDefenseDamageRate = 50;
+    c.DamageMinus = 10;
+    c.WingDamageIncPer = 60;
+    c.WingDamageDecPer = 2;
+    c.WingDamageAbsPer = 60;
+    c.TotemDamagePer = c.WideAreaDamagePer = c.ChastisementDamagePer = c.RageDamagePer = 5;
+}
+
 constexpr std::array<const char*, 10> kClassNames = {"마도사", "전사", "궁수",   "마법검사", "군주",
                                                      "주술사", "격투가", "창술사", "룬술사",   "처단자"};
 constexpr std::array<const char*, 10> kTestCharNames = {"id마도사", "id전사",   "id궁수", "id마법검사", "id군주",
@@ -139,23 +157,10 @@ bool GameInfo::TestAccountCharData(eCLASS_TYPE cls) {
     c->Mana = 2000;
     c->AttackDamageMin = c->MagicDamageMin = c->CurseDamageMin = 500;
     c->AttackDamageMax = c->MagicDamageMax = c->CurseDamageMax = 700;
-    c->AddSkillDamage = 50;
-    c->AttackSpeed = 50;
-    c->MagicSpeed = 50;
     c->AttackRating = 2000;
     c->SuccessfulBlocking = 1000;
-    c->SuperiorDamage = 10;
-    c->SuperiorDamageRate = 50;
-    c->CriticalDamage = 10;
-    c->CriticalDamageRate = 50;
-    c->DoubleDamageRate = 50;
-    c->IgnoreDefenseDamageRate = 50;
-    c->DamageMinus = 10;
     c->Defense = 500;
-    c->WingDamageIncPer = 60;
-    c->WingDamageDecPer = 2;
-    c->WingDamageAbsPer = 60;
-    c->TotemDamagePer = c->WideAreaDamagePer = c->ChastisementDamagePer = c->RageDamagePer = 5;
+    SetFixtureRates(*c);
 
     const std::string now = engine::FormatDateTime(engine::LocalNow(), "yyyy.MM.dd  hh:mmtt");
     c->DungeonTicket.emplace_back(now, 300000, eDungeonTicketState::Use);
@@ -228,23 +233,10 @@ void GameInfo::FreeModeAccountCharData(eCLASS_TYPE cls) {
     c->Mana = 2800;
     c->AttackDamageMin = c->MagicDamageMin = c->CurseDamageMin = 70;
     c->AttackDamageMax = c->MagicDamageMax = c->CurseDamageMax = 121;
-    c->AddSkillDamage = 50;
-    c->AttackSpeed = 50;
-    c->MagicSpeed = 50;
     c->AttackRating = 170;
     c->SuccessfulBlocking = 170;
-    c->SuperiorDamage = 10;
-    c->SuperiorDamageRate = 50;
-    c->CriticalDamage = 10;
-    c->CriticalDamageRate = 50;
-    c->DoubleDamageRate = 50;
-    c->IgnoreDefenseDamageRate = 50;
-    c->DamageMinus = 10;
     c->Defense = 300;
-    c->WingDamageIncPer = 60;
-    c->WingDamageDecPer = 2;
-    c->WingDamageAbsPer = 60;
-    c->TotemDamagePer = c->WideAreaDamagePer = c->ChastisementDamagePer = c->RageDamagePer = 5;
+    SetFixtureRates(*c);
     c->StageEntranceTickets.fill(0);
     c->MaxClearStage = 5;
     for (int i = 0; i < 5; ++i) c->StageEntranceTickets[static_cast<std::size_t>(i)] = 1;

@@ -1,4 +1,5 @@
 #include "data/sqlite_test.h"
+#include "data/table_database_writer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -61,21 +62,13 @@ bool SourceSwitchedOff() {
 
 void LogFailure(const std::string& text) { PushLog(text, eLogLevel::Level2); }
 
-std::string Quote(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
 
 template <class Row>
 std::string ColumnList(std::initializer_list<std::string_view> except = {}) {
     std::string out;
     for (const auto& c : RowColumns<Row>()) {
         if (std::find(except.begin(), except.end(), std::string_view(c.name)) != except.end()) continue;
-        out += (out.empty() ? "" : ", ") + Quote(c.name);
+        out += (out.empty() ? "" : ", ") + QuoteSqlIdentifier(c.name);
     }
     return out;
 }

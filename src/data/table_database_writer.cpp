@@ -11,6 +11,15 @@
 
 namespace quor {
 
+std::string QuoteSqlIdentifier(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
 namespace {
 
 struct DbCloser {
@@ -22,15 +31,6 @@ struct StmtFinalizer {
 using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
 using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
-// Identifiers here are our own sheet and column names; quoted all the same.
-std::string Quote(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
 
 bool Fail(std::string* error, std::string text) {
     if (error) *error = std::move(text);
@@ -50,8 +50,8 @@ bool Exec(sqlite3* db, const char* sql, std::string* error) {
 template <class Row>
 bool WriteSheet(sqlite3* db, std::string_view table, const std::vector<Row>& rows, std::string* error) {
     const auto columns = RowColumns<Row>();
-    std::string create = "CREATE TABLE " + Quote(table) + " (";
-    std::string insert = "INSERT INTO " + Quote(table) + " VALUES (";
+    std::string create = "CREATE TABLE " + QuoteSqlIdentifier(table) + " (";
+    std::string insert = "INSERT INTO " + QuoteSqlIdentifier(table) + " VALUES (";
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const char* type = std::visit(
             [](auto member) {
@@ -61,7 +61,7 @@ bool WriteSheet(sqlite3* db, std::string_view table, const std::vector<Row>& row
                 else return "TEXT";
             },
             columns[i].field);
-        create += (i ? ", " : "") + Quote(columns[i].name) + " " + type;
+        create += (i ? ", " : "") + QuoteSqlIdentifier(columns[i].name) + " " + type;
         insert += (i ? ", ?" : "?") + std::to_string(i + 1);
     }
     create += ")";

@@ -52,8 +52,9 @@ bool Resources::Exists(std::string_view path) const {
     return Resolve(path, {".json", ".txt", ".bytes", ""}, nullptr).has_value();
 }
 
-std::optional<std::string> Resources::LoadText(std::string_view path, std::string* error) const {
-    auto file = Resolve(path, {".txt", ".json", ".bytes", ""}, error);
+std::optional<std::string> Resources::Read(std::string_view path, std::initializer_list<const char*> exts,
+                                           std::string* error) const {
+    auto file = Resolve(path, exts, error);
     if (!file) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);
     if (!in) {
@@ -65,17 +66,14 @@ std::optional<std::string> Resources::LoadText(std::string_view path, std::strin
     return ss.str();
 }
 
+std::optional<std::string> Resources::LoadText(std::string_view path, std::string* error) const {
+    return Read(path, {".txt", ".json", ".bytes", ""}, error);
+}
+
 std::optional<nlohmann::json> Resources::LoadJson(std::string_view path, std::string* error) const {
-    auto file = Resolve(path, {".json", ""}, error);
-    if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) {
-        SetError(error, "cannot read resource: " + std::string(path));
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    auto text = Read(path, {".json", ""}, error);
+    if (!text) return std::nullopt;
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded()) {
         SetError(error, "malformed JSON in resource: " + std::string(path));
         return std::nullopt;
