@@ -2,6 +2,7 @@
 
 #include "core/app_mgr.h"
 #include "core/qlog.h"
+#include "core/resource_mgr.h"
 #include "core/string_table.h"
 
 namespace quor {
@@ -14,6 +15,13 @@ LocalizeString::TableLoader& Loader() {
 }
 
 constexpr const char* kSystemBundle = "system";
+
+std::optional<std::string> LoadFromBundle(const std::string& bundleName, const std::string& path) {
+    ResourceMgr* resources = ResourceMgr::Instance();
+    AssetPtr asset = resources ? resources->LoadFromAssetBundle(bundleName, path) : nullptr;
+    if (!asset) return std::nullopt;
+    return asset->text();
+}
 
 // Enters every row in order; a repeated id keeps its first text, as the table's own lookup does.
 template <class Table>
@@ -62,7 +70,7 @@ void LocalizeString::InitLocalize(eLANGUAGE e) {
     eLanguage = e;
     QLOG(Level1, "InitLocalize : {}", LanguageName(e));
     const std::string path = TablePath(e);
-    std::optional<std::string> text = Loader() ? Loader()(kSystemBundle, path) : std::nullopt;
+    std::optional<std::string> text = Loader() ? Loader()(kSystemBundle, path) : LoadFromBundle(kSystemBundle, path);
     std::optional<size_t> rows;
     if (!text) {
         QLOG(Level1, "InitLocalize : no table {} in the bundle {}", path, kSystemBundle);

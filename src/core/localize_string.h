@@ -17,9 +17,9 @@ enum class eLANGUAGE : int { KOR = 0, JPN = 1, ENG = 2 };
 // English for the global edition) and is loaded once, when the singleton is first used.
 class LocalizeString : public FSingleton<LocalizeString> {
 public:
-    // Reads a data asset's text by bundle name and path (ResourceMgr's LoadFromAssetBundle);
-    // nullopt when the asset is absent. Until the resource manager is wired in, the composition
-    // root or a test sets it; without one every table is empty.
+    // Reads a data asset's text by bundle name and path; nullopt when the asset is absent. The
+    // default reads it with ResourceMgr::LoadFromAssetBundle; tests and tools may replace it
+    // (nullptr restores the default).
     using TableLoader = std::function<std::optional<std::string>(const std::string& bundleName,
                                                                  const std::string& path)>;
     static void SetTableLoader(TableLoader loader);

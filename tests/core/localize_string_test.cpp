@@ -12,23 +12,22 @@
 #include "core/localize_string.h"
 #include "core/log_sink.h"
 #include "core/string_table.h"
+#include "core/asset_bundle_mgr.h"
+#include "core/resource_mgr.h"
 #include "data_bundles.h"
 #include "engine/object.h"
 #include "engine/ui/label.h"
 #include "engine/world.h"
-#include "support/app_fixture.h"
 
 namespace quor {
 namespace {
 
-class LocalizeTest : public testsupport::AppFixture {
+// The data set's "system" bundle, read through the resource manager as the game reads it.
+class LocalizeTest : public coretest::BundleWorld {
 protected:
     LocalizeTest() {
         Forget();
-        LocalizeString::SetTableLoader([this](const std::string& bundle, const std::string& path) {
-            loads.push_back(bundle + "|" + path);
-            return bundles.Text(bundle, path);
-        });
+        PackDataBundle("system");
         listener = LogSink::Instance().AddListener(
             [this](std::string_view text, eLogLevel, eSpecialLog) { logLines.emplace_back(text); });
     }
@@ -41,14 +40,12 @@ protected:
         if (LocalizeString::Exists()) LocalizeString::Instance().Release();
     }
 
-    // The app manager with the test's configuration, then the texts.
+    // The app manager with the test's configuration and the bundle, then the texts.
     LocalizeString& Texts() {
-        EXPECT_NE(AppMgr::Instance(), nullptr);
+        if (!AssetBundleMgr::Exists() || !AssetBundleMgr::Instance()->IsLoaded("system")) LoadBundles({"system"});
         return LocalizeString::Instance();
     }
 
-    coretest::DataBundles bundles;
-    std::vector<std::string> loads;
     std::vector<std::string> logLines;
     int listener = 0;
 };
@@ -57,33 +54,30 @@ TEST_F(LocalizeTest, TheEditionChoosesTheTable) {
     struct Case {
         eNationType nation;
         eLANGUAGE language;
-        const char* path;
         const char* sorcerer;  // text 101
         const char* reconnect; // text 5133, with its placeholders
     };
     const Case cases[] = {
-        {eNationType::KOREA, eLANGUAGE::KOR, "system|System/String_KOR.asset", "마도사",
+        {eNationType::KOREA, eLANGUAGE::KOR, "마도사",
          "서버에 다시 연결하는 중입니다. 최대 {0}회 ({1}/{2})"},
-        {eNationType::GLOBAL, eLANGUAGE::ENG, "system|System/String_ENG.asset", "Sorcerer",
+        {eNationType::GLOBAL, eLANGUAGE::ENG, "Sorcerer",
          "Reconnecting to the server, up to {0} tries ({1}/{2})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(LocalizeString::LanguageName(c.language));
         Forget();
-        loads.clear();
         logLines.clear();
         config.Nation = c.nation;
         if (AppMgr* app = AppMgr::InstanceIfExists()) app->ConfigData()->Nation = c.nation;
         LocalizeString& t = Texts();
         EXPECT_EQ(LocalizeString::Language(), c.language);
-        EXPECT_EQ(loads, std::vector<std::string>{c.path});
         EXPECT_EQ(t.GetText(101), c.sorcerer);
         EXPECT_EQ(t.GetText(5133), c.reconnect);
         EXPECT_EQ(t.StringDic().size(), 76u);
         EXPECT_EQ(logLines, (std::vector<std::string>{std::string("InitLocalize : ") + LocalizeString::LanguageName(c.language),
                                                        "InitLocalize count : 76"}));
         LocalizeString::Instance();
-        EXPECT_EQ(loads.size(), 1u) << "loaded once";
+        EXPECT_EQ(logLines.size(), 2u) << "loaded once";
     }
 
     // The Japanese table has the same form; no edition selects it.
@@ -91,7 +85,7 @@ TEST_F(LocalizeTest, TheEditionChoosesTheTable) {
     t.InitLocalize(eLANGUAGE::JPN);
     EXPECT_EQ(LocalizeString::Language(), eLANGUAGE::JPN);
     EXPECT_EQ(t.GetText(101), "魔導士");
-    EXPECT_EQ(loads.back(), "system|System/String_JPN.asset");
+    EXPECT_EQ(t.StringDic().size(), 76u);
 }
 
 TEST_F(LocalizeTest, AMissingIdIsNoTextNotAnEmptyOne) {
@@ -145,9 +139,8 @@ TEST_F(LocalizeTest, ARepeatedIdKeepsItsFirstText) {
 }
 
 TEST_F(LocalizeTest, StringTableLookups) {
-    auto text = bundles.Text("system", "System/String_ENG.asset");
-    ASSERT_TRUE(text);
-    auto loaded = String_ENGTable::Load(*text);
+    Texts();
+    auto loaded = ResourceMgr::LoadTable<String_ENGTable>();
     ASSERT_TRUE(loaded) << loaded.error.Describe();
     const String_ENGTable& table = *loaded.table;
     const String_ENGTable::String::Param* row = table.FindString(102);
@@ -160,7 +153,9 @@ TEST_F(LocalizeTest, StringTableLookups) {
     EXPECT_EQ(table.FindString([](const auto& r) { return r.string_text == "Sorcerer"; })->string_id, 101);
     EXPECT_TRUE(table.FindAllString([](const auto&) { return false; }).empty());
     EXPECT_STREQ(String_JPNTable::filePath, nullptr);
-    EXPECT_FALSE(String_KORTable::Load(*text)) << "a table of another language is refused";
+    auto text = ResourceMgr::Instance()->LoadFromAssetBundle("system", "System/String_ENG.asset");
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(String_KORTable::Load(text->text())) << "a table of another language is refused";
 }
 
 // Labels: the font lists hold one entry per language in the order KOR, JPN, ENG.

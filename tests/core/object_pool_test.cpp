@@ -14,7 +14,7 @@
 #include "engine/object.h"
 #include "engine/template_registry.h"
 #include "engine/world.h"
-#include "support/app_fixture.h"
+#include "data_bundles.h"
 
 namespace quor {
 namespace {
@@ -29,7 +29,7 @@ public:
     void OnActivated() override { ++activations; }
 };
 
-class ObjectPoolTest : public testsupport::AppFixture {
+class ObjectPoolTest : public coretest::BundleWorld {
 protected:
     ObjectPoolTest() {
         world().templates().Register("Slash", [](engine::World& w, const nlohmann::json&) {
@@ -379,6 +379,37 @@ TEST_F(ObjectPoolTest, QuitClearsThePoolAndForgetsTheManager) {
     pool->PushObjectTest(kBundle, eUnitType::HitEffect, 7, kSlash, 2);
     world().Quit();
     EXPECT_FALSE(ObjectPoolMgr::Exists());
+}
+
+TEST_F(ObjectPoolTest, CopiesComeFromTheBundleThroughTheResourceManager) {
+    ObjectPoolMgr::SetCopyMaker(nullptr);  // the game's path: ResourceMgr, then SafeInstantiate
+    MakeBundle("effect", {{"Effect/Warrior/Slash.tpl", R"({"builder": "Slash"})"},
+                          {"Effect/Warrior/Ghost.tpl", R"({"builder": "NotRegistered"})"},
+                          {"Effect/Warrior/Notes.txt", "not a template"}});
+    LoadBundles({"effect"});
+
+    auto made = pool->PushObjectTest("Effect", eUnitType::CharacterEffect, 3, kSlash, 2);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->size(), 2u);
+    for (engine::Object* o : *made) {
+        EXPECT_EQ(o->name(), "Slash");
+        EXPECT_NE(o->GetComponent<Marker>(), nullptr) << "made by the template's builder";
+        ASSERT_NE(o->GetComponent<ObjectPool>(), nullptr);
+        EXPECT_EQ(o->GetComponents<ObjectPool>().size(), 1u);
+        EXPECT_FALSE(o->ActiveSelf());
+    }
+    // Growth takes the same bundle and template.
+    ASSERT_TRUE(pool->PopObject(eUnitType::CharacterEffect, 3, 3));
+    EXPECT_EQ(pool->GetPushObjectNum("", eUnitType::CharacterEffect, 3), 3);
+
+    // Absent, unbuildable and non-template assets make nothing.
+    for (const char* path : {"Effect/Warrior/Missing.tpl", "Effect/Warrior/Ghost.tpl", "Effect/Warrior/Notes.txt"}) {
+        SCOPED_TRACE(path);
+        auto none = pool->PushObjectTest("effect", eUnitType::CharacterEffect, 4, path, 1);
+        ASSERT_TRUE(none);
+        EXPECT_TRUE(none->empty());
+    }
+    EXPECT_FALSE(pool->PopObject(eUnitType::CharacterEffect, 4, 1));
 }
 
 TEST_F(ObjectPoolTest, SetChildActiveReachesEveryDescendant) {

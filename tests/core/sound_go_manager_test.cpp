@@ -2,6 +2,8 @@
 // music stop, with the data set's Sound sheet and clips.
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -9,64 +11,64 @@
 
 #include "core/app_mgr.h"
 #include "core/audio_source_component.h"
+#include "core/object_pool_mgr.h"
 #include "core/sound_go_manager.h"
 #include "data/game_table.h"
+#include "core/resource_mgr.h"
 #include "data_bundles.h"
 #include "engine/audio.h"
 #include "engine/object.h"
+#include "engine/scene_manager.h"
 #include "engine/world.h"
-#include "support/app_fixture.h"
 
 namespace quor {
 namespace {
 
 using AT = SoundGOManager::AUDIOTYPE;
 
-class SoundTest : public testsupport::AppFixture {
+// The data set's "system" and "sound" bundles, read through the resource manager as the game
+// reads them; the clip loads are counted on their way through.
+class SoundTest : public coretest::BundleWorld {
 protected:
     SoundTest() {
         AudioSourceComponent::SetOutput(&recorder);
-        auto text = bundles.Text("system", "System/Game.asset");
-        if (text) {
-            auto loaded = GameTable::Load(*text);
-            EXPECT_TRUE(loaded) << loaded.error.Describe();
-            table = std::move(loaded.table);
-        }
+        PackDataBundle("system");
+        PackDataBundle("sound");
         auto& l = SoundGOManager::loaders();
         l = {};
         l.clip = [this](const std::string& bundle, const std::string& path) {
             ++clipLoads;
-            return bundle == "sound" ? bundles.Clip(bundle, path) : nullptr;
+            return SoundGOManager::LoadClip(bundle, path);
         };
-        l.gameTable = [this] { return table.get(); };
     }
     ~SoundTest() override {
         SoundGOManager::loaders() = {};
         AudioSourceComponent::SetOutput(nullptr);
     }
 
-    SoundGOManager* Sound() {
+    // The bundles (unless a test wants a manager made before them), then the manager.
+    SoundGOManager* Sound(bool withData = true) {
+        if (withData) LoadBundles({"system", "sound"});
         EXPECT_NE(AppMgr::Instance(), nullptr);
         return SoundGOManager::Instance();
     }
-    double Now() const { return static_cast<double>(const_cast<SoundTest*>(this)->world().clock().RealTimeMicros()) * 1e-6; }
-    std::vector<const engine::AudioPlayback*> Playing() const { return recorder.PlayingAt(Now()); }
+    double Now() { return static_cast<double>(world().clock().RealTimeMicros()) * 1e-6; }
+    std::vector<const engine::AudioPlayback*> Playing() { return recorder.PlayingAt(Now()); }
     size_t Played(const std::string& clip) const { return recorder.OfClip(clip).size(); }
 
     engine::AudioRecorder recorder;
-    coretest::DataBundles bundles;
-    std::unique_ptr<GameTable> table;
     int clipLoads = 0;
 };
 
 TEST_F(SoundTest, PreloadTakesEveryClipOfTheSoundSheetOnce) {
-    ASSERT_TRUE(table);
     SoundGOManager* s = Sound();
     ASSERT_NE(s, nullptr);
+    auto table = ResourceMgr::LoadTable<GameTable>();
+    ASSERT_TRUE(table) << table.error.Describe();
     EXPECT_TRUE(s->loaded());
     ASSERT_NE(s->mixer(), nullptr) << "the built-in master mixer";
-    EXPECT_EQ(s->audioDictionary().size(), table->Sounds.size()) << "every row's file is a clip of the bundle";
-    EXPECT_EQ(clipLoads, static_cast<int>(table->Sounds.size()));
+    EXPECT_EQ(s->audioDictionary().size(), table.table->Sounds.size()) << "every row's file is a clip of the bundle";
+    EXPECT_EQ(clipLoads, static_cast<int>(table.table->Sounds.size()));
 
     auto click = s->GetAudioClip("SFX_UI_CLICK");
     ASSERT_TRUE(click);
@@ -75,7 +77,7 @@ TEST_F(SoundTest, PreloadTakesEveryClipOfTheSoundSheetOnce) {
     EXPECT_EQ(s->GetAudioClip("sfx_ui_click"), nullptr) << "names are exact";
 
     s->Preload();
-    EXPECT_EQ(clipLoads, static_cast<int>(table->Sounds.size())) << "a second preload does nothing";
+    EXPECT_EQ(clipLoads, static_cast<int>(table.table->Sounds.size())) << "a second preload does nothing";
     EXPECT_TRUE(s->object().IsKeptAlive());
 }
 
@@ -315,12 +317,54 @@ TEST_F(SoundTest, ParentsSitUnderTheListenerAndComeBackAfterIt) {
 }
 
 TEST_F(SoundTest, AManagerMadeBeforeTheDataPlaysNothing) {
-    SoundGOManager::loaders().gameTable = [] { return static_cast<const GameTable*>(nullptr); };
-    SoundGOManager* s = Sound();
+    SoundGOManager* s = Sound(false);
     EXPECT_TRUE(s->loaded());
     EXPECT_TRUE(s->audioDictionary().empty());
     s->PlayAudioClip("SFX_UI_CLICK", AT::SFX_UI, false);
     EXPECT_TRUE(recorder.history().empty());
+    LoadBundles({"system", "sound"});
+    s->Preload();
+    EXPECT_TRUE(s->audioDictionary().empty()) << "the preload ran once, before the bundles";
+}
+
+TEST_F(SoundTest, SceneSwitchesStopTheMusicClearThePoolAndStartTheStageMusic) {
+    for (const char* name : {"Lobby", "stage01"})
+        world().scenes().Register(name, [name](engine::World& w) { w.CreateObject(std::string("scene:") + name); });
+    SoundGOManager::InstallAppHooks();
+    ObjectPoolMgr::InstallAppHooks();
+    SoundGOManager* s = Sound();
+    auto table = ResourceMgr::LoadTable<GameTable>();
+    ASSERT_TRUE(table);
+    AppMgr::hooks().stageMusic = [&](const std::string& scene) -> std::optional<std::pair<std::string, std::string>> {
+        const auto* row = table.table->FindStage([&](const auto& r) { return r.SceneName == scene; });
+        if (!row) return std::nullopt;
+        return std::make_pair(row->BackMusicName, row->BackEnvName);
+    };
+    ObjectPoolMgr::SetCopyMaker([this](const std::string&, const std::string&) { return world().CreateObject("Pooled"); });
+    ObjectPoolMgr* pool = ObjectPoolMgr::Instance();
+    pool->PushObjectTest("effect", eUnitType::HitEffect, 1, "Effect/Hit.tpl", 2);
+    s->PlayAudioClip("BGM_LOBBY", AT::BGM, true);
+
+    const auto loadAndWait = [&](const char* scene, SCENETYPE type) {
+        ASSERT_TRUE(AppMgr::Instance()->LoadScene(scene, type, 0.1f));
+        EXPECT_TRUE(Playing().empty()) << "the music stops when the switch starts";
+        for (int i = 0; i < 100 && AppMgr::Instance()->IsLoading(); ++i) Frame();
+        ASSERT_FALSE(AppMgr::Instance()->IsLoading());
+    };
+    loadAndWait("stage01", SCENETYPE::GAME);
+    EXPECT_EQ(pool->GetPushObjectNum("", eUnitType::HitEffect, 1), 0) << "cleared before the game scene";
+    auto playing = Playing();
+    ASSERT_EQ(playing.size(), 2u);
+    EXPECT_EQ(playing[0]->clipName, "BGM_FIELD_CINDRAL") << "the music first";
+    EXPECT_TRUE(playing[0]->loop);
+    EXPECT_EQ(playing[1]->clipName, "SFX_ENV_WIND");
+    EXPECT_FLOAT_EQ(playing[1]->volume, 0.1f);
+    EXPECT_TRUE(playing[1]->loop);
+
+    loadAndWait("Lobby", SCENETYPE::LOBBY);
+    EXPECT_TRUE(Playing().empty()) << "a scene without a stage row plays nothing";
+    EXPECT_TRUE(s->SoundPlayList().empty());
+    ObjectPoolMgr::SetCopyMaker(nullptr);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "core/sound_go_manager.h"
 #include "core/ui/f_toggle.h"
 #include "core/ui/ui_audio_presenter.h"
-#include "data/game_table.h"
 #include "core/data_bundles.h"
 #include "engine/audio.h"
 #include "engine/object.h"
@@ -22,32 +21,20 @@
 namespace quor {
 namespace {
 
-class SoundWidgetsTest : public testsupport::AppFixture {
+// The data set's "system" and "sound" bundles, read through the resource manager.
+class SoundWidgetsTest : public coretest::BundleWorld {
 protected:
     SoundWidgetsTest() {
         AudioSourceComponent::SetOutput(&recorder);
-        if (auto text = bundles.Text("system", "System/Game.asset")) {
-            auto loaded = GameTable::Load(*text);
-            EXPECT_TRUE(loaded) << loaded.error.Describe();
-            table = std::move(loaded.table);
-        }
-        auto& l = SoundGOManager::loaders();
-        l = {};
-        l.clip = [this](const std::string& bundle, const std::string& path) {
-            return bundle == "sound" ? bundles.Clip(bundle, path) : nullptr;
-        };
-        l.gameTable = [this] { return table.get(); };
-        EXPECT_NE(AppMgr::Instance(), nullptr);
-    }
-    ~SoundWidgetsTest() override {
         SoundGOManager::loaders() = {};
-        AudioSourceComponent::SetOutput(nullptr);
+        PackDataBundle("system");
+        PackDataBundle("sound");
+        LoadBundles({"system", "sound"});
     }
+    ~SoundWidgetsTest() override { AudioSourceComponent::SetOutput(nullptr); }
     Config& Cfg() { return *AppMgr::Instance()->ConfigData(); }
 
     engine::AudioRecorder recorder;
-    coretest::DataBundles bundles;
-    std::unique_ptr<GameTable> table;
 };
 
 TEST_F(SoundWidgetsTest, ToggleClickPlaysTheClickSound) {
