@@ -1,19 +1,11 @@
 #include "core/ui/animation_presenter.h"
 
+#include "core/kz_utils_extention.h"
 #include "engine/clip_player.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 
 namespace quor {
-namespace {
-
-engine::Routine PlayInGameTime(engine::Ref<engine::ClipPlayer> player, std::string clip) {
-    if (engine::ClipPlayer* p = player.Get()) p->Play(clip);
-    co_return;
-}
-
-}  // namespace
-
 void AnimationPresenter::TakeClips() {
     thisAnimation = GetComponent<engine::ClipPlayer>();
     clipNames.clear();
@@ -51,10 +43,10 @@ void AnimationPresenter::PlayAnimation(engine::Component* target, int index) {
 }
 
 void AnimationPresenter::PlayAnimationRealtime(engine::Component* host, engine::ClipPlayer* target, int index,
-                                               std::function<void()> /*onComplete*/) {
+                                               std::function<void()> onComplete) {
     if (!host || !target) return;
     const std::string name = ClipNameFor(*target, index);
-    host->StartRoutine(PlayInGameTime(engine::Ref<engine::ClipPlayer>(target), name));
+    host->StartRoutine(KzUtilsExtention::Play(target, name, true, std::move(onComplete)));
 }
 
 void AnimationPresenter::PlayAnimationRealtime(engine::Component* host, engine::Object* target, int index,
