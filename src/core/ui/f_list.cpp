@@ -63,7 +63,10 @@ float FList::ViewSize() const {
 
 void FList::Initialize() {
     engine::Ref<FList> self(this);
+    if (engine::ui::Panel* old = hookedPanel_.Get(); old && old != mPanel.Get()) old->SetOnClipMove(nullptr);
+    hookedPanel_.Reset();
     if (engine::ui::Panel* panel = mPanel.Get()) {
+        hookedPanel_ = panel;
         panel->SetOnClipMove([self](engine::ui::Panel&) {
             if (FList* list = self.Get()) {
                 list->UpdateCurrentPosition();
@@ -95,6 +98,7 @@ void FList::Initialize() {
 // ------------------------------------------------------------------ building
 
 void FList::UpdateList(bool place) {
+    if (mPanel != hookedPanel_ || (mScrollbar.Get() && mScrollbar != hookedBar_)) Initialize();
     engine::ui::Panel* panel = mPanel.Get();
     engine::ui::ScrollView* sv = mScrollView.Get();
     if (panel && sv) {

@@ -32,9 +32,10 @@ struct CListViewItem {
 // as the panel scrolls, rows leaving the view on one side move to the other side, take a new item
 // index and are refilled through EventUpdate.
 //
-// Set mTargetItem, mPanel, mScrollView (and optionally mScrollbar) before the list's object is
-// first activated (as a scene or template builder does); Initialize() hooks the panel and the
-// bar then. The owning screen sets EventUpdate and EventGetItemCount once, calls UpdateList(true)
+// Set mTargetItem, mPanel, mScrollView (and optionally mScrollbar) with the list's object (as a
+// scene or template builder does); Initialize() hooks the panel and the bar when the list is
+// created, and UpdateList() hooks a panel or bar set later. Rows are deep copies of the template,
+// so the row components a screen fills must be cloneable (engine::Cloneable). The owning screen sets EventUpdate and EventGetItemCount once, calls UpdateList(true)
 // when it opens and RefreshNotMove() or Refresh() when its data change.
 //
 // Lists run along the scroll view's movement: Vertical (the default, also without a scroll view)
@@ -123,6 +124,7 @@ private:
     void SpringBy(float c, float b);
 
     bool isOnDragScrollBar_ = false;
+    engine::Ref<engine::ui::Panel> hookedPanel_;
     engine::Ref<engine::ui::ScrollBar> hookedBar_;
 };
 

@@ -209,6 +209,26 @@ TEST_F(FListTest, WithoutPanelOrTemplateOnlyClearsThePool) {
     list->RefreshNotMove();
 }
 
+TEST_F(FListTest, APanelAndBarSetAfterCreationAreHookedByTheNextBuild) {
+    count = 25;
+    Make({});
+    engine::Object* other = world.CreateObject("Other");
+    auto* panel2 = other->AddComponent<engine::ui::Panel>();
+    panel2->SetClipping(engine::ui::Panel::Clipping::SoftClip);
+    panel2->SetClipSoftness({0, 0});
+    panel2->SetBaseClipRegion({0, 0, 200, 300});
+    auto* sv2 = other->AddComponent<engine::ui::ScrollView>();
+    auto* bar2 = world.CreateObject("Bar2")->AddComponent<engine::ui::ScrollBar>();
+    list->mPanel = panel2;
+    list->mScrollView = sv2;
+    list->mScrollbar = bar2;
+    list->UpdateList(true);
+    EXPECT_EQ(other->ChildCount(), 12u);
+    sv2->MoveRelative({0, 201, 0});
+    EXPECT_EQ(list->mListItem.front().mIndex, 2);
+    EXPECT_GT(bar2->Value(), 0.0f);
+}
+
 // ------------------------------------------------------------------ recycling
 
 TEST_F(FListTest, RecyclesWhileScrollingDownAndBack) {
