@@ -371,6 +371,19 @@ TEST_F(FListTest, RefreshSpringsBackWhenTheEndCameIntoView) {
     EXPECT_FALSE(spring->IsRunning());
 }
 
+TEST_F(FListTest, HorizontalRefreshSpringsBackFromPastTheEnd) {
+    count = 15;
+    Make({.movement = Movement::Horizontal, .clipW = 300, .clipH = 200});
+    list->UpdateList(true);
+    sv->MoveRelative({-500, 0, 0});  // the window's right edge on the content's end
+    ASSERT_FLOAT_EQ(Cx(), 500.0f);
+    count = 11;  // 6 columns left
+    list->Refresh();
+    tw.StepSeconds(3.0);
+    EXPECT_NEAR(Cx(), 300.0f, 0.01f);
+    ExpectConsistent();
+}
+
 // ------------------------------------------------------------------ focus
 
 struct FocusCase {
