@@ -117,6 +117,7 @@ std::uint64_t AudioRecorder::Play(const AudioSourceSettings& s, double now) {
     p.clipLength = s.clip->length;
     p.group = s.outputGroup;
     p.volume = s.volume;
+    p.mute = s.mute;
     p.loop = s.loop;
     p.spatialBlend = s.spatialBlend;
     p.minDistance = s.minDistance;

@@ -70,6 +70,7 @@ struct AudioSourceSettings {
     std::shared_ptr<const AudioClip> clip;
     bool loop = false;
     float volume = 1.0f;
+    bool mute = false;  // plays, but silent
     float spatialBlend = 0.0f;  // 0 flat, 1 fully 3D
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
@@ -86,6 +87,7 @@ struct AudioPlayback {
     float clipLength = 0.0f;
     std::string group;
     float volume = 1.0f;
+    bool mute = false;
     bool loop = false;
     float spatialBlend = 0.0f;
     float minDistance = 1.0f;
