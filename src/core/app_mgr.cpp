@@ -217,6 +217,13 @@ bool AppMgr::LoadScene(const std::string& strSceneName, SCENETYPE scene, float b
     Call(hooks().stopBGM);
     Invoke("EndLoad", [this] { EndLoad(); }, basetime);
     StartRoutine(Load(strSceneName, scene));
+    if (loading_ && !Async_) {
+        // The routine could not start (the manager's object is inactive): nothing is loading.
+        QLOG(Level1, "LoadScene {} could not start", strSceneName);
+        CancelInvoke("EndLoad");
+        loading_ = false;
+        return false;
+    }
     return true;
 }
 

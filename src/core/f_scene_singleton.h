@@ -24,9 +24,10 @@ public:
         // The component made by Instance() is cached before its OnCreate runs, so that a manager
         // asked for again from inside that OnCreate (directly or through other managers) is this
         // one and never a second.
+        // (Kept as a component here: T is not constructed yet.)
         if (s_creating) {
             s_creating = false;
-            s_instance = static_cast<T*>(this);
+            s_pending = static_cast<engine::Component*>(this);
         }
     }
 
@@ -35,6 +36,11 @@ public:
     // nullptr only when no game world is set.
     static T* Instance() {
         if (T* t = s_instance.Get(); t && !t->IsBeingDestroyed()) return t;
+        if (engine::Component* p = s_pending.Get(); p && !p->IsBeingDestroyed()) {
+            // Asked for again while its creation runs: it is fully constructed by now.
+            s_instance = static_cast<T*>(p);
+            return s_instance.Get();
+        }
         engine::World* world = GameWorld::Get();
         if (!world) return nullptr;
         if (T* found = world->FindComponent<T>()) {
@@ -46,6 +52,7 @@ public:
         s_creating = true;
         T* made = owner->AddComponent<T>();
         s_creating = false;
+        s_pending.Reset();
         s_instance = made;
         return made;
     }
@@ -74,6 +81,7 @@ public:
 
 private:
     inline static engine::Ref<T> s_instance;
+    inline static engine::Ref<engine::Component> s_pending;
     inline static bool s_creating = false;
     bool kept_ = false;
 };

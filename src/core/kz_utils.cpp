@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/format.h"
+
 namespace quor {
 
 int32_t KzUtils::square(int32_t num, int32_t power) {
@@ -44,6 +46,17 @@ std::vector<int> KzUtils::Digits(int64_t number, int32_t digits) {
         n /= 10;
     }
     return out;
+}
+
+std::string KzUtils::SpriteNumPath(int digit) {
+    return "UI/Icon/Roulette/" + engine::Format("tem_num_{0:D2}.png", digit);
+}
+
+std::optional<std::string> KzUtils::RouletteIconPath(int index) {
+    static const char* const kIcons[] = {"UI/Icon/Roulette/ScrollofDamage.png", "UI/Icon/Roulette/ScrollofDefense.png",
+                                         "UI/Icon/Roulette/HealingPotion.png", "UI/Icon/Roulette/ManaPotion.png"};
+    if (index < 0 || index > 3) return std::nullopt;
+    return std::string(kIcons[index]);
 }
 
 }  // namespace quor

@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "engine/component.h"
+#include "engine/object.h"
 
 namespace quor {
 
@@ -24,6 +28,23 @@ public:
     // digit count; a larger count gives leading zeros. Empty for a negative number or a count
     // outside 0..kMaxDigits.
     static std::vector<int> Digits(int64_t number, int32_t digits);
+
+    // The asset path of a digit's texture: "UI/Icon/Roulette/tem_num_07.png" (bundle "ui").
+    static std::string SpriteNumPath(int digit);
+    // The icon of a roulette item (item type 17, index 0 to 3); nullopt for any other index.
+    // Icons of other item types come from the item table's model file name.
+    static std::optional<std::string> RouletteIconPath(int index);
+
+    // Adds a copy of the source component to the target object and returns it; null when the
+    // component type cannot be copied (it does not derive from engine::Cloneable) or an argument
+    // is missing.
+    template <typename T>
+    static T* CopyComponent(const T* source, engine::Object* target) {
+        if (!source || !target) return nullptr;
+        std::unique_ptr<engine::Component> copy = source->Clone();
+        if (!copy) return nullptr;
+        return dynamic_cast<T*>(target->AddComponent(std::move(copy)));
+    }
 
     // Fills list with one loaded item per digit of number (most significant first), as the
     // digit sprite and texture lists do: the list is cleared; a negative number (or a count

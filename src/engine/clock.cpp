@@ -4,8 +4,6 @@
 
 namespace engine {
 
-float Clock::DeltaSeconds() const { return ToSeconds(DeltaMicros()); }
-float Clock::GameTimeSeconds() const { return ToSeconds(GameTimeMicros()); }
 
 void Clock::SetTimeScale(float scale) {
     if (!(scale > 0.0f)) scale = 0.0f;  // negative and NaN stop game time

@@ -14,11 +14,11 @@ public:
 
     // --- read side (seconds) ---
     // Game delta of this frame; inside a physics step the fixed step.
-    float DeltaSeconds() const;
+    float DeltaSeconds() const { return ToSeconds(DeltaMicros()); }
     // Real delta of this frame (not scaled).
     float UnscaledDeltaSeconds() const { return ToSeconds(unscaled_delta_us_); }
     // Game time at the start of this frame (inside a physics step: the step's time).
-    float GameTimeSeconds() const;
+    float GameTimeSeconds() const { return ToSeconds(GameTimeMicros()); }
     // Real time since the world started, at the start of this frame.
     float RealTimeSeconds() const { return ToSeconds(real_us_); }
     float PhysicsStepSeconds() const { return ToSeconds(kPhysicsStepMicros); }

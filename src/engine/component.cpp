@@ -10,8 +10,6 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
-World& Component::world() const { return object_->world(); }
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
@@ -38,7 +36,13 @@ bool Component::IsActiveAndEnabled() const {
 void Component::UpdateRunnable() { runnable_ = activated_ && begun_ && !destroying_; }
 
 void Component::OnMessage(std::string name, MessageHandler handler) {
-    if (handler) handlers_.emplace_back(std::move(name), std::move(handler));
+    if (!handler) return;
+    for (auto& h : handlers_)
+        if (h.first == name) {  // one handler per name: registering again (a clone's OnCreate) replaces
+            h.second = std::move(handler);
+            return;
+        }
+    handlers_.emplace_back(std::move(name), std::move(handler));
 }
 
 bool Component::HasMessage(std::string_view name) const {

@@ -43,7 +43,7 @@ public:
     ~Component() override;
 
     Object& object() const { return *object_; }
-    World& world() const;
+    World& world() const { return *world_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -71,7 +71,9 @@ public:
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
     // --- named messages ---
-    // Handlers take the component itself, so a cloned component's handlers call the clone.
+    // One handler per name and component (registering a name again replaces it). Handlers take the
+    // component itself, so a cloned component's handlers call the clone. Messages reach disabled
+    // components too, but never components of inactive objects.
     using MessageHandler = std::function<void(Component& self, const MessageArg& arg)>;
     void OnMessage(std::string name, MessageHandler handler);
     template <class T>
@@ -85,7 +87,7 @@ public:
         OnMessage(std::move(name), [method](Component& self, const MessageArg&) { (static_cast<T&>(self).*method)(); });
     }
     bool HasMessage(std::string_view name) const;
-    // Calls every handler of that name on this component; false when it has none.
+    // Calls this component's handler of that name; false when it has none.
     bool ReceiveMessage(std::string_view name, const MessageArg& arg = {});
 
     // --- routines ---
@@ -117,6 +119,7 @@ private:
     void UpdateRunnable();
 
     Object* object_ = nullptr;
+    World* world_ = nullptr;
     std::uint32_t callbacks_ = kAllCb;
     bool enabled_ = true;
     bool created_ = false;    // OnCreate ran

@@ -163,6 +163,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
     if (!component || component->object_) return nullptr;
     Component* c = component.get();
     c->object_ = this;
+    c->world_ = world_;
     components_.push_back(std::move(component));
     world_->MarkListsDirty();
     if (destroying_) {

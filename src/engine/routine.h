@@ -70,6 +70,8 @@ public:
 
         ChildAwait await_transform(Routine&& child);
         OperationAwait await_transform(const AsyncOperationPtr& op) { return OperationAwait{op}; }
+        OperationAwait await_transform(AsyncOperationPtr& op) { return OperationAwait{op}; }
+        OperationAwait await_transform(AsyncOperationPtr&& op) { return OperationAwait{std::move(op)}; }
         template <class A>
         A&& await_transform(A&& a) {
             return std::forward<A>(a);

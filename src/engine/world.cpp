@@ -41,8 +41,14 @@ Object* World::CreateObject(std::string name, Object* parent) {
     o->world_index_ = objects_.size();
     objects_.push_back(std::move(owned));
     o->scene_ = building_scene_ != -2 ? building_scene_ : scenes_->ActiveSceneId();
-    AttachRoot(o);
-    if (parent && parent->world_ == this) o->SetParent(parent, false);
+    if (parent && parent->world_ == this && !parent->destroying_) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+        o->scene_ = parent->scene_;
+        o->active_in_hierarchy_ = parent->active_in_hierarchy_;
+    } else {
+        AttachRoot(o);
+    }
     lists_dirty_ = true;
     return o;
 }
@@ -178,12 +184,14 @@ Object* World::CopyTree(const Object& src, Object* parent) {
     o->active_self_ = false;
     o->active_in_hierarchy_ = false;
     if (parent) o->SetParent(parent, false);
-    for (auto& c : src.components_) {
+    for (std::size_t i = 0; i < src.components_.size(); ++i) {
+        const Component* c = src.components_[i].get();
         if (c->destroying_) continue;
         if (auto copy = c->Clone()) o->AddComponent(std::move(copy));
     }
-    for (Object* ch : src.children_)
-        if (!ch->destroying_) CopyTree(*ch, o);
+    const auto children = src.children_;  // the copy may be going below the original
+    for (Object* ch : children)
+        if (!ch->destroying_ && ch != o) CopyTree(*ch, o);
     o->active_self_ = src.active_self_;
     return o;
 }

@@ -190,6 +190,15 @@ TEST_F(AppMgrTest, AnUnknownSceneChangesNothing) {
     EXPECT_EQ(App()->SceneType(), SCENETYPE::TITLE);
 }
 
+TEST_F(AppMgrTest, ALoadThatCannotStartDoesNotBlockTheNextOne) {
+    App()->object().SetActive(false);
+    EXPECT_FALSE(App()->LoadScene("Title", SCENETYPE::TITLE, 0.1f));
+    EXPECT_FALSE(App()->IsLoading());
+    App()->object().SetActive(true);
+    LoadAndWait("Title", SCENETYPE::TITLE);
+    EXPECT_EQ(App()->SceneType(), SCENETYPE::TITLE);
+}
+
 TEST_F(AppMgrTest, LoopMissionStateAtTheEndOfARun) {
     struct Case {
         std::optional<int32_t> win;

@@ -197,3 +197,37 @@ TEST(Math2DObjects, AngleFromTheReferencesUp) {
 
 }  // namespace
 }  // namespace quor
+
+namespace quor {
+namespace {
+
+class Copied : public engine::Cloneable<Copied> {
+public:
+    int value = 0;
+    std::string name;
+};
+class NotCopied : public engine::Component {};
+
+TEST(KzUtilsAssets, PathsAndComponentCopies) {
+    EXPECT_EQ(KzUtils::SpriteNumPath(7), "UI/Icon/Roulette/tem_num_07.png");
+    EXPECT_EQ(KzUtils::RouletteIconPath(2), std::optional<std::string>("UI/Icon/Roulette/HealingPotion.png"));
+    EXPECT_FALSE(KzUtils::RouletteIconPath(4));
+    EXPECT_FALSE(KzUtils::RouletteIconPath(-1));
+
+    engine::World w;
+    auto* src = w.CreateObject("src")->AddComponent<Copied>();
+    src->value = 3;
+    src->name = "n";
+    engine::Object* target = w.CreateObject("target");
+    Copied* copy = KzUtils::CopyComponent(src, target);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, src);
+    EXPECT_EQ(copy->value, 3);
+    EXPECT_EQ(copy->name, "n");
+    EXPECT_EQ(&copy->object(), target);
+    auto* plain = w.CreateObject("plain")->AddComponent<NotCopied>();
+    EXPECT_EQ(KzUtils::CopyComponent(plain, target), nullptr);
+}
+
+}  // namespace
+}  // namespace quor

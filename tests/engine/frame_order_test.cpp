@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene_manager.h"
+#include "support/test_world.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class Recorder : public engine::Component {
+public:
+    explicit Recorder(Log* log, std::string tag = "") : log_(log), tag_(std::move(tag)) {}
+    void OnCreate() override { Add("create"); }
+    void OnActivated() override { Add("activated"); }
+    void OnBegin() override { Add("begin"); }
+    void OnPhysicsStep() override { Add("physics"); }
+    void OnFrame() override { Add("frame"); }
+    void OnLateFrame() override { Add("late"); }
+    void OnDeactivated() override { Add("deactivated"); }
+    void OnDestroyed() override { Add("destroyed"); }
+    void Add(const std::string& s) { log_->push_back(tag_.empty() ? s : tag_ + ":" + s); }
+
+private:
+    Log* log_;
+    std::string tag_;
+};
+
+engine::Routine FrameRoutine(Log* log) {
+    for (;;) {
+        co_await engine::NextFrame();
+        log->push_back("routine");
+    }
+}
+
+engine::Routine EndThenDestroy(Log* log, engine::Object* obj) {
+    co_await engine::EndOfFrame();
+    log->push_back("end-of-frame");
+    obj->world().Destroy(obj);
+}
+
+TEST(FrameOrder, OneFrameRunsTheStagesInOrder) {
+    Log log;  // outlives the world, whose end destroys the recorders
+    testsupport::TestWorld tw;
+    auto* obj = tw->CreateObject("A");
+    auto* rec = obj->AddComponent<Recorder>(&log);
+    tw->AddStageHook(engine::FrameStage::kInput, [&] { log.push_back("input"); });
+    tw->AddStageHook(engine::FrameStage::kContacts, [&] { log.push_back("contacts"); });
+    tw->AddStageHook(engine::FrameStage::kAnimation, [&] { log.push_back("animation"); });
+    tw.Step(0.02);  // first frame: begin, one physics step
+    ASSERT_EQ(log, (Log{"create", "activated", "begin", "input", "physics", "contacts", "frame", "animation", "late"}));
+
+    rec->StartRoutine(FrameRoutine(&log));
+    rec->StartRoutine(EndThenDestroy(&log, obj));
+    rec->Invoke("call", [&] { log.push_back("invoke"); }, 0.0f);
+    log.clear();
+    tw.Step(0.04);  // two physics steps; destroyed at the end of the frame
+    EXPECT_EQ(log, (Log{"input", "physics", "contacts", "physics", "contacts", "frame", "invoke", "routine",
+                        "animation", "late", "end-of-frame", "deactivated", "destroyed"}));
+    EXPECT_EQ(tw->ObjectCount(), 0u);
+}
+
+TEST(FrameOrder, ComponentAddedDuringAFrameBeginsBeforeItsFirstCallback) {
+    Log log;  // outlives the world, whose end destroys the recorders
+    testsupport::TestWorld tw;
+    struct Spawner : engine::Component {
+        Log* log;
+        bool done = false;
+        explicit Spawner(Log* l) : log(l) {}
+        void OnFrame() override {
+            if (done) return;
+            done = true;
+            object().AddComponent<Recorder>(log, "new");
+        }
+    };
+    tw->CreateObject("S")->AddComponent<Spawner>(&log);
+    tw.Step(0.02);
+    EXPECT_EQ(log, (Log{"new:create", "new:activated", "new:begin", "new:late"}));
+    log.clear();
+    tw.Step(0.02);
+    EXPECT_EQ(log, (Log{"new:physics", "new:frame", "new:late"}));
+}
+
+TEST(FrameOrder, DisabledAndInactiveComponentsGetNoFrameCallbacks) {
+    Log log;  // outlives the world, whose end destroys the recorders
+    testsupport::TestWorld tw;
+    auto* parent = tw->CreateObject("P");
+    auto* child = tw->CreateObject("C", parent);
+    auto* rec = child->AddComponent<Recorder>(&log);
+    tw.Step(0.02);
+    log.clear();
+    rec->SetEnabled(false);
+    tw.Step(0.02);
+    EXPECT_EQ(log, (Log{"deactivated"}));
+    rec->SetEnabled(true);
+    parent->SetActive(false);
+    log.clear();
+    tw.Step(0.02);
+    EXPECT_TRUE(log.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(log, (Log{"activated"}));
+}
+
+TEST(FrameOrder, AComponentDisabledByAnEarlierOneIsSkippedThatFrame) {
+    Log log;  // outlives the world, whose end destroys the recorders
+    testsupport::TestWorld tw;
+    struct Disabler : engine::Component {
+        engine::Component* target = nullptr;
+        void OnFrame() override {
+            if (target) target->SetEnabled(false);
+        }
+    };
+    auto* d = tw->CreateObject("D")->AddComponent<Disabler>();
+    auto* rec = tw->CreateObject("R")->AddComponent<Recorder>(&log);
+    tw.Step(0.0);
+    d->target = rec;
+    log.clear();
+    tw.Step(0.0);
+    EXPECT_EQ(log, (Log{"deactivated"}));
+}
+
+}  // namespace

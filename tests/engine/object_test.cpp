@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "support/test_world.h"
+
+namespace {
+
+struct A : engine::Component {};
+struct B : engine::Component {};
+struct SubA : A {};
+
+TEST(Object, HierarchyOrderAndPaths) {
+    testsupport::TestWorld tw;
+    auto* root = tw->CreateObject("UI Root");
+    auto* panel = tw->CreateObject("Panel", root);
+    auto* b1 = tw->CreateObject("Button", panel);
+    auto* b2 = tw->CreateObject("Button2", panel);
+    EXPECT_EQ(panel->Children(), (std::vector<engine::Object*>{b1, b2}));
+    b2->SetSiblingIndex(0);
+    EXPECT_EQ(b1->SiblingIndex(), 1);
+    EXPECT_EQ(b1->Path(), "UI Root/Panel/Button");
+    EXPECT_EQ(root->FindChild("Panel/Button"), b1);
+    EXPECT_EQ(tw->Find("UI Root/Panel/Button"), b1);
+    EXPECT_EQ(tw->Find("Button2"), b2);
+    EXPECT_EQ(tw->Find("UI Root/Nope"), nullptr);
+    EXPECT_FALSE(root->SetParent(b1));  // no cycles
+    panel->SetActive(false);
+    EXPECT_EQ(tw->Find("Button2"), nullptr);       // finds skip inactive objects
+    EXPECT_EQ(root->FindChild("Panel/Button"), b1);  // child paths do not
+}
+
+TEST(Object, TagsAndComponentSearches) {
+    testsupport::TestWorld tw;
+    auto* root = tw->CreateObject("R");
+    auto* c1 = tw->CreateObject("C1", root);
+    auto* c2 = tw->CreateObject("C2", root);
+    auto* g = tw->CreateObject("G", c1);
+    c1->SetTag("Enemy");
+    c2->SetTag("Enemy");
+    auto* a_g = g->AddComponent<SubA>();
+    auto* a_c2 = c2->AddComponent<A>();
+    auto* b_root = root->AddComponent<B>();
+    EXPECT_EQ(tw->FindAllWithTag("Enemy"), (std::vector<engine::Object*>{c1, c2}));
+    EXPECT_EQ(root->GetComponentsInChildren<A>(), (std::vector<A*>{a_g, a_c2}));
+    EXPECT_EQ(g->GetComponentInParent<B>(), b_root);
+    EXPECT_EQ(tw->FindComponent<A>(), a_g);
+    c1->SetActive(false);
+    EXPECT_EQ(root->GetComponentsInChildren<A>(), (std::vector<A*>{a_c2}));
+    EXPECT_EQ(root->GetComponentsInChildren<A>(true), (std::vector<A*>{a_g, a_c2}));
+    EXPECT_EQ(tw->FindComponent<A>(), a_c2);
+    EXPECT_EQ(tw->FindWithTag("Enemy"), c2);
+}
+
+TEST(Object, WorldPoseFollowsTheParent) {
+    testsupport::TestWorld tw;
+    auto* p = tw->CreateObject("P");
+    auto* c = tw->CreateObject("C", p);
+    p->SetLocalPosition({10, 0, 0});
+    p->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    p->SetLocalScale({2, 2, 2});
+    c->SetLocalPosition({0, 0, 1});
+    const glm::vec3 w = c->Position();
+    EXPECT_NEAR(w.x, 12.0f, 1e-4f);
+    EXPECT_NEAR(w.z, 0.0f, 1e-4f);
+    c->SetPosition({0, 5, 0});
+    EXPECT_NEAR(c->Position().y, 5.0f, 1e-4f);
+    c->SetParent(nullptr, true);  // keeps the world pose
+    EXPECT_NEAR(c->LocalPosition().y, 5.0f, 1e-4f);
+    EXPECT_NEAR(c->LossyScale().x, 2.0f, 1e-4f);
+}
+
+TEST(Ref, HandlesGoStaleOnDestroyAndRenewal) {
+    testsupport::TestWorld tw;
+    auto* o = tw->CreateObject("O");
+    auto* a = o->AddComponent<A>();
+    auto* b = o->AddComponent<B>();
+    engine::Ref<engine::Object> ro = o;
+    engine::Ref<A> ra = a;
+    engine::Ref<B> rb = b;
+    engine::Ref<engine::Component> rbase = rb;
+    tw->Destroy(b);
+    EXPECT_TRUE(rb);  // deferred to the end of the frame
+    EXPECT_TRUE(b->IsBeingDestroyed());
+    EXPECT_EQ(o->GetComponent<B>(), nullptr);
+    tw.Step();
+    EXPECT_FALSE(rb);
+    EXPECT_FALSE(rbase);
+    EXPECT_EQ(ra.Get(), a);
+
+    o->RenewHandles();  // what a pool does on reuse
+    EXPECT_FALSE(ro);
+    EXPECT_FALSE(ra);
+    engine::Ref<engine::Object> fresh = o;
+    EXPECT_EQ(fresh.Get(), o);
+
+    tw->Destroy(o);
+    tw.Step();
+    EXPECT_FALSE(fresh);
+    // A new object may take the slot; old handles stay gone.
+    auto* o2 = tw->CreateObject("O2");
+    EXPECT_FALSE(fresh);
+    EXPECT_EQ(engine::Ref<engine::Object>(o2).Get(), o2);
+}
+
+TEST(Object, DestroyIsDeferredAndCoversTheSubtree) {
+    testsupport::TestWorld tw;
+    int destroyed = 0;
+    struct D : engine::Component {
+        int* n;
+        explicit D(int* p) : n(p) {}
+        void OnDestroyed() override { ++*n; }
+    };
+    auto* p = tw->CreateObject("P");
+    auto* c = tw->CreateObject("C", p);
+    p->AddComponent<D>(&destroyed);
+    c->AddComponent<D>(&destroyed);
+    tw->Destroy(p);
+    tw->Destroy(p);  // twice is once
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(tw->Find("C"), nullptr);
+    tw.Step();
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(tw->ObjectCount(), 0u);
+}
+
+TEST(World, QuitDeliversOnAppQuitThenDestroysEverything) {
+    std::vector<std::string> log;
+    struct Q : engine::Component {
+        std::vector<std::string>* log;
+        explicit Q(std::vector<std::string>* l) : log(l) {}
+        void OnAppQuit() override { log->push_back("quit:" + object().name()); }
+        void OnDestroyed() override { log->push_back("destroyed:" + object().name()); }
+    };
+    testsupport::TestWorld tw;
+    auto* kept = tw->CreateObject("Kept");
+    tw->DontDestroyOnLoad(kept);
+    kept->AddComponent<Q>(&log);
+    auto* off = tw->CreateObject("Off");
+    off->SetActive(false);
+    off->AddComponent<Q>(&log);  // never active: never created, no callbacks
+    tw.Step();
+    tw->Quit();
+    EXPECT_TRUE(tw->app().QuitRequested());
+    EXPECT_EQ(log, (std::vector<std::string>{"quit:Kept", "destroyed:Kept"}));
+    EXPECT_EQ(tw->ObjectCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The managers' find-or-create pattern: a component is findable from its own OnCreate, so a
+// lookup made while it is being created returns it instead of making a second one.
+struct Manager : engine::Component {
+    Manager* seen_during_create = nullptr;
+    void OnCreate() override { seen_during_create = world().FindComponent<Manager>(); }
+};
+
+TEST(Object, AComponentIsFindableDuringItsOwnOnCreate) {
+    testsupport::TestWorld tw;
+    auto* m = tw->CreateObject("Manager")->AddComponent<Manager>();
+    EXPECT_EQ(m->seen_during_create, m);
+    tw->Destroy(&m->object());
+    EXPECT_EQ(tw->FindComponent<Manager>(), nullptr);  // being destroyed: no longer found
+}
+
+}  // namespace
