@@ -4,6 +4,7 @@
 // Properties checked besides the sanitizers: every delivered frame is as long as its Size says and
 // within 8 ... 8,192 bytes; a record read from bytes encodes back to exactly those bytes.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -104,11 +105,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadByCode(bytes);
   (void)NetUtil::StringConvert(bytes);
 
-  // The first byte chooses the receive sizes; the rest is the stream.
+  // The first byte chooses the receive sizes and whether the rest is taken as it is or as plain
+  // frames to obfuscate first (so that the fuzzer reaches whole frames easily).
   if (size == 0) return 0;
   const std::size_t step = 1 + data[0] % 64;
+  std::vector<std::uint8_t> owned(data + 1, data + size);
+  if (data[0] & 0x80) {
+    const PacketObfuscation obf;
+    std::size_t pos = 0;
+    while (owned.size() - pos >= 4) {
+      std::int32_t plainSize = 0;
+      std::memcpy(&plainSize, owned.data() + pos, 4);
+      const std::size_t n = plainSize < 4 ? 4 : std::min<std::size_t>(static_cast<std::size_t>(plainSize), owned.size() - pos);
+      obf.EncodeFrame(std::span<std::uint8_t>(owned).subspan(pos, n));
+      pos += n;
+    }
+  }
   FrameCutter cutter;
-  std::span<const std::uint8_t> stream = bytes.subspan(1);
+  std::span<const std::uint8_t> stream = owned;
   while (!stream.empty() && !cutter.HasError()) {
     const std::size_t n = std::min(step, stream.size());
     cutter.Feed(stream.first(n), [](std::span<const std::uint8_t> frame) {

@@ -40,7 +40,7 @@ class WireReader {
     constexpr std::size_t each = WireSize<T>;
     if (count > remaining() / each) return FailRun(wire::NameOf<T>(), each, count);
     out.resize(count);
-    for (T& item : out) pos_ = wire::Load(item, pos_);
+    LoadAll(std::span<T>(out));
     return true;
   }
 
@@ -50,7 +50,7 @@ class WireReader {
     if (!ok_) return false;
     constexpr std::size_t each = WireSize<T>;
     if (out.size() > remaining() / each) return FailRun(wire::NameOf<T>(), each, out.size());
-    for (T& item : out) pos_ = wire::Load(item, pos_);
+    LoadAll(out);
     return true;
   }
 
@@ -63,6 +63,10 @@ class WireReader {
   std::size_t length() const { return static_cast<std::size_t>(end_ - begin_); }
 
  private:
+  template <class T>
+  void LoadAll(std::span<T> out) {
+    pos_ = wire::LoadRun(out.data(), out.size(), pos_);
+  }
   bool Fail(std::string_view what, std::size_t need);
   bool FailRun(std::string_view what, std::size_t each, std::size_t count);
 

@@ -62,6 +62,9 @@ class WText {
   std::string DisplayUtf8() const { return Utf16ToUtf8(Display()); }
   bool Empty() const { return units_[0] == 0; }
 
+  // Read from a frame: the units were just overwritten with the field's bytes.
+  void ClearRejection() { rejectedUnits_ = 0; }
+
   // False after a Set() that did not fit; the writer refuses such a field.
   bool Writable() const { return rejectedUnits_ == 0; }
   std::size_t RejectedUnits() const { return rejectedUnits_; }

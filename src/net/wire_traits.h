@@ -86,6 +86,17 @@ consteval bool HasText() {
   }
 }
 
+template <class T>
+std::uint8_t* StoreRun(const T* items, std::size_t n, std::uint8_t* p);
+template <class T>
+const std::uint8_t* LoadRun(T* items, std::size_t n, const std::uint8_t* p);
+
+// Evaluated once per type.
+template <class T>
+inline constexpr std::size_t kSize = SizeOf<T>();
+template <class T>
+inline constexpr bool kHasText = HasText<T>();
+
 // Unchecked stores and loads: the caller has checked the room for the whole value first.
 template <class T>
 inline std::uint8_t* Store(const T& v, std::uint8_t* p) {
@@ -107,8 +118,7 @@ inline std::uint8_t* Store(const T& v, std::uint8_t* p) {
       return p;
     }
   } else if constexpr (kIsArray<T>) {
-    for (const auto& e : v) p = Store(e, p);
-    return p;
+    return StoreRun(v.data(), v.size(), p);
   } else {
     v.Fields([&p](const auto&... f) { ((p = Store(f, p)), ...); });
     return p;
@@ -128,7 +138,7 @@ inline const std::uint8_t* Load(T& v, const std::uint8_t* p) {
     }
     return p + sizeof(T);
   } else if constexpr (kIsText<T>) {
-    v.Clear();
+    v.ClearRejection();
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(v.Units().data(), p, T::kBytes);
       return p + T::kBytes;
@@ -141,12 +151,103 @@ inline const std::uint8_t* Load(T& v, const std::uint8_t* p) {
       return p;
     }
   } else if constexpr (kIsArray<T>) {
-    for (auto& e : v) p = Load(e, p);
-    return p;
+    return LoadRun(v.data(), v.size(), p);
   } else {
     v.Fields([&p](auto&... f) { ((p = Load(f, p)), ...); });
     return p;
   }
+}
+
+// True when T's memory image starts with its exact wire image: a little-endian host, no text
+// field (so every member is a wire field), and every field found at its wire offset. Then the
+// padding after the wire image is the only other content of T, and T can be copied as bytes.
+// Found once per type by loading a pattern through the field list and comparing the memory.
+template <class T>
+bool DetectImage() {
+  constexpr std::size_t w = kSize<T>;
+  if constexpr (std::endian::native != std::endian::little || !std::is_trivially_copyable_v<T> || kHasText<T> ||
+                sizeof(T) < w || sizeof(T) > 2 * w) {
+    return false;
+  } else {
+    std::array<std::uint8_t, w> pattern;
+    for (std::size_t i = 0; i < w; ++i) pattern[i] = static_cast<std::uint8_t>(i % 251 + 1);
+    T t{};
+    Load(t, pattern.data());
+    std::array<std::uint8_t, sizeof(T)> image;
+    std::memcpy(image.data(), &t, sizeof(T));
+    return std::memcmp(image.data(), pattern.data(), w) == 0;
+  }
+}
+
+template <class T>
+inline bool IsImage() {
+  if constexpr (std::endian::native != std::endian::little || Integer<T> || kHasText<T>) {
+    return false;
+  } else {
+    static const bool image = DetectImage<T>();
+    return image;
+  }
+}
+
+// Runs of n values one after another. Byte images go as one copy when T has no padding, else
+// as one sizeof(T) copy per value: each copy's bytes past the wire size land on the next value's
+// place and are overwritten by it; the last value copies its wire size only.
+template <class T>
+inline std::uint8_t* StoreRun(const T* items, std::size_t n, std::uint8_t* p) {
+  constexpr std::size_t w = kSize<T>;
+  if constexpr (Integer<T>) {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (n) std::memcpy(p, items, n * w);
+      return p + n * w;
+    }
+  }
+  if (n != 0 && IsImage<T>()) {
+    if constexpr (sizeof(T) == w) {
+      std::memcpy(p, items, n * w);
+    } else {
+      std::size_t i = 0;
+      for (; i + 4 < n; i += 4) {
+        std::memcpy(p + i * w, static_cast<const void*>(items + i), sizeof(T));
+        std::memcpy(p + (i + 1) * w, static_cast<const void*>(items + i + 1), sizeof(T));
+        std::memcpy(p + (i + 2) * w, static_cast<const void*>(items + i + 2), sizeof(T));
+        std::memcpy(p + (i + 3) * w, static_cast<const void*>(items + i + 3), sizeof(T));
+      }
+      for (; i + 1 < n; ++i) std::memcpy(p + i * w, static_cast<const void*>(items + i), sizeof(T));
+      std::memcpy(p + (n - 1) * w, static_cast<const void*>(items + n - 1), w);
+    }
+    return p + n * w;
+  }
+  for (std::size_t i = 0; i < n; ++i) p = Store(items[i], p);
+  return p;
+}
+
+template <class T>
+inline const std::uint8_t* LoadRun(T* items, std::size_t n, const std::uint8_t* p) {
+  constexpr std::size_t w = kSize<T>;
+  if constexpr (Integer<T>) {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (n) std::memcpy(items, p, n * w);
+      return p + n * w;
+    }
+  }
+  if (n != 0 && IsImage<T>()) {
+    if constexpr (sizeof(T) == w) {
+      std::memcpy(static_cast<void*>(items), p, n * w);
+    } else {
+      std::size_t i = 0;
+      for (; i + 4 < n; i += 4) {
+        std::memcpy(static_cast<void*>(items + i), p + i * w, sizeof(T));
+        std::memcpy(static_cast<void*>(items + i + 1), p + (i + 1) * w, sizeof(T));
+        std::memcpy(static_cast<void*>(items + i + 2), p + (i + 2) * w, sizeof(T));
+        std::memcpy(static_cast<void*>(items + i + 3), p + (i + 3) * w, sizeof(T));
+      }
+      for (; i + 1 < n; ++i) std::memcpy(static_cast<void*>(items + i), p + i * w, sizeof(T));
+      std::memcpy(static_cast<void*>(items + n - 1), p + (n - 1) * w, w);
+    }
+    return p + n * w;
+  }
+  for (std::size_t i = 0; i < n; ++i) p = Load(items[i], p);
+  return p;
 }
 
 // The first text field that cannot be written (too long or malformed), or nullptr-like 0 units.
@@ -156,14 +257,14 @@ inline std::size_t RejectedText(const T& v) {
   if constexpr (kIsText<T>) {
     return v.RejectedUnits();
   } else if constexpr (kIsArray<T>) {
-    if constexpr (HasText<typename T::value_type>()) {
+    if constexpr (kHasText<typename T::value_type>) {
       for (const auto& e : v)
         if (std::size_t r = RejectedText(e)) return r;
     }
     return 0;
   } else if constexpr (Record<T>) {
     std::size_t r = 0;
-    if constexpr (HasText<T>()) {
+    if constexpr (kHasText<T>) {
       v.Fields([&r](const auto&... f) { ((r = r ? r : RejectedText(f)), ...); });
     }
     return r;
@@ -187,6 +288,6 @@ constexpr std::string_view NameOf() {
 
 // The number of bytes a wire type occupies in a frame, from its field list.
 template <class T>
-inline constexpr std::size_t WireSize = wire::SizeOf<T>();
+inline constexpr std::size_t WireSize = wire::kSize<T>;
 
 }  // namespace quor

@@ -26,7 +26,7 @@ class WireWriter {
     if (!ok_) return false;
     constexpr std::size_t need = WireSize<T>;
     if (static_cast<std::size_t>(end_ - pos_) < need) return Fail(wire::NameOf<T>(), need);
-    if constexpr (wire::HasText<T>()) {
+    if constexpr (wire::kHasText<T>) {
       if (std::size_t units = wire::RejectedText(value)) return FailText(wire::NameOf<T>(), units);
     }
     pos_ = wire::Store(value, pos_);
@@ -39,11 +39,11 @@ class WireWriter {
     if (!ok_) return false;
     constexpr std::size_t each = WireSize<T>;
     if (items.size() > static_cast<std::size_t>(end_ - pos_) / each) return Fail(wire::NameOf<T>(), each * items.size());
-    if constexpr (wire::HasText<T>()) {
+    if constexpr (wire::kHasText<T>) {
       for (const T& item : items)
         if (std::size_t units = wire::RejectedText(item)) return FailText(wire::NameOf<T>(), units);
     }
-    for (const T& item : items) pos_ = wire::Store(item, pos_);
+    pos_ = wire::StoreRun(items.data(), items.size(), pos_);
     return true;
   }
   template <class T>

@@ -259,3 +259,48 @@ TEST(WireWriterTest, BufferTooSmallWritesNothingOfTheValue) {
 
 }  // namespace
 }  // namespace quor
+
+namespace quor {
+namespace {
+
+// Runs of records that are copied as byte images give the same bytes as the field-by-field path,
+// for every run length (the last value of a run is copied differently from the others).
+template <class T>
+void ExpectImageRunMatchesFields() {
+  for (std::size_t n = 0; n <= 9; ++n) {
+    const auto items = FilledRun<T>(n);
+    Bytes generic;
+    for (const auto& item : items) {
+      Bytes one(WireSize<T>);
+      wire::Store(item, one.data());  // one value: field by field
+      generic.insert(generic.end(), one.begin(), one.end());
+    }
+    testwire::GuardedBytes exact(generic);  // the run's last byte ends at a guard page
+    Bytes out(n * WireSize<T>);
+    WireWriter w(out);
+    ASSERT_TRUE(w.WriteRun(items));
+    EXPECT_EQ(out, generic) << wire::NameOf<T>() << " x " << n;
+    WireReader r(exact.span());
+    std::vector<T> back;
+    ASSERT_TRUE(r.ReadRun(back, n));
+    EXPECT_EQ(back, items) << wire::NameOf<T>() << " x " << n;
+  }
+}
+
+TEST(WireImages, PaddingOnlyRecordsAreCopiedAsImages) {
+  EXPECT_TRUE(wire::IsImage<MobileItemPacketData>());
+  EXPECT_TRUE(wire::IsImage<EQUIITEMDATA>());
+  EXPECT_TRUE(wire::IsImage<MSG_CODE>());
+  EXPECT_FALSE(wire::IsImage<RankingInfo>());        // holds a text
+  EXPECT_TRUE(wire::IsImage<RewardItemInfo>());      // int32 then uint8: tail padding only
+  EXPECT_FALSE(wire::IsImage<MSG_E_S_ANS_ID_PW>());  // padding between btResult and nUUID
+  ExpectImageRunMatchesFields<MobileItemPacketData>();
+  ExpectImageRunMatchesFields<EQUIITEMDATA>();
+  ExpectImageRunMatchesFields<RewardItemInfo>();
+  ExpectImageRunMatchesFields<USEITEMINFO>();
+  ExpectImageRunMatchesFields<RankingInfo>();
+  ExpectImageRunMatchesFields<MSG_E_S_ANS_ID_PW>();
+}
+
+}  // namespace
+}  // namespace quor
