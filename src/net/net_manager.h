@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -90,6 +91,8 @@ public:
     bool Send_MSG_E_C_REQ_RECONNECT(const std::string& accountname, const std::string& charname);
 
     // --- request builders: net_manager_send.cpp ---
+    // The character request, sent by the game-server connect.
+    bool Send_E_C_REQ_CHARACTER(const std::string& straccountname, const std::string& strcharname);
     // --- end of request builders ---
 
     // --- answer dispatch: net_manager_dispatch.cpp ---
@@ -99,6 +102,15 @@ public:
     bool TranslateMainProtocol(const NetFrame& frame);
     bool TranslateGameProtocol(const NetFrame& frame);
     // --- end of answer dispatch ---
+
+    // The end of a reconnection wait, for the reconnection answer's handler: result 1 restores
+    // the time scale (to 1; in a game scene only when the saved scale was at least 0.5) and
+    // hides the waiting popup; any other result shows the final failure notice.
+    void ReConnectAnswer(uint8_t btResult);
+
+    // Replaces both dispatchers (tests of the drain): called as the dispatchers would be.
+    using DispatchFn = std::function<bool(SERVER server, const NetFrame& frame)>;
+    void SetDispatch(DispatchFn fn) { dispatch_ = std::move(fn); }
 
     // --- state ---
     eConnectState MAIN_SERVER_STATE() const { return mainServerState_; }
@@ -169,6 +181,7 @@ private:
     std::shared_ptr<std::recursive_mutex> lockObject;
     std::deque<NetFrame> _msgmainqueue;
     std::deque<NetFrame> _msggamequeue;
+    DispatchFn dispatch_;
 
     int32_t timerId = 0;
     int32_t re_connect_num = 0;
