@@ -444,14 +444,15 @@ TEST_F(NetManagerReconnectTest, GivesUpAfterTheFifthTry) {
     EXPECT_EQ(screens_->shown[0].name, "GameInfoNotButtonPopup");
     EXPECT_EQ(screens_->shown[0].text, 5133);
     EXPECT_EQ(Label(), "retry 0 of 5 / 5");
-    int accepted = 0;
     std::vector<std::string> labels;
     for (int i = 0; i < 30 * 60 && screens_->active.count("GameInformationPopup") == 0; ++i) {
         Frame();
         if (labels.empty() || labels.back() != Label()) labels.push_back(Label());
     }
-    (void)accepted;
     (void)port;
+    int attempts = 0;
+    for (auto& l : LogLines()) attempts += l.rfind("ReConnect ip:", 0) == 0;
+    EXPECT_EQ(attempts, 5);
     ASSERT_EQ(screens_->active.count("GameInformationPopup"), 1u);
     EXPECT_GE(world().clock().RealTimeMicros() - lostAt, 27'000'000);
     EXPECT_EQ(labels, (std::vector<std::string>{"retry 0 of 5 / 5", "retry 1 of 5 / 5", "retry 2 of 5 / 5",
