@@ -19,6 +19,7 @@
 #include "net/net_io_thread.h"
 #include "net/net_screens.h"
 #include "net/packet_obfuscation.h"
+#include "net/scene_net_screens.h"
 
 namespace quor {
 
@@ -81,7 +82,11 @@ NetManager::~NetManager() {
 }
 
 void NetManager::SetScreens(std::shared_ptr<NetScreens> screens) { ScreensSlot() = std::move(screens); }
-NetScreens* NetManager::Screens() { return ScreensSlot().get(); }
+NetScreens* NetManager::Screens() {
+    auto& s = ScreensSlot();
+    if (!s) s = std::make_shared<SceneNetScreens>();
+    return s.get();
+}
 void NetManager::SetConnectTimeoutSeconds(float seconds) { g_connectTimeoutSeconds = seconds > 0 ? seconds : 3.0f; }
 float NetManager::ConnectTimeoutSeconds() { return g_connectTimeoutSeconds; }
 

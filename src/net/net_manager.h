@@ -133,8 +133,8 @@ public:
     std::size_t MainQueueSize() const;
     std::size_t GameQueueSize() const;
 
-    // The screens the loss handling shows and checks (lobby and game popups); a test double or
-    // the real screen managers. Null: the popups are skipped.
+    // The screens the loss handling shows and checks (lobby and game popups). The default (also
+    // after SetScreens(nullptr)) is a SceneNetScreens on the scene screen managers.
     static void SetScreens(std::shared_ptr<NetScreens> screens);
     static NetScreens* Screens();
 
