@@ -8,6 +8,7 @@
 #include "core/game_world.h"
 #include "core/log_sink.h"
 #include "core/qlog.h"
+#include "core/ui/screen_framework.h"
 #include "engine/frame_pacer.h"
 #include "engine/platform.h"
 #include "engine/random.h"
@@ -144,6 +145,8 @@ bool AppBootstrap::Start(std::string* error) {
 
     GameWorld::Set(world_.get());
     RegisterScenes(world_->scenes());
+    ScreenFramework::Install();
+    ScreenFramework::RegisterTemplates(world_->templates());
     started_ = true;
 
     AppMgr* app = AppMgr::Instance();

@@ -94,6 +94,8 @@ public:
     bool LoadScene(const std::string& strSceneName, SCENETYPE scene, float basetime);
     void EndLoad();
     void SetSceneType(SCENETYPE e);
+    // Rewrites the previous scene type only (the free mode's way back to the lobby clears it).
+    void SetBeForeSceneType(SCENETYPE e) { BeForeSceneType_ = e; }
     SCENETYPE SceneType() const { return SceneType_; }
     SCENETYPE BeForeSceneType() const { return BeForeSceneType_; }
     SCENETYPE LoadingSceneType() const { return LoadingSceneType_; }

@@ -1,16 +1,30 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/random.h"
+#include "engine/routine.h"
+
+namespace engine {
+class ClipPlayer;
+}
 
 namespace quor {
 
 class KzUtilsExtention {
 public:
+    // Plays a legacy clip; the caller starts the routine on one of its components. With
+    // useTimeScale the clip runs in game time and onComplete is not called. Without it the clip
+    // runs in real time (it moves while the time scale is 0; its events stay silent), a looping
+    // clip starts over at its end, any other stops, and onComplete (when given) runs one frame
+    // after the last sample. Nothing happens without an animation or for an unknown clip.
+    static engine::Routine Play(engine::ClipPlayer* animation, std::string clipName, bool useTimeScale,
+                                std::function<void()> onComplete = {});
+
     // Shuffles in place: with n the count, while n > 1 pick k in [0, n), lower n by one and swap
     // the elements at k and n. Draws from the process-wide generator unless one is given.
     template <typename T>

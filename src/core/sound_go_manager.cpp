@@ -1,0 +1,187 @@
+#include "core/sound_go_manager.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "core/app_mgr.h"
+#include "core/audio_source_component.h"
+#include "data/game_table.h"
+#include "engine/asset_data.h"
+#include "engine/audio.h"
+#include "engine/object.h"
+#include "engine/resources.h"
+#include "engine/world.h"
+
+namespace quor {
+
+namespace {
+
+using AT = SoundGOManager::AUDIOTYPE;
+
+const SoundGOManager::TypeSettings kTypes[] = {
+    {0.3f, 0.0f, "BGM", true},   // BGM
+    {1.0f, 1.0f, "SFX", false},  // SFX
+    {1.0f, 1.0f, "SFX", false},  // SFX_PLAYER_ATTACK
+    {1.0f, 1.0f, "SFX", false},  // SFX_PLAYER_HIT
+    {1.0f, 1.0f, "SFX", false},  // SFX_PLAYER_DEATH
+    {0.6f, 1.0f, "SFX", false},  // SFX_OTHER_ATTACK
+    {0.6f, 1.0f, "SFX", false},  // SFX_OTHER_HIT
+    {0.6f, 1.0f, "SFX", false},  // SFX_OTHER_DEATH
+    {1.0f, 0.0f, "SFX", false},  // SFX_UI
+    {0.1f, 0.0f, "SFX", false},  // SFX_ENV
+    {0.5f, 0.0f, "SFX", false},  // SFX_ETC
+};
+
+constexpr const char* kSoundBundle = "sound";
+
+const Config* CurrentConfig() {
+    const AppMgr* app = AppMgr::InstanceIfExists();
+    return app ? app->ConfigData() : nullptr;
+}
+
+}  // namespace
+
+const SoundGOManager::TypeSettings* SoundGOManager::SettingsOf(AUDIOTYPE type) {
+    const int i = static_cast<int>(type);
+    if (i < 0 || i >= static_cast<int>(std::size(kTypes))) return nullptr;
+    return &kTypes[i];
+}
+
+SoundGOManager::Loaders& SoundGOManager::loaders() {
+    static Loaders l;
+    return l;
+}
+
+std::shared_ptr<const engine::AudioMixer> SoundGOManager::LoadBuiltInMixer() {
+    const auto path = engine::Resources::DefaultRoot() / "Audio" / "MasterMixer.mixer";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    const engine::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto mixer = engine::ParseMixer("Audio/MasterMixer.mixer", bytes);
+    if (!mixer) return nullptr;
+    return std::make_shared<const engine::AudioMixer>(std::move(*mixer));
+}
+
+void SoundGOManager::OnCreate() {
+    const auto& l = loaders();
+    m_audioMixer = l.mixer ? l.mixer() : LoadBuiltInMixer();
+    m_audioListener = world().FindComponent<AudioListenerComponent>();
+    Preload();
+    KeepAlive();
+}
+
+AudioListenerComponent* SoundGOManager::audioListener() const { return m_audioListener.Get(); }
+
+float SoundGOManager::lastTime() const { return engine::Clock::ToSeconds(m_lastTimeMicros); }
+
+void SoundGOManager::Preload() {
+    if (m_bLoad) return;
+    m_bLoad = true;
+    const auto& l = loaders();
+    const GameTable* table = l.gameTable ? l.gameTable() : nullptr;
+    if (!table || !l.clip) return;
+    for (const auto& row : table->Sounds) {
+        if (audioDictionary_.count(row.Name)) continue;  // a repeated name keeps its first clip
+        if (auto clip = l.clip(kSoundBundle, row.File)) audioDictionary_.emplace(row.Name, std::move(clip));
+    }
+}
+
+std::shared_ptr<const engine::AudioClip> SoundGOManager::GetAudioClip(const std::string& name) const {
+    auto it = audioDictionary_.find(name);
+    return it == audioDictionary_.end() ? nullptr : it->second;
+}
+
+bool SoundGOManager::Allowed(AUDIOTYPE type) const {
+    const Config* config = CurrentConfig();
+    const TypeSettings* settings = SettingsOf(type);
+    if (!config || !settings) return false;
+    return settings->music ? config->BGSound : config->EffectSound;
+}
+
+void SoundGOManager::PlayAudioClip(const std::string& name, AUDIOTYPE audioType, bool loop) {
+    PlayAudioClip3D(name, nullptr, audioType, loop);
+}
+
+void SoundGOManager::PlayAudioClip3D(const std::string& name, engine::Object* parent, AUDIOTYPE audioType,
+                                     bool loop) {
+    if (name.empty() || !Allowed(audioType)) return;
+    auto clip = GetAudioClip(name);
+    if (!m_audioMixer || !clip) return;
+    PlayStep(clip, name, parent, audioType, loop);
+}
+
+void SoundGOManager::PlayAudioClip(const std::shared_ptr<const engine::AudioClip>& clip, AUDIOTYPE audioType,
+                                   bool loop) {
+    if (!clip) return;
+    PlayStep(clip, std::string(), nullptr, audioType, loop);
+}
+
+engine::Object* SoundGOManager::MakeParent(const char* name) {
+    engine::Object* under = &object();
+    if (AudioListenerComponent* listener = m_audioListener.Get(); listener && !listener->IsBeingDestroyed())
+        under = &listener->object();
+    return world().CreateObject(name, under);
+}
+
+void SoundGOManager::PlayStep(const std::shared_ptr<const engine::AudioClip>& clip, const std::string& askedName,
+                              engine::Object* parent, AUDIOTYPE type, bool loop) {
+    const TypeSettings* settings = SettingsOf(type);
+    if (!m_audioMixer || !settings || m_bBlockPlay || !Allowed(type)) return;
+    const int64_t now = world().clock().RealTimeMicros();
+    if (clip->name == m_lastAudio && now - m_lastTimeMicros < kRepeatGuardMicros) return;
+    m_lastTimeMicros = now;
+    m_lastAudio = clip->name;
+
+    if (!SFX_) SFX_ = MakeParent("SFX");
+    if (!BGM_) BGM_ = MakeParent("BGM");
+    if (settings->music) StopBGM();
+    engine::Object* under = settings->music ? BGM_.Get() : SFX_.Get();
+
+    const std::string objName =
+        std::string(settings->music ? "BGM " : "SFX ") + clip->name + "[" + askedName + "]";
+    engine::Object* obj = world().CreateObject(objName, under);
+    obj->SetPosition(parent ? parent->Position() : glm::vec3(0.0f));
+
+    auto* source = obj->AddComponent<AudioSourceComponent>();
+    auto& s = source->source.settings;
+    s.clip = clip;
+    s.loop = loop;
+    s.volume = settings->volume;
+    s.spatialBlend = settings->spatialBlend;
+    s.minDistance = kMinDistance;
+    s.maxDistance = kMaxDistance;
+    s.rolloff = engine::AudioRolloff::Linear;
+    const auto groups = m_audioMixer->FindMatchingGroups(settings->group);
+    s.outputGroup = groups.empty() ? std::string() : groups.front()->name;
+    source->Play();
+
+    if (loop) SoundPlayList_.emplace_back(obj);
+    else StartRoutine(DestroyAfter(obj, clip->length));
+}
+
+engine::Routine SoundGOManager::DestroyAfter(engine::Ref<engine::Object> obj, float realSeconds) {
+    co_await engine::WaitRealSeconds(realSeconds);
+    if (engine::Object* o = obj.Get()) o->world().Destroy(o);
+}
+
+void SoundGOManager::StopAndDestroy(engine::Object* obj) {
+    if (!obj) return;
+    if (auto* source = obj->GetComponent<AudioSourceComponent>()) source->Stop();
+    obj->world().Destroy(obj);
+}
+
+void SoundGOManager::StopBGM() {
+    engine::Object* bgm = BGM_.Get();
+    if (!bgm || bgm->IsBeingDestroyed()) return;
+    const std::vector<engine::Object*> children = bgm->Children();
+    for (engine::Object* child : children) StopAndDestroy(child);
+    LoopAudioStop();
+}
+
+void SoundGOManager::LoopAudioStop() {
+    auto list = std::move(SoundPlayList_);
+    SoundPlayList_.clear();
+    for (auto& ref : list) StopAndDestroy(ref.Get());
+}
+
+}  // namespace quor

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ui/f_component.h"
+#include "core/ui/sequence_controller.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+
+namespace quor {
+
+// The screen manager of a scene: finds its screens by object name, makes a screen from its
+// template on first use, and opens, closes and refreshes screens by name. At its first frame it
+// registers every screen below it; a manager whose scene was started directly (the app manager
+// has no scene type yet) then runs its own OnPrepare.
+class FManager : public SequenceController {
+public:
+    using TYPE = FComponent::TYPE;
+
+    // Names of the object templates (TemplateRegistry) of the screens made on first use; a
+    // template's name is its screen's name.
+    std::vector<std::string> TemplateLoadList;
+
+    // --- virtual operations, in slot order (after Prepare and OnPrepare) ---
+    void OnPrepare() override {}
+    void OnBegin() override;
+    // Opens the named screen (made from its template when not registered yet) and returns it;
+    // nullptr when the name is neither registered nor a template, or the object holds no screen.
+    virtual FComponent* ShowUI(const std::string& name, float waitTime, bool animate);
+    // Closes the registered screen with animation and returns it; nullptr when not registered.
+    virtual FComponent* HideUI(const std::string& name);
+    // Every registered screen whose object is active gets Renewal(true).
+    virtual void Renewal();
+
+    // The active screen of that name gets Renewal(true) / Tick(true).
+    void Renewal(const std::string& name);
+    void Tick(const std::string& name);
+
+    // The registered screen, active or not; nullptr when the name is not registered.
+    FComponent* GetUI(std::string_view name) const;
+    template <class T>
+    T* GetUI(std::string_view name) const {
+        engine::Object* o = Registered(name);
+        return o ? ComponentOf<T>(o) : nullptr;
+    }
+    // The registered screen when its object is active.
+    FComponent* GetActiveUI(std::string_view name) const;
+    template <class T>
+    T* GetActiveUI(std::string_view name) const {
+        engine::Object* o = Registered(name);
+        return o && IsActiveObject(o) ? ComponentOf<T>(o) : nullptr;
+    }
+    // Registered and active, except while a screen that has a close clip plays a clip.
+    bool IsActiveUI(std::string_view name) const;
+
+    // Deactivate at once (no clip, no OnClose) every active registered screen; of one type; of
+    // one type except one screen.
+    void HideAll();
+    void HideAll(TYPE type);
+    void HideAll(TYPE type, const FComponent* keep);
+
+    // Registers every screen below the manager (OnBegin does it). A second object with a name
+    // already registered is reported and skipped; the others still register.
+    void RegisterScreens();
+    // The registry (name -> screen object).
+    const std::map<std::string, engine::Ref<engine::Object>, std::less<>>& UIComponentDic() const {
+        return UIComponentDic_;
+    }
+
+private:
+    engine::Object* Registered(std::string_view name) const;
+    static bool IsActiveObject(const engine::Object* o);
+    template <class T>
+    static T* ComponentOf(engine::Object* o) {
+        return o->GetComponent<T>();
+    }
+    void HideWhere(bool (*pred)(const FComponent*, TYPE, const FComponent*), TYPE type, const FComponent* keep);
+
+    std::map<std::string, engine::Ref<engine::Object>, std::less<>> UIComponentDic_;
+};
+
+// A scene's own screen manager with its static Instance, set when it is created and cleared
+// when it goes with its scene.
+template <class T>
+class FManagerOf : public FManager {
+public:
+    static T* Instance() {
+        T* t = s_instance.Get();
+        return t && !t->IsBeingDestroyed() ? t : nullptr;
+    }
+    void OnCreate() override { s_instance = static_cast<T*>(this); }
+    void OnDestroyed() override {
+        if (s_instance.Get() == this) s_instance.Reset();
+    }
+
+private:
+    inline static engine::Ref<T> s_instance;
+};
+
+}  // namespace quor

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quor {
+
+// Where the screens read their texts by text id. The source is the localised text table once it
+// is wired in; a test or the composition root may set another. Without a source no id has a text.
+class UIText {
+public:
+    using Source = std::function<std::optional<std::string>(int32_t id)>;
+    static void SetSource(Source source);
+    // nullopt when the id has no text.
+    static std::optional<std::string> Get(int32_t id);
+    // The text, or the empty text when the id has none.
+    static std::string GetOrEmpty(int32_t id) { return Get(id).value_or(std::string()); }
+};
+
+}  // namespace quor

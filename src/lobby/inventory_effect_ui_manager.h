@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "core/ui/f_manager.h"
+
+namespace quor {
+
+// The screen manager of the inventory scene's effect popups.
+// Reached through its static Instance, which is none outside its scene.
+class InventoryEffectUIManager : public FManagerOf<InventoryEffectUIManager> {
+public:
+    using FManager::ShowUI;
+    // ShowUI with the animation on.
+    FComponent* ShowUI(const std::string& name, float waitTime) { return FManager::ShowUI(name, waitTime, true); }
+};
+
+}  // namespace quor
