@@ -1,0 +1,79 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+
+#include "net/net_frame.h"
+#include "net/packet_obfuscation.h"
+
+namespace quor {
+
+class NetIoThread;
+
+// One TCP connection to one server, made for one attempt and never reconnected.
+//
+// The connect is synchronous for the caller (bounded by a timeout); receiving is asynchronous
+// on the I/O thread into an 8,192-byte buffer, cut into frames, de-obfuscated and handed to the
+// receive callback one frame at a time, in order. A lost connection (failed receive, peer close,
+// a Size below 8 or above the buffer, a failed send) closes the socket and hands over one empty
+// entry. Sends are obfuscated and queued: one write in flight, the rest wait in order.
+//
+// The socket lives in a shared receive state (AsyncObject) that every pending completion holds,
+// and is touched only on the I/O thread, so nothing uses it after it was closed. Deliveries run
+// under the delivery lock; ForceClose takes the same lock, so nothing is delivered once it
+// returns. The owner may pass its own (recursive) lock, e.g. the one over its receive queues.
+class ClientSocket {
+public:
+    static constexpr std::size_t kBufferSize = 8192;
+
+    // A complete plain frame, or none when the connection is lost. Runs on the I/O thread with
+    // the delivery lock held: it must only hand the frame over.
+    using RecvCallback = std::function<void(NetFrame msgByte)>;
+    // The connect's result, on the connecting thread, after the receive was armed.
+    using ConnectCallback = std::function<void(bool bconnect)>;
+
+    struct AsyncObject;
+
+    ClientSocket(NetIoThread& io, const PacketObfuscation& obfuscation,
+                 std::shared_ptr<std::recursive_mutex> deliveryLock = nullptr);
+    ~ClientSocket();
+    ClientSocket(const ClientSocket&) = delete;
+    ClientSocket& operator=(const ClientSocket&) = delete;
+
+    // Resolves hostName (first address of the answer), connects within timeout and arms the
+    // receive; then calls connectCallback with the result. Returns the result too. Not to be
+    // called on the I/O thread.
+    bool ConnectToServer(const std::string& hostName, uint16_t hostPort, ConnectCallback connectCallback,
+                         RecvCallback recvCallback,
+                         std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+
+    // Sends one frame of length bytes from b (its first 4 bytes are its Size; the size bytes
+    // sent are length). Queued on the I/O thread; false, with a log line, when there is no
+    // connected socket or length is outside 8 ... b.size(). A later write failure is logged and
+    // closes the connection (the empty entry follows).
+    bool SendMsg(std::span<const uint8_t> b, int length);
+    bool SendMsg(std::span<const uint8_t> b) { return SendMsg(b, static_cast<int>(b.size())); }
+
+    // Shuts the socket down in both directions; the pending receive then ends as a closed
+    // connection and delivers the empty entry.
+    void StopClient();
+    // Closes and drops the socket at once; nothing is delivered after this returns.
+    void ForceClose();
+
+    bool Connected() const;
+    // Writes queued or in flight (for tests and the benchmark).
+    std::size_t PendingWrites() const;
+
+private:
+    NetIoThread& io_;
+    PacketObfuscation obfuscation_;
+    std::shared_ptr<AsyncObject> ao_;
+};
+
+}  // namespace quor

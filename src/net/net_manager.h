@@ -1,0 +1,187 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/f_scene_singleton.h"
+#include "engine/routine.h"
+#include "net/net_frame.h"
+#include "net/net_util.h"
+
+namespace quor {
+
+class ClientSocket;
+class NetIoThread;
+class NetScreens;
+class PacketObfuscation;
+
+// The single owner of the two server connections (main server and the game server of the chosen
+// account slot). Frames received on the I/O thread are queued under lockObject and drained once
+// per frame on the main thread into the two dispatchers, game queue first. Keeps the device key,
+// checks the connections every 2 s and sends a heartbeat every 60 s of real time, and handles a
+// lost connection by scene: a lost game server in the lobby or a stage slows the game to a time
+// scale of 0.01 and reconnects every 4.5 s of real time, at most 5 times.
+class NetManager : public FSceneSingleton<NetManager> {
+public:
+    static constexpr const char* kClassName = "NetManager";
+
+    enum class eConnectState : int32_t { None = 0, Connecting = 1, Success = 2, Failed = 3 };
+    enum class eHoldClose : int32_t { None = 0, BackButton = 1 };
+    enum class SERVER : int32_t { Main = 0, Game = 1 };
+    enum class DisconnedAfterAction : int32_t {
+        BackToAccountListConnectMainServer = 0,
+        GotoMainLobbyConnectGameServer = 1,
+    };
+
+    static constexpr int32_t max_re_connect_num = 5;
+    static constexpr float kCheckSeconds = 2.0f;       // watchdog period, real time
+    static constexpr float kHeartbeatSeconds = 60.0f;  // heartbeat period, real time
+    static constexpr float kReconnectSeconds = 4.5f;   // reconnect timer period, real time
+    static constexpr float kWaitTimeScale = 0.01f;
+
+    NetManager();
+    ~NetManager() override;
+
+    // --- connections (main thread) ---
+    void ConnectToMainServer(const std::string& hostName, uint16_t hostPort);
+    void ConnectToGameServer(const std::string& hostName, uint16_t hostPort, const std::string& accountname,
+                             const std::string& charactername);
+    void ReConnectToGameServer(const std::string& hostName, uint16_t hostPort, const std::string& accountname,
+                               const std::string& charactername);
+    // Shut the connection down; its receive then ends and queues the empty entry.
+    void StopMainServer();
+    void StopGameServer();
+    // Close at once; nothing more is queued from that connection.
+    void ForceStopMainServer();
+    void ForceStopGameServer();
+    bool isMainClientSocket() const;
+    bool isGameClientSocket() const;
+
+    // A lost connection (from the dispatchers' empty entry, the watchdog, the result popups).
+    void Disconnect(bool force);
+    void ConnectFailedPopup();
+    void StartDisconnectRoutine(SERVER server, DisconnedAfterAction action);
+    // The fallback device key when the platform gives no identifier.
+    std::string GetDeviceID();
+
+    // --- the send entry point of every request builder ---
+    // Obfuscates and sends one packed plain frame (its first 4 bytes are its Size) on the named
+    // connection. False, with a log line, when that connection object does not exist, is not
+    // connected, or the frame is malformed; the frame then does not go out.
+    bool Send(SERVER server, std::span<const uint8_t> frame);
+    // Builds the frame of a message record (and its runs) and sends it. False when the record
+    // cannot be written (a text too long for its field) or the send fails.
+    template <class T, class... Runs>
+    bool SendRecord(SERVER server, const T& record, const Runs&... runs) {
+        std::string why;
+        auto frame = NetUtil::BuildFrameOr(&why, record, runs...);
+        if (!frame) return SendBuildFailed(why);
+        return Send(server, *frame);
+    }
+
+    // --- requests this manager sends itself ---
+    bool Send_E_C_NOTIFY_HEARTBEAT();
+    bool Send_Main_Login(uint8_t bFirstConnect);
+    bool Send_MSG_E_C_REQ_RECONNECT(const std::string& accountname, const std::string& charname);
+
+    // --- request builders: net_manager_send.cpp ---
+    // --- end of request builders ---
+
+    // --- answer dispatch: net_manager_dispatch.cpp ---
+    // Each is called by the drain with lockObject held, once per queued entry. An entry of none
+    // means that connection was lost. Return false when handling failed (a malformed frame): the
+    // entry is gone and the drain stops for this frame.
+    bool TranslateMainProtocol(const NetFrame& frame);
+    bool TranslateGameProtocol(const NetFrame& frame);
+    // --- end of answer dispatch ---
+
+    // --- state ---
+    eConnectState MAIN_SERVER_STATE() const { return mainServerState_; }
+    void MAIN_SERVER_STATE(eConnectState s) { mainServerState_ = s; }
+    eConnectState GAME_SERVER_STATE() const { return gameServerState_; }
+    void GAME_SERVER_STATE(eConnectState s) { gameServerState_ = s; }
+    eHoldClose hold() const { return hold_; }
+    void set_hold(eHoldClose h) { hold_ = h; }
+    float beforeTimeRate() const { return beforeTimeRate_; }
+    int32_t reConnectNum() const { return re_connect_num; }
+    int32_t reconnectTimerId() const { return timerId; }
+    bool reserveDisconnect() const { return reserveDisconnect_; }
+    int32_t keyType() const { return _keytype; }
+    // The device key; never written to the log.
+    const std::string& keyId() const { return _keyid; }
+    const std::string& accountName() const { return _accountname; }
+    const std::string& characterName() const { return _charactername; }
+
+    // Entries waiting in each queue (under the lock).
+    std::size_t MainQueueSize() const;
+    std::size_t GameQueueSize() const;
+
+    // The screens the loss handling shows and checks (lobby and game popups); a test double or
+    // the real screen managers. Null: the popups are skipped.
+    static void SetScreens(std::shared_ptr<NetScreens> screens);
+    static NetScreens* Screens();
+
+    // Bound on each synchronous connect (host lookup included).
+    static void SetConnectTimeoutSeconds(float seconds);
+    static float ConnectTimeoutSeconds();
+
+    // --- engine callbacks ---
+    void OnCreate() override;
+    void OnBegin() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
+    void OnAppQuit() override;
+
+    // The lock over both queues, held by the drain around each dequeue and its handling.
+    std::recursive_mutex& LockObject() { return *lockObject; }
+
+private:
+    // (socket thread) one received entry, or none for a lost connection.
+    void RecvMainServerEvent(const ClientSocket* from, NetFrame frame);
+    void RecvGameServerEvent(const ClientSocket* from, NetFrame frame);
+    void ConnectMainServerEvent(bool bconnect);
+    void ConnectGameServerEvent(bool bconnect);
+    void ReConnectGameServerEvent(bool bconnect);
+    void CheckConnect();
+    bool IsFailedPopup();
+    bool IsActiveUIEffectInventoryPopup();
+    void ReConnect();
+    void StartWait();
+    void StopReconnectTimer();
+    void Drain();
+    bool SendBuildFailed(const std::string& why);
+    std::shared_ptr<ClientSocket> NewSocket(SERVER server);
+
+    engine::Routine CheckRoutine();
+    engine::Routine HeartbeatRoutine();
+    engine::Routine DisconnectRoutine(SERVER server, DisconnedAfterAction action);
+    engine::Routine DelaySendPacketRoutine(float second, int32_t packet);
+
+    std::unique_ptr<NetIoThread> io_;
+    std::unique_ptr<PacketObfuscation> obfuscation_;
+    std::shared_ptr<ClientSocket> _mainclientsocket;
+    std::shared_ptr<ClientSocket> _gameclientsocket;
+    std::shared_ptr<std::recursive_mutex> lockObject;
+    std::deque<NetFrame> _msgmainqueue;
+    std::deque<NetFrame> _msggamequeue;
+
+    int32_t timerId = 0;
+    int32_t re_connect_num = 0;
+    float beforeTimeRate_ = 1.0f;
+    eHoldClose hold_ = eHoldClose::None;
+    bool reserveDisconnect_ = false;
+    bool routinesStarted_ = false;
+    int32_t _keytype = 0;
+    std::string _keyid;
+    std::string _accountname;
+    std::string _charactername;
+    eConnectState mainServerState_ = eConnectState::None;
+    eConnectState gameServerState_ = eConnectState::None;
+};
+
+}  // namespace quor
