@@ -6,6 +6,8 @@
 
 #include "core/app_mgr.h"
 #include "core/qlog.h"
+#include "core/resource_mgr.h"
+#include "core/safe_instantiate.h"
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -30,6 +32,14 @@ const glm::vec3 kParkedPosition{-300.0f, -300.0f, -300.0f};
 
 void ObjectPoolMgr::SetCopyMaker(CopyMaker maker) { Maker() = std::move(maker); }
 
+engine::Object* ObjectPoolMgr::MakeCopy(const std::string& bundleName, const std::string& templateName) {
+    ResourceMgr* resources = ResourceMgr::Instance();
+    AssetPtr asset = resources ? resources->LoadFromAssetBundle(bundleName, templateName) : nullptr;
+    if (!asset || !asset->templateInfo()) return nullptr;
+    SafeInstantiate* instantiate = SafeInstantiate::Instance();
+    return instantiate ? instantiate->Instantiate(*asset, true) : nullptr;
+}
+
 const std::map<eUnitType, std::string>& ObjectPoolMgr::unitTypeToStrDic() {
     static const std::map<eUnitType, std::string> dic = {
         {eUnitType::Character, "Character"},
@@ -46,9 +56,22 @@ std::string ObjectPoolMgr::GetPoolNameByUnitType(eUnitType unitType) {
     return it == dic.end() ? std::string() : it->second;
 }
 
+void ObjectPoolMgr::InstallAppHooks() {
+    auto& h = AppMgr::hooks();
+    h.clearPool = [] {
+        if (ObjectPoolMgr* pool = Instance()) pool->Clear();
+    };
+    h.clearPoolDestroy = [] {
+        if (ObjectPoolMgr* pool = Instance()) pool->ClearDestroy();
+    };
+}
+
 void ObjectPoolMgr::OnCreate() {
     KeepAlive();
     ResetPools();
+    SafeInstantiate::SetPoolPreparer([](engine::Object* copy) {
+        if (copy && !copy->GetComponent<ObjectPool>()) copy->AddComponent<ObjectPool>();
+    });
 }
 
 void ObjectPoolMgr::OnAppQuit() {
@@ -84,7 +107,7 @@ std::optional<ObjectPoolMgr::ObjectList> ObjectPoolMgr::Make(const std::string& 
     const bool delayRelease = LoadWay() == eMemoryPoolLoad::DelayRelease;
     int failed = 0;
     for (int32_t i = 0; i < count; ++i) {
-        engine::Object* copy = Maker() ? Maker()(bundleName, templateName) : nullptr;
+        engine::Object* copy = Maker() ? Maker()(bundleName, templateName) : MakeCopy(bundleName, templateName);
         if (!copy) {
             ++failed;
             continue;

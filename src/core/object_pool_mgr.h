@@ -39,13 +39,13 @@ public:
     using TablePools = std::map<int32_t, PoolList>;
     using ObjectList = std::vector<engine::Object*>;
 
-    // Makes one pooled copy of a template: loads it from the bundle (ResourceMgr's
-    // LoadFromAssetBundle) and copies it for the pool (SafeInstantiate with the pool flag, which
-    // adds the ObjectPool component). nullptr when the template is absent or cannot be copied.
-    // Until the resource manager is wired in, the composition root or a test sets it; without
-    // one nothing can be made.
+    // Makes one pooled copy of a template; nullptr when the template is absent or cannot be
+    // copied. The default (MakeCopy) loads the template with ResourceMgr::LoadFromAssetBundle and
+    // copies it with SafeInstantiate::Instantiate(template, true). Tests and tools may replace it;
+    // nullptr restores the default.
     using CopyMaker = std::function<engine::Object*(const std::string& bundleName, const std::string& templateName)>;
     static void SetCopyMaker(CopyMaker maker);
+    static engine::Object* MakeCopy(const std::string& bundleName, const std::string& templateName);
 
     // eUnitType -> pool name, the four categories.
     static const std::map<eUnitType, std::string>& unitTypeToStrDic();
@@ -92,9 +92,16 @@ public:
     // the frame).
     void ClearDestroy();
 
+    // Plugs the pool into the app manager's scene switching: the pool is cleared before game and
+    // lobby loads (AppMgr::Hooks::clearPool) and by ClearCharacter (clearPoolDestroy). For the
+    // composition root.
+    static void InstallAppHooks();
+
     // pool name -> table id -> entries.
     const std::map<std::string, TablePools>& dicPool() const { return dicPool_; }
 
+    // Keeps alive, fills the four pool names, and has SafeInstantiate add the ObjectPool
+    // component to every copy made for the pool.
     void OnCreate() override;
     void OnAppQuit() override;
 

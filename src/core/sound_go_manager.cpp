@@ -1,15 +1,14 @@
 #include "core/sound_go_manager.h"
 
-#include <fstream>
 #include <iterator>
 
 #include "core/app_mgr.h"
 #include "core/audio_source_component.h"
+#include "core/resource_mgr.h"
 #include "data/game_table.h"
 #include "engine/asset_data.h"
 #include "engine/audio.h"
 #include "engine/object.h"
-#include "engine/resources.h"
 #include "engine/world.h"
 
 namespace quor {
@@ -53,13 +52,33 @@ SoundGOManager::Loaders& SoundGOManager::loaders() {
 }
 
 std::shared_ptr<const engine::AudioMixer> SoundGOManager::LoadBuiltInMixer() {
-    const auto path = engine::Resources::DefaultRoot() / "Audio" / "MasterMixer.mixer";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    const engine::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto mixer = engine::ParseMixer("Audio/MasterMixer.mixer", bytes);
-    if (!mixer) return nullptr;
-    return std::make_shared<const engine::AudioMixer>(std::move(*mixer));
+    ResourceMgr* resources = ResourceMgr::Instance();
+    // The built-in resources find a file by its full name; the mixer's file carries ".mixer".
+    AssetPtr asset =
+        resources ? resources->LoadResourceFromCache("Audio/MasterMixer.mixer", engine::AssetKind::Mixer) : nullptr;
+    if (!asset || !asset->mixer()) return nullptr;
+    return std::shared_ptr<const engine::AudioMixer>(asset, asset->mixer());  // shares the asset
+}
+
+std::shared_ptr<const engine::AudioClip> SoundGOManager::LoadClip(const std::string& bundleName,
+                                                                  const std::string& path) {
+    ResourceMgr* resources = ResourceMgr::Instance();
+    AssetPtr asset = resources ? resources->LoadFromAssetBundle(bundleName, path) : nullptr;
+    if (!asset || !asset->audioClip()) return nullptr;
+    return std::shared_ptr<const engine::AudioClip>(asset, asset->audioClip());
+}
+
+void SoundGOManager::InstallAppHooks() {
+    auto& h = AppMgr::hooks();
+    h.stopBGM = [] {
+        if (SoundGOManager* s = InstanceIfExists()) s->StopBGM();
+    };
+    h.playBGM = [](const std::string& name) {
+        if (SoundGOManager* s = Instance()) s->PlayAudioClip(name, AUDIOTYPE::BGM, true);
+    };
+    h.playEnv = [](const std::string& name) {
+        if (SoundGOManager* s = Instance()) s->PlayAudioClip(name, AUDIOTYPE::SFX_ENV, true);
+    };
 }
 
 void SoundGOManager::OnCreate() {
@@ -78,11 +97,20 @@ void SoundGOManager::Preload() {
     if (m_bLoad) return;
     m_bLoad = true;
     const auto& l = loaders();
-    const GameTable* table = l.gameTable ? l.gameTable() : nullptr;
-    if (!table || !l.clip) return;
+    std::unique_ptr<GameTable> own;
+    const GameTable* table = nullptr;
+    if (l.gameTable) {
+        table = l.gameTable();
+    } else {
+        auto loaded = ResourceMgr::LoadTable<GameTable>();
+        own = std::move(loaded.table);
+        table = own.get();
+    }
+    if (!table) return;
     for (const auto& row : table->Sounds) {
         if (audioDictionary_.count(row.Name)) continue;  // a repeated name keeps its first clip
-        if (auto clip = l.clip(kSoundBundle, row.File)) audioDictionary_.emplace(row.Name, std::move(clip));
+        auto clip = l.clip ? l.clip(kSoundBundle, row.File) : LoadClip(kSoundBundle, row.File);
+        if (clip) audioDictionary_.emplace(row.Name, std::move(clip));
     }
 }
 

@@ -61,21 +61,30 @@ public:
     static constexpr float kMaxDistance = 35.0f;
     static constexpr int64_t kRepeatGuardMicros = 100000;  // the same clip starts at most once in 0.1 s
 
-    // How the manager reaches its data until the resource manager and the game state are wired
-    // in. Every loader is optional; an absent one yields nothing.
+    // Where the manager's data come from. An absent loader takes the default: the mixer and
+    // the clips through ResourceMgr, the game table loaded from the bundle "system" once for the
+    // preload (until the game state holds it). Tests and tools may replace any of them.
     struct Loaders {
-        // The built-in mixer "Audio/MasterMixer" (the default reads it from the built-in resources).
+        // The built-in mixer "Audio/MasterMixer".
         std::function<std::shared_ptr<const engine::AudioMixer>()> mixer;
-        // An audio clip by bundle name and path (ResourceMgr's LoadFromAssetBundle).
+        // An audio clip by bundle name and path.
         std::function<std::shared_ptr<const engine::AudioClip>(const std::string& bundleName,
                                                                const std::string& path)>
             clip;
-        // The game table with its Sound sheet (the game state's table).
+        // The game table with its Sound sheet.
         std::function<const GameTable*()> gameTable;
     };
     static Loaders& loaders();
-    // Reads "Audio/MasterMixer" from the built-in resources; nullptr when absent or malformed.
+    // The defaults: the built-in resource "Audio/MasterMixer" (file "Audio/MasterMixer.mixer"),
+    // and a clip of a bundle (ResourceMgr::LoadFromAssetBundle); nullptr when absent or of
+    // another kind.
     static std::shared_ptr<const engine::AudioMixer> LoadBuiltInMixer();
+    static std::shared_ptr<const engine::AudioClip> LoadClip(const std::string& bundleName, const std::string& path);
+
+    // Plugs the sound into the app manager's scene switching: the music stops before every
+    // switch when the manager exists (AppMgr::Hooks::stopBGM), a stage's music and ambience play
+    // looping as BGM and SFX_ENV (playBGM, playEnv). For the composition root.
+    static void InstallAppHooks();
 
     // By name, no position (PlayAudioClip3D with no parent).
     void PlayAudioClip(const std::string& name, AUDIOTYPE audioType, bool loop);

@@ -1,6 +1,7 @@
 #include "core/ui/loading_popup.h"
 
 #include "core/app_mgr.h"
+#include "core/resource_mgr.h"
 #include "core/ui/ui_ex_time_fill_amount.h"
 #include "engine/ui/texture.h"
 #include "engine/world.h"
@@ -27,7 +28,14 @@ void LoadingPopup::DropBackground() {
 
 void LoadingPopup::TakeBackground() {
     auto* bg = kBackground.Get();
-    if (!bg || !Probe() || !Probe()(kBackgroundBundle, kBackgroundPath)) return;
+    if (!bg) return;
+    bool found = false;
+    if (Probe()) {
+        found = Probe()(kBackgroundBundle, kBackgroundPath);
+    } else if (ResourceMgr* res = ResourceMgr::Instance()) {
+        found = res->LoadFromAssetBundle(kBackgroundBundle, kBackgroundPath) != nullptr;
+    }
+    if (!found) return;
     bg->SetTextureName(kBackgroundPath);
 }
 

@@ -23,8 +23,8 @@ public:
     static constexpr const char* kBackgroundBundle = "ui";
     static constexpr const char* kBackgroundPath = "UI/Texture/loading_bg.png";
 
-    // Whether the bundle holds the asset (ResourceMgr's LoadFromAssetBundle); until the resource
-    // manager is wired in, no background is found.
+    // Whether the bundle holds the asset. Without a probe the resource manager is asked
+    // (LoadFromAssetBundle); tests set their own.
     using AssetProbe = std::function<bool(const std::string& bundleName, const std::string& path)>;
     static void SetAssetProbe(AssetProbe probe);
 

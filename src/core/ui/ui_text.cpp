@@ -1,5 +1,7 @@
 #include "core/ui/ui_text.h"
 
+#include "core/localize_string.h"
+
 namespace quor {
 
 namespace {
@@ -13,7 +15,7 @@ void UIText::SetSource(Source source) { TheSource() = std::move(source); }
 
 std::optional<std::string> UIText::Get(int32_t id) {
     const Source& s = TheSource();
-    return s ? s(id) : std::nullopt;
+    return s ? s(id) : LocalizeString::Instance().GetText(id);
 }
 
 }  // namespace quor

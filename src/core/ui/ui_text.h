@@ -7,8 +7,8 @@
 
 namespace quor {
 
-// Where the screens read their texts by text id. The source is the localised text table once it
-// is wired in; a test or the composition root may set another. Without a source no id has a text.
+// Where the screens read their texts by text id: the localised text table (LocalizeString) unless
+// another source is set (tests set their own).
 class UIText {
 public:
     using Source = std::function<std::optional<std::string>(int32_t id)>;

@@ -1,0 +1,4 @@
+{
+  "builder": "CharacterStatusGui",
+  "params": {"keepLines": 20}
+}

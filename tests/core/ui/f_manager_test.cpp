@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "core/ui/f_manager.h"
+#include "lobby/inventory_ui_manager.h"
+#include "lobby/lobby_ui_manager.h"
+#include "modes/game_ui_manager.h"
+#include "screen_fixture.h"
+
+namespace quor::testing_ui {
+namespace {
+
+using TYPE = FComponent::TYPE;
+
+// A template that makes a plain panel screen named after itself, counting how often it ran.
+void RegisterPanelTemplate(engine::World& w, const std::string& name, int* built) {
+    w.templates().Register(name, [name, built](engine::World& world, const nlohmann::json&) {
+        ++*built;
+        engine::Object* o = world.CreateObject(name + "-made");
+        o->AddComponent<CountingScreen>(TYPE::Panel);
+        return o;
+    });
+}
+
+class FManagerTest : public ScreenFixture {};
+
+TEST_F(FManagerTest, RegistersEveryScreenBelowItAndLeavesOnlyFixedOnesActive) {
+    FManager* m = MakeManager<FManager>("Manager");
+    engine::Object* group = world().CreateObject("Group", &m->object());
+    MakeScreen(&m->object(), "Hud", TYPE::Fixed);
+    MakeScreen(group, "Main", TYPE::Panel);
+    engine::Object* hidden = nullptr;
+    MakeScreen(group, "Quit", TYPE::Popup, {}, &hidden);
+    hidden->SetActive(false);  // inactive screens register too
+    Frame();
+
+    EXPECT_EQ(m->UIComponentDic().size(), 3u);
+    EXPECT_TRUE(ui.IsActive("UI Root/Manager/Hud"));
+    EXPECT_FALSE(ui.IsActive("UI Root/Manager/Group/Main"));
+    ASSERT_NE(m->GetUI("Quit"), nullptr);
+    EXPECT_EQ(m->GetActiveUI("Main"), nullptr);
+    EXPECT_NE(m->GetActiveUI("Hud"), nullptr);
+    EXPECT_NE(m->GetUI<CountingScreen>("Main"), nullptr);
+    EXPECT_EQ(m->GetUI("Nothing"), nullptr);
+    EXPECT_EQ(m->HideUI("Nothing"), nullptr);
+    EXPECT_FALSE(m->IsActiveUI("Nothing"));
+}
+
+TEST_F(FManagerTest, ASecondScreenOfARegisteredNameIsReportedAndTheRestStillRegister) {
+    FManager* m = MakeManager<FManager>("Manager");
+    engine::Object* a = world().CreateObject("A", &m->object());
+    engine::Object* b = world().CreateObject("B", &m->object());
+    CountingScreen* first = MakeScreen(a, "Tab1", TYPE::Panel);
+    engine::Object* second = nullptr;
+    MakeScreen(b, "Tab1", TYPE::Panel, {}, &second);
+    MakeScreen(b, "After", TYPE::Panel);
+    Frame();
+
+    EXPECT_EQ(m->GetUI("Tab1"), first);
+    EXPECT_NE(m->GetUI("After"), nullptr);
+    EXPECT_FALSE(m->GetUI("After")->object().ActiveSelf());
+    EXPECT_TRUE(second->ActiveSelf());  // left out: keeps its activity
+    EXPECT_TRUE(Logged("a second screen named \"Tab1\""));
+}
+
+TEST_F(FManagerTest, AMissingScreenIsMadeFromItsTemplateOnceAndReused) {
+    int built = 0;
+    RegisterPanelTemplate(world(), "Shop", &built);
+    RegisterPanelTemplate(world(), "Unlisted", &built);
+    FManager* m = MakeManager<FManager>("Manager", {"Shop"});
+    Frame();
+
+    FComponent* shop = m->ShowUI("Shop", 0.0f, true);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(shop->object().name(), "Shop");
+    EXPECT_EQ(shop->object().Parent(), &m->object());
+    EXPECT_TRUE(ui.IsActive("UI Root/Manager/Shop"));
+    m->HideUI("Shop");
+    EXPECT_FALSE(ui.IsActive("UI Root/Manager/Shop"));
+
+    EXPECT_EQ(m->ShowUI("Shop", 0.0f, true), shop);
+    EXPECT_EQ(built, 1);
+    // Not in the manager's template list, or no template at all: nothing is made.
+    EXPECT_EQ(m->ShowUI("Unlisted", 0.0f, true), nullptr);
+    EXPECT_EQ(m->ShowUI("Nowhere", 0.0f, true), nullptr);
+    EXPECT_EQ(built, 1);
+}
+
+TEST_F(FManagerTest, HideAllDeactivatesWithoutClipsOrOnClose) {
+    FManager* m = MakeManager<FManager>("Manager");
+    const std::vector<Clip> clips = {{"Open", 0.2f}, {"Close", 0.3f}};
+    CountingScreen* hud = MakeScreen(&m->object(), "Hud", TYPE::Fixed);
+    CountingScreen* p1 = MakeScreen(&m->object(), "P1", TYPE::Popup, clips);
+    CountingScreen* p2 = MakeScreen(&m->object(), "P2", TYPE::Popup, clips);
+    CountingScreen* panel = MakeScreen(&m->object(), "Panel", TYPE::Panel, clips);
+    Frame();
+    auto showAll = [&] {
+        for (const char* n : {"P1", "P2", "Panel"}) m->ShowUI(n, 0.0f, false);
+    };
+
+    showAll();
+    m->HideAll(TYPE::Popup, p2);
+    EXPECT_FALSE(p1->object().ActiveSelf());
+    EXPECT_TRUE(p2->object().ActiveSelf());
+    EXPECT_TRUE(panel->object().ActiveSelf());
+
+    showAll();
+    m->HideAll(TYPE::Popup);
+    EXPECT_FALSE(p2->object().ActiveSelf());
+    EXPECT_TRUE(panel->object().ActiveSelf());
+
+    showAll();
+    m->HideAll();
+    for (auto* s : {hud, p1, p2, panel}) {
+        EXPECT_FALSE(s->object().ActiveSelf());
+        EXPECT_EQ(s->closes, 0);
+    }
+}
+
+TEST_F(FManagerTest, RenewalReachesActiveScreensOnly) {
+    FManager* m = MakeManager<FManager>("Manager");
+    CountingScreen* a = MakeScreen(&m->object(), "A", TYPE::Panel);
+    CountingScreen* b = MakeScreen(&m->object(), "B", TYPE::Panel);
+    Frame();
+    m->ShowUI("A", 0.0f, false);
+    a->renewalsWithChildren = b->renewalsWithChildren = 0;
+    m->Renewal();
+    m->Renewal("B");
+    m->Tick("A");
+    EXPECT_EQ(a->renewalsWithChildren, 1);
+    EXPECT_EQ(b->renewalsWithChildren, 0);
+    EXPECT_EQ(a->ticks, 1);
+}
+
+TEST_F(FManagerTest, DirectlyStartedSceneRunsOnPrepareAtTheFirstFrameAndALoadedSceneThroughPrepare) {
+    struct Counting : FManager {
+        int prepares = 0;
+        void OnPrepare() override { ++prepares; }
+    };
+    Counting* direct = MakeManager<Counting>("Direct");
+    Frame();
+    EXPECT_EQ(direct->prepares, 1);
+    EXPECT_FALSE(direct->preparedone);
+
+    // After a scene load the app manager prepares every controller below the UI root.
+    engine::Ref<Counting> loaded;
+    world().scenes().Register("Next", [&loaded](engine::World& w) {
+        engine::Object* root = w.CreateObject("UI Root");
+        engine::Object* o = w.CreateObject("Loaded", root);
+        loaded = o->AddComponent<Counting>();
+    });
+    AppMgr::Instance()->SetSceneType(SCENETYPE::TITLE);
+    ASSERT_TRUE(AppMgr::Instance()->LoadScene("Next", SCENETYPE::LOBBY, 0.1f));
+    for (int i = 0; i < 100 && AppMgr::Instance()->IsLoading(); ++i) Frame();
+    ASSERT_NE(loaded.Get(), nullptr);
+    Counting* c = loaded.Get();
+    EXPECT_EQ(c->prepares, 1);
+    EXPECT_TRUE(c->preparedone);
+}
+
+TEST_F(FManagerTest, SceneManagersReachThemselvesThroughTheirInstance) {
+    EXPECT_EQ(LobbyUIManager::Instance(), nullptr);
+    auto* lobby = MakeManager<LobbyUIManager>("LobbyUIManager");
+    auto* game = MakeManager<GameUIManager>("GameUIManager");
+    EXPECT_EQ(LobbyUIManager::Instance(), lobby);
+    EXPECT_EQ(GameUIManager::Instance(), game);
+    EXPECT_EQ(InventoryUIManager::Instance(), nullptr);
+    world().Destroy(&lobby->object());
+    Frame();
+    EXPECT_EQ(LobbyUIManager::Instance(), nullptr);
+    EXPECT_EQ(GameUIManager::Instance(), game);
+}
+
+}  // namespace
+}  // namespace quor::testing_ui
