@@ -26,6 +26,7 @@
 #include "data/mobile_item_data.h"
 #include "data/state_test_util.h"
 #include "engine/object.h"
+#include "engine/scene_manager.h"
 #include "engine/world.h"
 #include "lobby/inventory_effect_ui_manager.h"
 #include "lobby/inventory_ui_manager.h"
@@ -79,6 +80,10 @@ protected:
         quor::DispatchScreenHooks::Get() = {};
         quor::UIText::SetSource([](int32_t id) -> std::optional<std::string> { return TextOf(id); });
         quor::AppMgr::Instance();
+        // The scenes the answers load (empty here: only the switch is looked at).
+        for (const char* scene : {"Lobby", "stage01", "stage02", "stage03", "stage04", "stage05", "tower01",
+                                  "tower02", "tower03"})
+            world().scenes().Register(scene, [](engine::World&) {});
         quor::GameInfo::SetTableAssetSource([](std::string_view) { return std::optional<std::string>(); });
         info = quor::GameInfo::Instance();
         const auto& t = statetest::DataSet();
@@ -105,16 +110,15 @@ protected:
         M* m = o->AddComponent<M>();
         m->TemplateLoadList = {"InformationPopup", "InfoNotButtonPopup", "YesNoPopup", "LoadingPopup",
                                "GameInformationPopup", "GameInfoNotButtonPopup"};
-        for (const auto& name : screens) AddScreen(m, name);
-        m->RegisterScreens();
+        std::vector<CountingScreen*> made;
+        for (const auto& name : screens)
+            made.push_back(world().CreateObject(name, &m->object())->template AddComponent<CountingScreen>());
+        m->RegisterScreens();  // registering closes every screen that is not fixed
+        for (CountingScreen* s : made) {
+            s->object().SetActive(true);
+            s->renewals = 0;  // counts from here on (an opening refreshes too)
+        }
         return m;
-    }
-    CountingScreen* AddScreen(quor::FManager* m, const std::string& name, bool active = true) {
-        engine::Object* o = world().CreateObject(name, &m->object());
-        auto* s = o->AddComponent<CountingScreen>();
-        o->SetActive(active);
-        m->RegisterScreens();
-        return s;
     }
     static bool Active(quor::FManager* m, const std::string& name) { return m->GetActiveUI(name) != nullptr; }
     static quor::UIInformationPopup* Info(quor::FManager* m, const std::string& name = "InformationPopup") {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/sound_go_manager.h"
+#include "core/ui/ui_yes_no_popup.h"
 #include "data/item_types.h"
 #include "dispatch_fixture.h"
 #include "engine/clock.h"
@@ -108,7 +109,9 @@ TEST_F(MainAnswers, FailuresShowTheirTextWithTheirFollowUp) {
         auto* popup = Info(lobby);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->TEXT_INDEX(), c.text.value_or(777));
-        if (c.back) EXPECT_EQ(popup->OKBUTTON_BACKSTATE(), *c.back);
+        if (c.back) {
+            EXPECT_EQ(popup->OKBUTTON_BACKSTATE(), *c.back);
+        }
         EXPECT_EQ(params().Get<int32_t>(P::Select_AccountSlot), -1);
     }
 }
@@ -177,6 +180,7 @@ TEST_F(MainAnswers, RegisteredSlotsInTheLobbyKeepAnOpenAccountListAndClearItsSel
     auto a = Msg<quor::MSG_E_S_MAIN_ANS_LOAD_REG_CHARACTER>();
     a.btResult = 1;
     std::array<quor::MSG_E_S_MAIN_ANS_LOAD_REG_CHARACTER_DATA, 20> slots{};
+    ASSERT_TRUE(Active(lobby, "AccountListPopup"));
     ASSERT_TRUE(Main(FrameOf(a, slots)));
     EXPECT_FALSE(Active(lobby, "LobbyMainPanel"));
     EXPECT_FALSE(Active(lobby, "TermPopup"));
@@ -444,13 +448,16 @@ TEST_F(GameAnswers, ItemInformationFollowUps) {
     auto* main = static_cast<CountingScreen*>(lobby->GetUI("LobbyMainPanel"));
     auto* roulette = static_cast<CountingScreen*>(lobby->GetUI("RoulettePanel"));
     params().SetParameter(P::Variable_Item, quor::eVariableSendTime::RefreshTicket);
+    int mainBefore = main->renewals;
     ASSERT_TRUE(Game(frame));
-    EXPECT_EQ(main->renewals, 1);
+    EXPECT_EQ(main->renewals, mainBefore + 1);
     lobby->HideAll();
     lobby->ShowUI("RoulettePanel", 0.0f, false);
+    mainBefore = main->renewals;
+    const int rouletteBefore = roulette->renewals;
     ASSERT_TRUE(Game(frame));
-    EXPECT_EQ(roulette->renewals, 1);
-    EXPECT_EQ(main->renewals, 1);
+    EXPECT_EQ(roulette->renewals, rouletteBefore + 1);
+    EXPECT_EQ(main->renewals, mainBefore);
 
     // DungeonToLobby: from a stage, back to the lobby.
     SetScene(SCENETYPE::GAME);
