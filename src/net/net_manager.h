@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -150,6 +151,15 @@ public:
     bool TranslateGameProtocol(const NetFrame& frame);
     // --- end of answer dispatch ---
 
+    // The end of a reconnection wait, for the reconnection answer's handler: result 1 restores
+    // the time scale (to 1; in a game scene only when the saved scale was at least 0.5) and
+    // hides the waiting popup; any other result shows the final failure notice.
+    void ReConnectAnswer(uint8_t btResult);
+
+    // Replaces both dispatchers (tests of the drain): called as the dispatchers would be.
+    using DispatchFn = std::function<bool(SERVER server, const NetFrame& frame)>;
+    void SetDispatch(DispatchFn fn) { dispatch_ = std::move(fn); }
+
     // --- state ---
     eConnectState MAIN_SERVER_STATE() const { return mainServerState_; }
     void MAIN_SERVER_STATE(eConnectState s) { mainServerState_ = s; }
@@ -171,8 +181,8 @@ public:
     std::size_t MainQueueSize() const;
     std::size_t GameQueueSize() const;
 
-    // The screens the loss handling shows and checks (lobby and game popups); a test double or
-    // the real screen managers. Null: the popups are skipped.
+    // The screens the loss handling shows and checks (lobby and game popups). The default (also
+    // after SetScreens(nullptr)) is a SceneNetScreens on the scene screen managers.
     static void SetScreens(std::shared_ptr<NetScreens> screens);
     static NetScreens* Screens();
 
@@ -219,6 +229,7 @@ private:
     std::shared_ptr<std::recursive_mutex> lockObject;
     std::deque<NetFrame> _msgmainqueue;
     std::deque<NetFrame> _msggamequeue;
+    DispatchFn dispatch_;
 
     int32_t timerId = 0;
     int32_t re_connect_num = 0;

@@ -68,10 +68,6 @@ SCENETYPE CurrentScene() {
   return app ? app->SceneType() : SCENETYPE::NONE;
 }
 
-float TimeScale() {
-  engine::World* w = GameWorld::Get();
-  return w ? w->clock().TimeScale() : 1.0f;
-}
 void SetTimeScale(float scale) {
   if (engine::World* w = GameWorld::Get()) w->clock().SetTimeScale(scale);
 }
@@ -437,18 +433,8 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
     case PacketType::E_S_ANS_RECONNECT: {  // 5
       auto a = ReadFixed<MSG_E_S_ANS_RECONNECT>(frame, &why);
       if (!a) return Refused(code, why);
-      if (a->btResult != 1) {
-        ConnectFailedPopup();
-        return true;
-      }
-      QLOG(Level1, "E_S_ANS_RECONNECT timescale:{}", TimeScale());
-      if (CurrentScene() == SCENETYPE::LOBBY) {
-        SetTimeScale(1.0f);
-        Hide(LobbyUIManager::Instance(), "InfoNotButtonPopup");
-      } else {
-        if (beforeTimeRate_ >= 0.5f) SetTimeScale(1.0f);
-        Hide(GameUIManager::Instance(), "GameInfoNotButtonPopup");
-      }
+      // Ends the wait for the lost game server (connection manager).
+      ReConnectAnswer(a->btResult);
       return true;
     }
 

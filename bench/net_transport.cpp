@@ -1,0 +1,87 @@
+// Frames per second through the TCP transport (socket, frame cutter, receive queue under its
+// lock, drained by another thread) next to a raw loopback stream of the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <asio.hpp>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "net/client_socket.h"
+#include "net/net_io_thread.h"
+#include "net/packet_obfuscation.h"
+#include "support/fake_game_peer.h"
+
+namespace {
+
+using testsupport::Bytes;
+using testsupport::FakeGamePeer;
+
+constexpr int kFrames = 100000;
+
+// kFrames obfuscated frames of sizes 9 to 80 (typical answers), one block.
+Bytes Stream(const FakeGamePeer& peer) {
+    Bytes stream;
+    for (int i = 0; i < kFrames; ++i) {
+        Bytes o = peer.Obfuscate(FakeGamePeer::PlainFrame(10000 + i % 40, 9 + (i * 7) % 72));
+        stream.insert(stream.end(), o.begin(), o.end());
+    }
+    return stream;
+}
+
+void BM_TransportFrames(benchmark::State& state) {
+    FakeGamePeer peer;
+    const Bytes stream = Stream(peer);
+    quor::NetIoThread io;
+    auto lock = std::make_shared<std::recursive_mutex>();
+    std::deque<quor::NetFrame> queue;
+    std::atomic<int> drained{0};
+    quor::ClientSocket socket(io, quor::PacketObfuscation(), lock);
+    socket.ConnectToServer(peer.Host(), peer.Port(), nullptr, [&](quor::NetFrame f) { queue.push_back(std::move(f)); });
+    peer.WaitAccepted(1);
+    for (auto _ : state) {
+        drained = 0;
+        peer.SendRaw(stream);
+        // The main thread's drain: one entry per lock, as the manager does.
+        while (drained < kFrames) {
+            std::unique_lock l(*lock);
+            if (queue.empty()) {
+                l.unlock();
+                std::this_thread::yield();
+                continue;
+            }
+            queue.pop_front();
+            ++drained;
+        }
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(kFrames) * state.iterations(),
+                                                    benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(static_cast<int64_t>(stream.size()) * state.iterations());
+}
+BENCHMARK(BM_TransportFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RawLoopbackStream(benchmark::State& state) {
+    FakeGamePeer peer;
+    const Bytes stream = Stream(peer);
+    asio::io_context ctx;
+    asio::ip::tcp::socket s(ctx);
+    s.connect(asio::ip::tcp::endpoint(asio::ip::make_address(peer.Host()), peer.Port()));
+    peer.WaitAccepted(1);
+    std::vector<uint8_t> buf(quor::ClientSocket::kBufferSize);
+    for (auto _ : state) {
+        peer.SendRaw(stream);
+        std::size_t got = 0;
+        while (got < stream.size()) got += s.read_some(asio::buffer(buf));
+        benchmark::DoNotOptimize(buf.data());
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(kFrames) * state.iterations(),
+                                                    benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(static_cast<int64_t>(stream.size()) * state.iterations());
+}
+BENCHMARK(BM_RawLoopbackStream)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
