@@ -483,6 +483,9 @@ void NetManager::Disconnect(bool force) {
         return;
     }
     SCENETYPE scene = Scene();
+    // The watchdog and the empty entry can both report the same loss; a wait already running
+    // keeps its attempts and the time scale it saved.
+    if (timerId > 0 && (scene == SCENETYPE::LOBBY || scene == SCENETYPE::GAME)) return;
     if (scene == SCENETYPE::LOBBY) {
         StartWait();
         if (!s || !s->HasManager(M::Lobby)) return;

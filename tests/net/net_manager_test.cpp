@@ -502,11 +502,27 @@ TEST_F(NetManagerReconnectTest, RestoresAfterASuccessfulReconnect) {
         EXPECT_EQ(req.szCharacterName.DisplayUtf8(), "hero");
         // Its answer ends the wait.
         ASSERT_TRUE(FramesUntil([&] { return screens_->active.count(WaitingName()) == 0; }));
-        EXPECT_FLOAT_EQ(world().clock().TimeScale(), c.after);
+        std::string shownNames;
+        for (auto& sh : screens_->shown) shownNames += sh.name + ":" + std::to_string(sh.text) + " ";
+        EXPECT_FLOAT_EQ(world().clock().TimeScale(), c.after) << shownNames << Net().beforeTimeRate();
         EXPECT_EQ(Net().reconnectTimerId(), -1);
         Net().ForceStopGameServer();
         game_.reset();
     }
+}
+
+TEST_F(NetManagerTest, ASecondReportOfTheSameLossKeepsTheSavedTimeScale) {
+    App().SetSceneType(quor::SCENETYPE::GAME);
+    screens_->game = true;
+    world().clock().SetTimeScale(1.0f);
+    Net().Disconnect(false);  // the watchdog
+    const int32_t timer = Net().reconnectTimerId();
+    Net().Disconnect(false);  // the empty entry of the same connection
+    EXPECT_EQ(screens_->shown.size(), 1u);
+    EXPECT_EQ(Net().reconnectTimerId(), timer);
+    EXPECT_FLOAT_EQ(Net().beforeTimeRate(), 1.0f);
+    Net().ReConnectAnswer(1);
+    EXPECT_FLOAT_EQ(world().clock().TimeScale(), 1.0f);
 }
 
 TEST_F(NetManagerTest, LossHandlingByCase) {
