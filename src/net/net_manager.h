@@ -91,8 +91,56 @@ public:
     bool Send_MSG_E_C_REQ_RECONNECT(const std::string& accountname, const std::string& charname);
 
     // --- request builders: net_manager_send.cpp ---
-    // The character request, sent by the game-server connect.
+    // Each sends one request and returns at once; false (nothing sent, the reason logged) when a
+    // text does not fit its field, a guard refuses the request or its connection is not there.
+    // Main server.
+    bool Send_Main_RegistMobileKey();
+    bool Send_Main_ReQuestCharList(const std::string& accountid, uint16_t worldidx);
+    bool Send_Main_RegistChar(const std::string& accountname, const std::string& charname, uint16_t worldidx,
+                              uint8_t slotindex, uint8_t btclass, uint8_t btTicketState);
+    bool Send_Main_RemoveChar(uint8_t slotindex);
+    bool Send_MSG_E_C_MAIN_REQ_REG_AGREE(const std::string& accountname, uint8_t slotindex);
+    // The account login (main connection). The password is wiped from the request's buffers and
+    // the parameter bag's Input_PWD is removed once the request went out or failed.
+    bool Send_E_C_REQ_ID_PW(const std::string& id, const std::string& password);
+    bool Send_E_C_REQ_GLOBAL_ID_PW(int32_t gameAccountNo, const std::string& token, const std::string& id,
+                                   int32_t UUID);
+    // Game server.
     bool Send_E_C_REQ_CHARACTER(const std::string& straccountname, const std::string& strcharname);
+    // Sets hold_ := BackButton first.
+    bool Send_E_C_REQ_EXIT();
+    bool Send_E_C_REQ_DUNGEON_ENTER(uint8_t byDungeonGrade);
+    // Not sent in the tower game type; btResult := 1 when result is not 0.
+    bool Send_E_C_REQ_DUNGEON_FINISH(uint8_t btZoneIndex, uint16_t btUseHealPotion, uint16_t btUseManaPotion,
+                                     uint16_t btUseScrollOfDamage, uint16_t btUseScrollOfDefense, uint8_t result);
+    // Not sent in the tower game type.
+    bool Send_E_C_REQ_DUNGEON_REWARD(uint8_t btStageGrade);
+    bool Send_E_C_REQ_DUNGEON_EXIT();
+    bool Send_E_C_REQ_GAMBLE_START(uint8_t btType, uint8_t btIgnoreCoffer);
+    bool Send_E_C_REQ_GAMBLE_HISTORY();
+    // The caller sets the parameter bag's Variable_Item first: it chooses what the answer leads to.
+    bool Send_E_C_REQ_MOBILE_ITEM_INFO_LOAD();
+    bool Send_E_C_REQ_MOBILE_ITEM_WEAR(int32_t slotindex);
+    // Nothing for a missing or empty list; refused for more than 20 records. (The elaborated
+    // `class` declares quor::MobileItemData here; data/mobile_item_data.h defines it.)
+    bool Send_E_C_REQ_MOBILE_ITEM_DESTROY(const std::vector<std::shared_ptr<class MobileItemData>>* list);
+    bool Send_E_C_REQ_MOBILE_ITEM_ENCHANT(uint16_t wItemSlotIndex);
+    bool Send_E_C_REQ_MOBILE_ITEM_UPGRADE(uint16_t wMixerSlotIndex, uint16_t wItemSlotIndex);
+    bool Send_E_C_NOTIFY_MOBILE_INVENTORY_CLOSE();
+    bool Send_E_C_REQ_INFINITE_TOWER_STAGE_SYNC(uint16_t btUseHealPotion, uint16_t btUseManaPotion,
+                                                uint16_t btUseScrollOfDamage, uint16_t btUseScrollOfDefense,
+                                                uint16_t btKillMoster);
+    bool Send_E_C_REQ_INFINITE_TOWER_STAGE_ENTER();
+    bool Send_E_C_REQ_INFINITE_TOWER_STAGE_FINISH(uint16_t finishType);
+    bool Send_E_C_REQ_INFINITE_TOWER_STAGE_REWARD(uint8_t slotIndex);
+    bool Send_E_C_REQ_INFINITE_TOWER_STAGE_EXIT();
+    bool Send_E_C_REQ_INFINITE_TOWER_RANKING_INFO();
+    // Test commands.
+    bool Send_E_C_REQ_TEST_SET_MOBILE_INFO();
+    bool Send_E_C_REQ_TEST_ADD_MOBILE_DUNGEONTICKET(const std::string& straccountname, const std::string& strcharname);
+    bool Send_E_C_REQ_TEST_ADD_MOBILE_UPGRADE_ITEM();
+    bool Send_E_C_REQ_TEST_CLEAR_MOBILE_INVENTORY();
+    bool Send_MSG_E_C_REQ_TEST_CHEAT_MSG(const std::string& Msg);
     // --- end of request builders ---
 
     // --- answer dispatch: net_manager_dispatch.cpp ---
