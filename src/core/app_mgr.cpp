@@ -1,5 +1,8 @@
 #include "core/app_mgr.h"
 
+#include "data/item_analysis.h"
+#include "net/net_item_upgrade_requests.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -107,6 +110,12 @@ void AppMgr::SyncLogSwitches() const {
 }
 
 // ---------------------------------------------------------------- engine callbacks
+
+AppMgr::AppMgr()
+    : itemRequests_(std::make_unique<NetItemUpgradeRequests>()),
+      itemAnalysis_(std::make_unique<quor::ItemAnalysis>(itemRequests_.get())) {}
+
+AppMgr::~AppMgr() = default;
 
 void AppMgr::OnCreate() {
     if (!config_) {

@@ -17,6 +17,9 @@
 
 namespace quor {
 
+class ItemAnalysis;
+class ItemUpgradeRequests;
+
 // The app manager: configuration, current and previous scene type, scene switching with a held
 // load, the keep list of objects that survive scene loads, the battle-area manager of the loaded
 // game scene, and delayed calls. Created by the first code that asks for it; lives until quit.
@@ -122,6 +125,9 @@ public:
     bool LogHookRegistered() const { return logHookRegistered_; }
 
     // --- plain state ---
+    // The item upgrade planner, made with the app manager; its requests go to the connection
+    // manager.
+    quor::ItemAnalysis* ItemAnalysis() const { return itemAnalysis_.get(); }
     bool FreeMode = false;
     engine::Ref<engine::Object> MyControlObject;
     bool isNoticeView_ = false;
@@ -156,6 +162,12 @@ private:
     engine::AsyncOperationPtr Async_;
     bool loading_ = false;
     bool logHookRegistered_ = false;
+    std::unique_ptr<ItemUpgradeRequests> itemRequests_;
+    std::unique_ptr<quor::ItemAnalysis> itemAnalysis_;
+
+public:
+    AppMgr();
+    ~AppMgr() override;
 };
 
 }  // namespace quor

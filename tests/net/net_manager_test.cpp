@@ -488,6 +488,8 @@ TEST_F(NetManagerReconnectTest, RestoresAfterASuccessfulReconnect) {
         EXPECT_EQ(Label(), "retry 0 of 5 / 5");
         // The first tick connects again; the label then reads "waiting".
         ASSERT_TRUE(FramesUntil([&] { return Label() == "waiting"; }, 400));
+        // The peer counts the connection on its own thread, which may run after the client sees it.
+        EXPECT_TRUE(game_->WaitAccepted(2));
         EXPECT_EQ(game_->Accepted(), 2u);
         EXPECT_EQ(Net().GAME_SERVER_STATE(), NM::eConnectState::Success);
         const int64_t connectedAt = world().clock().RealTimeMicros();
