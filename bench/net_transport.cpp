@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "net/client_socket.h"
+#include "net/frame_pool.h"
 #include "net/net_io_thread.h"
 #include "net/packet_obfuscation.h"
 #include "support/fake_game_peer.h"
@@ -38,13 +39,15 @@ void BM_TransportFrames(benchmark::State& state) {
     auto lock = std::make_shared<std::recursive_mutex>();
     std::deque<quor::NetFrame> queue;
     std::atomic<int> drained{0};
-    quor::ClientSocket socket(io, quor::PacketObfuscation(), lock);
+    auto pool = std::make_shared<quor::FramePool>(lock);
+    quor::ClientSocket socket(io, quor::PacketObfuscation(), lock, pool);
     socket.ConnectToServer(peer.Host(), peer.Port(), nullptr, [&](quor::NetFrame f) { queue.push_back(std::move(f)); });
     peer.WaitAccepted(1);
     for (auto _ : state) {
         drained = 0;
         peer.SendRaw(stream);
-        // The main thread's drain: one entry per lock, as the manager does.
+        // The main thread's drain: one entry per lock, as the manager does, giving the handled
+        // frame's vector back to the pool as the manager does after dispatch.
         while (drained < kFrames) {
             std::unique_lock l(*lock);
             if (queue.empty()) {
@@ -52,7 +55,9 @@ void BM_TransportFrames(benchmark::State& state) {
                 std::this_thread::yield();
                 continue;
             }
+            quor::NetFrame f = std::move(queue.front());
             queue.pop_front();
+            pool->Give(std::move(f));
             ++drained;
         }
     }

@@ -1,5 +1,6 @@
 #include "net/client_socket.h"
 
+#include <algorithm>
 #include <asio.hpp>
 #include <deque>
 #include <future>
@@ -7,6 +8,7 @@
 
 #include "core/qlog.h"
 #include "net/frame_cutter.h"
+#include "net/frame_pool.h"
 #include "net/net_io_thread.h"
 
 namespace quor {
@@ -15,8 +17,10 @@ namespace quor {
 // outlives them. Everything but the flags marked atomic or guarded by the delivery lock is
 // touched only on the I/O thread.
 struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::AsyncObject> {
-    AsyncObject(asio::io_context& io, const PacketObfuscation& obf, std::shared_ptr<std::recursive_mutex> lock)
-        : WorkingSocket(io), resolver(io), timer(io), Buffer(obf), deliveryLock(std::move(lock)) {}
+    AsyncObject(asio::io_context& io, const PacketObfuscation& obf, std::shared_ptr<std::recursive_mutex> lock,
+                std::shared_ptr<FramePool> framePool)
+        : WorkingSocket(io), resolver(io), timer(io), Buffer(obf), deliveryLock(std::move(lock)),
+          pool(std::move(framePool)) {}
 
     asio::ip::tcp::socket WorkingSocket;
     asio::ip::tcp::resolver resolver;
@@ -33,6 +37,8 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
     std::deque<std::vector<std::uint8_t>> outbound;
     bool writing = false;
     std::vector<NetFrame> batch;
+    std::shared_ptr<FramePool> pool;
+    std::vector<std::vector<std::uint8_t>> spare;  // I/O thread: vectors taken from the pool
 
     // --- connect ---
     void StartConnect(std::string host, uint16_t port, std::chrono::milliseconds timeout,
@@ -102,8 +108,19 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
             return;
         }
         batch.clear();
+        if (pool && spare.empty()) pool->TakeAll(spare);
         bool ok = Buffer.Commit(n, [this](std::span<const std::uint8_t> f) {
-            batch.emplace_back(std::in_place, f.begin(), f.end());
+            if (!pool) {
+                batch.emplace_back(std::in_place, f.begin(), f.end());
+            } else if (spare.empty()) {
+                auto& v = batch.emplace_back(std::in_place).value();
+                v.reserve(std::max(f.size(), FramePool::kMinCapacity));
+                v.assign(f.begin(), f.end());
+            } else {
+                batch.emplace_back(std::move(spare.back()));
+                spare.pop_back();
+                batch.back()->assign(f.begin(), f.end());
+            }
         });
         Deliver();
         if (!ok) {
@@ -183,10 +200,10 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
 };
 
 ClientSocket::ClientSocket(NetIoThread& io, const PacketObfuscation& obfuscation,
-                           std::shared_ptr<std::recursive_mutex> deliveryLock)
+                           std::shared_ptr<std::recursive_mutex> deliveryLock, std::shared_ptr<FramePool> framePool)
     : io_(io), obfuscation_(obfuscation) {
     if (!deliveryLock) deliveryLock = std::make_shared<std::recursive_mutex>();
-    ao_ = std::make_shared<AsyncObject>(io.Context(), obfuscation, std::move(deliveryLock));
+    ao_ = std::make_shared<AsyncObject>(io.Context(), obfuscation, std::move(deliveryLock), std::move(framePool));
 }
 
 ClientSocket::~ClientSocket() { ForceClose(); }

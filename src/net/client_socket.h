@@ -15,6 +15,7 @@
 namespace quor {
 
 class NetIoThread;
+class FramePool;
 
 // One TCP connection to one server, made for one attempt and never reconnected.
 //
@@ -40,8 +41,11 @@ public:
 
     struct AsyncObject;
 
+    // With a frame pool, received frames are assigned into vectors taken from it (the consumer
+    // gives them back once handled); without one, each frame gets a new vector.
     ClientSocket(NetIoThread& io, const PacketObfuscation& obfuscation,
-                 std::shared_ptr<std::recursive_mutex> deliveryLock = nullptr);
+                 std::shared_ptr<std::recursive_mutex> deliveryLock = nullptr,
+                 std::shared_ptr<FramePool> framePool = nullptr);
     ~ClientSocket();
     ClientSocket(const ClientSocket&) = delete;
     ClientSocket& operator=(const ClientSocket&) = delete;

@@ -15,6 +15,7 @@
 #include "engine/settings.h"
 #include "engine/world.h"
 #include "net/client_socket.h"
+#include "net/frame_pool.h"
 #include "net/msg_catalogue.h"
 #include "net/net_io_thread.h"
 #include "net/net_screens.h"
@@ -70,7 +71,8 @@ bool SceneLoading() {
 NetManager::NetManager()
     : io_(std::make_unique<NetIoThread>()),
       obfuscation_(std::make_unique<PacketObfuscation>(NetKeys::DefaultObfuscationKey())),
-      lockObject(std::make_shared<std::recursive_mutex>()) {}
+      lockObject(std::make_shared<std::recursive_mutex>()),
+      framePool_(std::make_shared<FramePool>(lockObject)) {}
 
 NetManager::~NetManager() {
     // Sockets go first: closing them stops every delivery into the queues.
@@ -190,6 +192,7 @@ void NetManager::Drain() {
             } catch (...) {
                 QLOG(Level1, "{} message failed", game ? "game" : "main");
             }
+            framePool_->Give(std::move(entry));
             if (!ok) return false;
         }
         return true;
@@ -201,7 +204,7 @@ void NetManager::Drain() {
 // ---------------------------------------------------------------- connections
 
 std::shared_ptr<ClientSocket> NetManager::NewSocket(SERVER) {
-    return std::make_shared<ClientSocket>(*io_, *obfuscation_, lockObject);
+    return std::make_shared<ClientSocket>(*io_, *obfuscation_, lockObject, framePool_);
 }
 
 static std::chrono::milliseconds ConnectTimeout() {

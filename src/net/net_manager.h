@@ -17,6 +17,7 @@
 namespace quor {
 
 class ClientSocket;
+class FramePool;
 class NetIoThread;
 class NetScreens;
 class PacketObfuscation;
@@ -229,6 +230,7 @@ private:
     std::shared_ptr<std::recursive_mutex> lockObject;
     std::deque<NetFrame> _msgmainqueue;
     std::deque<NetFrame> _msggamequeue;
+    std::shared_ptr<FramePool> framePool_;  // handled frames' vectors, reused by the sockets
     DispatchFn dispatch_;
 
     int32_t timerId = 0;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "net/wire_runs.h"
 #include "net/wire_text.h"
 
 #define QUOR_WIRE_RECORD(Type, ...)                                          \
@@ -206,6 +207,10 @@ inline std::uint8_t* StoreRun(const T* items, std::size_t n, std::uint8_t* p) {
       std::memcpy(p, items, n * w);
     } else {
       std::size_t i = 0;
+      if constexpr (sizeof(T) == 8 && w == 7) {
+        i = StoreRuns8x7(items, n, p);
+        if (i == n) return p + n * w;
+      }
       for (; i + 4 < n; i += 4) {
         std::memcpy(p + i * w, static_cast<const void*>(items + i), sizeof(T));
         std::memcpy(p + (i + 1) * w, static_cast<const void*>(items + i + 1), sizeof(T));
@@ -235,6 +240,10 @@ inline const std::uint8_t* LoadRun(T* items, std::size_t n, const std::uint8_t* 
       std::memcpy(static_cast<void*>(items), p, n * w);
     } else {
       std::size_t i = 0;
+      if constexpr (sizeof(T) == 8 && w == 7) {
+        i = LoadRuns8x7(static_cast<void*>(items), n, p);
+        if (i == n) return p + n * w;
+      }
       for (; i + 4 < n; i += 4) {
         std::memcpy(static_cast<void*>(items + i), p + i * w, sizeof(T));
         std::memcpy(static_cast<void*>(items + i + 1), p + (i + 1) * w, sizeof(T));

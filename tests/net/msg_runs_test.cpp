@@ -264,10 +264,11 @@ namespace quor {
 namespace {
 
 // Runs of records that are copied as byte images give the same bytes as the field-by-field path,
-// for every run length (the last value of a run is copied differently from the others).
+// for every short run length (the last value of a run is copied differently from the others) and
+// for lengths around the eight-value groups of the wide copies, up to a full frame's run.
 template <class T>
 void ExpectImageRunMatchesFields() {
-  for (std::size_t n = 0; n <= 9; ++n) {
+  for (std::size_t n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 16, 17, 18, 19, 24, 25, 26, 1168}) {
     const auto items = FilledRun<T>(n);
     Bytes generic;
     for (const auto& item : items) {
