@@ -226,23 +226,17 @@ void NetManager::ConnectToMainServer(const std::string& hostName, uint16_t hostP
 
 void NetManager::ConnectToGameServer(const std::string& hostName, uint16_t hostPort, const std::string& accountname,
                                      const std::string& charactername) {
-    _accountname = accountname;
-    _charactername = charactername;
-    gameServerState_ = eConnectState::Connecting;
-    auto sock = NewSocket(SERVER::Game);
-    {
-        std::lock_guard lock(*lockObject);
-        _gameclientsocket = sock;
-    }
     QLOG(Level1, "GameServer ConnectToServer:{} port:{}", hostName, hostPort);
-    const ClientSocket* from = sock.get();
-    sock->ConnectToServer(
-        hostName, hostPort, [this](bool b) { ConnectGameServerEvent(b); },
-        [this, from](NetFrame f) { RecvGameServerEvent(from, std::move(f)); }, ConnectTimeout());
+    OpenGameSocket(hostName, hostPort, accountname, charactername, [this](bool b) { ConnectGameServerEvent(b); });
 }
 
 void NetManager::ReConnectToGameServer(const std::string& hostName, uint16_t hostPort, const std::string& accountname,
                                        const std::string& charactername) {
+    OpenGameSocket(hostName, hostPort, accountname, charactername, [this](bool b) { ReConnectGameServerEvent(b); });
+}
+
+void NetManager::OpenGameSocket(const std::string& hostName, uint16_t hostPort, const std::string& accountname,
+                                const std::string& charactername, std::function<void(bool)> onConnect) {
     _accountname = accountname;
     _charactername = charactername;
     gameServerState_ = eConnectState::Connecting;
@@ -253,7 +247,7 @@ void NetManager::ReConnectToGameServer(const std::string& hostName, uint16_t hos
     }
     const ClientSocket* from = sock.get();
     sock->ConnectToServer(
-        hostName, hostPort, [this](bool b) { ReConnectGameServerEvent(b); },
+        hostName, hostPort, std::move(onConnect),
         [this, from](NetFrame f) { RecvGameServerEvent(from, std::move(f)); }, ConnectTimeout());
 }
 

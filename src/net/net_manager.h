@@ -217,6 +217,9 @@ private:
     void Drain();
     bool SendBuildFailed(const std::string& why);
     std::shared_ptr<ClientSocket> NewSocket(SERVER server);
+    // Replaces the game connection with a new one to host:port; onConnect gets the result.
+    void OpenGameSocket(const std::string& hostName, uint16_t hostPort, const std::string& accountname,
+                        const std::string& charactername, std::function<void(bool)> onConnect);
 
     engine::Routine CheckRoutine();
     engine::Routine HeartbeatRoutine();
