@@ -213,90 +213,54 @@ void FList::UpdateCurrentPosition() {
     }
 }
 
-void FList::RecycleVertical(int n) {
+void FList::RecycleVertical(int n) { Recycle(n, 1, -1.0f, ColumnCount, mExtentY, mExtentY2); }
+
+void FList::RecycleHorizontal(int n) { Recycle(n, 0, 1.0f, RowCount, mExtentX, mExtentX2); }
+
+// Rows advance along `axis` in the direction `sign` (down for a vertical list, right for a
+// horizontal one). A line of `perLine` rows that has left the view by more than `extent` behind is
+// moved `extent2` ahead and takes the next items; one that has left it ahead goes back.
+void FList::Recycle(int n, int axis, float sign, int perLine, float extent, float extent2) {
     engine::ui::Panel* panel = mPanel.Get();
     if (!panel || mListItem.empty()) return;
-    const float cy = panel->FinalClipRegion().y;
+    const float centre = axis == 0 ? panel->FinalClipRegion().x : panel->FinalClipRegion().y;
     const int pool = RowCount * ColumnCount;
-    auto y_of = [](const CListViewItem& item) {
+    auto ahead = [&](const CListViewItem& item) {
         const engine::Object* row = item.mRowObject.Get();
-        return row ? row->LocalPosition().y : 0.0f;
+        return sign * ((row ? row->LocalPosition()[axis] : 0.0f) - centre);
     };
-    auto moved = [this] {
+    auto shift = [&](CListViewItem& item, float by) {
+        if (engine::Object* row = item.mRowObject.Get()) {
+            glm::vec3 p = row->LocalPosition();
+            p[axis] += by;
+            row->SetLocalPosition(p);
+        }
         if (engine::ui::ScrollView* sv = mScrollView.Get()) sv->InvalidateBounds();
     };
 
     bool forward = true;
-    while (forward && y_of(mListItem.front()) - cy > mExtentY) {
-        for (int c = 0; c < ColumnCount; ++c) {
+    while (forward && ahead(mListItem.front()) < -extent) {
+        for (int c = 0; c < perLine; ++c) {
             CListViewItem& item = mListItem.front();
             const int next = item.mIndex + pool;
             if (c == 0 && next >= n) {
                 forward = false;
                 break;
             }
-            if (engine::Object* row = item.mRowObject.Get())
-                row->SetLocalPosition(row->LocalPosition() - glm::vec3(0.0f, mExtentY2, 0.0f));
+            shift(item, sign * extent2);
             Fill(item, next, n);
             mListItem.splice(mListItem.end(), mListItem, mListItem.begin());
-            moved();
         }
     }
 
-    while (y_of(mListItem.back()) - cy < -mExtentY) {
-        for (int c = 0; c < ColumnCount; ++c) {
+    while (ahead(mListItem.back()) > extent) {
+        for (int c = 0; c < perLine; ++c) {
             CListViewItem& item = mListItem.back();
             const int prev = item.mIndex - pool;
             if (prev < 0 || prev >= n) return;
-            if (engine::Object* row = item.mRowObject.Get())
-                row->SetLocalPosition(row->LocalPosition() + glm::vec3(0.0f, mExtentY2, 0.0f));
+            shift(item, -sign * extent2);
             Fill(item, prev, n);
             mListItem.splice(mListItem.begin(), mListItem, std::prev(mListItem.end()));
-            moved();
-        }
-    }
-}
-
-void FList::RecycleHorizontal(int n) {
-    engine::ui::Panel* panel = mPanel.Get();
-    if (!panel || mListItem.empty()) return;
-    const float cx = panel->FinalClipRegion().x;
-    const int pool = RowCount * ColumnCount;
-    auto x_of = [](const CListViewItem& item) {
-        const engine::Object* row = item.mRowObject.Get();
-        return row ? row->LocalPosition().x : 0.0f;
-    };
-    auto moved = [this] {
-        if (engine::ui::ScrollView* sv = mScrollView.Get()) sv->InvalidateBounds();
-    };
-
-    bool forward = true;
-    while (forward && x_of(mListItem.front()) - cx < -mExtentX) {
-        for (int c = 0; c < RowCount; ++c) {
-            CListViewItem& item = mListItem.front();
-            const int next = item.mIndex + pool;
-            if (c == 0 && next >= n) {
-                forward = false;
-                break;
-            }
-            if (engine::Object* row = item.mRowObject.Get())
-                row->SetLocalPosition(row->LocalPosition() + glm::vec3(mExtentX2, 0.0f, 0.0f));
-            Fill(item, next, n);
-            mListItem.splice(mListItem.end(), mListItem, mListItem.begin());
-            moved();
-        }
-    }
-
-    while (x_of(mListItem.back()) - cx > mExtentX) {
-        for (int c = 0; c < RowCount; ++c) {
-            CListViewItem& item = mListItem.back();
-            const int prev = item.mIndex - pool;
-            if (prev < 0 || prev >= n) return;
-            if (engine::Object* row = item.mRowObject.Get())
-                row->SetLocalPosition(row->LocalPosition() - glm::vec3(mExtentX2, 0.0f, 0.0f));
-            Fill(item, prev, n);
-            mListItem.splice(mListItem.begin(), mListItem, std::prev(mListItem.end()));
-            moved();
         }
     }
 }

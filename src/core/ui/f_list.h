@@ -121,6 +121,7 @@ private:
     void Fill(CListViewItem& item, int index, int count);
     void RecycleVertical(int count);
     void RecycleHorizontal(int count);
+    void Recycle(int count, int axis, float sign, int perLine, float extent, float extent2);
     void SpringBy(float c, float b);
 
     bool isOnDragScrollBar_ = false;
