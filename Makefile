@@ -6,12 +6,14 @@ BUILD ?= build-san
 else
 BUILD ?= build
 endif
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 JOBS ?= $(shell bash scripts/jobs)
 RUN_DATA ?= $(BUILD)/run-data
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 5
 
-.PHONY: all deps configure build run test bench fuzz fuzz-smoke clean format
+.PHONY: all deps configure build run test bench fuzz fuzz-smoke clean format format-check
 
 all: build
 
@@ -32,7 +34,7 @@ build: deps $(BUILD)/build.ninja
 run: build
 	$(BUILD)/app/quor --offline --seconds 3 --data-dir $(RUN_DATA)
 
-test: build
+test: build format-check
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300
 	@$(MAKE) --no-print-directory fuzz-smoke
 
@@ -54,7 +56,12 @@ fuzz-smoke: fuzz
 	  done; fi
 
 format:
-	@find src app tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Fails, naming the files, when a tracked source file is not formatted as .clang-format says.
+format-check: deps
+	@bad=$$(git ls-files '*.cpp' '*.h' | while read f; do clang-format "$$f" | cmp -s - "$$f" || echo "$$f"; done); \
+	  if [ -n "$$bad" ]; then echo "format-check: not formatted (run make format):"; echo "$$bad"; exit 1; fi
 
 clean:
 	rm -rf build build-san $(FUZZ_BUILD)

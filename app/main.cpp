@@ -24,10 +24,13 @@ int main(int argc, char** argv) {
     auto* frameOpt = cli.add_option("--frames", frames, "Run this many frames, then quit")
                          ->check(CLI::Range(0LL, 1000000000LL));
     secOpt->excludes(frameOpt);
-    cli.add_flag("--realtime", opts.realtime, "Pace the loop to 30 frames a second (default: as fast as possible)");
-    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator")->check(CLI::Range(0ULL, 4294967295ULL));
-    auto* levelOpt = cli.add_option("--log-level", logLevel, "Highest debug-log level stored and printed (0-3)")
-                         ->check(CLI::Range(0, 3));
+    cli.add_flag("--realtime", opts.realtime,
+                 "Pace the loop to 30 frames a second (default: as fast as possible)");
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator")
+                        ->check(CLI::Range(0ULL, 4294967295ULL));
+    auto* levelOpt =
+        cli.add_option("--log-level", logLevel, "Highest debug-log level stored and printed (0-3)")
+            ->check(CLI::Range(0, 3));
     CLI11_PARSE(cli, argc, argv);
 
     if (!configFile.empty()) opts.configFile = configFile;

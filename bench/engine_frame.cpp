@@ -28,7 +28,7 @@ void BM_FrameWith10kComponents(benchmark::State& state) {
             o->AddComponent<Inert>();
         }
     }
-    tw.Step();  // begin everything, build the lists
+    tw.Step();                                 // begin everything, build the lists
     for (auto _ : state) tw.Step(1.0 / 30.0);  // 1 or 2 physics steps a frame
     state.SetItemsProcessed(state.iterations() * count);
 }

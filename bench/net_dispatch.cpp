@@ -49,13 +49,15 @@ struct Setup {
         world = std::make_unique<engine::World>();
         GameWorld::Set(world.get());
         AppMgr::Instance()->SetSceneType(SCENETYPE::INVENTORY);
-        GameInfo::SetTableAssetSource(GameInfo::FolderTableSource(std::string(QUOR_ASSETS_DIR) + "/bundles/system"));
+        GameInfo::SetTableAssetSource(
+            GameInfo::FolderTableSource(std::string(QUOR_ASSETS_DIR) + "/bundles/system"));
         GameInfo* info = GameInfo::Instance();
         info->CharData = std::make_shared<CharData>(1, eCLASS_TYPE::CLASS_Warrior, 10, "bench");
         // The tables stay owned by the player state, which outlives the run.
-        info->CharData->SetTables(std::shared_ptr<const GameTable>(info->GameTable(), [](const GameTable*) {}),
-                                  std::shared_ptr<const ZyrOnlineDataTable>(info->ZyrOnlineData(),
-                                                                            [](const ZyrOnlineDataTable*) {}));
+        info->CharData->SetTables(
+            std::shared_ptr<const GameTable>(info->GameTable(), [](const GameTable*) {}),
+            std::shared_ptr<const ZyrOnlineDataTable>(info->ZyrOnlineData(),
+                                                      [](const ZyrOnlineDataTable*) {}));
         for (int i = 0; i < kItems; ++i) info->CharData->AddInventory(i, GetItemNum(7 + i % 5, 64), 0, 1, 0);
         engine::Object* mgr = world->CreateObject("InventoryUIManager");
         auto* inv = mgr->AddComponent<InventoryUIManager>();
@@ -84,12 +86,15 @@ void Run(benchmark::State& state, const NetFrame& frame) {
     }
     if (!ok) state.SkipWithError("an answer was refused");
     state.SetItemsProcessed(state.iterations());
-    state.counters["answers/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["answers/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_InventoryOne(benchmark::State& state) {
-    MobileItemPacketData r{static_cast<uint16_t>(kItems / 2), static_cast<uint16_t>(GetItemNum(8, 99)), 3, 1, 1};
-    const NetFrame frame = NetUtil::BuildFrame(NetUtil::NewMessage<MSG_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ONE>(), r);
+    MobileItemPacketData r{static_cast<uint16_t>(kItems / 2), static_cast<uint16_t>(GetItemNum(8, 99)), 3, 1,
+                           1};
+    const NetFrame frame =
+        NetUtil::BuildFrame(NetUtil::NewMessage<MSG_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ONE>(), r);
     Run(state, frame);
 }
 BENCHMARK(BM_InventoryOne);

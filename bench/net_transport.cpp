@@ -41,7 +41,8 @@ void BM_TransportFrames(benchmark::State& state) {
     std::atomic<int> drained{0};
     auto pool = std::make_shared<quor::FramePool>(lock);
     quor::ClientSocket socket(io, quor::PacketObfuscation(), lock, pool);
-    socket.ConnectToServer(peer.Host(), peer.Port(), nullptr, [&](quor::NetFrame f) { queue.push_back(std::move(f)); });
+    socket.ConnectToServer(peer.Host(), peer.Port(), nullptr,
+                           [&](quor::NetFrame f) { queue.push_back(std::move(f)); });
     peer.WaitAccepted(1);
     for (auto _ : state) {
         drained = 0;
@@ -61,8 +62,8 @@ void BM_TransportFrames(benchmark::State& state) {
             ++drained;
         }
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(kFrames) * state.iterations(),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
     state.SetBytesProcessed(static_cast<int64_t>(stream.size()) * state.iterations());
 }
 BENCHMARK(BM_TransportFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -81,8 +82,8 @@ void BM_RawLoopbackStream(benchmark::State& state) {
         while (got < stream.size()) got += s.read_some(asio::buffer(buf));
         benchmark::DoNotOptimize(buf.data());
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(kFrames) * state.iterations(),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(kFrames) * state.iterations(), benchmark::Counter::kIsRate);
     state.SetBytesProcessed(static_cast<int64_t>(stream.size()) * state.iterations());
 }
 BENCHMARK(BM_RawLoopbackStream)->Unit(benchmark::kMillisecond)->UseRealTime();

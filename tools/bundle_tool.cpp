@@ -62,10 +62,12 @@ int Manifest(const fs::path& folder, const fs::path& out, std::int32_t version, 
     }
     std::error_code ec;
     std::vector<std::string> names;
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code fe;
-        if (!it->is_regular_file(fe) || name.front() == '.' || name.ends_with(".json") || name.find(".tmp") != std::string::npos)
+        if (!it->is_regular_file(fe) || name.front() == '.' || name.ends_with(".json") ||
+            name.find(".tmp") != std::string::npos)
             continue;
         names.push_back(name);
     }
@@ -130,19 +132,22 @@ int main(int argc, char** argv) {
     manifest->add_option("folder", folder, "folder of bundles")->required();
     manifest->add_option("-o,--output", out, "manifest to write (patch.json)")->required();
     manifest->add_option("--version", version, "manifest version")->required();
-    manifest->add_option("--bundle-version", bundleVersion, "version of every bundle (default: the manifest version)");
+    manifest->add_option("--bundle-version", bundleVersion,
+                         "version of every bundle (default: the manifest version)");
     manifest->add_option("--set", overrides, "name=version for one bundle");
     manifest->add_option("--order", order, "bundles to list first, in this order")->delimiter(',');
 
     std::string salt;
-    auto* derive = app.add_subcommand("derive-key", "derive the wrapper key file from a password read from stdin");
+    auto* derive =
+        app.add_subcommand("derive-key", "derive the wrapper key file from a password read from stdin");
     derive->add_option("--salt", salt, "salt (at least 8 characters)")->required();
     derive->add_option("-o,--output", out, "key file to write")->required();
 
     CLI11_PARSE(app, argc, argv);
     if (pack->parsed()) return Pack(folder, out);
     if (wrap->parsed()) return Wrap(in, out, keyFile);
-    if (manifest->parsed()) return Manifest(folder, out, version, bundleVersion < 0 ? version : bundleVersion, overrides, order);
+    if (manifest->parsed())
+        return Manifest(folder, out, version, bundleVersion < 0 ? version : bundleVersion, overrides, order);
     if (derive->parsed()) return DeriveKey(salt, out);
     return 1;
 }

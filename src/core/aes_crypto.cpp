@@ -1,7 +1,7 @@
 #include "core/aes_crypto.h"
 
-#include <chrono>
 #include <fmt/format.h>
+#include <chrono>
 
 #include "core/console_log.h"
 #include "engine/bundle_writer.h"
@@ -58,11 +58,13 @@ engine::Expected<engine::Bytes> AesCrypto::DecryptStringFromBytes_Aes(std::strin
 }
 
 engine::Expected<engine::Bytes> AesCrypto::DecryptStringFromBytes_Aes(engine::ByteView cipherBytes,
-                                                                      engine::ByteView Key, engine::ByteView IV) {
+                                                                      engine::ByteView Key,
+                                                                      engine::ByteView IV) {
     return engine::AesDecrypt(cipherBytes, Key, IV);
 }
 
-engine::Expected<engine::Bytes> AesCrypto::EncryptStringToBytes_Aes(engine::ByteView bytes, engine::ByteView Key,
+engine::Expected<engine::Bytes> AesCrypto::EncryptStringToBytes_Aes(engine::ByteView bytes,
+                                                                    engine::ByteView Key,
                                                                     engine::ByteView IV) {
     return engine::AesEncrypt(bytes, Key, IV);
 }
@@ -85,16 +87,18 @@ engine::Status AesCrypto::CreateDefineScript(const std::filesystem::path& filena
                                              std::string_view salt) {
     auto k = engine::DeriveBundleKey(password, salt);
     if (!k) return engine::Status::Fail(k.error());
-    if (auto s = engine::WriteFileAtomic(filename, engine::AsBytes(engine::BundleKeyFileText(*k))); !s) return s;
+    if (auto s = engine::WriteFileAtomic(filename, engine::AsBytes(engine::BundleKeyFileText(*k))); !s)
+        return s;
     std::error_code ec;
-    std::filesystem::permissions(filename, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+    std::filesystem::permissions(filename,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::replace, ec);
     if (ec) return engine::Status::Fail("cannot restrict the permissions of " + filename.string());
     return engine::Status::Ok();
 }
 
-std::optional<std::string> AesCrypto::EncryptFile(const std::string& filename, const std::string& encryptFileName,
-                                                  std::string* error) {
+std::optional<std::string> AesCrypto::EncryptFile(const std::string& filename,
+                                                  const std::string& encryptFileName, std::string* error) {
     auto fail = [&](std::string why) -> std::optional<std::string> {
         if (error) *error = std::move(why);
         return std::nullopt;

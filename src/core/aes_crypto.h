@@ -29,8 +29,10 @@ public:
     // AES-256-CBC with PKCS7 padding. A missing (empty) argument is an error naming it
     // ("cipherBytes" / "bytes", "Key", "IV").
     static engine::Expected<engine::Bytes> DecryptStringFromBytes_Aes(engine::ByteView cipherBytes,
-                                                                      engine::ByteView Key, engine::ByteView IV);
-    static engine::Expected<engine::Bytes> EncryptStringToBytes_Aes(engine::ByteView bytes, engine::ByteView Key,
+                                                                      engine::ByteView Key,
+                                                                      engine::ByteView IV);
+    static engine::Expected<engine::Bytes> EncryptStringToBytes_Aes(engine::ByteView bytes,
+                                                                    engine::ByteView Key,
                                                                     engine::ByteView IV);
 
     // --- build-time operations (the client never runs them) ---
@@ -46,7 +48,8 @@ public:
     // `encryptFileName` (the text that a wrapper bundle carries). Returns `encryptFileName`;
     // nullopt when the file is empty, unreadable, or no key is configured (*error says why).
     // Writes "EncryptFile <file> <seconds>" to the console.
-    static std::optional<std::string> EncryptFile(const std::string& filename, const std::string& encryptFileName,
+    static std::optional<std::string> EncryptFile(const std::string& filename,
+                                                  const std::string& encryptFileName,
                                                   std::string* error = nullptr);
 };
 

@@ -5,16 +5,16 @@
 
 #include "core/app_mgr.h"
 #include "core/asset_bundle_mgr.h"
-#include "core/object_pool_mgr.h"
-#include "core/resource_mgr.h"
-#include "core/sound_go_manager.h"
-#include "data/game_info.h"
-#include "data/sqlite_test.h"
 #include "core/config.h"
 #include "core/game_world.h"
 #include "core/log_sink.h"
+#include "core/object_pool_mgr.h"
 #include "core/qlog.h"
+#include "core/resource_mgr.h"
+#include "core/sound_go_manager.h"
 #include "core/ui/screen_framework.h"
+#include "data/game_info.h"
+#include "data/sqlite_test.h"
 #include "engine/frame_pacer.h"
 #include "engine/platform.h"
 #include "engine/random.h"
@@ -33,19 +33,26 @@ const char* Name(eNationType n) { return n == eNationType::KOREA ? "KOREA" : "GL
 
 const char* Name(eServerType s) {
     switch (s) {
-        case eServerType::None: return "None";
-        case eServerType::SocketServer: return "SocketServer";
-        case eServerType::AlphaMOPIServer: return "AlphaMOPIServer";
-        case eServerType::LiveMOPIServer: return "LiveMOPIServer";
+        case eServerType::None:
+            return "None";
+        case eServerType::SocketServer:
+            return "SocketServer";
+        case eServerType::AlphaMOPIServer:
+            return "AlphaMOPIServer";
+        case eServerType::LiveMOPIServer:
+            return "LiveMOPIServer";
     }
     return "?";
 }
 
 const char* Name(eResLoadType r) {
     switch (r) {
-        case eResLoadType::Folder: return "Folder";
-        case eResLoadType::AssetBundle_Local: return "AssetBundle_Local";
-        case eResLoadType::AssetBundle_Server: return "AssetBundle_Server";
+        case eResLoadType::Folder:
+            return "Folder";
+        case eResLoadType::AssetBundle_Local:
+            return "AssetBundle_Local";
+        case eResLoadType::AssetBundle_Server:
+            return "AssetBundle_Server";
     }
     return "?";
 }
@@ -99,14 +106,16 @@ AppBootstrap::~AppBootstrap() {
 
 void AppBootstrap::PrintLogTo(std::FILE* out) {
     if (listenerId_) LogSink::Instance().RemoveListener(listenerId_);
-    listenerId_ = LogSink::Instance().AddListener([out](std::string_view text, eLogLevel level, eSpecialLog special) {
-        if (special != eSpecialLog::None)
-            std::fprintf(out, "[log:special%d] %.*s\n", static_cast<int>(special), static_cast<int>(text.size()),
-                         text.data());
-        else
-            std::fprintf(out, "[log:%d] %.*s\n", static_cast<int>(level), static_cast<int>(text.size()), text.data());
-        std::fflush(out);
-    });
+    listenerId_ =
+        LogSink::Instance().AddListener([out](std::string_view text, eLogLevel level, eSpecialLog special) {
+            if (special != eSpecialLog::None)
+                std::fprintf(out, "[log:special%d] %.*s\n", static_cast<int>(special),
+                             static_cast<int>(text.size()), text.data());
+            else
+                std::fprintf(out, "[log:%d] %.*s\n", static_cast<int>(level), static_cast<int>(text.size()),
+                             text.data());
+            std::fflush(out);
+        });
 }
 
 void AppBootstrap::RegisterScenes(engine::SceneManager& scenes) {
@@ -158,7 +167,8 @@ bool AppBootstrap::Start(std::string* error) {
     AppMgr* app = AppMgr::Instance();
     if (!app->ConfigError().empty()) {
         // The debug log is off with the defaults, so say it where it is seen.
-        std::fprintf(stderr, "quor: %s; running with the default configuration\n", app->ConfigError().c_str());
+        std::fprintf(stderr, "quor: %s; running with the default configuration\n",
+                     app->ConfigError().c_str());
     }
     const Config& c = *app->ConfigData();
     QLOG(Level3, "Config loaded: {} (nation {}, server {}, resources {}, log level {})",
@@ -167,9 +177,11 @@ bool AppBootstrap::Start(std::string* error) {
 
     // The persisted settings. The store moves a damaged file aside and starts empty, and says so
     // through its log (a Level1 line here); a normal open is noted at Level3.
-    settings_ = engine::Settings::Open(dataDir_, [](const std::string& line) { PushLog(line, eLogLevel::Level1); });
+    settings_ =
+        engine::Settings::Open(dataDir_, [](const std::string& line) { PushLog(line, eLogLevel::Level1); });
     const auto& report = settings_->report();
-    if (report.status == engine::Settings::OpenStatus::Opened || report.status == engine::Settings::OpenStatus::Created)
+    if (report.status == engine::Settings::OpenStatus::Opened ||
+        report.status == engine::Settings::OpenStatus::Created)
         QLOG(Level3, "Settings: {}", report.message);
     engine::SetCurrentSettings(settings_.get());
 
@@ -208,7 +220,8 @@ void AppBootstrap::WireGame(const Config& config) {
 bool AppBootstrap::Done() const {
     if (quit_ || world_->app().QuitRequested() || engine::CurrentPlatform().quit_requested()) return true;
     if (options_.frames && frames_ >= *options_.frames) return true;
-    if (options_.seconds && world_->clock().RealTimeMicros() >= engine::Clock::ToMicros(*options_.seconds)) return true;
+    if (options_.seconds && world_->clock().RealTimeMicros() >= engine::Clock::ToMicros(*options_.seconds))
+        return true;
     return false;
 }
 
@@ -229,8 +242,7 @@ bool AppBootstrap::StepFrame() {
 }
 
 void AppBootstrap::Run() {
-    while (StepFrame()) {
-    }
+    while (StepFrame()) {}
 }
 
 void AppBootstrap::Quit() {

@@ -23,14 +23,14 @@ class Config;
 
 // What the executable's options ask for.
 struct AppOptions {
-    bool offline = false;                       // server connection off, whatever the configuration says
-    std::optional<std::string> configFile;      // a configuration file instead of the built-in one
+    bool offline = false;                          // server connection off, whatever the configuration says
+    std::optional<std::string> configFile;         // a configuration file instead of the built-in one
     std::optional<std::filesystem::path> dataDir;  // persisted settings and caches
-    std::optional<double> seconds;              // stop after this much real time (simulated unless realtime)
-    std::optional<int64_t> frames;              // stop after this many frames
-    bool realtime = false;                      // pace to the wall clock at the target frame rate
-    std::optional<uint32_t> seed;                 // reseeds the process-wide generator
-    std::optional<eLogLevel> logLevel;          // overrides the configuration's LogLevel
+    std::optional<double> seconds;      // stop after this much real time (simulated unless realtime)
+    std::optional<int64_t> frames;      // stop after this many frames
+    bool realtime = false;              // pace to the wall clock at the target frame rate
+    std::optional<uint32_t> seed;       // reseeds the process-wide generator
+    std::optional<eLogLevel> logLevel;  // overrides the configuration's LogLevel
 };
 
 // The composition root: one world, its scenes, the app manager and the main loop. The executable

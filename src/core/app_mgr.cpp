@@ -148,11 +148,12 @@ void AppMgr::OnCreate() {
 void AppMgr::OnBegin() {
     switch (config_->Nation) {
         case eNationType::KOREA:
-            PatchServerAddr_ = config_->ConnectRealServer ? config_->RealPatchServerAddr : config_->AlphaPatchServerAddr;
+            PatchServerAddr_ =
+                config_->ConnectRealServer ? config_->RealPatchServerAddr : config_->AlphaPatchServerAddr;
             break;
         case eNationType::GLOBAL:
-            PatchServerAddr_ =
-                config_->ConnectRealServer ? config_->GL_RealPatchServerAddr : config_->GL_AlphaPatchServerAddr;
+            PatchServerAddr_ = config_->ConnectRealServer ? config_->GL_RealPatchServerAddr
+                                                          : config_->GL_AlphaPatchServerAddr;
             break;
     }
 }
@@ -224,7 +225,8 @@ bool AppMgr::LoadScene(const std::string& strSceneName, SCENETYPE scene, float b
     }
     loading_ = true;
     Call(hooks().stopBGM);
-    Invoke("EndLoad", [this] { EndLoad(); }, basetime);
+    Invoke(
+        "EndLoad", [this] { EndLoad(); }, basetime);
     StartRoutine(Load(strSceneName, scene));
     if (loading_ && !Async_) {
         // The routine could not start (the manager's object is inactive): nothing is loading.
@@ -253,13 +255,15 @@ engine::Routine AppMgr::Load(std::string strSceneName, SCENETYPE scene) {
         Call(h.releaseMemory);
     }
 
-    const auto win = static_cast<eDungeonWin>(Param(kDungeonWin).value_or(static_cast<int32_t>(eDungeonWin::None)));
+    const auto win =
+        static_cast<eDungeonWin>(Param(kDungeonWin).value_or(static_cast<int32_t>(eDungeonWin::None)));
     if (SceneType_ == SCENETYPE::GAME && scene == SCENETYPE::LOBBY) {
         if (loopMissionPopupState_ != LoopMissionPopup::NOT_ENOUGH_KEY) {
             switch (win) {
                 case eDungeonWin::Win:
-                    loopMissionPopupState_ = GET_REMAIN_LOOP_NUM() <= 0 ? LoopMissionPopup::MISSION_SUCCESS
-                                                                          : LoopMissionPopup::MISSION_SUCCESS_OUT;
+                    loopMissionPopupState_ = GET_REMAIN_LOOP_NUM() <= 0
+                                                 ? LoopMissionPopup::MISSION_SUCCESS
+                                                 : LoopMissionPopup::MISSION_SUCCESS_OUT;
                     break;
                 case eDungeonWin::Lose:
                     loopMissionPopupState_ = LoopMissionPopup::MISSION_FAILED;
@@ -320,9 +324,12 @@ void AppMgr::PlaySceneMusic(const std::string& sceneName) {
     }
     if (config_->GameType != eGameType::DivazudeDevud) return;
     const char* bgm = nullptr;
-    if (sceneName == "tower01") bgm = "BGM_FIELD_CINDRAL";
-    else if (sceneName == "tower02") bgm = "BGM_FIELD_MARSHOFSHADOWS";
-    else if (sceneName == "tower03") bgm = "BGM_FIELD_KARN";
+    if (sceneName == "tower01")
+        bgm = "BGM_FIELD_CINDRAL";
+    else if (sceneName == "tower02")
+        bgm = "BGM_FIELD_MARSHOFSHADOWS";
+    else if (sceneName == "tower03")
+        bgm = "BGM_FIELD_KARN";
     if (bgm && h.playBGM) h.playBGM(bgm);
 }
 
@@ -409,8 +416,10 @@ void AppMgr::DelayCall(float delay, std::function<void()> action) {
 void AppMgr::LogCallback(const std::string& /*condition*/, const std::string& stackTrace, LogType type) {
     if (!logHookRegistered_) return;
     const char* head = nullptr;
-    if (type == LogType::Exception) head = "LogCallback Exception -----------------";
-    else if (type == LogType::Assert) head = "LogCallback Error -----------------";
+    if (type == LogType::Exception)
+        head = "LogCallback Exception -----------------";
+    else if (type == LogType::Assert)
+        head = "LogCallback Error -----------------";
     if (!head) return;
     PushLog(head, eLogLevel::Level1);
     PushLog(stackTrace, eLogLevel::Level1);

@@ -43,7 +43,8 @@ public:
         std::function<void(const std::string& name)> playEnv;
         // The music of a stage scene from the stage table: (BackMusicName, BackEnvName), or
         // nullopt when no stage row names the scene.
-        std::function<std::optional<std::pair<std::string, std::string>>(const std::string& scene)> stageMusic;
+        std::function<std::optional<std::pair<std::string, std::string>>(const std::string& scene)>
+            stageMusic;
         // Work before a game (and lobby) load: clear the pool, collect the formulas.
         std::function<void()> clearPool;
         std::function<void()> collectFormulas;

@@ -2,7 +2,8 @@
 
 namespace quor {
 
-engine::Expected<AssetPtr> Asset::FromBytes(std::string name, engine::AssetKind kind, engine::ByteView bytes) {
+engine::Expected<AssetPtr> Asset::FromBytes(std::string name, engine::AssetKind kind,
+                                            engine::ByteView bytes) {
     using R = engine::Expected<AssetPtr>;
     using engine::AssetKind;
     std::shared_ptr<Asset> a(new Asset());

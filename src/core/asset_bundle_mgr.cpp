@@ -194,7 +194,7 @@ void AssetBundleMgr::Fail(const std::string& name, const std::string& reason) {
 }
 
 engine::Expected<std::unique_ptr<engine::AssetBundle>> AssetBundleMgr::OpenImage(const std::string& name,
-                                                                                  engine::ByteView image) {
+                                                                                 engine::ByteView image) {
     using R = engine::Expected<std::unique_ptr<engine::AssetBundle>>;
     auto outer = engine::AssetBundle::OpenMemory(image);
     if (!outer) return outer;

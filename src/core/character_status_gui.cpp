@@ -29,7 +29,9 @@ void CharacterStatusGui::pushSpecialLog(std::string text, eSpecialLog category) 
     LogSink::Instance().PushSpecial(std::move(text), category);
 }
 
-void CharacterStatusGui::OnCreate() { nameRectWidth_ = static_cast<float>(engine::CurrentPlatform().screen_width()) - 250.0f; }
+void CharacterStatusGui::OnCreate() {
+    nameRectWidth_ = static_cast<float>(engine::CurrentPlatform().screen_width()) - 250.0f;
+}
 
 void CharacterStatusGui::OnActivated() { deltaTime = 0.0f; }
 void CharacterStatusGui::OnDeactivated() { deltaTime = 0.0f; }
@@ -38,7 +40,8 @@ void CharacterStatusGui::OnFrame() { deltaTime += (world().clock().DeltaSeconds(
 
 void CharacterStatusGui::OnDebugDraw() {
     SyncSwitchesFromConfig();
-    lastDrawn_ = LogSink::Instance().DrawPass(world().clock().DeltaSeconds(), nameRectWidth_, kRowHeight, kFontSize);
+    lastDrawn_ =
+        LogSink::Instance().DrawPass(world().clock().DeltaSeconds(), nameRectWidth_, kRowHeight, kFontSize);
 }
 
 }  // namespace quor

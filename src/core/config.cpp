@@ -25,14 +25,16 @@ constexpr EnumName<eServerType> kServer[] = {{eServerType::None, "None"},
                                              {eServerType::SocketServer, "SocketServer"},
                                              {eServerType::AlphaMOPIServer, "AlphaMOPIServer"},
                                              {eServerType::LiveMOPIServer, "LiveMOPIServer"}};
-constexpr EnumName<eGameType> kGame[] = {{eGameType::ZyrQira2, "ZyrQira2"}, {eGameType::DivazudeDevud, "DivazudeDevud"}};
+constexpr EnumName<eGameType> kGame[] = {{eGameType::ZyrQira2, "ZyrQira2"},
+                                         {eGameType::DivazudeDevud, "DivazudeDevud"}};
 constexpr EnumName<eResLoadType> kResLoad[] = {{eResLoadType::Folder, "Folder"},
                                                {eResLoadType::AssetBundle_Local, "AssetBundle_Local"},
                                                {eResLoadType::AssetBundle_Server, "AssetBundle_Server"}};
 constexpr EnumName<eBundleTest> kBundleTest[] = {{eBundleTest::WindowEditor, "WindowEditor"},
                                                  {eBundleTest::AssetBundle, "AssetBundle"}};
-constexpr EnumName<eStage> kStage[] = {{eStage::None, "None"},     {eStage::Stage1, "Stage1"}, {eStage::Stage2, "Stage2"},
-                                       {eStage::Stage3, "Stage3"}, {eStage::Stage4, "Stage4"}, {eStage::Stage5, "Stage5"}};
+constexpr EnumName<eStage> kStage[] = {{eStage::None, "None"},     {eStage::Stage1, "Stage1"},
+                                       {eStage::Stage2, "Stage2"}, {eStage::Stage3, "Stage3"},
+                                       {eStage::Stage4, "Stage4"}, {eStage::Stage5, "Stage5"}};
 constexpr EnumName<eMemoryPoolLoad> kPoolLoad[] = {{eMemoryPoolLoad::None, "None"},
                                                    {eMemoryPoolLoad::DelayRelease, "DelayRelease"},
                                                    {eMemoryPoolLoad::Max, "Max"}};
@@ -146,8 +148,8 @@ private:
 
     template <typename I>
     static std::string RangeText() {
-        return "integers from " + std::to_string(static_cast<long long>(std::numeric_limits<I>::min())) + " to " +
-               std::to_string(static_cast<long long>(std::numeric_limits<I>::max()));
+        return "integers from " + std::to_string(static_cast<long long>(std::numeric_limits<I>::min())) +
+               " to " + std::to_string(static_cast<long long>(std::numeric_limits<I>::max()));
     }
 
     template <typename I>
@@ -198,7 +200,8 @@ private:
 
 std::string Lower(const std::string& s) {
     std::string out = s;
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 

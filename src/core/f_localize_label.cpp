@@ -44,7 +44,8 @@ void FLocalizeLabel::SetLocalizeText(const std::optional<std::string>& text, con
     label->SetText(text.value_or(std::string()));
     if (!font.empty()) label->SetFontName(font);
     label->SetFontSize(base_->fontSize + fontsize);
-    label->SetSpacing(base_->spacingX + static_cast<float>(spacingx), base_->spacingY + static_cast<float>(spacingy));
+    label->SetSpacing(base_->spacingX + static_cast<float>(spacingx),
+                      base_->spacingY + static_cast<float>(spacingy));
 }
 
 }  // namespace quor

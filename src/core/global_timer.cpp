@@ -23,9 +23,7 @@ void GlobalTimer::OnPhysicsStep() {
     Step(clock.DeltaMicros(), clock.RealTimeMicros());
 }
 
-int64_t GlobalTimer::RealNowMicros() const {
-    return world().clock().RealTimeMicros();
-}
+int64_t GlobalTimer::RealNowMicros() const { return world().clock().RealTimeMicros(); }
 
 int32_t GlobalTimer::AddTimer(float rate, std::function<void()> callBack, bool isRealTime) {
     return AddTimer(rate, 0, std::move(callBack), isRealTime);
@@ -58,7 +56,8 @@ void GlobalTimer::RemoveTimer(int32_t id) { removalPending_.push_back(id); }
 void GlobalTimer::Step(int64_t gameStepMicros, int64_t realNowMicros) {
     if (!removalPending_.empty()) {
         for (int32_t id : removalPending_) {
-            auto it = std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
+            auto it =
+                std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
             if (it != timers_.end()) timers_.erase(it);
         }
         removalPending_.clear();

@@ -53,8 +53,9 @@ std::string KzUtils::SpriteNumPath(int digit) {
 }
 
 std::optional<std::string> KzUtils::RouletteIconPath(int index) {
-    static const char* const kIcons[] = {"UI/Icon/Roulette/ScrollofDamage.png", "UI/Icon/Roulette/ScrollofDefense.png",
-                                         "UI/Icon/Roulette/HealingPotion.png", "UI/Icon/Roulette/ManaPotion.png"};
+    static const char* const kIcons[] = {
+        "UI/Icon/Roulette/ScrollofDamage.png", "UI/Icon/Roulette/ScrollofDefense.png",
+        "UI/Icon/Roulette/HealingPotion.png", "UI/Icon/Roulette/ManaPotion.png"};
     if (index < 0 || index > 3) return std::nullopt;
     return std::string(kIcons[index]);
 }

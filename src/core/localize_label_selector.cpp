@@ -25,9 +25,12 @@ void LocalizeLabelSelector::OnBegin() {
     auto* label = GetComponent<FLocalizeLabel>();
     if (!label) return;
     const auto type = GameType();
-    if (type == eGameType::ZyrQira2) label->Key = KeyZyrQira2;
-    else if (type == eGameType::DivazudeDevud) label->Key = KeyDivazudeDevud;
-    else return;
+    if (type == eGameType::ZyrQira2)
+        label->Key = KeyZyrQira2;
+    else if (type == eGameType::DivazudeDevud)
+        label->Key = KeyDivazudeDevud;
+    else
+        return;
     label->OnLocalize();
 }
 

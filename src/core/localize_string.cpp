@@ -41,18 +41,24 @@ void LocalizeString::SetTableLoader(TableLoader loader) { Loader() = std::move(l
 
 const char* LocalizeString::LanguageName(eLANGUAGE e) {
     switch (e) {
-        case eLANGUAGE::KOR: return "KOR";
-        case eLANGUAGE::JPN: return "JPN";
-        case eLANGUAGE::ENG: return "ENG";
+        case eLANGUAGE::KOR:
+            return "KOR";
+        case eLANGUAGE::JPN:
+            return "JPN";
+        case eLANGUAGE::ENG:
+            return "ENG";
     }
     return "";
 }
 
 const char* LocalizeString::TablePath(eLANGUAGE e) {
     switch (e) {
-        case eLANGUAGE::KOR: return String_KORTable::AssetPath.data();
-        case eLANGUAGE::JPN: return String_JPNTable::AssetPath.data();
-        case eLANGUAGE::ENG: return String_ENGTable::AssetPath.data();
+        case eLANGUAGE::KOR:
+            return String_KORTable::AssetPath.data();
+        case eLANGUAGE::JPN:
+            return String_JPNTable::AssetPath.data();
+        case eLANGUAGE::ENG:
+            return String_ENGTable::AssetPath.data();
     }
     return "";
 }
@@ -70,15 +76,22 @@ void LocalizeString::InitLocalize(eLANGUAGE e) {
     eLanguage = e;
     QLOG(Level1, "InitLocalize : {}", LanguageName(e));
     const std::string path = TablePath(e);
-    std::optional<std::string> text = Loader() ? Loader()(kSystemBundle, path) : LoadFromBundle(kSystemBundle, path);
+    std::optional<std::string> text =
+        Loader() ? Loader()(kSystemBundle, path) : LoadFromBundle(kSystemBundle, path);
     std::optional<size_t> rows;
     if (!text) {
         QLOG(Level1, "InitLocalize : no table {} in the bundle {}", path, kSystemBundle);
     } else {
         switch (e) {
-            case eLANGUAGE::KOR: rows = Fill<String_KORTable>(*text, StringDic_); break;
-            case eLANGUAGE::JPN: rows = Fill<String_JPNTable>(*text, StringDic_); break;
-            case eLANGUAGE::ENG: rows = Fill<String_ENGTable>(*text, StringDic_); break;
+            case eLANGUAGE::KOR:
+                rows = Fill<String_KORTable>(*text, StringDic_);
+                break;
+            case eLANGUAGE::JPN:
+                rows = Fill<String_JPNTable>(*text, StringDic_);
+                break;
+            case eLANGUAGE::ENG:
+                rows = Fill<String_ENGTable>(*text, StringDic_);
+                break;
         }
     }
     QLOG(Level1, "InitLocalize count : {}", rows.value_or(0));

@@ -20,8 +20,8 @@ public:
     // Reads a data asset's text by bundle name and path; nullopt when the asset is absent. The
     // default reads it with ResourceMgr::LoadFromAssetBundle; tests and tools may replace it
     // (nullptr restores the default).
-    using TableLoader = std::function<std::optional<std::string>(const std::string& bundleName,
-                                                                 const std::string& path)>;
+    using TableLoader =
+        std::function<std::optional<std::string>(const std::string& bundleName, const std::string& path)>;
     static void SetTableLoader(TableLoader loader);
 
     // The current language; it changes only through InitLocalize.

@@ -110,8 +110,13 @@ std::vector<LogSink::Row> LogSink::DrawPass(float dt, float rowWidth, float rowH
     int row = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
         LogString& line = lines_[i];
-        rows.push_back({30.0f, 60.0f + 20.0f * static_cast<float>(row), rowWidth, rowHeight,
-                        {line.m_color.r, line.m_color.g, line.m_color.b, line.alpha}, line.log, false});
+        rows.push_back({30.0f,
+                        60.0f + 20.0f * static_cast<float>(row),
+                        rowWidth,
+                        rowHeight,
+                        {line.m_color.r, line.m_color.g, line.m_color.b, line.alpha},
+                        line.log,
+                        false});
         const float textWidth = static_cast<float>(DisplayLength(line.log)) * fontSize;
         row += textWidth >= rowWidth + 400.0f ? 2 : 1;
         if (!RunTime(line, dt)) {
@@ -121,8 +126,13 @@ std::vector<LogSink::Row> LogSink::DrawPass(float dt, float rowWidth, float rowH
     }
     for (size_t i = 0; i < special_.size(); ++i) {
         LogString& line = special_[i];
-        rows.push_back({30.0f, 200.0f + 20.0f * static_cast<float>(i), rowWidth, rowHeight,
-                        {line.m_color.r, line.m_color.g, line.m_color.b, line.alpha}, line.log, true});
+        rows.push_back({30.0f,
+                        200.0f + 20.0f * static_cast<float>(i),
+                        rowWidth,
+                        rowHeight,
+                        {line.m_color.r, line.m_color.g, line.m_color.b, line.alpha},
+                        line.log,
+                        true});
         if (!RunTime(line, dt)) {
             special_.erase(special_.begin() + static_cast<std::ptrdiff_t>(i));
             break;
@@ -163,7 +173,7 @@ size_t LogSink::DisplayLength(std::string_view utf8) {
     for (size_t i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         if ((c & 0xC0) == 0x80) continue;  // continuation byte
-        units += c >= 0xF0 ? 2 : 1;         // a four-byte sequence is a surrogate pair
+        units += c >= 0xF0 ? 2 : 1;        // a four-byte sequence is a surrogate pair
     }
     return units;
 }

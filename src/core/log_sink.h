@@ -84,7 +84,8 @@ private:
         Listener fn;
     };
     mutable std::mutex listenerMutex_;
-    std::shared_ptr<const std::vector<ListenerEntry>> listeners_ = std::make_shared<std::vector<ListenerEntry>>();
+    std::shared_ptr<const std::vector<ListenerEntry>> listeners_ =
+        std::make_shared<std::vector<ListenerEntry>>();
     int nextListenerId_ = 1;
 };
 

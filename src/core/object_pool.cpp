@@ -24,7 +24,8 @@ void ObjectPool::SetIS_USE(bool use) {
 void ObjectPool::Destroy(engine::Object*) { Destroy(); }
 
 void ObjectPool::Destroy(engine::Object*, float t) {
-    Invoke("Destroy", [this] { Destroy(); }, t);
+    Invoke(
+        "Destroy", [this] { Destroy(); }, t);
 }
 
 void ObjectPool::Destroy() {
@@ -40,8 +41,10 @@ void ObjectPool::OnPhysicsStep() {
         // Made active far away (or activated by something else while free): park it.
         if (object().ActiveSelf()) object().SetActive(false);
     }
-    if (isUse_ && !isUseSwitch) isUseSwitch = true;
-    else if (!isUse_ && isUseSwitch) isUseSwitch = false;
+    if (isUse_ && !isUseSwitch)
+        isUseSwitch = true;
+    else if (!isUse_ && isUseSwitch)
+        isUseSwitch = false;
 }
 
 }  // namespace quor

@@ -95,9 +95,10 @@ const ObjectPoolMgr::PoolList* ObjectPoolMgr::FindList(eUnitType unitType, int32
     return const_cast<ObjectPoolMgr*>(this)->FindList(unitType, tableId);
 }
 
-std::optional<ObjectPoolMgr::ObjectList> ObjectPoolMgr::Make(const std::string& bundleName, eUnitType unitType,
-                                                             int32_t tableId, const std::string& templateName,
-                                                             int32_t count, bool use) {
+std::optional<ObjectPoolMgr::ObjectList> ObjectPoolMgr::Make(const std::string& bundleName,
+                                                             eUnitType unitType, int32_t tableId,
+                                                             const std::string& templateName, int32_t count,
+                                                             bool use) {
     const std::string poolName = GetPoolNameByUnitType(unitType);
     auto pool = dicPool_.find(poolName);
     if (poolName.empty() || pool == dicPool_.end()) return std::nullopt;
@@ -107,7 +108,8 @@ std::optional<ObjectPoolMgr::ObjectList> ObjectPoolMgr::Make(const std::string& 
     const bool delayRelease = LoadWay() == eMemoryPoolLoad::DelayRelease;
     int failed = 0;
     for (int32_t i = 0; i < count; ++i) {
-        engine::Object* copy = Maker() ? Maker()(bundleName, templateName) : MakeCopy(bundleName, templateName);
+        engine::Object* copy =
+            Maker() ? Maker()(bundleName, templateName) : MakeCopy(bundleName, templateName);
         if (!copy) {
             ++failed;
             continue;
@@ -135,8 +137,9 @@ std::optional<ObjectPoolMgr::ObjectList> ObjectPoolMgr::Make(const std::string& 
     return made;
 }
 
-std::optional<ObjectPoolMgr::ObjectList> ObjectPoolMgr::PushObject(const std::string& bundleName, eUnitType unitType,
-                                                                   int32_t tableId, const std::string& templateName,
+std::optional<ObjectPoolMgr::ObjectList> ObjectPoolMgr::PushObject(const std::string& bundleName,
+                                                                   eUnitType unitType, int32_t tableId,
+                                                                   const std::string& templateName,
                                                                    int32_t count, bool pop) {
     auto made = Make(bundleName, unitType, tableId, templateName, count, pop);
     if (!made || !pop) return std::nullopt;
@@ -247,7 +250,8 @@ void ObjectPoolMgr::DestroyObject(engine::Object* obj, float seconds) {
         return;
     }
     engine::Ref<engine::Object> ref = obj;
-    Invoke("DestroyObject", [ref, &w] { w.Destroy(ref.Get()); }, seconds);
+    Invoke(
+        "DestroyObject", [ref, &w] { w.Destroy(ref.Get()); }, seconds);
 }
 
 void ObjectPoolMgr::SetChildActive(engine::Object* obj, bool active) {

@@ -29,11 +29,11 @@ public:
 
     // One pooled object, owned by its list.
     struct sPoolObject {
-        bool use = false;          // handed out and not yet returned
-        std::string bundleName;    // the bundle and the template path the object was made from
+        bool use = false;        // handed out and not yet returned
+        std::string bundleName;  // the bundle and the template path the object was made from
         std::string templateName;
         engine::Ref<engine::Object> obj;
-        bool handedOut = false;    // handed out at least once
+        bool handedOut = false;  // handed out at least once
     };
     using PoolList = std::vector<sPoolObject>;
     using TablePools = std::map<int32_t, PoolList>;
@@ -43,7 +43,8 @@ public:
     // copied. The default (MakeCopy) loads the template with ResourceMgr::LoadFromAssetBundle and
     // copies it with SafeInstantiate::Instantiate(template, true). Tests and tools may replace it;
     // nullptr restores the default.
-    using CopyMaker = std::function<engine::Object*(const std::string& bundleName, const std::string& templateName)>;
+    using CopyMaker =
+        std::function<engine::Object*(const std::string& bundleName, const std::string& templateName)>;
     static void SetCopyMaker(CopyMaker maker);
     static engine::Object* MakeCopy(const std::string& bundleName, const std::string& templateName);
 
@@ -60,8 +61,8 @@ public:
                                          const std::string& templateName, int32_t count, bool pop);
     // The same with free entries, always returning the new objects (empty when count <= 0);
     // nullopt for a category without a pool name.
-    std::optional<ObjectList> PushObjectTest(const std::string& bundleName, eUnitType unitType, int32_t tableId,
-                                             const std::string& templateName, int32_t count);
+    std::optional<ObjectList> PushObjectTest(const std::string& bundleName, eUnitType unitType,
+                                             int32_t tableId, const std::string& templateName, int32_t count);
     // Pooled objects of (unitType, tableId), free and in use; 0 when none. An object destroyed
     // by something else no longer counts (nor is it handed out). The bundle name is not used.
     int32_t GetPushObjectNum(const std::string& bundleName, eUnitType unitType, int32_t tableId) const;

@@ -17,7 +17,9 @@ using T = PatchSaveData::PATCHSAVETYPE;
 const engine::Settings& Read(const engine::Settings* s) { return s ? *s : engine::CurrentSettings(); }
 engine::Settings& Write(engine::Settings* s) { return s ? *s : engine::CurrentSettings(); }
 
-std::string Indexed(T type, size_t i) { return std::string(PatchSaveData::KeyName(type)) + std::to_string(i); }
+std::string Indexed(T type, size_t i) {
+    return std::string(PatchSaveData::KeyName(type)) + std::to_string(i);
+}
 
 // A 32-bit integer from a JSON number (integral) or, when `textAllowed`, from a string of
 // decimal digits with an optional sign.
@@ -50,16 +52,26 @@ bool ReadInt32(const nlohmann::json& j, bool textAllowed, int32_t& out) {
 
 const char* PatchSaveData::KeyName(PATCHSAVETYPE type) {
     switch (type) {
-        case T::PATCHVERSION: return "PATCHVERSION";
-        case T::PACKAGECOUNT: return "PACKAGECOUNT";
-        case T::PACKAGE_NAME: return "PACKAGE_NAME";
-        case T::PACKAGE_VERSION: return "PACKAGE_VERSION";
-        case T::PACKAGE_SIZE: return "PACKAGE_SIZE";
-        case T::PATCHNOTICEVERSION: return "PATCHNOTICEVERSION";
-        case T::PACKAGENOTICECOUNT: return "PACKAGENOTICECOUNT";
-        case T::PACKAGENOTICE_NAME: return "PACKAGENOTICE_NAME";
-        case T::PACKAGENOTICE_VERSION: return "PACKAGENOTICE_VERSION";
-        case T::PACKAGENOTICE_SIZE: return "PACKAGENOTICE_SIZE";
+        case T::PATCHVERSION:
+            return "PATCHVERSION";
+        case T::PACKAGECOUNT:
+            return "PACKAGECOUNT";
+        case T::PACKAGE_NAME:
+            return "PACKAGE_NAME";
+        case T::PACKAGE_VERSION:
+            return "PACKAGE_VERSION";
+        case T::PACKAGE_SIZE:
+            return "PACKAGE_SIZE";
+        case T::PATCHNOTICEVERSION:
+            return "PATCHNOTICEVERSION";
+        case T::PACKAGENOTICECOUNT:
+            return "PACKAGENOTICECOUNT";
+        case T::PACKAGENOTICE_NAME:
+            return "PACKAGENOTICE_NAME";
+        case T::PACKAGENOTICE_VERSION:
+            return "PACKAGENOTICE_VERSION";
+        case T::PACKAGENOTICE_SIZE:
+            return "PACKAGENOTICE_SIZE";
     }
     return "";
 }
@@ -118,7 +130,8 @@ void PatchSaveData::Save(engine::Settings& s, T version, T count, T name, T ver,
 }
 
 void PatchSaveData::LoadPatchData(const engine::Settings* settings) {
-    Load(Read(settings), T::PATCHVERSION, T::PACKAGECOUNT, T::PACKAGE_NAME, T::PACKAGE_VERSION, T::PACKAGE_SIZE);
+    Load(Read(settings), T::PATCHVERSION, T::PACKAGECOUNT, T::PACKAGE_NAME, T::PACKAGE_VERSION,
+         T::PACKAGE_SIZE);
 }
 
 void PatchSaveData::LoadNoticePatchData(const engine::Settings* settings) {
@@ -127,7 +140,8 @@ void PatchSaveData::LoadNoticePatchData(const engine::Settings* settings) {
 }
 
 void PatchSaveData::SavePatchData(engine::Settings* settings) const {
-    Save(Write(settings), T::PATCHVERSION, T::PACKAGECOUNT, T::PACKAGE_NAME, T::PACKAGE_VERSION, T::PACKAGE_SIZE);
+    Save(Write(settings), T::PATCHVERSION, T::PACKAGECOUNT, T::PACKAGE_NAME, T::PACKAGE_VERSION,
+         T::PACKAGE_SIZE);
 }
 
 void PatchSaveData::SaveNoticePatchData(engine::Settings* settings) const {

@@ -38,7 +38,8 @@ public:
     //   auto game = ResourceMgr::LoadTable<GameTable>();   // "System/Game.asset" from "system"
     // A missing asset gives a failed result whose error names the asset.
     template <class Table>
-    static auto LoadTable(const std::string& bundleName = "system", std::string path = std::string(Table::AssetPath))
+    static auto LoadTable(const std::string& bundleName = "system",
+                          std::string path = std::string(Table::AssetPath))
         -> decltype(Table::Load(std::string_view(), std::string())) {
         decltype(Table::Load(std::string_view(), std::string())) result;
         ResourceMgr* mgr = Instance();

@@ -23,10 +23,10 @@ public:
     engine::Object* Instantiate(const engine::Object& original, bool isAddObjectPool);
     engine::Object* Instantiate(const Asset& templateAsset, bool isAddObjectPool);
     // The same, placed at a position and rotation; the pool preparation without PreloadTexture.
-    engine::Object* Instantiate(const engine::Object& original, const glm::vec3& position, const glm::quat& rotation,
-                                bool isAddObjectPool);
-    engine::Object* Instantiate(const Asset& templateAsset, const glm::vec3& position, const glm::quat& rotation,
-                                bool isAddObjectPool);
+    engine::Object* Instantiate(const engine::Object& original, const glm::vec3& position,
+                                const glm::quat& rotation, bool isAddObjectPool);
+    engine::Object* Instantiate(const Asset& templateAsset, const glm::vec3& position,
+                                const glm::quat& rotation, bool isAddObjectPool);
 
     // Touches the main textures of the materials of an object and its descendants (the
     // renderers' stand-in is plugged in with SetTexturePreloader; nothing without one).

@@ -6,10 +6,14 @@ namespace quor {
 
 const char* SaveData::KeyName(SAVETYPE type) {
     switch (type) {
-        case SAVETYPE::VERSION: return "VERSION";
-        case SAVETYPE::LANGUAGE: return "LANGUAGE";
-        case SAVETYPE::UDID: return "UDID";
-        case SAVETYPE::NICKNAME: return "NICKNAME";
+        case SAVETYPE::VERSION:
+            return "VERSION";
+        case SAVETYPE::LANGUAGE:
+            return "LANGUAGE";
+        case SAVETYPE::UDID:
+            return "UDID";
+        case SAVETYPE::NICKNAME:
+            return "NICKNAME";
     }
     return "";
 }

@@ -55,7 +55,8 @@ std::shared_ptr<const engine::AudioMixer> SoundGOManager::LoadBuiltInMixer() {
     ResourceMgr* resources = ResourceMgr::Instance();
     // The built-in resources find a file by its full name; the mixer's file carries ".mixer".
     AssetPtr asset =
-        resources ? resources->LoadResourceFromCache("Audio/MasterMixer.mixer", engine::AssetKind::Mixer) : nullptr;
+        resources ? resources->LoadResourceFromCache("Audio/MasterMixer.mixer", engine::AssetKind::Mixer)
+                  : nullptr;
     if (!asset || !asset->mixer()) return nullptr;
     return std::shared_ptr<const engine::AudioMixer>(asset, asset->mixer());  // shares the asset
 }
@@ -151,8 +152,9 @@ engine::Object* SoundGOManager::MakeParent(const char* name) {
     return world().CreateObject(name, under);
 }
 
-void SoundGOManager::PlayStep(const std::shared_ptr<const engine::AudioClip>& clip, const std::string& askedName,
-                              engine::Object* parent, AUDIOTYPE type, bool loop) {
+void SoundGOManager::PlayStep(const std::shared_ptr<const engine::AudioClip>& clip,
+                              const std::string& askedName, engine::Object* parent, AUDIOTYPE type,
+                              bool loop) {
     const TypeSettings* settings = SettingsOf(type);
     if (!m_audioMixer || !settings || m_bBlockPlay || !Allowed(type)) return;
     const int64_t now = world().clock().RealTimeMicros();
@@ -183,8 +185,10 @@ void SoundGOManager::PlayStep(const std::shared_ptr<const engine::AudioClip>& cl
     s.outputGroup = groups.empty() ? std::string() : groups.front()->name;
     source->Play();
 
-    if (loop) SoundPlayList_.emplace_back(obj);
-    else StartRoutine(DestroyAfter(obj, clip->length));
+    if (loop)
+        SoundPlayList_.emplace_back(obj);
+    else
+        StartRoutine(DestroyAfter(obj, clip->length));
 }
 
 engine::Routine SoundGOManager::DestroyAfter(engine::Ref<engine::Object> obj, float realSeconds) {

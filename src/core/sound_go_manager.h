@@ -79,7 +79,8 @@ public:
     // and a clip of a bundle (ResourceMgr::LoadFromAssetBundle); nullptr when absent or of
     // another kind.
     static std::shared_ptr<const engine::AudioMixer> LoadBuiltInMixer();
-    static std::shared_ptr<const engine::AudioClip> LoadClip(const std::string& bundleName, const std::string& path);
+    static std::shared_ptr<const engine::AudioClip> LoadClip(const std::string& bundleName,
+                                                             const std::string& path);
 
     // Plugs the sound into the app manager's scene switching: the music stops before every
     // switch when the manager exists (AppMgr::Hooks::stopBGM), a stage's music and ambience play

@@ -31,7 +31,8 @@ TableLoadResult<Derived> BasicStringTable<Derived>::Load(std::string_view json, 
     TableLoadResult<Derived> result;
     nlohmann::json doc;
     table_detail::SheetContext ctx;
-    if (!table_detail::OpenAsset(json, assetName, Derived::TypeName, kSheets, doc, ctx, result.error)) return result;
+    if (!table_detail::OpenAsset(json, assetName, Derived::TypeName, kSheets, doc, ctx, result.error))
+        return result;
     auto t = std::make_unique<Derived>();
     if (ReadSheet(ctx, "Strings", t->Strings, result.error)) result.table = std::move(t);
     return result;

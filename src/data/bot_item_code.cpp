@@ -4,7 +4,8 @@
 
 namespace quor {
 
-const GameTable::MobileEquipmentInfo::Param* BotItemCode::GetMobileEquipmentInfo(const GameTable& table) const {
+const GameTable::MobileEquipmentInfo::Param* BotItemCode::GetMobileEquipmentInfo(
+    const GameTable& table) const {
     return FindEquipmentInfo(table, ItemType(), ItemIndex());
 }
 

@@ -54,7 +54,8 @@ bool CItem::SetData(int itemType, int itemIndex) {
     Option1 = static_cast<std::uint8_t>(row->option);
     RequireLevel = static_cast<std::uint16_t>(row->NLvl);
     const auto classes = ClassColumnsOf(*row);
-    for (std::size_t i = 0; i < classes.size(); ++i) m_byRequireClass[i] = static_cast<std::uint8_t>(classes[i]);
+    for (std::size_t i = 0; i < classes.size(); ++i)
+        m_byRequireClass[i] = static_cast<std::uint8_t>(classes[i]);
     TwoHand = false;
     SuccessfulBlocking = 0;
     WeaponSpeed = 0;
@@ -76,9 +77,12 @@ bool CItem::SetItemInfo() {
     const bool S = classic && (ExtOption & 0x33) != 0;
     int A = 0;
     if (classic && row->ItemCategory == eITEM_CATEGORY_RIFT) {
-        if (Type == 1030) A = 15;
-        else if (Type == 2054) A = 30;
-        else if (Type == 2567) A = 25;
+        if (Type == 1030)
+            A = 15;
+        else if (Type == 2054)
+            A = 30;
+        else if (Type == 2567)
+            A = 25;
     }
     const int P3 = LevelBonus3(L);
 
@@ -140,14 +144,19 @@ bool CItem::CalcMaxDurability() {
     }
     int d = (classic && row->ItemKindB >= 12 && row->ItemKindB <= 14) ? row->MagicDur : row->Dur;
     const int L = ItemLevel();
-    if (L >= 1 && L <= 4) d += L;
-    else if (L >= 5 && L <= 9) d += 2 * L - 4;
-    else if (L >= 10) d += 2 * L + (L - 8) * (L - 9) / 2 - 4;
+    if (L >= 1 && L <= 4)
+        d += L;
+    else if (L >= 5 && L <= 9)
+        d += 2 * L - 4;
+    else if (L >= 10)
+        d += 2 * L + (L - 8) * (L - 9) / 2 - 4;
     const bool special = Type == 6660 || Type == 6661;
     if (special) d = 255;
     if (classic || special) {
-        if ((ExtOption & 0x33) != 0) d += 20;
-        else if (bSuperiorItem) d += 15;
+        if ((ExtOption & 0x33) != 0)
+            d += 20;
+        else if (bSuperiorItem)
+            d += 15;
     }
     const bool fortune = classic && row->ItemCategory == eITEM_CATEGORY_FORTUNE;
     m_byMaxDurability = static_cast<std::uint8_t>((fortune || d >= 256) ? 255 : d);
@@ -157,10 +166,14 @@ bool CItem::CalcMaxDurability() {
 bool CItem::IsItemState(eITEM_STATE state) const {
     if (!Classic()) return false;
     switch (state) {
-        case eITEM_STATE_SETITEM: return (ExtOption & 0x33) != 0;
-        case eITEM_STATE_SUPERIOR: return bSuperiorItem;
-        case eITEM_STATE_PERIOD_ITEM: return bPeriodItem;
-        default: return false;
+        case eITEM_STATE_SETITEM:
+            return (ExtOption & 0x33) != 0;
+        case eITEM_STATE_SUPERIOR:
+            return bSuperiorItem;
+        case eITEM_STATE_PERIOD_ITEM:
+            return bPeriodItem;
+        default:
+            return false;
     }
 }
 

@@ -27,7 +27,8 @@ bool SameLook(const PartData& a, const PartData& b) {
 CharData::CharData(std::int64_t id, eCLASS_TYPE type, int level, std::string hanName)
     : UID(id), BaseClass(type), Level(level), HanName(std::move(hanName)) {}
 
-void CharData::SetTables(std::shared_ptr<const GameTable> game, std::shared_ptr<const ZyrOnlineDataTable> items) {
+void CharData::SetTables(std::shared_ptr<const GameTable> game,
+                         std::shared_ptr<const ZyrOnlineDataTable> items) {
     game_ = std::move(game);
     items_ = std::move(items);
 }
@@ -112,10 +113,10 @@ CharData::Place CharData::PlaceOf(int type, int index, int itemSlot, bool brawle
     if (type >= 0 && type <= 5) {
         if (type == static_cast<int>(ITEM_TYPE::BOW) && itemSlot == 1) return attach(eATTACHPART::TEMP01);
         eATTACHPART hand = itemSlot == 1 ? eATTACHPART::WEAPON_L : eATTACHPART::WEAPON_R;
-        const bool dualWielder = lookup ? BaseClass == eCLASS_TYPE::CLASS_Warrior
-                                        : (BaseClass == eCLASS_TYPE::CLASS_Warrior ||
-                                           BaseClass == eCLASS_TYPE::CLASS_Spellblade ||
-                                           BaseClass == eCLASS_TYPE::CLASS_Reaver);
+        const bool dualWielder =
+            lookup ? BaseClass == eCLASS_TYPE::CLASS_Warrior
+                   : (BaseClass == eCLASS_TYPE::CLASS_Warrior || BaseClass == eCLASS_TYPE::CLASS_Spellblade ||
+                      BaseClass == eCLASS_TYPE::CLASS_Reaver);
         if (dualWielder && hand == eATTACHPART::WEAPON_R && Attach(eATTACHPART::WEAPON_R).data &&
             Attach(eATTACHPART::WEAPON_L).ItemIndex == -1 && Attach(eATTACHPART::SHIELD).ItemIndex == -1)
             hand = eATTACHPART::WEAPON_L;
@@ -128,16 +129,20 @@ CharData::Place CharData::PlaceOf(int type, int index, int itemSlot, bool brawle
         return attach(hand);
     }
     switch (static_cast<ITEM_TYPE>(type)) {
-        case ITEM_TYPE::SHIELD: return attach(eATTACHPART::SHIELD);
+        case ITEM_TYPE::SHIELD:
+            return attach(eATTACHPART::SHIELD);
         case ITEM_TYPE::HELPER:
             return attach(index == 30 && !lookup ? eATTACHPART::WING : eATTACHPART::HELPER);
-        case ITEM_TYPE::WING: return attach(eATTACHPART::WING);
+        case ITEM_TYPE::WING:
+            return attach(eATTACHPART::WING);
         case ITEM_TYPE::HELM:
         case ITEM_TYPE::ARMOR:
         case ITEM_TYPE::PANTS:
         case ITEM_TYPE::GLOVES:
-        case ITEM_TYPE::BOOTS: return Place{true, type - 6};
-        default: return Place{};
+        case ITEM_TYPE::BOOTS:
+            return Place{true, type - 6};
+        default:
+            return Place{};
     }
 }
 
@@ -217,7 +222,8 @@ CharData::ItemPtr CharData::GetMobileItemDataParts(const ItemPtr& record) const 
 // ---------------------------------------------------------------------------------------------
 // Inventory
 
-CharData::ItemPtr CharData::NewRecord(int slot, int itemnum, int level, int count, int overlab, int use) const {
+CharData::ItemPtr CharData::NewRecord(int slot, int itemnum, int level, int count, int overlab,
+                                      int use) const {
     return std::make_shared<MobileItemData>(slot, itemnum, level, count, overlab, use, game_.get());
 }
 
@@ -236,7 +242,8 @@ void CharData::AddUnits(int slotIndex, int itemnum, int level, int itemcount, in
             continue;
         }
         auto room = std::find_if(Inven.begin(), Inven.end(), [&](const ItemPtr& r) {
-            return r->ItemNum == itemnum && (local || r->InvenNum == slotIndex) && r->ItemCount + 1 <= overlap;
+            return r->ItemNum == itemnum && (local || r->InvenNum == slotIndex) &&
+                   r->ItemCount + 1 <= overlap;
         });
         if (room != Inven.end()) {
             (*room)->ItemCount += 1;
@@ -330,7 +337,9 @@ CharData::ItemList CharData::GetItemDatasInven(eConsumeItem item) const {
     return GetItemDatasInven(static_cast<int>(ITEM_TYPE::QUOR), ConsumeItemIndex(item));
 }
 
-int CharData::GetMobileDatasInvenItemCount(eConsumeItem item) const { return GetNumList(GetItemDatasInven(item)); }
+int CharData::GetMobileDatasInvenItemCount(eConsumeItem item) const {
+    return GetNumList(GetItemDatasInven(item));
+}
 
 int CharData::GetNumList(const ItemList& list) {
     int n = 0;

@@ -56,7 +56,8 @@ bool ReadCell(const DataValue& v, TableInt& out) {
     } else {
         return false;
     }
-    if (wide < std::numeric_limits<TableInt>::min() || wide > std::numeric_limits<TableInt>::max()) return false;
+    if (wide < std::numeric_limits<TableInt>::min() || wide > std::numeric_limits<TableInt>::max())
+        return false;
     out = static_cast<TableInt>(wide);
     return true;
 }

@@ -75,10 +75,13 @@ bool ReadRows(const DataTable& table, std::vector<Row>& out, std::string* error 
             if (where[c] < 0) continue;
             const auto& cell = table.Rows[r][static_cast<std::size_t>(where[c])];
             if (std::holds_alternative<std::monostate>(cell)) continue;
-            const bool ok = std::visit([&](auto member) { return data_set_detail::ReadCell(cell, value.*member); },
-                                       columns[c].field);
+            const bool ok =
+                std::visit([&](auto member) { return data_set_detail::ReadCell(cell, value.*member); },
+                           columns[c].field);
             if (!ok) {
-                if (error) *error = "row " + std::to_string(r) + ", column " + columns[c].name + ": wrong value type";
+                if (error)
+                    *error =
+                        "row " + std::to_string(r) + ", column " + columns[c].name + ": wrong value type";
                 return false;
             }
         }

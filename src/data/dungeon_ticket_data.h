@@ -14,7 +14,7 @@ class DungeonTicketData {
 public:
     std::string get_data_time_string;  // when the key was obtained, as the server sent it
     eDungeonTicketState ticket_state = eDungeonTicketState::Empty;
-    int remainSeconds_ = 0;               // seconds left when received
+    int remainSeconds_ = 0;                // seconds left when received
     float get_expire_time_startup = 0.0f;  // moment of expiry in real seconds since start-up
 
     DungeonTicketData() = default;

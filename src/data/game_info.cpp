@@ -28,7 +28,8 @@ GameInfo::PushSwitch& PushSwitchSeam() {
 }
 
 template <class Table>
-void LoadOne(std::shared_ptr<const Table>& slot, const GameInfo::TableAssetSource& source, std::string& errors) {
+void LoadOne(std::shared_ptr<const Table>& slot, const GameInfo::TableAssetSource& source,
+             std::string& errors) {
     if (slot || !source) return;
     const auto text = source(Table::AssetPath);
     if (!text) return;  // a missing asset leaves the table unset
@@ -79,7 +80,8 @@ GameInfo::GameInfo() = default;
 void GameInfo::OnCreate() {
     KeepAlive();
     const TableAssetSource& source = TableSource();
-    LoadTables(source ? source : FolderTableSource(std::filesystem::path(QUOR_ASSETS_DIR) / "bundles" / "system"));
+    LoadTables(source ? source
+                      : FolderTableSource(std::filesystem::path(QUOR_ASSETS_DIR) / "bundles" / "system"));
     if (ZyrAccountList.empty()) {
         ZyrAccountList.reserve(kAccountSlotCount);
         for (int i = 0; i < kAccountSlotCount; ++i) ZyrAccountList.emplace_back(i);
@@ -98,7 +100,8 @@ std::string GameInfo::LoadTables(const TableAssetSource& source) {
     return errors;
 }
 
-void GameInfo::SetTables(std::shared_ptr<const quor::GameTable> game, std::shared_ptr<const quor::ZyrOnlineDataTable> zyr,
+void GameInfo::SetTables(std::shared_ptr<const quor::GameTable> game,
+                         std::shared_ptr<const quor::ZyrOnlineDataTable> zyr,
                          std::shared_ptr<const quor::SkillTable> skill,
                          std::shared_ptr<const quor::EffectTable> effect) {
     gameTable_ = std::move(game);
@@ -177,8 +180,8 @@ void GameInfo::SwitchPushOff() {
         else if (a.success)
             QLOG(Level1, "Del brixa push notification success errorcode:{}", a.returnCode);
         else
-            QLOG(Level1, "Del brixa push notification not success:{}error:{} resultcode:{}", a.success ? "True" : "False",
-                 a.errorDescription, a.resultCode);
+            QLOG(Level1, "Del brixa push notification not success:{}error:{} resultcode:{}",
+                 a.success ? "True" : "False", a.errorDescription, a.resultCode);
     });
 }
 
@@ -187,7 +190,8 @@ void GameInfo::AllDelZyrAccontData() {
     EnableAccountCount = 0;
 }
 
-void GameInfo::ApplyRegisteredSlots(std::span<const MSG_E_S_MAIN_ANS_LOAD_REG_CHARACTER_DATA, kAccountSlotCount> slots) {
+void GameInfo::ApplyRegisteredSlots(
+    std::span<const MSG_E_S_MAIN_ANS_LOAD_REG_CHARACTER_DATA, kAccountSlotCount> slots) {
     AllDelZyrAccontData();
     for (int i = 0; i < kAccountSlotCount; ++i) AddZyrAccontData(i, slots[static_cast<std::size_t>(i)]);
 }
@@ -225,7 +229,8 @@ void GameInfo::ApplyCharacterList(const MSG_E_S_MAIN_ANS_LOAD_CHARACTERLIST& ans
     for (const auto& c : characters) {
         const std::size_t before = ZyrAccountCharList.size();
         AddZyrAccontCharData(account, c.charname, c.uslevel, c.btclass, c.btHaveTicket, answer.nWorldIdx);
-        if (ZyrAccountCharList.size() > before) ZyrAccountCharList.back().AccountNameWire = answer.accountname;
+        if (ZyrAccountCharList.size() > before)
+            ZyrAccountCharList.back().AccountNameWire = answer.accountname;
     }
 }
 
@@ -235,7 +240,8 @@ void GameInfo::ApplyCharacterList(const MSG_E_S_MAIN_ANS_LOAD_CHARACTERLIST& ans
 void GameInfo::SetCharData(const MSG_E_S_ANS_CHARACTER& answer, std::span<const EQUIITEMDATA> records) {
     const auto code = static_cast<std::uint8_t>(answer.Class & 0xFFu);
     const eCLASS_TYPE base = ZyrDataConvert::ClassConvertBase(code);
-    const int level = static_cast<int>(std::min<std::uint32_t>(answer.Level, std::numeric_limits<int>::max()));
+    const int level =
+        static_cast<int>(std::min<std::uint32_t>(answer.Level, std::numeric_limits<int>::max()));
     auto c = NewCharData(0, base, level, answer.CharName.DisplayUtf8());
     c->nUUID = answer.nUUID;
     c->BaseClass = base;
@@ -248,18 +254,23 @@ void GameInfo::SetCharData(const MSG_E_S_ANS_CHARACTER& answer, std::span<const 
 }
 
 void GameInfo::SetCharEquipment(quor::CharData& character, std::span<const EQUIITEMDATA> records) const {
-    static constexpr eBODYPART kBody[] = {eBODYPART::HELM, eBODYPART::ARMOR, eBODYPART::PANTS, eBODYPART::GLOVES,
-                                          eBODYPART::BOOTS};
+    static constexpr eBODYPART kBody[] = {eBODYPART::HELM, eBODYPART::ARMOR, eBODYPART::PANTS,
+                                          eBODYPART::GLOVES, eBODYPART::BOOTS};
     const std::size_t n = std::min<std::size_t>(records.size(), kUsedEquipmentRecords);
     for (std::size_t i = 0; i < n; ++i) {
-        if (i == 0) SetCharEquipmentAttach(character, records[i], eATTACHPART::WEAPON_R);
-        else if (i == 1) SetCharEquipmentAttach(character, records[i], eATTACHPART::WEAPON_L);
-        else if (i <= 6) SetCharEquipmentBody(character, records[i], kBody[i - 2]);
-        else SetCharEquipmentAttach(character, records[i], eATTACHPART::WING);
+        if (i == 0)
+            SetCharEquipmentAttach(character, records[i], eATTACHPART::WEAPON_R);
+        else if (i == 1)
+            SetCharEquipmentAttach(character, records[i], eATTACHPART::WEAPON_L);
+        else if (i <= 6)
+            SetCharEquipmentBody(character, records[i], kBody[i - 2]);
+        else
+            SetCharEquipmentAttach(character, records[i], eATTACHPART::WING);
     }
 }
 
-void GameInfo::SetCharEquipmentAttach(quor::CharData& character, const EQUIITEMDATA& record, eATTACHPART slot) const {
+void GameInfo::SetCharEquipmentAttach(quor::CharData& character, const EQUIITEMDATA& record,
+                                      eATTACHPART slot) const {
     if (IsEmptyEquipItemNum(record.usItemNum)) return;
     const int type = (record.usItemNum >> 9) & 0x7F;
     const int index = record.usItemNum & 0x1FF;
@@ -282,10 +293,17 @@ void GameInfo::SetCharEquipmentAttach(quor::CharData& character, const EQUIITEMD
                      ItemSupport::IsClassOnlyItem(eCLASS_TYPE::CLASS_Brawler, *row))
                 place = slot == eATTACHPART::WEAPON_L ? eATTACHPART::BR_WEAPON_L : eATTACHPART::BR_WEAPON_R;
             break;
-        case ITEM_TYPE::SHIELD: place = eATTACHPART::SHIELD; break;
-        case ITEM_TYPE::WING: place = eATTACHPART::WING; break;
-        case ITEM_TYPE::HELPER: place = index == 30 ? eATTACHPART::WING : eATTACHPART::HELPER; break;
-        default: break;
+        case ITEM_TYPE::SHIELD:
+            place = eATTACHPART::SHIELD;
+            break;
+        case ITEM_TYPE::WING:
+            place = eATTACHPART::WING;
+            break;
+        case ITEM_TYPE::HELPER:
+            place = index == 30 ? eATTACHPART::WING : eATTACHPART::HELPER;
+            break;
+        default:
+            break;
     }
     PartData& p = character.Attach(place);
     p.ItemType = type;
@@ -306,7 +324,8 @@ void GameInfo::SetBaseCharEquipment(quor::CharData& c, eCLASS_TYPE baseClass) {
     auto armour = [&](int index, std::initializer_list<eBODYPART> parts) {
         for (eBODYPART b : parts) c.SetBodyPart(b, static_cast<int>(b) + 6, index, 14);
     };
-    const auto all = {eBODYPART::HELM, eBODYPART::ARMOR, eBODYPART::PANTS, eBODYPART::GLOVES, eBODYPART::BOOTS};
+    const auto all = {eBODYPART::HELM, eBODYPART::ARMOR, eBODYPART::PANTS, eBODYPART::GLOVES,
+                      eBODYPART::BOOTS};
     switch (baseClass) {
         case eCLASS_TYPE::CLASS_Sorcerer:
             c.SetAttachPart(AP::WEAPON_R, 5, 0, 14);
@@ -394,7 +413,8 @@ void GameInfo::SetCharacterStatus(const MSG_E_S_NOTIFY_MOBILE_CHARACTER_STATUS& 
     c.WingDamageAbsPer = n.nAbsorbAttackDamagePercent;
 }
 
-bool GameInfo::SetVariableItem(const MSG_E_S_ANS_MOBILE_ITEM_INFO_LOAD& a, std::span<const DungeonTicketInfo> tickets) {
+bool GameInfo::SetVariableItem(const MSG_E_S_ANS_MOBILE_ITEM_INFO_LOAD& a,
+                               std::span<const DungeonTicketInfo> tickets) {
     if (!CharData) {
         QLOG(Level1, "SetVariableItem : no current character, answer ignored");
         return false;
@@ -409,19 +429,24 @@ bool GameInfo::SetVariableItem(const MSG_E_S_ANS_MOBILE_ITEM_INFO_LOAD& a, std::
     c.DungeonTicketCount_Free = a.wDungeonTicketCount_Free;
     c.DungeonTicketCount_Pay = a.wDungeonTicketCount_Pay;
     if (CurrentGameType() == eGameType::DivazudeDevud)
-        c.MobilePoint = static_cast<int>(std::min<std::uint32_t>(a.dwMobilePoint, std::numeric_limits<int>::max()));
+        c.MobilePoint =
+            static_cast<int>(std::min<std::uint32_t>(a.dwMobilePoint, std::numeric_limits<int>::max()));
     for (const auto& t : tickets) {
-        const int remain = static_cast<int>(std::min<std::uint32_t>(t.dwRemainSeconds, std::numeric_limits<int>::max()));
-        c.DungeonTicket.emplace_back(t.szGetTime.DisplayUtf8(), remain, static_cast<eDungeonTicketState>(t.btTicketState));
+        const int remain =
+            static_cast<int>(std::min<std::uint32_t>(t.dwRemainSeconds, std::numeric_limits<int>::max()));
+        c.DungeonTicket.emplace_back(t.szGetTime.DisplayUtf8(), remain,
+                                     static_cast<eDungeonTicketState>(t.btTicketState));
     }
     c.StageEntranceTickets.fill(0);
     c.MaxClearStage = a.btOpenStageGrade;
-    for (int i = 0; i < a.btOpenStageGrade && i < quor::CharData::kStageCount; ++i) c.StageEntranceTickets[i] = 1;
+    for (int i = 0; i < a.btOpenStageGrade && i < quor::CharData::kStageCount; ++i)
+        c.StageEntranceTickets[i] = 1;
     return true;
 }
 
 void GameInfo::SetCharIven(quor::CharData& character, std::span<const MobileItemPacketData> records) const {
-    for (const auto& r : records) character.AddInventory(r.wSlotIndex, r.wItemNum, r.btItemLevel, r.btCount, r.btUse);
+    for (const auto& r : records)
+        character.AddInventory(r.wSlotIndex, r.wItemNum, r.btItemLevel, r.btCount, r.btUse);
 }
 
 void GameInfo::SetCharIven(quor::CharData& character, std::span<const EQUIITEMDATA> records) const {

@@ -46,12 +46,13 @@ public:
     struct PushSwitchAnswer {
         bool success = false;  // the answer's result code is 1
         int resultCode = 0;
-        int returnCode = 0;    // "Response"."return_code", 0 when missing
-        std::string memo;      // "Response"."memo"
+        int returnCode = 0;  // "Response"."return_code", 0 when missing
+        std::string memo;    // "Response"."memo"
         std::string errorDescription;
     };
     // The platform's push switch: (push, game push, night push, custom push, answer callback).
-    using PushSwitch = std::function<void(bool, bool, bool, bool, std::function<void(const PushSwitchAnswer&)>)>;
+    using PushSwitch =
+        std::function<void(bool, bool, bool, bool, std::function<void(const PushSwitchAnswer&)>)>;
 
     // The per-class test item list of the test character.
     struct ClassItemList {
@@ -79,8 +80,10 @@ public:
     // Loads each table that is not set yet. A missing asset leaves its table unset; an asset that
     // is refused (wrong type, bad rows) too, and its reason is returned (all reasons, one a line).
     std::string LoadTables(const TableAssetSource& source);
-    void SetTables(std::shared_ptr<const quor::GameTable> game, std::shared_ptr<const quor::ZyrOnlineDataTable> zyr,
-                   std::shared_ptr<const quor::SkillTable> skill, std::shared_ptr<const quor::EffectTable> effect);
+    void SetTables(std::shared_ptr<const quor::GameTable> game,
+                   std::shared_ptr<const quor::ZyrOnlineDataTable> zyr,
+                   std::shared_ptr<const quor::SkillTable> skill,
+                   std::shared_ptr<const quor::EffectTable> effect);
     const quor::GameTable* GameTable() const { return gameTable_.get(); }
     const quor::ZyrOnlineDataTable* ZyrOnlineData() const { return zyrTable_.get(); }
     const quor::SkillTable* SkillTableData() const { return skillTable_.get(); }
@@ -127,14 +130,16 @@ public:
     // look of its class, then records 0..7).
     void SetCharData(const MSG_E_S_ANS_CHARACTER& answer, std::span<const EQUIITEMDATA> records);
     void SetCharEquipment(quor::CharData& character, std::span<const EQUIITEMDATA> records) const;
-    void SetCharEquipmentAttach(quor::CharData& character, const EQUIITEMDATA& record, eATTACHPART slot) const;
+    void SetCharEquipmentAttach(quor::CharData& character, const EQUIITEMDATA& record,
+                                eATTACHPART slot) const;
     static void SetCharEquipmentBody(quor::CharData& character, const EQUIITEMDATA& record, eBODYPART part);
     static void SetBaseCharEquipment(quor::CharData& character, eCLASS_TYPE baseClass);
     // The server's computed statistics into the current character; ignored without one.
     void SetCharacterStatus(const MSG_E_S_NOTIFY_MOBILE_CHARACTER_STATUS& notice);
     // Coins, mobile level, ticket counts, tickets and opened stages into the current character;
     // false (nothing changed) without one.
-    bool SetVariableItem(const MSG_E_S_ANS_MOBILE_ITEM_INFO_LOAD& answer, std::span<const DungeonTicketInfo> tickets);
+    bool SetVariableItem(const MSG_E_S_ANS_MOBILE_ITEM_INFO_LOAD& answer,
+                         std::span<const DungeonTicketInfo> tickets);
     void SetCharIven(quor::CharData& character, std::span<const MobileItemPacketData> records) const;
     // The older form: each record through CharData::AddInven(item number, level).
     void SetCharIven(quor::CharData& character, std::span<const EQUIITEMDATA> records) const;
@@ -142,7 +147,8 @@ public:
 
     // --- whole answers (each reads all of its input before it changes anything) ---
     // 1008: all 20 slots, slot 0 first.
-    void ApplyRegisteredSlots(std::span<const MSG_E_S_MAIN_ANS_LOAD_REG_CHARACTER_DATA, kAccountSlotCount> slots);
+    void ApplyRegisteredSlots(
+        std::span<const MSG_E_S_MAIN_ANS_LOAD_REG_CHARACTER_DATA, kAccountSlotCount> slots);
     // 1004: the browsed list of one account.
     void ApplyCharacterList(const MSG_E_S_MAIN_ANS_LOAD_CHARACTERLIST& answer,
                             std::span<const CharacterListBaseInfo> characters);
@@ -165,7 +171,8 @@ public:
     static eGameType CurrentGameType();
 
 private:
-    std::shared_ptr<quor::CharData> NewCharData(std::int64_t id, eCLASS_TYPE cls, int level, std::string name) const;
+    std::shared_ptr<quor::CharData> NewCharData(std::int64_t id, eCLASS_TYPE cls, int level,
+                                                std::string name) const;
     void SwitchPushOff();
 
     std::shared_ptr<const quor::GameTable> gameTable_;

@@ -32,10 +32,11 @@ void SetFixtureRates(CharData& c) {
     c.TotemDamagePer = c.WideAreaDamagePer = c.ChastisementDamagePer = c.RageDamagePer = 5;
 }
 
-constexpr std::array<const char*, 10> kClassNames = {"마도사", "전사", "궁수",   "마법검사", "군주",
+constexpr std::array<const char*, 10> kClassNames = {"마도사", "전사",   "궁수",   "마법검사", "군주",
                                                      "주술사", "격투가", "창술사", "룬술사",   "처단자"};
-constexpr std::array<const char*, 10> kTestCharNames = {"id마도사", "id전사",   "id궁수", "id마법검사", "id군주",
-                                                        "id주술사", "id격투가", "창술사", "룬술사",     "처단자"};
+constexpr std::array<const char*, 10> kTestCharNames = {"id마도사", "id전사",   "id궁수",   "id마법검사",
+                                                        "id군주",   "id주술사", "id격투가", "창술사",
+                                                        "룬술사",   "처단자"};
 constexpr const char* kTestServerName = "Test Server";
 constexpr const char* kTestAccountName = "testaccount";
 
@@ -51,7 +52,9 @@ const std::vector<int> kFullSet = {7, 8, 9, 10, 11};
 const std::vector<int> kNoHelm = {8, 9, 10, 11};
 const std::vector<int> kNoGloves = {7, 8, 9, 11};
 
-ItemGroup Sets(const std::vector<int>& types, std::vector<int> sets) { return {true, types, std::move(sets)}; }
+ItemGroup Sets(const std::vector<int>& types, std::vector<int> sets) {
+    return {true, types, std::move(sets)};
+}
 ItemGroup Items(int type, std::vector<int> indexes) { return {false, {type}, std::move(indexes)}; }
 
 struct ClassItems {
@@ -90,7 +93,8 @@ const std::vector<ClassItems>& TestItemTable() {
           Items(6, {30, 40, 41}), Items(12, {278, 269, 270, 266, 267})}},
         {C::CLASS_Runecaster,
          {Sets(kFullSet, {116, 117, 118, 119, 120, 121, 122, 123}), Items(0, {0}),
-          Items(2, {28, 29, 30, 31, 32, 33, 34}), Items(6, {19, 23, 42}), Items(12, {133, 1, 467, 266, 267, 4})}},
+          Items(2, {28, 29, 30, 31, 32, 33, 34}), Items(6, {19, 23, 42}),
+          Items(12, {133, 1, 467, 266, 267, 4})}},
     };
     return table;
 }
@@ -185,7 +189,8 @@ bool GameInfo::TestAccountCharData(eCLASS_TYPE cls) {
     if (gameTable_)
         for (const auto& r : gameTable_->MobileEquipmentInfos)
             if (r.Reaver == 1 && r.Itemlevel == 15)
-                itemsList.emplace_back(eCLASS_TYPE::CLASS_Reaver, r.Type * kItemIndexCount + r.ItemIndex % kItemIndexCount);
+                itemsList.emplace_back(eCLASS_TYPE::CLASS_Reaver,
+                                       r.Type * kItemIndexCount + r.ItemIndex % kItemIndexCount);
 
     for (const auto& e : itemsList)
         if (static_cast<int>(e.class_) == slot->MainCharBaseClass) {
@@ -256,10 +261,12 @@ std::vector<std::string> GameInfo::SetupOffline(eCLASS_TYPE cls) {
     log(fmt::format("offline: server \"{}\", {} counted account slots", ServerName(), EnableAccountCount));
     for (const auto& s : ZyrAccountList)
         if (s.Occupied())
-            log(fmt::format("offline: slot {} account {} character {} class {} level {} world {}", s.Num, s.AccountID,
-                            s.MainCharName, s.MainCharCharClass, s.MainCharLevel, s.MainCharWorldIdx));
+            log(fmt::format("offline: slot {} account {} character {} class {} level {} world {}", s.Num,
+                            s.AccountID, s.MainCharName, s.MainCharCharClass, s.MainCharLevel,
+                            s.MainCharWorldIdx));
     const quor::CharData& c = *CharData;
-    log(fmt::format("offline: character {} class {} level {} mobile level {}, {} inventory records, "
+    log(
+        fmt::format("offline: character {} class {} level {} mobile level {}, {} inventory records, "
                     "tickets {} free {} paid, highest stage {}",
                     c.HanName, static_cast<int>(c.Class), c.Level, c.MobileLevel, c.Inven.size(),
                     c.DungeonTicketCount_Free, c.DungeonTicketCount_Pay, c.MaxClearStage));

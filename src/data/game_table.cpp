@@ -24,36 +24,46 @@ QUOR_ROW_COLUMNS(GameTable::InfiniteStage::Param, QUOR_INFINITE_STAGE_COLUMNS)
 QUOR_ROW_COLUMNS(GameTable::InfiniteMonsterGroup::Param, QUOR_INFINITE_MONSTER_GROUP_COLUMNS)
 
 TableLoadResult<GameTable> GameTable::Load(std::string_view json, std::string assetName) {
-    static constexpr const char* kSheets[] = {
-        "Worlds",       "MobileEquipmentInfos", "MobileItemEnchants", "MobileMixs",
-        "Characters",   "Monsters",             "Stages",             "StageRewards",
-        "StageRewardViews", "RewardBoards",     "ServerLists",        "Sounds",
-        "FormulaDatas", "ItemTooltips",         "ItemTooltipTexts",   "InfiniteStageRewards",
-        "InfiniteStages", "InfiniteMonsterGroups"};
+    static constexpr const char* kSheets[] = {"Worlds",
+                                              "MobileEquipmentInfos",
+                                              "MobileItemEnchants",
+                                              "MobileMixs",
+                                              "Characters",
+                                              "Monsters",
+                                              "Stages",
+                                              "StageRewards",
+                                              "StageRewardViews",
+                                              "RewardBoards",
+                                              "ServerLists",
+                                              "Sounds",
+                                              "FormulaDatas",
+                                              "ItemTooltips",
+                                              "ItemTooltipTexts",
+                                              "InfiniteStageRewards",
+                                              "InfiniteStages",
+                                              "InfiniteMonsterGroups"};
     TableLoadResult<GameTable> result;
     nlohmann::json doc;
     table_detail::SheetContext ctx;
     if (!table_detail::OpenAsset(json, assetName, TypeName, kSheets, doc, ctx, result.error)) return result;
     auto t = std::make_unique<GameTable>();
     auto& e = result.error;
-    const bool ok = ReadSheet(ctx, "Worlds", t->Worlds, e) &&
-                    ReadSheet(ctx, "MobileEquipmentInfos", t->MobileEquipmentInfos, e) &&
-                    ReadSheet(ctx, "MobileItemEnchants", t->MobileItemEnchants, e) &&
-                    ReadSheet(ctx, "MobileMixs", t->MobileMixs, e) &&
-                    ReadSheet(ctx, "Characters", t->Characters, e) &&
-                    ReadSheet(ctx, "Monsters", t->Monsters, e) &&
-                    ReadSheet(ctx, "Stages", t->Stages, e) &&
-                    ReadSheet(ctx, "StageRewards", t->StageRewards, e) &&
-                    ReadSheet(ctx, "StageRewardViews", t->StageRewardViews, e) &&
-                    ReadSheet(ctx, "RewardBoards", t->RewardBoards, e) &&
-                    ReadSheet(ctx, "ServerLists", t->ServerLists, e) &&
-                    ReadSheet(ctx, "Sounds", t->Sounds, e) &&
-                    ReadSheet(ctx, "FormulaDatas", t->FormulaDatas, e) &&
-                    ReadSheet(ctx, "ItemTooltips", t->ItemTooltips, e) &&
-                    ReadSheet(ctx, "ItemTooltipTexts", t->ItemTooltipTexts, e) &&
-                    ReadSheet(ctx, "InfiniteStageRewards", t->InfiniteStageRewards, e) &&
-                    ReadSheet(ctx, "InfiniteStages", t->InfiniteStages, e) &&
-                    ReadSheet(ctx, "InfiniteMonsterGroups", t->InfiniteMonsterGroups, e);
+    const bool ok =
+        ReadSheet(ctx, "Worlds", t->Worlds, e) &&
+        ReadSheet(ctx, "MobileEquipmentInfos", t->MobileEquipmentInfos, e) &&
+        ReadSheet(ctx, "MobileItemEnchants", t->MobileItemEnchants, e) &&
+        ReadSheet(ctx, "MobileMixs", t->MobileMixs, e) && ReadSheet(ctx, "Characters", t->Characters, e) &&
+        ReadSheet(ctx, "Monsters", t->Monsters, e) && ReadSheet(ctx, "Stages", t->Stages, e) &&
+        ReadSheet(ctx, "StageRewards", t->StageRewards, e) &&
+        ReadSheet(ctx, "StageRewardViews", t->StageRewardViews, e) &&
+        ReadSheet(ctx, "RewardBoards", t->RewardBoards, e) &&
+        ReadSheet(ctx, "ServerLists", t->ServerLists, e) && ReadSheet(ctx, "Sounds", t->Sounds, e) &&
+        ReadSheet(ctx, "FormulaDatas", t->FormulaDatas, e) &&
+        ReadSheet(ctx, "ItemTooltips", t->ItemTooltips, e) &&
+        ReadSheet(ctx, "ItemTooltipTexts", t->ItemTooltipTexts, e) &&
+        ReadSheet(ctx, "InfiniteStageRewards", t->InfiniteStageRewards, e) &&
+        ReadSheet(ctx, "InfiniteStages", t->InfiniteStages, e) &&
+        ReadSheet(ctx, "InfiniteMonsterGroups", t->InfiniteMonsterGroups, e);
     if (ok) result.table = std::move(t);
     return result;
 }

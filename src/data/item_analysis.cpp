@@ -57,7 +57,9 @@ void LogLine(const std::string& text) { PushLog(text, eLogLevel::Level2); }
 
 static_assert(std::is_same_v<ItemAnalysis::ItemList, CharData::ItemList>);
 
-ItemAnalysis::ItemAnalysis(ItemUpgradeRequests* requests) : followGame_(true) { sources_.requests = requests; }
+ItemAnalysis::ItemAnalysis(ItemUpgradeRequests* requests) : followGame_(true) {
+    sources_.requests = requests;
+}
 
 ItemAnalysis::ItemAnalysis(Sources sources) : sources_(sources) {}
 
@@ -98,17 +100,54 @@ int ItemAnalysis::GetPriority(int itemType) {
 
 int ItemAnalysis::ClassLine(eCLASS_TYPE cls) {
     switch (static_cast<int>(cls)) {
-        case 0: case 11: case 17: case 27: return 0;
-        case 1: case 12: case 18: case 28: return 1;
-        case 2: case 13: case 19: case 29: return 2;
-        case 3: case 20: case 30: return 3;
-        case 4: case 21: case 31: return 4;
-        case 5: case 14: case 22: case 32: return 5;
-        case 6: case 23: case 33: return 6;
-        case 7: case 24: case 34: return 7;
-        case 8: case 15: case 25: case 35: return 8;
-        case 9: case 16: case 26: case 36: return 9;
-        default: return -1;
+        case 0:
+        case 11:
+        case 17:
+        case 27:
+            return 0;
+        case 1:
+        case 12:
+        case 18:
+        case 28:
+            return 1;
+        case 2:
+        case 13:
+        case 19:
+        case 29:
+            return 2;
+        case 3:
+        case 20:
+        case 30:
+            return 3;
+        case 4:
+        case 21:
+        case 31:
+            return 4;
+        case 5:
+        case 14:
+        case 22:
+        case 32:
+            return 5;
+        case 6:
+        case 23:
+        case 33:
+            return 6;
+        case 7:
+        case 24:
+        case 34:
+            return 7;
+        case 8:
+        case 15:
+        case 25:
+        case 35:
+            return 8;
+        case 9:
+        case 16:
+        case 26:
+        case 36:
+            return 9;
+        default:
+            return -1;
     }
 }
 
@@ -141,7 +180,8 @@ void ItemAnalysis::Create(ItemList& inventory) {
     for (auto& item : tOrderInven) {
         BotItem::RecipeList recipes;
         for (const auto& r : sources_.game->MobileMixs)
-            if (NamesItem(r, item->ItemType(), item->ItemIndex()) && ClassTest(r, line)) recipes.push_back(&r);
+            if (NamesItem(r, item->ItemType(), item->ItemIndex()) && ClassTest(r, line))
+                recipes.push_back(&r);
         if (!recipes.empty()) item->m_recipeItems = std::move(recipes);
     }
 }
@@ -154,7 +194,8 @@ int ItemAnalysis::Held(int type, int index) const {
     return held;
 }
 
-void ItemAnalysis::CollectNeeds(Type kind, int type, int index, const BotItemPtr& item, StageList& out) const {
+void ItemAnalysis::CollectNeeds(Type kind, int type, int index, const BotItemPtr& item,
+                                StageList& out) const {
     if (!sources_.game) return;
     for (const auto& view : sources_.game->StageRewardViews) {
         if (view.ItemType != type || view.ItemIndex != index || view.ClearInfo != 2) continue;
@@ -192,9 +233,10 @@ bool ItemAnalysis::ProcessEnchantAndUpgradeItemInfo(bool send) {
         const int level = Level(*item);
         if (level > 14 || !sources_.game) continue;
         const int grade = Grade(*item);
-        const auto* row = sources_.game->FindMobileItemEnchant([&](const GameTable::MobileItemEnchant::Param& r) {
-            return r.Type == item->ItemType() && r.ItemIndex == item->ItemIndex() && r.Grade == grade;
-        });
+        const auto* row =
+            sources_.game->FindMobileItemEnchant([&](const GameTable::MobileItemEnchant::Param& r) {
+                return r.Type == item->ItemType() && r.ItemIndex == item->ItemIndex() && r.Grade == grade;
+            });
         if (!row) continue;
         const int held = Held(row->MaterialItemType, row->MaterialItemIndex);
         int needed = row->Count;
@@ -202,12 +244,12 @@ bool ItemAnalysis::ProcessEnchantAndUpgradeItemInfo(bool send) {
         if (held >= needed) {
             const int slot = item->m_refMobileItemData->InvenNum;
             if (send && CanSend(slot)) {
-                PushSpecialLog(fmt::format("아이템강화 : {}+{} Inven Num {} Needed Num {}", row->Name, level, held,
-                                           row->Count),
+                PushSpecialLog(fmt::format("아이템강화 : {}+{} Inven Num {} Needed Num {}", row->Name, level,
+                                           held, row->Count),
                                eSpecialLog::AutoPlay);
-                TextLog::TextFileOut(fmt::format("[인첸트]\t(인첸트아이템)\t{}\t(CurrentLevel)\t{}", ItemName(*item),
-                                                 level),
-                                     true);
+                TextLog::TextFileOut(
+                    fmt::format("[인첸트]\t(인첸트아이템)\t{}\t(CurrentLevel)\t{}", ItemName(*item), level),
+                    true);
                 sources_.requests->Send_E_C_REQ_MOBILE_ITEM_ENCHANT(static_cast<std::uint16_t>(slot));
                 return true;
             }
@@ -289,10 +331,11 @@ const ItemAnalysis::StageList& ItemAnalysis::MakeRewardStageList(bool inMinLevel
         const std::string header = std::string("[정보-스테이지공략전체아이템]\t") + rule;
         TextLog::TextFileOut(header, true);
         for (const auto& e : list)
-            TextLog::TextFileOut(fmt::format("{}{}{}{}\t(재료)\t{}", prefix, e.m_iStage,
-                                             e.m_eUpgradeType == Type::UT_MIX ? "\t(조합아이템)\t" : "\t(강화아이템)\t",
-                                             ItemName(*e.m_refItem), e.m_stMatrialItemName),
-                                 true);
+            TextLog::TextFileOut(
+                fmt::format("{}{}{}{}\t(재료)\t{}", prefix, e.m_iStage,
+                            e.m_eUpgradeType == Type::UT_MIX ? "\t(조합아이템)\t" : "\t(강화아이템)\t",
+                            ItemName(*e.m_refItem), e.m_stMatrialItemName),
+                true);
         TextLog::TextFileOut(header, true);
     };
     if (inLog) logList(*m_listStages, "[정보-스테이지공략아이템]\t(스테이지)\t");
@@ -304,7 +347,8 @@ const ItemAnalysis::StageList& ItemAnalysis::MakeRewardStageList(bool inMinLevel
             const std::string itemName = ItemName(*first.m_refItem);
             const std::string material = first.m_stMatrialItemName;
             for (const auto& e : *m_listStages)
-                if (ItemName(*e.m_refItem) == itemName && e.m_stMatrialItemName == material) narrowed->push_back(e);
+                if (ItemName(*e.m_refItem) == itemName && e.m_stMatrialItemName == material)
+                    narrowed->push_back(e);
             std::stable_sort(narrowed->begin(), narrowed->end(), order);
         }
         m_recommendStageList = std::move(narrowed);
@@ -321,7 +365,8 @@ const ItemAnalysis::UpgradeItemInfo* ItemAnalysis::GetUpgradeItemInfo(int index)
 void ItemAnalysis::Print() const {
     TextLog::TextFileOut("======================== StageReward", true);
     for (const auto& e : *m_listStages)
-        TextLog::TextFileOut(fmt::format("===> Stage : {} Item : {}", e.m_iStage, e.m_stMatrialItemName), true);
+        TextLog::TextFileOut(fmt::format("===> Stage : {} Item : {}", e.m_iStage, e.m_stMatrialItemName),
+                             true);
 }
 
 }  // namespace quor

@@ -33,9 +33,9 @@ public:
     struct UpgradeItemInfo {
         enum class UPGRADETYPE : int { UT_ENCHANT = 0, UT_MIX = 1 };
         UPGRADETYPE m_eUpgradeType = UPGRADETYPE::UT_ENCHANT;
-        int m_iStage = 0;                  // BattleAreaManager of the StageRewardView row
-        std::string m_stMatrialItemName;   // the material's name from the item table
-        BotItemPtr m_refItem;              // the item that needs it
+        int m_iStage = 0;                 // BattleAreaManager of the StageRewardView row
+        std::string m_stMatrialItemName;  // the material's name from the item table
+        BotItemPtr m_refItem;             // the item that needs it
     };
     using StageList = std::vector<UpgradeItemInfo>;
 
@@ -45,7 +45,7 @@ public:
         const ZyrOnlineDataTable* items = nullptr;  // material names
         eCLASS_TYPE characterClass = eCLASS_TYPE::CLASS_NONE;
         eGameType gameType = eGameType::ZyrQira2;
-        ItemUpgradeRequests* requests = nullptr;    // where the passes send; none = cannot send
+        ItemUpgradeRequests* requests = nullptr;  // where the passes send; none = cannot send
     };
 
     // Item types in priority order: wings, the weapons, the helper, the body parts, the shield.

@@ -23,7 +23,8 @@ bool ItemSupport::IsClassOnlyItem(eCLASS_TYPE cls, const ItemRow& row) {
     return set == 1 && cols[static_cast<std::size_t>(cls)] != 0;
 }
 
-bool ItemSupport::IsClassOnlyItem(eCLASS_TYPE cls, int itemtype, int itemindex, const ZyrOnlineDataTable& table) {
+bool ItemSupport::IsClassOnlyItem(eCLASS_TYPE cls, int itemtype, int itemindex,
+                                  const ZyrOnlineDataTable& table) {
     const auto* row = table.FindItem(itemtype, itemindex);
     return row && IsClassOnlyItem(cls, *row);
 }
@@ -35,8 +36,8 @@ ItemData::ItemData(std::int64_t uid, int type, int index, int level, const ZyrOn
 
 ItemData::ItemData(std::int64_t id, int index, int level) : UID(id), Index(index), Level(level) {}
 
-ItemData::ItemData(std::int64_t id, int type, int index, int level, int slot, std::string name, std::string path,
-                   std::string file)
+ItemData::ItemData(std::int64_t id, int type, int index, int level, int slot, std::string name,
+                   std::string path, std::string file)
     : UID(id),
       Type(type),
       Index(index),

@@ -27,7 +27,8 @@ public:
     // True when exactly one of the ten class columns is non-zero (negatives count) and it is `cls`'s.
     static bool IsClassOnlyItem(eCLASS_TYPE cls, const ItemRow& row);
     // The same on the first item row of that type and index; false without one.
-    static bool IsClassOnlyItem(eCLASS_TYPE cls, int itemtype, int itemindex, const ZyrOnlineDataTable& table);
+    static bool IsClassOnlyItem(eCLASS_TYPE cls, int itemtype, int itemindex,
+                                const ZyrOnlineDataTable& table);
     static bool IsMultEqui(const ItemRow&) { return false; }
 };
 

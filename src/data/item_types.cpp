@@ -15,11 +15,16 @@ QUOR_ITEM_TYPE GetQuorItemType(int itemnum) {
 
 int ConsumeItemIndex(eConsumeItem item) {
     switch (item) {
-        case eConsumeItem::LifePotion: return kQuorLifePotionIndex;
-        case eConsumeItem::ManaPotion: return kQuorManaPotionIndex;
-        case eConsumeItem::PowerScroll: return kQuorPowerScrollIndex;
-        case eConsumeItem::DefenseScroll: return kQuorDefenseScrollIndex;
-        default: return kQuorLifePotionIndex;
+        case eConsumeItem::LifePotion:
+            return kQuorLifePotionIndex;
+        case eConsumeItem::ManaPotion:
+            return kQuorManaPotionIndex;
+        case eConsumeItem::PowerScroll:
+            return kQuorPowerScrollIndex;
+        case eConsumeItem::DefenseScroll:
+            return kQuorDefenseScrollIndex;
+        default:
+            return kQuorLifePotionIndex;
     }
 }
 

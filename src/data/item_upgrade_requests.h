@@ -13,7 +13,8 @@ public:
     // Enhance the item in an inventory slot.
     virtual void Send_E_C_REQ_MOBILE_ITEM_ENCHANT(std::uint16_t wItemSlotIndex) = 0;
     // Mix the item in wItemSlotIndex with the mix book in wMixerSlotIndex.
-    virtual void Send_E_C_REQ_MOBILE_ITEM_UPGRADE(std::uint16_t wMixerSlotIndex, std::uint16_t wItemSlotIndex) = 0;
+    virtual void Send_E_C_REQ_MOBILE_ITEM_UPGRADE(std::uint16_t wMixerSlotIndex,
+                                                  std::uint16_t wItemSlotIndex) = 0;
 };
 
 }  // namespace quor

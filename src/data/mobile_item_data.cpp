@@ -3,12 +3,13 @@
 namespace quor {
 
 const GameTable::MobileEquipmentInfo::Param* FindEquipmentInfo(const GameTable& table, int type, int index) {
-    return table.FindMobileEquipmentInfo(
-        [&](const GameTable::MobileEquipmentInfo::Param& r) { return r.Type == type && r.ItemIndex == index; });
+    return table.FindMobileEquipmentInfo([&](const GameTable::MobileEquipmentInfo::Param& r) {
+        return r.Type == type && r.ItemIndex == index;
+    });
 }
 
-MobileItemData::MobileItemData(int invennum, int itemnum, int itemlevel, int itemcount, int itemoverlab, int use,
-                               const GameTable* table)
+MobileItemData::MobileItemData(int invennum, int itemnum, int itemlevel, int itemcount, int itemoverlab,
+                               int use, const GameTable* table)
     : InvenNum(invennum),
       ItemNum(itemnum),
       ItemLevel(itemlevel),

@@ -13,7 +13,7 @@ public:
     int ItemIndex = -1;  // -1 = empty
     int ItemSlot = 0;    // the item row's ItemSlot of the worn item
     int Level = 0;
-    int ExtOption = 0;   // not set by the client
+    int ExtOption = 0;                     // not set by the client
     std::shared_ptr<MobileItemData> data;  // shared with the inventory list that holds it
 
     // Back to empty; ExtOption is kept.

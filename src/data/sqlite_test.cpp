@@ -62,7 +62,6 @@ bool SourceSwitchedOff() {
 
 void LogFailure(const std::string& text) { PushLog(text, eLogLevel::Level2); }
 
-
 template <class Row>
 std::string ColumnList(std::initializer_list<std::string_view> except = {}) {
     std::string out;
@@ -125,9 +124,11 @@ std::shared_ptr<Connection> OpenFile(const std::filesystem::path& path, std::str
 DataValueType TypeOfDeclared(const char* decl) {
     if (!decl) return DataValueType::Null;
     std::string d(decl);
-    std::transform(d.begin(), d.end(), d.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(d.begin(), d.end(), d.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (d.find("INT") != std::string::npos) return DataValueType::Integer;
-    if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos) return DataValueType::Text;
+    if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos)
+        return DataValueType::Text;
     if (d.find("REAL") != std::string::npos || d.find("FLOA") != std::string::npos ||
         d.find("DOUB") != std::string::npos)
         return DataValueType::Real;
@@ -136,10 +137,14 @@ DataValueType TypeOfDeclared(const char* decl) {
 
 DataValueType TypeOfValue(const DataValue& v) {
     switch (v.index()) {
-        case 1: return DataValueType::Integer;
-        case 2: return DataValueType::Real;
-        case 3: return DataValueType::Text;
-        default: return DataValueType::Null;
+        case 1:
+            return DataValueType::Integer;
+        case 2:
+            return DataValueType::Real;
+        case 3:
+            return DataValueType::Text;
+        default:
+            return DataValueType::Null;
     }
 }
 
@@ -147,20 +152,24 @@ bool Bind(sqlite3_stmt* stmt, int at, const DataValue& v) {
     if (const auto* i = std::get_if<std::int64_t>(&v)) return sqlite3_bind_int64(stmt, at, *i) == SQLITE_OK;
     if (const auto* d = std::get_if<double>(&v)) return sqlite3_bind_double(stmt, at, *d) == SQLITE_OK;
     if (const auto* s = std::get_if<std::string>(&v))
-        return sqlite3_bind_text(stmt, at, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        return sqlite3_bind_text(stmt, at, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT) ==
+               SQLITE_OK;
     return sqlite3_bind_null(stmt, at) == SQLITE_OK;
 }
 
 DataValue Read(sqlite3_stmt* stmt, int col) {
     switch (sqlite3_column_type(stmt, col)) {
-        case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(stmt, col));
-        case SQLITE_FLOAT: return sqlite3_column_double(stmt, col);
+        case SQLITE_INTEGER:
+            return static_cast<std::int64_t>(sqlite3_column_int64(stmt, col));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt, col);
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
             return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
         }
-        default: return std::monostate{};
+        default:
+            return std::monostate{};
     }
 }
 
@@ -175,7 +184,8 @@ bool Run(sqlite3* db, Kind kind, const SqlQuery& query, DataSet& out, std::strin
     const std::string where = "SqliteTest " + std::to_string(static_cast<int>(kind)) + ": ";
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, query.text.c_str(), static_cast<int>(query.text.size()), &raw, &tail) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, query.text.c_str(), static_cast<int>(query.text.size()), &raw, &tail) !=
+        SQLITE_OK)
         return Failed(error, where + sqlite3_errmsg(db));
     StmtPtr stmt(raw);
     if (!stmt) return Failed(error, where + "empty query");
@@ -207,7 +217,8 @@ bool Run(sqlite3* db, Kind kind, const SqlQuery& query, DataSet& out, std::strin
         if (table.Rows.empty())
             for (int c = 0; c < columns; ++c)
                 if (table.Columns[static_cast<std::size_t>(c)].type == DataValueType::Null)
-                    table.Columns[static_cast<std::size_t>(c)].type = TypeOfValue(row[static_cast<std::size_t>(c)]);
+                    table.Columns[static_cast<std::size_t>(c)].type =
+                        TypeOfValue(row[static_cast<std::size_t>(c)]);
         table.Rows.push_back(std::move(row));
     }
     if (!table.Rows.empty()) out.Tables.push_back(std::move(table));
@@ -218,8 +229,12 @@ bool Run(sqlite3* db, Kind kind, const SqlQuery& query, DataSet& out, std::strin
 
 const std::map<Kind, std::string>& SqliteTest::EnumToDBFileName() {
     static const std::map<Kind, std::string> names = {
-        {Kind::CharacterEffect, "/chrEffect.db"}, {Kind::Skill, "/skill.db"}, {Kind::PassiveObject, "/skill.db"},
-        {Kind::HitEffect, "/skill.db"},           {Kind::AI, "/AI.db"},       {Kind::FormulaData, "/FormulaData.db"},
+        {Kind::CharacterEffect, "/chrEffect.db"},
+        {Kind::Skill, "/skill.db"},
+        {Kind::PassiveObject, "/skill.db"},
+        {Kind::HitEffect, "/skill.db"},
+        {Kind::AI, "/AI.db"},
+        {Kind::FormulaData, "/FormulaData.db"},
     };
     return names;
 }
@@ -236,12 +251,18 @@ const std::vector<std::pair<Kind, std::string>>& SqliteTest::AllToDBFileName() {
 
 std::string_view SqliteTest::TableName(DataBaseKind kind) {
     switch (kind) {
-        case Kind::CharacterEffect: return "CHR_EFFECT_SHOW";
-        case Kind::Skill: return "QUOR_SKILL";
-        case Kind::PassiveObject: return "PASSIVE_OBJECT_INFO";
-        case Kind::HitEffect: return "HIT_EFFECT";
-        case Kind::AI: return "AI";
-        case Kind::FormulaData: return "FormulaData";
+        case Kind::CharacterEffect:
+            return "CHR_EFFECT_SHOW";
+        case Kind::Skill:
+            return "QUOR_SKILL";
+        case Kind::PassiveObject:
+            return "PASSIVE_OBJECT_INFO";
+        case Kind::HitEffect:
+            return "HIT_EFFECT";
+        case Kind::AI:
+            return "AI";
+        case Kind::FormulaData:
+            return "FormulaData";
     }
     return {};
 }
@@ -279,7 +300,8 @@ void SqliteTest::CopyDB() {
     }
 }
 
-std::optional<DataSet> SqliteTest::ExecuteDataSet(DataBaseKind db, const SqlQuery& query, std::string* error) {
+std::optional<DataSet> SqliteTest::ExecuteDataSet(DataBaseKind db, const SqlQuery& query,
+                                                  std::string* error) {
     if (error) error->clear();
     if (SourceSwitchedOff()) return std::nullopt;
     auto& s = state();
@@ -316,9 +338,15 @@ void SqliteTest::Close() {
 
 SqliteTest::eColumn SqliteTest::GetItemIndexByColumnName(std::string_view name) {
     static constexpr std::pair<std::string_view, eColumn> kNames[] = {
-        {"ItemIndex", eColumn::ItemIndex}, {"Name", eColumn::Name},       {"DamMin", eColumn::DamMin},
-        {"DamMax", eColumn::DamMax},       {"Defence", eColumn::Defence}, {"MagDef", eColumn::MagDef},
-        {"Def", eColumn::Def},             {"ModelPath", eColumn::ModelPath}, {"ModelFile", eColumn::ModelFile},
+        {"ItemIndex", eColumn::ItemIndex},
+        {"Name", eColumn::Name},
+        {"DamMin", eColumn::DamMin},
+        {"DamMax", eColumn::DamMax},
+        {"Defence", eColumn::Defence},
+        {"MagDef", eColumn::MagDef},
+        {"Def", eColumn::Def},
+        {"ModelPath", eColumn::ModelPath},
+        {"ModelFile", eColumn::ModelFile},
     };
     for (const auto& [n, c] : kNames)
         if (n == name) return c;
@@ -331,9 +359,11 @@ SqlQuery SqliteTest::HitEffectQuery(std::string_view attackKind) {
 }
 
 SqlQuery SqliteTest::AIQuery(std::string_view characterName) {
-    return {"SELECT \"SkillIndex\", \"SkillName\", \"ActionState\", \"CharacterName\", \"HpCondition\", \"Rate\", "
-            "\"UseNum\", \"Importance\" FROM \"AI\" WHERE \"CharacterName\" = ?1",
-            {std::string(characterName)}};
+    return {
+        "SELECT \"SkillIndex\", \"SkillName\", \"ActionState\", \"CharacterName\", \"HpCondition\", "
+        "\"Rate\", "
+        "\"UseNum\", \"Importance\" FROM \"AI\" WHERE \"CharacterName\" = ?1",
+        {std::string(characterName)}};
 }
 
 SqlQuery SqliteTest::CharacterEffectQuery(std::string_view characterName) {
@@ -343,31 +373,36 @@ SqlQuery SqliteTest::CharacterEffectQuery(std::string_view characterName) {
 }
 
 SqlQuery SqliteTest::PassiveObjectQuery(int skillIndex) {
-    return {"SELECT \"PassiveObjectIndex\", \"ObjectName\", \"Type\", \"Path\", \"SpawnObjectIndex\" FROM "
-            "\"PASSIVE_OBJECT_INFO\" WHERE \"SkillIndex\" = ?1",
-            {static_cast<std::int64_t>(skillIndex)}};
+    return {
+        "SELECT \"PassiveObjectIndex\", \"ObjectName\", \"Type\", \"Path\", \"SpawnObjectIndex\" FROM "
+        "\"PASSIVE_OBJECT_INFO\" WHERE \"SkillIndex\" = ?1",
+        {static_cast<std::int64_t>(skillIndex)}};
 }
 
 SqlQuery SqliteTest::SkillQuery(std::string_view className) {
     static const std::string text =
-        "SELECT " + ColumnList<SkillTable::QUOR_SKILL::Param>({"ID", "HanSkillName", "Class", "ModelFileName2"}) +
+        "SELECT " +
+        ColumnList<SkillTable::QUOR_SKILL::Param>({"ID", "HanSkillName", "Class", "ModelFileName2"}) +
         " FROM \"QUOR_SKILL\" WHERE \"Class\" = ?1";
     return {text, {std::string(className)}};
 }
 
 SqlQuery SqliteTest::FormulaAllQuery() {
-    static const std::string text = "SELECT " + ColumnList<GameTable::FormulaData::Param>() + " FROM \"FormulaData\"";
+    static const std::string text =
+        "SELECT " + ColumnList<GameTable::FormulaData::Param>() + " FROM \"FormulaData\"";
     return {text, {}};
 }
 
 SqlQuery SqliteTest::FormulaQuery(int skillIndex, std::string_view className, std::string_view maxMin) {
-    return {"SELECT \"Formula\", \"MaxMin\" FROM \"FormulaData\" WHERE \"SkillIndex\" = ?1 AND \"Class\" = ?2 AND "
-            "\"MaxMin\" = ?3",
-            {static_cast<std::int64_t>(skillIndex), std::string(className), std::string(maxMin)}};
+    return {
+        "SELECT \"Formula\", \"MaxMin\" FROM \"FormulaData\" WHERE \"SkillIndex\" = ?1 AND \"Class\" = ?2 "
+        "AND "
+        "\"MaxMin\" = ?3",
+        {static_cast<std::int64_t>(skillIndex), std::string(className), std::string(maxMin)}};
 }
 
-std::optional<DataSet> SqliteTest::FindFormula(int skillIndex, std::string_view className, std::string_view maxMin,
-                                               std::string* error) {
+std::optional<DataSet> SqliteTest::FindFormula(int skillIndex, std::string_view className,
+                                               std::string_view maxMin, std::string* error) {
     auto asked = ExecuteDataSet(Kind::FormulaData, FormulaQuery(skillIndex, className, maxMin), error);
     if (!asked) return std::nullopt;
     if (!asked->Tables.empty()) return asked;
@@ -402,7 +437,8 @@ bool SqliteTest::TryGetHitEffectName_GameTable(std::string_view attackKind, std:
     return TryGetHitEffectName_GameTable(*table, attackKind, hitEffectName, hitIndex);
 }
 
-bool SqliteTest::TryGetHitEffectName_ORG(std::string_view attackKind, std::string& hitEffectName, int& hitIndex) {
+bool SqliteTest::TryGetHitEffectName_ORG(std::string_view attackKind, std::string& hitEffectName,
+                                         int& hitIndex) {
     hitEffectName.clear();
     hitIndex = -1;
     auto result = ExecuteDataSet(Kind::HitEffect, HitEffectQuery(attackKind));

@@ -98,8 +98,8 @@ public:
     static SqlQuery FormulaQuery(int skillIndex, std::string_view className, std::string_view maxMin);
     // The formula of a skill, class and "MAX"/"MIN" from the database: the asked row, else the
     // row of SkillIndex -1 and Class "ALL"; none when neither exists or the query fails.
-    static std::optional<DataSet> FindFormula(int skillIndex, std::string_view className, std::string_view maxMin,
-                                              std::string* error = nullptr);
+    static std::optional<DataSet> FindFormula(int skillIndex, std::string_view className,
+                                              std::string_view maxMin, std::string* error = nullptr);
 
     // The hit effect of an attack kind from the asset sheet HIT_EFFECT: the first row whose
     // attackKind equals the kind gives path + "/" + objectName and its hitIndex. False with an
@@ -107,10 +107,12 @@ public:
     static bool TryGetHitEffectName_GameTable(const SkillTable& table, std::string_view attackKind,
                                               std::string& hitEffectName, int& hitIndex);
     // The same over the skill table GameInfo holds; false when there is none.
-    static bool TryGetHitEffectName_GameTable(std::string_view attackKind, std::string& hitEffectName, int& hitIndex);
+    static bool TryGetHitEffectName_GameTable(std::string_view attackKind, std::string& hitEffectName,
+                                              int& hitIndex);
     // The same from the database (first row of HitEffectQuery); false, empty name and -1 when
     // the query yields no row or no database answers.
-    static bool TryGetHitEffectName_ORG(std::string_view attackKind, std::string& hitEffectName, int& hitIndex);
+    static bool TryGetHitEffectName_ORG(std::string_view attackKind, std::string& hitEffectName,
+                                        int& hitIndex);
 
     void OnCreate() override;
 };

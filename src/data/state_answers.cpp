@@ -18,18 +18,21 @@ std::optional<RegisteredSlotsAnswer> ReadRegisteredSlotsAnswer(std::span<const s
                                                                std::string* error) {
     WireReader r(frame);
     RegisteredSlotsAnswer a;
-    if (r.Read(a.head) && a.head.btResult == 1) r.ReadRun(std::span<MSG_E_S_MAIN_ANS_LOAD_REG_CHARACTER_DATA>(a.slots));
+    if (r.Read(a.head) && a.head.btResult == 1)
+        r.ReadRun(std::span<MSG_E_S_MAIN_ANS_LOAD_REG_CHARACTER_DATA>(a.slots));
     return Finish(r, std::move(a), error);
 }
 
-std::optional<RegCharacterAnswer> ReadRegCharacterAnswer(std::span<const std::uint8_t> frame, std::string* error) {
+std::optional<RegCharacterAnswer> ReadRegCharacterAnswer(std::span<const std::uint8_t> frame,
+                                                         std::string* error) {
     WireReader r(frame);
     RegCharacterAnswer a;
     if (r.Read(a.head) && a.head.btResult == 1) r.Read(a.slot);
     return Finish(r, std::move(a), error);
 }
 
-std::optional<CharacterListAnswer> ReadCharacterListAnswer(std::span<const std::uint8_t> frame, std::string* error) {
+std::optional<CharacterListAnswer> ReadCharacterListAnswer(std::span<const std::uint8_t> frame,
+                                                           std::string* error) {
     WireReader r(frame);
     CharacterListAnswer a;
     if (r.Read(a.head) && a.head.btResult == 1) r.ReadRun(a.characters, a.head.btCharacterCount);
@@ -43,8 +46,8 @@ std::optional<CharacterAnswer> ReadCharacterAnswer(std::span<const std::uint8_t>
     return Finish(r, std::move(a), error);
 }
 
-std::optional<MobileItemInfoAnswer> ReadMobileItemInfoAnswer(std::span<const std::uint8_t> frame, eGameType gameType,
-                                                             std::string* error) {
+std::optional<MobileItemInfoAnswer> ReadMobileItemInfoAnswer(std::span<const std::uint8_t> frame,
+                                                             eGameType gameType, std::string* error) {
     WireReader r(frame);
     MobileItemInfoAnswer a;
     if (r.Read(a.head) && a.head.btResult == 1) {
@@ -59,7 +62,8 @@ std::optional<MobileItemInfoAnswer> ReadMobileItemInfoAnswer(std::span<const std
     return Finish(r, std::move(a), error);
 }
 
-std::optional<InventoryAllAnswer> ReadInventoryAllAnswer(std::span<const std::uint8_t> frame, std::string* error) {
+std::optional<InventoryAllAnswer> ReadInventoryAllAnswer(std::span<const std::uint8_t> frame,
+                                                         std::string* error) {
     WireReader r(frame);
     InventoryAllAnswer a;
     if (r.Read(a.head)) r.ReadRun(a.records, a.head.wMobileItemCount);

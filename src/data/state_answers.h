@@ -59,8 +59,10 @@ std::optional<RegCharacterAnswer> ReadRegCharacterAnswer(std::span<const std::ui
                                                          std::string* error = nullptr);
 std::optional<CharacterListAnswer> ReadCharacterListAnswer(std::span<const std::uint8_t> frame,
                                                            std::string* error = nullptr);
-std::optional<CharacterAnswer> ReadCharacterAnswer(std::span<const std::uint8_t> frame, std::string* error = nullptr);
-std::optional<MobileItemInfoAnswer> ReadMobileItemInfoAnswer(std::span<const std::uint8_t> frame, eGameType gameType,
+std::optional<CharacterAnswer> ReadCharacterAnswer(std::span<const std::uint8_t> frame,
+                                                   std::string* error = nullptr);
+std::optional<MobileItemInfoAnswer> ReadMobileItemInfoAnswer(std::span<const std::uint8_t> frame,
+                                                             eGameType gameType,
                                                              std::string* error = nullptr);
 std::optional<InventoryAllAnswer> ReadInventoryAllAnswer(std::span<const std::uint8_t> frame,
                                                          std::string* error = nullptr);

@@ -31,7 +31,6 @@ struct StmtFinalizer {
 using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
 using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
-
 bool Fail(std::string* error, std::string text) {
     if (error) *error = std::move(text);
     return false;
@@ -56,9 +55,12 @@ bool WriteSheet(sqlite3* db, std::string_view table, const std::vector<Row>& row
         const char* type = std::visit(
             [](auto member) {
                 using F = std::remove_reference_t<decltype(std::declval<Row&>().*member)>;
-                if constexpr (std::is_same_v<F, TableInt>) return "INTEGER";
-                else if constexpr (std::is_same_v<F, TableReal>) return "REAL";
-                else return "TEXT";
+                if constexpr (std::is_same_v<F, TableInt>)
+                    return "INTEGER";
+                else if constexpr (std::is_same_v<F, TableReal>)
+                    return "REAL";
+                else
+                    return "TEXT";
             },
             columns[i].field);
         create += (i ? ", " : "") + QuoteSqlIdentifier(columns[i].name) + " " + type;
@@ -80,9 +82,13 @@ bool WriteSheet(sqlite3* db, std::string_view table, const std::vector<Row>& row
                 [&](auto member) {
                     const auto& v = row.*member;
                     using F = std::remove_cvref_t<decltype(v)>;
-                    if constexpr (std::is_same_v<F, TableInt>) sqlite3_bind_int(stmt.get(), at, v);
-                    else if constexpr (std::is_same_v<F, TableReal>) sqlite3_bind_double(stmt.get(), at, v);
-                    else sqlite3_bind_text(stmt.get(), at, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+                    if constexpr (std::is_same_v<F, TableInt>)
+                        sqlite3_bind_int(stmt.get(), at, v);
+                    else if constexpr (std::is_same_v<F, TableReal>)
+                        sqlite3_bind_double(stmt.get(), at, v);
+                    else
+                        sqlite3_bind_text(stmt.get(), at, v.data(), static_cast<int>(v.size()),
+                                          SQLITE_TRANSIENT);
                 },
                 columns[i].field);
         }
@@ -101,7 +107,8 @@ bool WriteFile(const std::filesystem::path& folder, const std::string& file, Fil
     bool ok = false;
     {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int rc =
+            sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         DbPtr db(raw);
         if (rc != SQLITE_OK) {
             Fail(error, file + ": " + (raw ? sqlite3_errmsg(raw) : "cannot open"));
@@ -130,25 +137,29 @@ bool WriteTableDatabases(const SkillTable& skill, const GameTable& game, const E
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return Fail(error, folder.string() + ": " + ec.message());
-    return WriteFile(folder, "skill.db",
-                     [&](sqlite3* db, std::string* why) {
-                         return WriteSheet(db, "HIT_EFFECT", skill.HIT_EFFECTs, why) &&
-                                WriteSheet(db, "QUOR_SKILL", skill.QUOR_SKILLs, why) &&
-                                WriteSheet(db, "PASSIVE_OBJECT_INFO", skill.PASSIVE_OBJECT_INFOs, why);
-                     },
-                     error) &&
-           WriteFile(folder, "AI.db",
-                     [&](sqlite3* db, std::string* why) { return WriteSheet(db, "AI", skill.AIs, why); }, error) &&
-           WriteFile(folder, "FormulaData.db",
-                     [&](sqlite3* db, std::string* why) {
-                         return WriteSheet(db, "FormulaData", game.FormulaDatas, why);
-                     },
-                     error) &&
-           WriteFile(folder, "chrEffect.db",
-                     [&](sqlite3* db, std::string* why) {
-                         return WriteSheet(db, "CHR_EFFECT_SHOW", effect.Effects, why);
-                     },
-                     error);
+    return WriteFile(
+               folder, "skill.db",
+               [&](sqlite3* db, std::string* why) {
+                   return WriteSheet(db, "HIT_EFFECT", skill.HIT_EFFECTs, why) &&
+                          WriteSheet(db, "QUOR_SKILL", skill.QUOR_SKILLs, why) &&
+                          WriteSheet(db, "PASSIVE_OBJECT_INFO", skill.PASSIVE_OBJECT_INFOs, why);
+               },
+               error) &&
+           WriteFile(
+               folder, "AI.db",
+               [&](sqlite3* db, std::string* why) { return WriteSheet(db, "AI", skill.AIs, why); }, error) &&
+           WriteFile(
+               folder, "FormulaData.db",
+               [&](sqlite3* db, std::string* why) {
+                   return WriteSheet(db, "FormulaData", game.FormulaDatas, why);
+               },
+               error) &&
+           WriteFile(
+               folder, "chrEffect.db",
+               [&](sqlite3* db, std::string* why) {
+                   return WriteSheet(db, "CHR_EFFECT_SHOW", effect.Effects, why);
+               },
+               error);
 }
 
 }  // namespace quor

@@ -14,7 +14,8 @@ std::string TableLoadError::Describe() const {
     if (!sheet.empty()) add("sheet " + sheet);
     if (row >= 0) add(fmt::format("row {}", row));
     if (!column.empty()) add("column " + column);
-    return (asset.empty() ? std::string("<asset>") : asset) + ": " + (where.empty() ? "" : where + ": ") + message;
+    return (asset.empty() ? std::string("<asset>") : asset) + ": " + (where.empty() ? "" : where + ": ") +
+           message;
 }
 
 namespace table_detail {
@@ -33,7 +34,8 @@ const char* KindOf(const nlohmann::json& j) {
 
 TableLoadError Fault(std::string_view asset, std::string_view sheet, int row, std::string_view column,
                      std::string message) {
-    return TableLoadError{std::string(asset), std::string(sheet), row, std::string(column), std::move(message)};
+    return TableLoadError{std::string(asset), std::string(sheet), row, std::string(column),
+                          std::move(message)};
 }
 
 }  // namespace
@@ -56,8 +58,9 @@ bool OpenAsset(std::string_view text, std::string_view asset, std::string_view t
         return false;
     }
     if (t->get_ref<const std::string&>() != type) {
-        error = Fault(asset, "", -1, "",
-                      fmt::format("asset of type \"{}\", expected \"{}\"", t->get_ref<const std::string&>(), type));
+        error = Fault(
+            asset, "", -1, "",
+            fmt::format("asset of type \"{}\", expected \"{}\"", t->get_ref<const std::string&>(), type));
         return false;
     }
     auto s = doc.find("sheets");
@@ -67,8 +70,8 @@ bool OpenAsset(std::string_view text, std::string_view asset, std::string_view t
     }
     for (const auto& [name, value] : s->items()) {
         (void)value;
-        const bool known = std::any_of(sheetNames.begin(), sheetNames.end(),
-                                       [&](const char* n) { return name == n; });
+        const bool known =
+            std::any_of(sheetNames.begin(), sheetNames.end(), [&](const char* n) { return name == n; });
         if (!known) {
             error = Fault(asset, name, -1, "", "unknown sheet");
             return false;

@@ -48,12 +48,12 @@ struct TableColumn {
 };
 
 #define QUOR_ROW_COLUMN(kind, name) {#name, &RowType::name},
-#define QUOR_ROW_COLUMNS(Row, COLUMNS)                                                   \
-    template <>                                                                          \
-    std::span<const ::quor::TableColumn<Row>> RowColumns<Row>() {                        \
-        using RowType = Row;                                                             \
-        static const ::quor::TableColumn<Row> columns[] = {COLUMNS(QUOR_ROW_COLUMN)};    \
-        return columns;                                                                  \
+#define QUOR_ROW_COLUMNS(Row, COLUMNS)                                                \
+    template <>                                                                       \
+    std::span<const ::quor::TableColumn<Row>> RowColumns<Row>() {                     \
+        using RowType = Row;                                                          \
+        static const ::quor::TableColumn<Row> columns[] = {COLUMNS(QUOR_ROW_COLUMN)}; \
+        return columns;                                                               \
     }
 
 // The column list of a row type; specialised once per row type by QUOR_ROW_COLUMNS.
@@ -100,13 +100,12 @@ bool OpenAsset(std::string_view text, std::string_view asset, std::string_view t
 
 // Finds a sheet and maps its header onto the expected column names: `order[i]` is the header
 // position of expected column i. Fills `rows` with the sheet's row array.
-bool OpenSheet(const SheetContext& ctx, std::string_view sheet,
-               std::span<const std::string_view> expected, std::vector<std::size_t>& order,
-               const nlohmann::json*& rows, TableLoadError& error);
+bool OpenSheet(const SheetContext& ctx, std::string_view sheet, std::span<const std::string_view> expected,
+               std::vector<std::size_t>& order, const nlohmann::json*& rows, TableLoadError& error);
 
 // Checks that row `index` is an array of `width` cells.
-bool CheckRow(const SheetContext& ctx, std::string_view sheet, const nlohmann::json& row,
-              std::size_t index, std::size_t width, TableLoadError& error);
+bool CheckRow(const SheetContext& ctx, std::string_view sheet, const nlohmann::json& row, std::size_t index,
+              std::size_t width, TableLoadError& error);
 
 bool ReadInt(const nlohmann::json& cell, TableInt& out, std::string& why);
 bool ReadReal(const nlohmann::json& cell, TableReal& out, std::string& why);
@@ -143,9 +142,12 @@ bool ReadSheet(const table_detail::SheetContext& ctx, std::string_view sheet, st
                 [&](auto member) {
                     auto& field = value.*member;
                     using F = std::remove_reference_t<decltype(field)>;
-                    if constexpr (std::is_same_v<F, TableInt>) return table_detail::ReadInt(cell, field, why);
-                    else if constexpr (std::is_same_v<F, TableReal>) return table_detail::ReadReal(cell, field, why);
-                    else return table_detail::ReadText(cell, field, why);
+                    if constexpr (std::is_same_v<F, TableInt>)
+                        return table_detail::ReadInt(cell, field, why);
+                    else if constexpr (std::is_same_v<F, TableReal>)
+                        return table_detail::ReadReal(cell, field, why);
+                    else
+                        return table_detail::ReadText(cell, field, why);
                 },
                 columns[c].field);
             if (!good) {
@@ -189,23 +191,22 @@ std::vector<const Row*> FindAllMatches(const std::vector<Row>& rows, const RowPr
 }
 
 // Declares the three lookups of one sheet inside a table class.
-#define QUOR_SHEET_LOOKUPS(Sheet)                                                              \
-    const Sheet::Param* Find##Sheet(int key) const;                                            \
-    const Sheet::Param* Find##Sheet(const ::quor::RowPredicate<Sheet::Param>& pred) const;     \
+#define QUOR_SHEET_LOOKUPS(Sheet)                                                          \
+    const Sheet::Param* Find##Sheet(int key) const;                                        \
+    const Sheet::Param* Find##Sheet(const ::quor::RowPredicate<Sheet::Param>& pred) const; \
     std::vector<const Sheet::Param*> FindAll##Sheet(const ::quor::RowPredicate<Sheet::Param>& pred) const;
 
 // Defines them (in the table's .cpp) over the sheet's list and key column.
-#define QUOR_SHEET_LOOKUPS_IMPL(Table, Sheet, List, Key)                                              \
-    const Table::Sheet::Param* Table::Find##Sheet(int key) const {                                    \
-        return ::quor::FindFirstByKey(List, &Sheet::Param::Key, key);                                 \
-    }                                                                                                 \
-    const Table::Sheet::Param* Table::Find##Sheet(const ::quor::RowPredicate<Sheet::Param>& pred)     \
-        const {                                                                                       \
-        return ::quor::FindFirstMatch(List, pred);                                                    \
-    }                                                                                                 \
-    std::vector<const Table::Sheet::Param*> Table::FindAll##Sheet(                                    \
-        const ::quor::RowPredicate<Sheet::Param>& pred) const {                                       \
-        return ::quor::FindAllMatches(List, pred);                                                    \
+#define QUOR_SHEET_LOOKUPS_IMPL(Table, Sheet, List, Key)                                                  \
+    const Table::Sheet::Param* Table::Find##Sheet(int key) const {                                        \
+        return ::quor::FindFirstByKey(List, &Sheet::Param::Key, key);                                     \
+    }                                                                                                     \
+    const Table::Sheet::Param* Table::Find##Sheet(const ::quor::RowPredicate<Sheet::Param>& pred) const { \
+        return ::quor::FindFirstMatch(List, pred);                                                        \
+    }                                                                                                     \
+    std::vector<const Table::Sheet::Param*> Table::FindAll##Sheet(                                        \
+        const ::quor::RowPredicate<Sheet::Param>& pred) const {                                           \
+        return ::quor::FindAllMatches(List, pred);                                                        \
     }
 
 }  // namespace quor

@@ -16,8 +16,8 @@ void ZyrAccountData::Reset() {
     MainCharCharClass = -1;
 }
 
-void ZyrAccountData::SetData(const std::string& id, const std::string& charName, std::uint16_t world, int level,
-                             int svrClass, const std::string&, int, int ticketState) {
+void ZyrAccountData::SetData(const std::string& id, const std::string& charName, std::uint16_t world,
+                             int level, int svrClass, const std::string&, int, int ticketState) {
     AccountID = id;
     MainCharName = charName;
     // A text that does not fit its field leaves the field unwritable: no request can carry it.

@@ -12,9 +12,9 @@ namespace quor {
 
 class ZyrAccountData {
 public:
-    int Num = 0;                // slot number 0..19, fixed at creation
-    std::string AccountID;      // PC-game account id; empty = free slot
-    std::string MainCharName;   // character registered to the slot
+    int Num = 0;               // slot number 0..19, fixed at creation
+    std::string AccountID;     // PC-game account id; empty = free slot
+    std::string MainCharName;  // character registered to the slot
     std::uint16_t MainCharWorldIdx = 0;
     int MainCharLevel = 0;
     int MainCharSvrClass = 0;   // the server's class byte
@@ -37,8 +37,8 @@ public:
     void Reset();
     // Stores id, name, world, level, server class and ticket state and derives the classes from
     // the server class. The host and port are not stored.
-    void SetData(const std::string& id, const std::string& charName, std::uint16_t world, int level, int svrClass,
-                 const std::string& host, int port, int ticketState);
+    void SetData(const std::string& id, const std::string& charName, std::uint16_t world, int level,
+                 int svrClass, const std::string& host, int port, int ticketState);
 
     bool Occupied() const { return !AccountID.empty(); }
 };

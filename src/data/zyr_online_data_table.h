@@ -12,6 +12,7 @@
 
 namespace quor {
 
+// clang-format off
 #define QUOR_ITEM_COLUMNS(X)                                                                     \
     X(Int, ID) X(Int, Type) X(Int, ItemIndex) X(Int, ItemSlot) X(Int, SkillType) X(Int, x)      \
     X(Int, y) X(Int, sirial) X(Int, option) X(Int, drop) X(Text, Name) X(Int, level)            \
@@ -20,7 +21,9 @@ namespace quor {
     QUOR_CLASS_COLUMNS(X) X(Int, ItemCategory) X(Text, ModelPath) X(Text, ModelFile) X(Int, Out) \
     X(Int, Deal) X(Int, Store) X(Int, Storange) X(Int, NPCSell) X(Int, Repair) X(Int, ItemKindA) \
     X(Int, ItemKindB) X(Int, Overlap) X(Text, Description)
+// clang-format on
 
+// clang-format off
 #define QUOR_ZYR_MONSTER_COLUMNS(X)                                                                \
     X(Int, ID) X(Int, index) X(Int, rate) X(Text, name) X(Int, Level) X(Int, HP) X(Int, MP)       \
     X(Int, damagemin) X(Int, damagemax) X(Int, defence) X(Int, magicdefence) X(Int, attackrating) \
@@ -29,7 +32,9 @@ namespace quor {
     X(Int, itemrate) X(Int, moneyrate) X(Int, maxItemlevel) X(Int, skill) X(Int, Ice)             \
     X(Int, Poison) X(Int, Thunder) X(Int, Fire) X(Int, Attr) X(Int, AttrPattern)                  \
     X(Int, AttrDefense) X(Int, MonsterExpLevel)
+// clang-format on
 
+// clang-format off
 #define QUOR_SKILL_KOR_COLUMNS(X)                                                                  \
     X(Int, ID) X(Int, SkillIndex) X(Text, Name) X(Int, Level) X(Int, Damage) X(Int, Mana)         \
     X(Int, Ability) X(Int, Distance) X(Int, Delay) X(Int, ReqEng) X(Int, ReqStr) X(Int, ReqDex)   \
@@ -42,10 +47,13 @@ namespace quor {
     X(Int, TargetObject) X(Int, TargetArea) X(Int, SightBlock) X(Int, TargetChasing)              \
     X(Int, Vehicle) X(Int, Equipment) X(Int, DamageStat1) X(Int, StatDivision1)                   \
     X(Int, DamageStat2) X(Int, StatDivision2) X(Int, AttrAddEngrave) X(Int, AddDamageEffect)
+// clang-format on
 
+// clang-format off
 #define QUOR_MONSTER_STAT_COLUMNS(X)                                                          \
     X(Int, ID) X(Int, Stage_level) X(Int, Level) X(Int, HP) X(Int, damagemin) X(Int, damagemax) \
     X(Int, defence) X(Int, attackrating) X(Int, successfulbloking)
+// clang-format on
 
 class ZyrOnlineDataTable {
 public:
@@ -54,10 +62,26 @@ public:
     static constexpr std::string_view filePath =
         "Assets/QUOR_Resources/Tables/Client/Global/ZyrOnlineData.xlsx";
 
-    struct Item { struct Param { QUOR_ROW_FIELDS(QUOR_ITEM_COLUMNS) }; };
-    struct Monster { struct Param { QUOR_ROW_FIELDS(QUOR_ZYR_MONSTER_COLUMNS) }; };
-    struct Skill_kor { struct Param { QUOR_ROW_FIELDS(QUOR_SKILL_KOR_COLUMNS) }; };
-    struct MonsterStat { struct Param { QUOR_ROW_FIELDS(QUOR_MONSTER_STAT_COLUMNS) }; };
+    struct Item {
+        struct Param {
+            QUOR_ROW_FIELDS(QUOR_ITEM_COLUMNS)
+        };
+    };
+    struct Monster {
+        struct Param {
+            QUOR_ROW_FIELDS(QUOR_ZYR_MONSTER_COLUMNS)
+        };
+    };
+    struct Skill_kor {
+        struct Param {
+            QUOR_ROW_FIELDS(QUOR_SKILL_KOR_COLUMNS)
+        };
+    };
+    struct MonsterStat {
+        struct Param {
+            QUOR_ROW_FIELDS(QUOR_MONSTER_STAT_COLUMNS)
+        };
+    };
 
     std::vector<Item::Param> Items;
     std::vector<Monster::Param> Monsters;

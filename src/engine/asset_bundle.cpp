@@ -23,9 +23,12 @@ std::string Lower(std::string_view s) {
 // Readable reason for a failure while reading the archive's tables.
 std::string Describe(sqlite3* db, int rc) {
     switch (rc & 0xFF) {
-        case SQLITE_NOTADB: return "not an asset bundle (not an SQLite archive)";
-        case SQLITE_CORRUPT: return "corrupt or truncated bundle";
-        default: break;
+        case SQLITE_NOTADB:
+            return "not an asset bundle (not an SQLite archive)";
+        case SQLITE_CORRUPT:
+            return "corrupt or truncated bundle";
+        default:
+            break;
     }
     return std::string("cannot read bundle: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
 }
@@ -95,11 +98,10 @@ OpenResult AssetBundle::Index(sqlite3* db, const std::string& label) {
     }
 
     Stmt list;
-    int rc = sqlite3_prepare_v2(db, "SELECT name, mode, mtime, sz FROM sqlar ORDER BY name", -1, &list.s,
-                                nullptr);
+    int rc =
+        sqlite3_prepare_v2(db, "SELECT name, mode, mtime, sz FROM sqlar ORDER BY name", -1, &list.s, nullptr);
     if (rc != SQLITE_OK) {
-        if (std::strstr(sqlite3_errmsg(db), "no such"))
-            return fail("not an asset bundle (no sqlar table)");
+        if (std::strstr(sqlite3_errmsg(db), "no such")) return fail("not an asset bundle (no sqlar table)");
         return fail(Describe(db, rc));
     }
     while ((rc = sqlite3_step(list.s)) == SQLITE_ROW) {
@@ -156,7 +158,8 @@ Expected<Bytes> AssetBundle::ReadBytes(std::string_view name) const {
     if (rc != SQLITE_OK) return R::Fail(e->name + ": " + Describe(db_, rc));
     sqlite3_bind_text(q.s, 1, e->name.c_str(), static_cast<int>(e->name.size()), SQLITE_TRANSIENT);
     rc = sqlite3_step(q.s);
-    if (rc != SQLITE_ROW) return R::Fail(e->name + ": " + Describe(db_, rc == SQLITE_DONE ? SQLITE_CORRUPT : rc));
+    if (rc != SQLITE_ROW)
+        return R::Fail(e->name + ": " + Describe(db_, rc == SQLITE_DONE ? SQLITE_CORRUPT : rc));
     const sqlite3_int64 sz = sqlite3_column_int64(q.s, 0);
     const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(q.s, 1));
     const auto len = static_cast<sqlite3_int64>(sqlite3_column_bytes(q.s, 1));
@@ -189,33 +192,28 @@ Expected<T> ReadWith(const AssetBundle& bundle, std::string_view name, Parse par
 }  // namespace
 
 Expected<nlohmann::json> AssetBundle::ReadJson(std::string_view name) const {
-    return ReadWith<nlohmann::json>(*this, name, [](const std::string& n, const Bytes& b) {
-        return ParseDataAsset(n, b);
-    });
+    return ReadWith<nlohmann::json>(
+        *this, name, [](const std::string& n, const Bytes& b) { return ParseDataAsset(n, b); });
 }
 
 Expected<TemplateInfo> AssetBundle::ReadTemplate(std::string_view name) const {
-    return ReadWith<TemplateInfo>(*this, name, [](const std::string& n, const Bytes& b) {
-        return ParseTemplate(n, b);
-    });
+    return ReadWith<TemplateInfo>(*this, name,
+                                  [](const std::string& n, const Bytes& b) { return ParseTemplate(n, b); });
 }
 
 Expected<AudioClip> AssetBundle::ReadAudioClip(std::string_view name) const {
-    return ReadWith<AudioClip>(*this, name, [](const std::string& n, const Bytes& b) {
-        return ParseAudioClip(n, b);
-    });
+    return ReadWith<AudioClip>(*this, name,
+                               [](const std::string& n, const Bytes& b) { return ParseAudioClip(n, b); });
 }
 
 Expected<TextureInfo> AssetBundle::ReadTexture(std::string_view name) const {
-    return ReadWith<TextureInfo>(*this, name, [](const std::string& n, const Bytes& b) {
-        return ParseTexture(n, b);
-    });
+    return ReadWith<TextureInfo>(*this, name,
+                                 [](const std::string& n, const Bytes& b) { return ParseTexture(n, b); });
 }
 
 Expected<AudioMixer> AssetBundle::ReadMixer(std::string_view name) const {
-    return ReadWith<AudioMixer>(*this, name, [](const std::string& n, const Bytes& b) {
-        return ParseMixer(n, b);
-    });
+    return ReadWith<AudioMixer>(*this, name,
+                                [](const std::string& n, const Bytes& b) { return ParseMixer(n, b); });
 }
 
 bool AssetBundle::LooksLikeWrapper() const {

@@ -48,13 +48,20 @@ AssetKind AssetKindOf(std::string_view name) {
 
 const char* AssetKindName(AssetKind kind) {
     switch (kind) {
-        case AssetKind::Binary: return "binary";
-        case AssetKind::Data: return "data";
-        case AssetKind::Text: return "text";
-        case AssetKind::Template: return "template";
-        case AssetKind::AudioClip: return "audio clip";
-        case AssetKind::Texture: return "texture";
-        case AssetKind::Mixer: return "mixer";
+        case AssetKind::Binary:
+            return "binary";
+        case AssetKind::Data:
+            return "data";
+        case AssetKind::Text:
+            return "text";
+        case AssetKind::Template:
+            return "template";
+        case AssetKind::AudioClip:
+            return "audio clip";
+        case AssetKind::Texture:
+            return "texture";
+        case AssetKind::Mixer:
+            return "mixer";
     }
     return "binary";
 }

@@ -32,8 +32,8 @@ std::string AssetKeyOf(std::string_view path);
 std::string AssetStemOf(std::string_view path);
 
 struct TemplateInfo {
-    std::string name;     // the entry's stem
-    std::string builder;  // the registered builder to run; the stem when not given
+    std::string name;       // the entry's stem
+    std::string builder;    // the registered builder to run; the stem when not given
     nlohmann::json params;  // null when not given
 };
 

@@ -28,8 +28,8 @@ public:
 
     // --- producer side ---
     void SetProgress(float p) { progress_ = p; }
-    void Finish();                              // progress 1, done, completion callbacks
-    void Fail(std::string error);               // done with an error
+    void Finish();                 // progress 1, done, completion callbacks
+    void Fail(std::string error);  // done with an error
 
 private:
     float progress_ = 0.0f;

@@ -70,7 +70,7 @@ struct AudioSourceSettings {
     std::shared_ptr<const AudioClip> clip;
     bool loop = false;
     float volume = 1.0f;
-    bool mute = false;  // plays, but silent
+    bool mute = false;          // plays, but silent
     float spatialBlend = 0.0f;  // 0 flat, 1 fully 3D
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
@@ -95,8 +95,8 @@ struct AudioPlayback {
     AudioRolloff rolloff = AudioRolloff::Logarithmic;
     glm::vec3 position{0.0f};
     std::string sourceName;
-    double startTime = 0.0;              // seconds, as given by the caller
-    std::optional<double> stopTime;      // set by Stop; a one-shot also ends at start + length
+    double startTime = 0.0;          // seconds, as given by the caller
+    std::optional<double> stopTime;  // set by Stop; a one-shot also ends at start + length
     // Whether it is still sounding at `now`.
     bool PlayingAt(double now) const;
 };

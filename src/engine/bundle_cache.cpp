@@ -85,9 +85,8 @@ BundleCache::Item* BundleCache::FindItem(const std::string& name, std::int32_t v
 bool BundleCache::Has(std::string_view name, std::int32_t version) const {
     auto key = CacheName(name);
     if (!key) return false;
-    return std::any_of(items_.begin(), items_.end(), [&](const Item& i) {
-        return i.entry.name == *key && i.entry.version == version;
-    });
+    return std::any_of(items_.begin(), items_.end(),
+                       [&](const Item& i) { return i.entry.name == *key && i.entry.version == version; });
 }
 
 Expected<Bytes> BundleCache::Load(std::string_view name, std::int32_t version) {
@@ -104,7 +103,8 @@ Expected<Bytes> BundleCache::Load(std::string_view name, std::int32_t version) {
     }
     item->lastUse = ++clock_;
     std::error_code ec;
-    std::filesystem::last_write_time(FileOf(*key, version), std::filesystem::file_time_type::clock::now(), ec);
+    std::filesystem::last_write_time(FileOf(*key, version), std::filesystem::file_time_type::clock::now(),
+                                     ec);
     return bytes;
 }
 
@@ -156,7 +156,8 @@ void BundleCache::Remove(std::string_view name) {
 std::vector<BundleCache::Entry> BundleCache::Entries() const {
     std::vector<const Item*> sorted;
     for (const auto& i : items_) sorted.push_back(&i);
-    std::sort(sorted.begin(), sorted.end(), [](const Item* a, const Item* b) { return a->lastUse < b->lastUse; });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Item* a, const Item* b) { return a->lastUse < b->lastUse; });
     std::vector<Entry> out;
     for (const auto* i : sorted) out.push_back(i->entry);
     return out;

@@ -37,6 +37,7 @@ private:
 
 // Writes bytes to a file atomically: a temporary beside it, then rename.
 Status WriteFileAtomic(const std::filesystem::path& path, ByteView data);
-Expected<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes = std::uint64_t(1) << 31);
+Expected<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes = std::uint64_t(1)
+                                                                                          << 31);
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 
 namespace engine {
 
-
 void Clock::SetTimeScale(float scale) {
     if (!(scale > 0.0f)) scale = 0.0f;  // negative and NaN stop game time
     time_scale_ = scale;

@@ -78,9 +78,12 @@ void Component::Invoke(std::string name, float delay) {
     if (!object_) return;
     Ref<Component> self(this);
     std::string message = name;
-    world().scheduler().Invoke(this, std::move(name), [self, message] {
-        if (Component* c = self.Get()) c->ReceiveMessage(message);
-    }, delay);
+    world().scheduler().Invoke(
+        this, std::move(name),
+        [self, message] {
+            if (Component* c = self.Get()) c->ReceiveMessage(message);
+        },
+        delay);
 }
 void Component::Invoke(std::string name, std::function<void()> fn, float delay) {
     if (object_) world().scheduler().Invoke(this, std::move(name), std::move(fn), delay);

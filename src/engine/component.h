@@ -78,13 +78,13 @@ public:
     void OnMessage(std::string name, MessageHandler handler);
     template <class T>
     void OnMessage(std::string name, void (T::*method)(const MessageArg&)) {
-        OnMessage(std::move(name), [method](Component& self, const MessageArg& a) {
-            (static_cast<T&>(self).*method)(a);
-        });
+        OnMessage(std::move(name),
+                  [method](Component& self, const MessageArg& a) { (static_cast<T&>(self).*method)(a); });
     }
     template <class T>
     void OnMessage(std::string name, void (T::*method)()) {
-        OnMessage(std::move(name), [method](Component& self, const MessageArg&) { (static_cast<T&>(self).*method)(); });
+        OnMessage(std::move(name),
+                  [method](Component& self, const MessageArg&) { (static_cast<T&>(self).*method)(); });
     }
     bool HasMessage(std::string_view name) const;
     // Calls this component's handler of that name; false when it has none.
@@ -126,7 +126,7 @@ private:
     bool activated_ = false;  // OnActivated delivered and not yet OnDeactivated
     bool begun_ = false;      // OnBegin ran
     bool destroying_ = false;
-    bool runnable_ = false;   // per-frame callbacks are due
+    bool runnable_ = false;  // per-frame callbacks are due
     std::vector<std::pair<std::string, MessageHandler>> handlers_;
 };
 
@@ -151,7 +151,8 @@ template <class T, class = void>
 struct KeepsOnPhysicsStep : std::false_type {};
 template <class T>
 struct KeepsOnPhysicsStep<
-    T, std::enable_if_t<std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>>> : std::true_type {};
+    T, std::enable_if_t<std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>>>
+    : std::true_type {};
 template <class T, class = void>
 struct KeepsOnLateFrame : std::false_type {};
 template <class T>

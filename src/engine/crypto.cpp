@@ -44,15 +44,16 @@ Expected<Bytes> Run(bool encrypt, ByteView in, ByteView key, ByteView iv, const 
         return R::Fail(encrypt ? "encryption failed" : "decryption failed");
     int n2 = 0;
     if (EVP_CipherFinal_ex(ctx.get(), out.data() + n1, &n2) != 1)
-        return R::Fail(encrypt ? "encryption failed"
-                               : "decryption failed (wrong key or damaged data)");
+        return R::Fail(encrypt ? "encryption failed" : "decryption failed (wrong key or damaged data)");
     out.resize(static_cast<size_t>(n1) + static_cast<size_t>(n2));
     return out;
 }
 
 }  // namespace
 
-Expected<Bytes> AesEncrypt(ByteView bytes, ByteView key, ByteView iv) { return Run(true, bytes, key, iv, "bytes"); }
+Expected<Bytes> AesEncrypt(ByteView bytes, ByteView key, ByteView iv) {
+    return Run(true, bytes, key, iv, "bytes");
+}
 
 Expected<Bytes> AesDecrypt(ByteView cipherBytes, ByteView key, ByteView iv) {
     return Run(false, cipherBytes, key, iv, "cipherBytes");
@@ -90,8 +91,9 @@ Expected<Bytes> Base64Decode(std::string_view text) {
     size_t written = 0;
     for (size_t at = 0; at < clean.size(); at += kChunk) {
         size_t n = std::min(kChunk, clean.size() - at);
-        int got = EVP_DecodeBlock(out.data() + written, reinterpret_cast<const unsigned char*>(clean.data()) + at,
-                                  static_cast<int>(n));
+        int got =
+            EVP_DecodeBlock(out.data() + written, reinterpret_cast<const unsigned char*>(clean.data()) + at,
+                            static_cast<int>(n));
         if (got < 0) return R::Fail("invalid Base64 text");
         written += static_cast<size_t>(got);
     }
@@ -99,7 +101,8 @@ Expected<Bytes> Base64Decode(std::string_view text) {
     return out;
 }
 
-Expected<Bytes> Pbkdf2(std::string_view password, ByteView salt, int iterations, size_t length, Pbkdf2Hash hash) {
+Expected<Bytes> Pbkdf2(std::string_view password, ByteView salt, int iterations, size_t length,
+                       Pbkdf2Hash hash) {
     using R = Expected<Bytes>;
     if (iterations < 1) return R::Fail("PBKDF2 needs at least one iteration");
     if (length == 0 || length > 1024) return R::Fail("PBKDF2 output length out of range");
@@ -147,10 +150,11 @@ Expected<BundleKey> LoadBundleKey(const std::filesystem::path& keyFile) {
     auto bytes = ReadWholeFile(keyFile, 1 << 16);
     if (!bytes) return R::Fail("bundle key: " + bytes.error());
     auto j = nlohmann::json::parse(AsText(*bytes), nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("key") || !j.contains("iv") || !j["key"].is_string() ||
-        !j["iv"].is_string())
+    if (j.is_discarded() || !j.is_object() || !j.contains("key") || !j.contains("iv") ||
+        !j["key"].is_string() || !j["iv"].is_string())
         return R::Fail("bundle key file " + keyFile.string() + ": needs \"key\" and \"iv\" texts");
-    return FromTexts(j["key"].get<std::string>(), j["iv"].get<std::string>(), "bundle key file " + keyFile.string());
+    return FromTexts(j["key"].get<std::string>(), j["iv"].get<std::string>(),
+                     "bundle key file " + keyFile.string());
 }
 
 std::string BundleKeyFileText(const BundleKey& key) {

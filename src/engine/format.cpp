@@ -49,8 +49,8 @@ Decimal FromUnsigned(std::uint64_t magnitude, bool negative) {
 }
 
 Decimal FromSigned(std::int64_t v) {
-    std::uint64_t magnitude = v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v)
-                                    : static_cast<std::uint64_t>(v);
+    std::uint64_t magnitude =
+        v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     return FromUnsigned(magnitude, v < 0);
 }
 
@@ -63,8 +63,8 @@ Decimal FromDouble(double v, int precision) {
         return d;
     }
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific,
-                             precision - 1);
+    auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, precision - 1);
     std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
     auto e = text.find('e');
     for (char c : text.substr(0, e)) {
@@ -300,8 +300,7 @@ MaskShape ScanMask(std::string_view mask) {
                 break;
             case 'E':
             case 'e':
-                if (i + 1 < mask.size() &&
-                    (mask[i + 1] == '0' || mask[i + 1] == '+' || mask[i + 1] == '-')) {
+                if (i + 1 < mask.size() && (mask[i + 1] == '0' || mask[i + 1] == '+' || mask[i + 1] == '-')) {
                     shape.exponent = true;
                 }
                 break;
@@ -343,8 +342,9 @@ std::optional<std::string> CustomFormat(const Decimal& number, std::string_view 
         break;
     }
 
-    const int min_int =
-        shape.first_zero >= 0 && shape.first_zero < shape.int_places ? shape.int_places - shape.first_zero : 0;
+    const int min_int = shape.first_zero >= 0 && shape.first_zero < shape.int_places
+                            ? shape.int_places - shape.first_zero
+                            : 0;
     const int min_frac = shape.last_zero > shape.int_places ? shape.last_zero - shape.int_places : 0;
     const int int_count = std::max(d.IsZero() ? 0 : std::max(d.scale, 0), min_int);
     const int frac_avail = d.IsZero() ? 0 : std::max(0, static_cast<int>(d.digits.size()) - d.scale);

@@ -38,29 +38,29 @@ namespace engine {
 
 // One formatting argument: a signed or unsigned integer, a float, a double, a text or a boolean.
 class FormatArg {
-  public:
+public:
     using Value = std::variant<std::int64_t, std::uint64_t, float, double, std::string, bool>;
 
     template <typename T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-    FormatArg(T v) {  // NOLINT(google-explicit-constructor)
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
+        FormatArg(T v) {  // NOLINT(google-explicit-constructor)
         if constexpr (std::is_signed_v<T>) {
             value_ = static_cast<std::int64_t>(v);
         } else {
             value_ = static_cast<std::uint64_t>(v);
         }
     }
-    FormatArg(float v) : value_(v) {}                           // NOLINT
-    FormatArg(double v) : value_(v) {}                          // NOLINT
-    FormatArg(bool v) : value_(v) {}                            // NOLINT
-    FormatArg(char c) : value_(std::string(1, c)) {}            // NOLINT
+    FormatArg(float v) : value_(v) {}                              // NOLINT
+    FormatArg(double v) : value_(v) {}                             // NOLINT
+    FormatArg(bool v) : value_(v) {}                               // NOLINT
+    FormatArg(char c) : value_(std::string(1, c)) {}               // NOLINT
     FormatArg(const char* s) : value_(std::string(s ? s : "")) {}  // NOLINT
-    FormatArg(std::string_view s) : value_(std::string(s)) {}   // NOLINT
-    FormatArg(std::string s) : value_(std::move(s)) {}          // NOLINT
+    FormatArg(std::string_view s) : value_(std::string(s)) {}      // NOLINT
+    FormatArg(std::string s) : value_(std::move(s)) {}             // NOLINT
 
     const Value& value() const { return value_; }
 
-  private:
+private:
     Value value_;
 };
 

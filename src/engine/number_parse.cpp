@@ -26,14 +26,16 @@ std::optional<T> Parse(std::string_view text) {
     }
     // Only digits (and for floating point, a point) may start what remains, so "+-1", "--1" and
     // "- 1" are refused here rather than by the parser.
-    if (s.empty() || !((s.front() >= '0' && s.front() <= '9') || (std::is_floating_point_v<T> && s.front() == '.'))) {
+    if (s.empty() ||
+        !((s.front() >= '0' && s.front() <= '9') || (std::is_floating_point_v<T> && s.front() == '.'))) {
         return std::nullopt;
     }
     T value{};
     std::from_chars_result res{};
     if constexpr (std::is_floating_point_v<T>) {
         res = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-        if (res.ec != std::errc{} || res.ptr != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
+        if (res.ec != std::errc{} || res.ptr != s.data() + s.size() || !std::isfinite(value))
+            return std::nullopt;
         return negative ? -value : value;
     } else if constexpr (std::is_signed_v<T>) {
         // Parse the magnitude unsigned so that the most negative value is accepted.

@@ -147,7 +147,9 @@ void Object::SetPosition(const glm::vec3& p) {
     local_position_ = parent_ ? glm::vec3(parent_->WorldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
 }
 
-glm::quat Object::Rotation() const { return parent_ ? parent_->Rotation() * local_rotation_ : local_rotation_; }
+glm::quat Object::Rotation() const {
+    return parent_ ? parent_->Rotation() * local_rotation_ : local_rotation_;
+}
 
 void Object::SetRotation(const glm::quat& r) {
     local_rotation_ = parent_ ? glm::inverse(parent_->Rotation()) * r : r;
@@ -191,9 +193,7 @@ void Object::BroadcastMessage(std::string_view name, const MessageArg& arg) {
     for (Object* c : children) c->BroadcastMessage(name, arg);
 }
 
-bool Object::IsKeptAlive() const {
-    return scene_ == SceneManager::kKeepAliveScene;
-}
+bool Object::IsKeptAlive() const { return scene_ == SceneManager::kKeepAliveScene; }
 
 void Object::RenewHandles() {
     for (auto& c : components_) {

@@ -18,7 +18,7 @@ enum class OperatingSystem { Linux, Android, IOS, Windows, MacOS };
 std::string_view OperatingSystemName(OperatingSystem os);
 
 class Platform {
-  public:
+public:
     Platform() = default;
 
     // -- facts --
@@ -60,7 +60,7 @@ class Platform {
     void GrantPermission(std::string_view name) { granted_.emplace(name); }
     void RevokePermission(std::string_view name);
 
-  private:
+private:
     bool editor_ = false;
     OperatingSystem os_ = OperatingSystem::Linux;
     std::string device_id_;
@@ -80,13 +80,13 @@ void SetCurrentPlatform(Platform* platform);
 
 // Installs a platform for the lifetime of a scope (tests) and puts the previous one back.
 class ScopedPlatform {
-  public:
+public:
     explicit ScopedPlatform(Platform& platform);
     ~ScopedPlatform();
     ScopedPlatform(const ScopedPlatform&) = delete;
     ScopedPlatform& operator=(const ScopedPlatform&) = delete;
 
-  private:
+private:
     Platform* previous_;
 };
 

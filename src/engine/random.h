@@ -24,7 +24,7 @@
 namespace engine {
 
 class Random {
-  public:
+public:
     explicit Random(std::uint32_t seed = 0) { Seed(seed); }
 
     void Seed(std::uint32_t seed);
@@ -49,7 +49,7 @@ class Random {
     State state() const { return {x_, y_, z_, w_}; }
     void set_state(const State& s);
 
-  private:
+private:
     std::uint32_t seed_ = 0;
     std::uint32_t x_ = 0, y_ = 0, z_ = 0, w_ = 0;
 };

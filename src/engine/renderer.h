@@ -17,7 +17,9 @@ struct Material {
     std::string shader;
     std::map<std::string, glm::vec4, std::less<>> vectors;
 
-    void SetVector(std::string_view property, const glm::vec4& value) { vectors[std::string(property)] = value; }
+    void SetVector(std::string_view property, const glm::vec4& value) {
+        vectors[std::string(property)] = value;
+    }
     std::optional<glm::vec4> GetVector(std::string_view property) const {
         auto it = vectors.find(property);
         if (it == vectors.end()) return std::nullopt;

@@ -25,11 +25,11 @@ Resources::Resources() : root_(DefaultRoot()) {}
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
-                                                         std::initializer_list<const char*> exts,
-                                                         std::string* error) const {
+                                                        std::initializer_list<const char*> exts,
+                                                        std::string* error) const {
     const std::filesystem::path rel{std::string(path)};
-    if (path.empty() || rel.is_absolute() || rel.has_root_name() || path.find('\\') != std::string_view::npos ||
-        path.find('\0') != std::string_view::npos) {
+    if (path.empty() || rel.is_absolute() || rel.has_root_name() ||
+        path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) {
         SetError(error, "invalid resource path: " + std::string(path));
         return std::nullopt;
     }

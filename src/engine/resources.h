@@ -33,7 +33,8 @@ private:
     // The whole file of the first extension that exists.
     std::optional<std::string> Read(std::string_view path, std::initializer_list<const char*> exts,
                                     std::string* error) const;
-    std::optional<std::filesystem::path> Resolve(std::string_view path, std::initializer_list<const char*> exts,
+    std::optional<std::filesystem::path> Resolve(std::string_view path,
+                                                 std::initializer_list<const char*> exts,
                                                  std::string* error) const;
     std::filesystem::path root_;
 };

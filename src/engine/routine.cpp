@@ -35,7 +35,9 @@ void WaitRealSeconds::await_suspend(Routine::Handle h) const noexcept {
     SetWait(h, RoutineWait::Kind::RealSeconds, Clock::ToMicros(seconds > 0 ? seconds : 0.0));
 }
 void NextFrame::await_suspend(Routine::Handle h) const noexcept { SetWait(h, RoutineWait::Kind::NextFrame); }
-void EndOfFrame::await_suspend(Routine::Handle h) const noexcept { SetWait(h, RoutineWait::Kind::EndOfFrame); }
+void EndOfFrame::await_suspend(Routine::Handle h) const noexcept {
+    SetWait(h, RoutineWait::Kind::EndOfFrame);
+}
 void WaitUntil::await_suspend(Routine::Handle h) const {
     SetWait(h, RoutineWait::Kind::Until);
     h.promise().wait.until = pred;

@@ -13,7 +13,9 @@ void SceneManager::Register(std::string name, Builder builder) {
     builders_[std::move(name)] = std::move(builder);
 }
 
-bool SceneManager::IsRegistered(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool SceneManager::IsRegistered(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 AsyncOperationPtr SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
@@ -65,15 +67,16 @@ int SceneManager::AddSceneLoadedHandler(LoadedHandler handler) {
 }
 
 void SceneManager::RemoveSceneLoadedHandler(int id) {
-    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [&](auto& h) { return h.first == id; }),
-                    handlers_.end());
+    handlers_.erase(
+        std::remove_if(handlers_.begin(), handlers_.end(), [&](auto& h) { return h.first == id; }),
+        handlers_.end());
 }
 
 void SceneManager::ProcessPending() {
     while (!pending_.empty()) {
         Pending& head = pending_.front();
         if (head.op->Progress() < 0.9f) head.op->SetProgress(0.9f);  // loaded, waiting to activate
-        if (!head.op->AllowSceneActivation()) return;                 // held: later loads wait too
+        if (!head.op->AllowSceneActivation()) return;                // held: later loads wait too
         Pending p = std::move(head);
         pending_.erase(pending_.begin());
 

@@ -19,7 +19,7 @@ constexpr int kKindText = 2;
 
 // A prepared statement that finalizes itself.
 class Statement {
-  public:
+public:
     Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
@@ -28,12 +28,14 @@ class Statement {
     int prepare_code() const { return rc_; }
     sqlite3_stmt* get() const { return stmt_; }
 
-  private:
+private:
     sqlite3_stmt* stmt_ = nullptr;
     int rc_ = SQLITE_ERROR;
 };
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 // Codes that mean the file is not a usable settings store, as opposed to a passing condition
 // (locked, out of memory) that must not cost the user their data.
@@ -56,7 +58,8 @@ std::string ErrorText(sqlite3* db, int code) {
 // True for an empty file (SQLite makes it a database) or one that starts like a database.
 bool HasDatabaseHeader(const std::filesystem::path& file) {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 && !ec) return true;
+    if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 && !ec)
+        return true;
     std::FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) return false;
     char header[16] = {};
@@ -106,7 +109,8 @@ std::unique_ptr<Settings> Settings::Open(const std::filesystem::path& data_dir, 
             sqlite3_close(s->db_);
             s->db_ = nullptr;
         }
-        int rc = sqlite3_open_v2(s->file_.c_str(), &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc =
+            sqlite3_open_v2(s->file_.c_str(), &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             error = ErrorText(s->db_, rc);
             damaged = IsDamage(rc) && std::filesystem::exists(s->file_);
@@ -145,7 +149,9 @@ std::unique_ptr<Settings> Settings::Open(const std::filesystem::path& data_dir, 
     }
     if (aside.empty()) return memory_only(s->file_.string() + " is damaged and no free name to move it to");
     std::filesystem::rename(s->file_, aside, ec);
-    if (ec) return memory_only(s->file_.string() + " is damaged (" + error + ") and cannot be moved: " + ec.message());
+    if (ec)
+        return memory_only(s->file_.string() + " is damaged (" + error +
+                           ") and cannot be moved: " + ec.message());
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         std::filesystem::path side = s->file_;
         side += suffix;
@@ -211,7 +217,8 @@ bool Settings::Load(std::string& error, bool& damaged) {
             ++skipped;
             continue;
         }
-        std::string key(reinterpret_cast<const char*>(key_text), static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+        std::string key(reinterpret_cast<const char*>(key_text),
+                        static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
         const int kind = sqlite3_column_int(st, 1);
         const int type = sqlite3_column_type(st, 2);
         if (kind == kKindInt && type == SQLITE_INTEGER) {

@@ -26,19 +26,19 @@ struct sqlite3;
 namespace engine {
 
 class Settings {
-  public:
+public:
     using LogSink = std::function<void(const std::string&)>;
 
     enum class OpenStatus {
-        Opened,       // an existing store was read
-        Created,      // no store existed; a new one was made
-        Recovered,    // a damaged store was moved aside; a new one was made
-        MemoryOnly,   // no file could be used; values last for this run only
+        Opened,      // an existing store was read
+        Created,     // no store existed; a new one was made
+        Recovered,   // a damaged store was moved aside; a new one was made
+        MemoryOnly,  // no file could be used; values last for this run only
     };
     struct OpenReport {
         OpenStatus status = OpenStatus::MemoryOnly;
-        std::string message;               // what happened, for the log
-        std::filesystem::path moved_to;    // where a damaged file went (Recovered only)
+        std::string message;             // what happened, for the log
+        std::filesystem::path moved_to;  // where a damaged file went (Recovered only)
     };
 
     // A store in memory only (tests, or as a stand-in before the real one is opened).
@@ -68,7 +68,7 @@ class Settings {
     bool Save();
     bool HasPendingChanges() const { return !dirty_.empty() || clear_all_; }
 
-  private:
+private:
     using Value = std::variant<int, float, std::string>;
 
     void Log(const std::string& line) const;

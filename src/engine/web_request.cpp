@@ -40,7 +40,8 @@ struct WebRequestCallbacks {
     }
     static int Progress(void* user, curl_off_t dltotal, curl_off_t, curl_off_t, curl_off_t) {
         auto* self = static_cast<WebRequest*>(user);
-        if (dltotal > 0) self->expected_.store(static_cast<std::uint64_t>(dltotal), std::memory_order_relaxed);
+        if (dltotal > 0)
+            self->expected_.store(static_cast<std::uint64_t>(dltotal), std::memory_order_relaxed);
         return self->cancel_.load(std::memory_order_relaxed) ? 1 : 0;
     }
 };
@@ -104,7 +105,8 @@ void WebRequest::Run() {
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(settings_.connectTimeout.count()));
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequestCallbacks::Write);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
@@ -116,7 +118,8 @@ void WebRequest::Run() {
         curl_multi_add_handle(multi, easy);
 
         lastActivity_.store(NowMicros(), std::memory_order_relaxed);
-        const std::int64_t idle = std::chrono::duration_cast<std::chrono::microseconds>(settings_.idleTimeout).count();
+        const std::int64_t idle =
+            std::chrono::duration_cast<std::chrono::microseconds>(settings_.idleTimeout).count();
         bool finished = false;
         CURLcode result = CURLE_OK;
         while (!finished) {

@@ -65,7 +65,8 @@ public:
     Object* Instantiate(const Object& original, Object* parent = nullptr);
     // Runs the template's builder (nullptr for an unknown template or a builder that made nothing).
     Object* Instantiate(std::string_view template_name, Object* parent = nullptr);
-    Object* Instantiate(std::string_view template_name, const nlohmann::json& params, Object* parent = nullptr);
+    Object* Instantiate(std::string_view template_name, const nlohmann::json& params,
+                        Object* parent = nullptr);
 
     // --- finding (active objects only, hierarchy order; objects being destroyed are skipped) ---
     // By name, or by path from a root when it holds '/' ("UI Root/Panel/Button").
@@ -108,8 +109,8 @@ public:
     void Quit();
 
     // --- used by Object, Component and SceneManager ---
-    void DestroyPendingNow();     // deferred destruction, until nothing is pending
-    void DestroyAllNow();         // everything, keep-alive objects included
+    void DestroyPendingNow();  // deferred destruction, until nothing is pending
+    void DestroyAllNow();      // everything, keep-alive objects included
     void SetBuildingScene(int scene) { building_scene_ = scene; }
     int BuildingScene() const { return building_scene_; }
     void MarkListsDirty() { lists_dirty_ = true; }

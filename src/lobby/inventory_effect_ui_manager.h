@@ -12,7 +12,9 @@ class InventoryEffectUIManager : public FManagerOf<InventoryEffectUIManager> {
 public:
     using FManager::ShowUI;
     // ShowUI with the animation on.
-    FComponent* ShowUI(const std::string& name, float waitTime) { return FManager::ShowUI(name, waitTime, true); }
+    FComponent* ShowUI(const std::string& name, float waitTime) {
+        return FManager::ShowUI(name, waitTime, true);
+    }
 };
 
 }  // namespace quor

@@ -12,7 +12,9 @@ class LobbyUIManager : public FManagerOf<LobbyUIManager> {
 public:
     using FManager::ShowUI;
     // ShowUI with the animation on.
-    FComponent* ShowUI(const std::string& name, float waitTime) { return FManager::ShowUI(name, waitTime, true); }
+    FComponent* ShowUI(const std::string& name, float waitTime) {
+        return FManager::ShowUI(name, waitTime, true);
+    }
 };
 
 }  // namespace quor

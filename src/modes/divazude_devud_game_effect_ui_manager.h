@@ -12,7 +12,9 @@ class DivazudeDevudGameEffectUIManager : public FManagerOf<DivazudeDevudGameEffe
 public:
     using FManager::ShowUI;
     // ShowUI with the animation on.
-    FComponent* ShowUI(const std::string& name, float waitTime) { return FManager::ShowUI(name, waitTime, true); }
+    FComponent* ShowUI(const std::string& name, float waitTime) {
+        return FManager::ShowUI(name, waitTime, true);
+    }
 };
 
 }  // namespace quor

@@ -17,9 +17,13 @@ namespace quor {
 // outlives them. Everything but the flags marked atomic or guarded by the delivery lock is
 // touched only on the I/O thread.
 struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::AsyncObject> {
-    AsyncObject(asio::io_context& io, const PacketObfuscation& obf, std::shared_ptr<std::recursive_mutex> lock,
-                std::shared_ptr<FramePool> framePool)
-        : WorkingSocket(io), resolver(io), timer(io), Buffer(obf), deliveryLock(std::move(lock)),
+    AsyncObject(asio::io_context& io, const PacketObfuscation& obf,
+                std::shared_ptr<std::recursive_mutex> lock, std::shared_ptr<FramePool> framePool)
+        : WorkingSocket(io),
+          resolver(io),
+          timer(io),
+          Buffer(obf),
+          deliveryLock(std::move(lock)),
           pool(std::move(framePool)) {}
 
     asio::ip::tcp::socket WorkingSocket;
@@ -31,9 +35,9 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
 
     std::atomic<bool> connected{false};
     std::atomic<std::size_t> pendingWrites{0};
-    bool dropped = false;   // under deliveryLock: nothing more is delivered
-    bool open = false;      // I/O thread: the socket is connected and not yet closed
-    bool abandoned = false; // I/O thread: the connecting caller stopped waiting
+    bool dropped = false;    // under deliveryLock: nothing more is delivered
+    bool open = false;       // I/O thread: the socket is connected and not yet closed
+    bool abandoned = false;  // I/O thread: the connecting caller stopped waiting
     std::deque<std::vector<std::uint8_t>> outbound;
     bool writing = false;
     std::vector<NetFrame> batch;
@@ -67,37 +71,37 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
             self->resolver.cancel();
             finish(false);
         });
-        resolver.async_resolve(host, std::to_string(port),
-                               [self, done, finish](const asio::error_code& ec,
-                                                    asio::ip::tcp::resolver::results_type results) {
-                                   if (*done) return;
-                                   if (ec || results.empty()) {
-                                       QLOG(Level1, "host lookup failed: {}", ec.message());
-                                       finish(false);
-                                       return;
-                                   }
-                                   asio::ip::tcp::endpoint ep = *results.begin();
-                                   asio::error_code oec;
-                                   self->WorkingSocket.open(ep.protocol(), oec);
-                                   if (oec) {
-                                       finish(false);
-                                       return;
-                                   }
-                                   self->WorkingSocket.async_connect(
-                                       ep, [self, done, finish](const asio::error_code& cec) {
-                                           if (*done) return;
-                                           if (cec) QLOG(Level1, "connect error: {}", cec.message());
-                                           finish(!cec);
-                                       });
-                               });
+        resolver.async_resolve(
+            host, std::to_string(port),
+            [self, done, finish](const asio::error_code& ec, asio::ip::tcp::resolver::results_type results) {
+                if (*done) return;
+                if (ec || results.empty()) {
+                    QLOG(Level1, "host lookup failed: {}", ec.message());
+                    finish(false);
+                    return;
+                }
+                asio::ip::tcp::endpoint ep = *results.begin();
+                asio::error_code oec;
+                self->WorkingSocket.open(ep.protocol(), oec);
+                if (oec) {
+                    finish(false);
+                    return;
+                }
+                self->WorkingSocket.async_connect(ep, [self, done, finish](const asio::error_code& cec) {
+                    if (*done) return;
+                    if (cec) QLOG(Level1, "connect error: {}", cec.message());
+                    finish(!cec);
+                });
+            });
     }
 
     // --- receive ---
     void Arm() {
         auto space = Buffer.FreeSpace();
         auto self = shared_from_this();
-        WorkingSocket.async_read_some(asio::buffer(space.data(), space.size()),
-                                      [self](const asio::error_code& ec, std::size_t n) { self->OnReceive(ec, n); });
+        WorkingSocket.async_read_some(
+            asio::buffer(space.data(), space.size()),
+            [self](const asio::error_code& ec, std::size_t n) { self->OnReceive(ec, n); });
     }
 
     void OnReceive(const asio::error_code& ec, std::size_t n) {
@@ -200,16 +204,19 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
 };
 
 ClientSocket::ClientSocket(NetIoThread& io, const PacketObfuscation& obfuscation,
-                           std::shared_ptr<std::recursive_mutex> deliveryLock, std::shared_ptr<FramePool> framePool)
+                           std::shared_ptr<std::recursive_mutex> deliveryLock,
+                           std::shared_ptr<FramePool> framePool)
     : io_(io), obfuscation_(obfuscation) {
     if (!deliveryLock) deliveryLock = std::make_shared<std::recursive_mutex>();
-    ao_ = std::make_shared<AsyncObject>(io.Context(), obfuscation, std::move(deliveryLock), std::move(framePool));
+    ao_ = std::make_shared<AsyncObject>(io.Context(), obfuscation, std::move(deliveryLock),
+                                        std::move(framePool));
 }
 
 ClientSocket::~ClientSocket() { ForceClose(); }
 
-bool ClientSocket::ConnectToServer(const std::string& hostName, uint16_t hostPort, ConnectCallback connectCallback,
-                                   RecvCallback recvCallback, std::chrono::milliseconds timeout) {
+bool ClientSocket::ConnectToServer(const std::string& hostName, uint16_t hostPort,
+                                   ConnectCallback connectCallback, RecvCallback recvCallback,
+                                   std::chrono::milliseconds timeout) {
     QLOG(Level1, "ConnectToServer");
     QLOG(Level2, "SupportsIPv4:{}", true);
     QLOG(Level2, "OSSupportsIPv6:{}", true);

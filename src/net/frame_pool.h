@@ -18,43 +18,43 @@ namespace quor {
 // The list is guarded by the (recursive) lock given at construction: pass the lock the drain
 // already holds around each entry (the receive queue's), so a give costs no lock of its own.
 class FramePool {
- public:
-  static constexpr std::size_t kMaxKept = 1024;
-  // A new vector gets at least this capacity, so that one vector fits most later frames.
-  static constexpr std::size_t kMinCapacity = 128;
+public:
+    static constexpr std::size_t kMaxKept = 1024;
+    // A new vector gets at least this capacity, so that one vector fits most later frames.
+    static constexpr std::size_t kMinCapacity = 128;
 
-  explicit FramePool(std::shared_ptr<std::recursive_mutex> lock = nullptr)
-      : mutex_(lock ? std::move(lock) : std::make_shared<std::recursive_mutex>()) {}
+    explicit FramePool(std::shared_ptr<std::recursive_mutex> lock = nullptr)
+        : mutex_(lock ? std::move(lock) : std::make_shared<std::recursive_mutex>()) {}
 
-  // Gives the frame's vector back (nothing for an empty entry).
-  void Give(NetFrame&& frame) {
-    if (!frame) return;
-    std::vector<std::uint8_t> v = std::move(*frame);
-    frame.reset();
-    if (v.capacity() == 0) return;
-    std::lock_guard lock(*mutex_);
-    if (free_.size() < kMaxKept) free_.push_back(std::move(v));
-  }
-
-  // Moves every kept vector onto the end of into.
-  void TakeAll(std::vector<std::vector<std::uint8_t>>& into) {
-    std::lock_guard lock(*mutex_);
-    if (into.empty()) {
-      into.swap(free_);
-    } else {
-      for (auto& v : free_) into.push_back(std::move(v));
-      free_.clear();
+    // Gives the frame's vector back (nothing for an empty entry).
+    void Give(NetFrame&& frame) {
+        if (!frame) return;
+        std::vector<std::uint8_t> v = std::move(*frame);
+        frame.reset();
+        if (v.capacity() == 0) return;
+        std::lock_guard lock(*mutex_);
+        if (free_.size() < kMaxKept) free_.push_back(std::move(v));
     }
-  }
 
-  std::size_t Kept() const {
-    std::lock_guard lock(*mutex_);
-    return free_.size();
-  }
+    // Moves every kept vector onto the end of into.
+    void TakeAll(std::vector<std::vector<std::uint8_t>>& into) {
+        std::lock_guard lock(*mutex_);
+        if (into.empty()) {
+            into.swap(free_);
+        } else {
+            for (auto& v : free_) into.push_back(std::move(v));
+            free_.clear();
+        }
+    }
 
- private:
-  std::shared_ptr<std::recursive_mutex> mutex_;
-  std::vector<std::vector<std::uint8_t>> free_;
+    std::size_t Kept() const {
+        std::lock_guard lock(*mutex_);
+        return free_.size();
+    }
+
+private:
+    std::shared_ptr<std::recursive_mutex> mutex_;
+    std::vector<std::vector<std::uint8_t>> free_;
 };
 
 }  // namespace quor

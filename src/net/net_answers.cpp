@@ -9,70 +9,75 @@ namespace {
 
 template <class T>
 std::optional<T> Finish(WireReader& r, T&& value, std::string* error) {
-  if (r.ok()) return std::move(value);
-  if (error) *error = r.error();
-  return std::nullopt;
+    if (r.ok()) return std::move(value);
+    if (error) *error = r.error();
+    return std::nullopt;
 }
 
 template <class T>
 std::optional<T> Refuse(std::string* error, std::string why) {
-  if (error) *error = std::move(why);
-  return std::nullopt;
+    if (error) *error = std::move(why);
+    return std::nullopt;
 }
 
 }  // namespace
 
 bool CheckCountedRun(std::size_t frameLength, std::size_t recordBytes, std::size_t count, std::size_t each,
                      std::size_t trailingBytes, std::string* error) {
-  const std::size_t want = recordBytes + count * each + trailingBytes;
-  if (frameLength == want) return true;
-  if (error)
-    *error = fmt::format("a count of {} records of {} bytes needs a {}-byte frame, the frame has {}", count, each,
-                         want, frameLength);
-  return false;
+    const std::size_t want = recordBytes + count * each + trailingBytes;
+    if (frameLength == want) return true;
+    if (error)
+        *error = fmt::format("a count of {} records of {} bytes needs a {}-byte frame, the frame has {}",
+                             count, each, want, frameLength);
+    return false;
 }
 
-std::optional<DungeonRewardAnswer> ReadDungeonRewardAnswer(std::span<const std::uint8_t> frame, std::string* error) {
-  WireReader r(frame);
-  DungeonRewardAnswer a;
-  if (r.Read(a.head) && a.head.btResult == 1) r.ReadRun(std::span<RewardItemInfo>(a.rewards));
-  return Finish(r, std::move(a), error);
+std::optional<DungeonRewardAnswer> ReadDungeonRewardAnswer(std::span<const std::uint8_t> frame,
+                                                           std::string* error) {
+    WireReader r(frame);
+    DungeonRewardAnswer a;
+    if (r.Read(a.head) && a.head.btResult == 1) r.ReadRun(std::span<RewardItemInfo>(a.rewards));
+    return Finish(r, std::move(a), error);
 }
 
-std::optional<GambleHistoryAnswer> ReadGambleHistoryAnswer(std::span<const std::uint8_t> frame, std::string* error) {
-  WireReader r(frame);
-  GambleHistoryAnswer a;
-  if (!r.Read(a.head)) return Finish(r, std::move(a), error);
-  if (!CheckCountedRun(frame.size(), WireSize<MSG_E_S_ANS_GAMBLE_HISTORY>, a.head.btCount,
-                       WireSize<GambleHistoryInfo>, 0, error))
-    return std::nullopt;
-  r.ReadRun(a.entries, a.head.btCount);
-  return Finish(r, std::move(a), error);
+std::optional<GambleHistoryAnswer> ReadGambleHistoryAnswer(std::span<const std::uint8_t> frame,
+                                                           std::string* error) {
+    WireReader r(frame);
+    GambleHistoryAnswer a;
+    if (!r.Read(a.head)) return Finish(r, std::move(a), error);
+    if (!CheckCountedRun(frame.size(), WireSize<MSG_E_S_ANS_GAMBLE_HISTORY>, a.head.btCount,
+                         WireSize<GambleHistoryInfo>, 0, error))
+        return std::nullopt;
+    r.ReadRun(a.entries, a.head.btCount);
+    return Finish(r, std::move(a), error);
 }
 
-std::optional<InventoryOneAnswer> ReadInventoryOneAnswer(std::span<const std::uint8_t> frame, std::string* error) {
-  WireReader r(frame);
-  InventoryOneAnswer a;
-  if (r.Read(a.head)) r.Read(a.record);
-  return Finish(r, std::move(a), error);
+std::optional<InventoryOneAnswer> ReadInventoryOneAnswer(std::span<const std::uint8_t> frame,
+                                                         std::string* error) {
+    WireReader r(frame);
+    InventoryOneAnswer a;
+    if (r.Read(a.head)) r.Read(a.record);
+    return Finish(r, std::move(a), error);
 }
 
-std::optional<TowerFinishAnswer> ReadTowerFinishAnswer(std::span<const std::uint8_t> frame, std::string* error) {
-  WireReader r(frame);
-  TowerFinishAnswer a;
-  if (r.Read(a.head) && a.head.btResult == 1) r.ReadRun(std::span<DivazudeDevudRewardItemInfo>(a.rewards));
-  return Finish(r, std::move(a), error);
+std::optional<TowerFinishAnswer> ReadTowerFinishAnswer(std::span<const std::uint8_t> frame,
+                                                       std::string* error) {
+    WireReader r(frame);
+    TowerFinishAnswer a;
+    if (r.Read(a.head) && a.head.btResult == 1) r.ReadRun(std::span<DivazudeDevudRewardItemInfo>(a.rewards));
+    return Finish(r, std::move(a), error);
 }
 
-std::optional<TowerRankingAnswer> ReadTowerRankingAnswer(std::span<const std::uint8_t> frame, std::string* error) {
-  WireReader r(frame);
-  TowerRankingAnswer a;
-  if (r.Read(a.head) && a.head.btResult == 1) {
-    r.ReadRun(std::span<RankingInfo>(a.top));
-    r.ReadRun(std::span<RankingInfo>(a.around));
-    r.Read(a.time);
-  }
-  return Finish(r, std::move(a), error);
+std::optional<TowerRankingAnswer> ReadTowerRankingAnswer(std::span<const std::uint8_t> frame,
+                                                         std::string* error) {
+    WireReader r(frame);
+    TowerRankingAnswer a;
+    if (r.Read(a.head) && a.head.btResult == 1) {
+        r.ReadRun(std::span<RankingInfo>(a.top));
+        r.ReadRun(std::span<RankingInfo>(a.around));
+        r.Read(a.time);
+    }
+    return Finish(r, std::move(a), error);
 }
 
 }  // namespace quor

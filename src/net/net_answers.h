@@ -19,30 +19,30 @@ namespace quor {
 
 // 10012: the rewards follow only on result 1.
 struct DungeonRewardAnswer {
-  MSG_E_S_ANS_DUNGEON_REWARD head;
-  std::array<RewardItemInfo, MsgRuns::kDungeonRewards> rewards{};
+    MSG_E_S_ANS_DUNGEON_REWARD head;
+    std::array<RewardItemInfo, MsgRuns::kDungeonRewards> rewards{};
 };
 // 10018: btCount entries, whatever the record holds.
 struct GambleHistoryAnswer {
-  MSG_E_S_ANS_GAMBLE_HISTORY head;
-  std::vector<GambleHistoryInfo> entries;
+    MSG_E_S_ANS_GAMBLE_HISTORY head;
+    std::vector<GambleHistoryInfo> entries;
 };
 // 10023: the one changed inventory record.
 struct InventoryOneAnswer {
-  MSG_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ONE head;
-  MobileItemPacketData record;
+    MSG_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ONE head;
+    MobileItemPacketData record;
 };
 // 10038: the three rewards after the inline one follow only on result 1.
 struct TowerFinishAnswer {
-  MSG_E_S_ANS_INFINITE_TOWER_STAGE_FINISH head;
-  std::array<DivazudeDevudRewardItemInfo, MsgRuns::kTowerFinishRewards> rewards{};
+    MSG_E_S_ANS_INFINITE_TOWER_STAGE_FINISH head;
+    std::array<DivazudeDevudRewardItemInfo, MsgRuns::kTowerFinishRewards> rewards{};
 };
 // 10044: on result 1 the top ranks, the rows around the player and the ranking time.
 struct TowerRankingAnswer {
-  MSG_E_S_ANS_INFINITE_TOWER_RANKING_INFO head;
-  std::array<RankingInfo, MsgRuns::kRankingTop> top{};
-  std::array<RankingInfo, MsgRuns::kRankingAround> around{};
-  MsgRuns::RankingTime time;
+    MSG_E_S_ANS_INFINITE_TOWER_RANKING_INFO head;
+    std::array<RankingInfo, MsgRuns::kRankingTop> top{};
+    std::array<RankingInfo, MsgRuns::kRankingAround> around{};
+    MsgRuns::RankingTime time;
 };
 
 std::optional<DungeonRewardAnswer> ReadDungeonRewardAnswer(std::span<const std::uint8_t> frame,

@@ -9,7 +9,8 @@ namespace quor {
 class NetItemUpgradeRequests final : public ItemUpgradeRequests {
 public:
     void Send_E_C_REQ_MOBILE_ITEM_ENCHANT(std::uint16_t wItemSlotIndex) override;
-    void Send_E_C_REQ_MOBILE_ITEM_UPGRADE(std::uint16_t wMixerSlotIndex, std::uint16_t wItemSlotIndex) override;
+    void Send_E_C_REQ_MOBILE_ITEM_UPGRADE(std::uint16_t wMixerSlotIndex,
+                                          std::uint16_t wItemSlotIndex) override;
 };
 
 }  // namespace quor

@@ -89,7 +89,9 @@ NetScreens* NetManager::Screens() {
     if (!s) s = std::make_shared<SceneNetScreens>();
     return s.get();
 }
-void NetManager::SetConnectTimeoutSeconds(float seconds) { g_connectTimeoutSeconds = seconds > 0 ? seconds : 3.0f; }
+void NetManager::SetConnectTimeoutSeconds(float seconds) {
+    g_connectTimeoutSeconds = seconds > 0 ? seconds : 3.0f;
+}
 float NetManager::ConnectTimeoutSeconds() { return g_connectTimeoutSeconds; }
 
 // ---------------------------------------------------------------- engine callbacks
@@ -109,8 +111,8 @@ void NetManager::OnBegin() {
 
 void NetManager::OnFrame() {
     if (!SceneLoading() && reserveDisconnect_) {
-        QLOG(Level1, "reserveDisconnect:{} main:{} game:{}", Str(reserveDisconnect_), Str(isMainClientSocket()),
-             Str(isGameClientSocket()));
+        QLOG(Level1, "reserveDisconnect:{} main:{} game:{}", Str(reserveDisconnect_),
+             Str(isMainClientSocket()), Str(isGameClientSocket()));
         Disconnect(false);
         reserveDisconnect_ = false;
         return;
@@ -224,19 +226,22 @@ void NetManager::ConnectToMainServer(const std::string& hostName, uint16_t hostP
         [this, from](NetFrame f) { RecvMainServerEvent(from, std::move(f)); }, ConnectTimeout());
 }
 
-void NetManager::ConnectToGameServer(const std::string& hostName, uint16_t hostPort, const std::string& accountname,
-                                     const std::string& charactername) {
+void NetManager::ConnectToGameServer(const std::string& hostName, uint16_t hostPort,
+                                     const std::string& accountname, const std::string& charactername) {
     QLOG(Level1, "GameServer ConnectToServer:{} port:{}", hostName, hostPort);
-    OpenGameSocket(hostName, hostPort, accountname, charactername, [this](bool b) { ConnectGameServerEvent(b); });
+    OpenGameSocket(hostName, hostPort, accountname, charactername,
+                   [this](bool b) { ConnectGameServerEvent(b); });
 }
 
-void NetManager::ReConnectToGameServer(const std::string& hostName, uint16_t hostPort, const std::string& accountname,
-                                       const std::string& charactername) {
-    OpenGameSocket(hostName, hostPort, accountname, charactername, [this](bool b) { ReConnectGameServerEvent(b); });
+void NetManager::ReConnectToGameServer(const std::string& hostName, uint16_t hostPort,
+                                       const std::string& accountname, const std::string& charactername) {
+    OpenGameSocket(hostName, hostPort, accountname, charactername,
+                   [this](bool b) { ReConnectGameServerEvent(b); });
 }
 
-void NetManager::OpenGameSocket(const std::string& hostName, uint16_t hostPort, const std::string& accountname,
-                                const std::string& charactername, std::function<void(bool)> onConnect) {
+void NetManager::OpenGameSocket(const std::string& hostName, uint16_t hostPort,
+                                const std::string& accountname, const std::string& charactername,
+                                std::function<void(bool)> onConnect) {
     _accountname = accountname;
     _charactername = charactername;
     gameServerState_ = eConnectState::Connecting;
@@ -382,7 +387,8 @@ engine::Routine NetManager::DisconnectRoutine(SERVER server, DisconnedAfterActio
             return gameServerState_ != eConnectState::Connecting && gameServerState_ != eConnectState::None;
         });
         if (gameServerState_ == eConnectState::Failed) {
-            if (NetScreens* s = Screens()) s->ShowInformation(M::Lobby, "InformationPopup", kTextGameServerUnreachable, false);
+            if (NetScreens* s = Screens())
+                s->ShowInformation(M::Lobby, "InformationPopup", kTextGameServerUnreachable, false);
             co_return;
         }
         co_await engine::WaitSeconds(5.0f);
@@ -419,8 +425,10 @@ bool NetManager::IsFailedPopup() {
     NetScreens* s = Screens();
     if (!s) return false;
     SCENETYPE scene = Scene();
-    if (scene == SCENETYPE::LOBBY) return s->HasManager(M::Lobby) && s->IsActive(M::Lobby, "InformationPopup");
-    if (scene == SCENETYPE::GAME) return s->HasManager(M::Game) && s->IsActive(M::Game, "GameInformationPopup");
+    if (scene == SCENETYPE::LOBBY)
+        return s->HasManager(M::Lobby) && s->IsActive(M::Lobby, "InformationPopup");
+    if (scene == SCENETYPE::GAME)
+        return s->HasManager(M::Game) && s->IsActive(M::Game, "GameInformationPopup");
     return false;
 }
 
@@ -454,14 +462,16 @@ void NetManager::CheckConnect() {
 }
 
 static std::string WaitingLabel(NetScreens& s, int32_t tries) {
-    return engine::Format(s.Text(kTextWaiting), NetManager::max_re_connect_num, tries, NetManager::max_re_connect_num);
+    return engine::Format(s.Text(kTextWaiting), NetManager::max_re_connect_num, tries,
+                          NetManager::max_re_connect_num);
 }
 
 void NetManager::StartWait() {
     re_connect_num = 0;
     ForceStopGameServer();
     if (GlobalTimer* t = GlobalTimer::Instance()) {
-        timerId = t->AddTimer(kReconnectSeconds, [this] { ReConnect(); }, true);
+        timerId = t->AddTimer(
+            kReconnectSeconds, [this] { ReConnect(); }, true);
     }
 }
 
@@ -517,8 +527,8 @@ void NetManager::ReConnect() {
     GameInfo* info = GameInfo::Instance();
     ZyrAccountData* account = info ? info->GetZyrAccountData() : nullptr;
     if (!account) return;
-    QLOG(Level1, "ReConnect ip:{} port:{} id:{} re_connect:{}", account->ServerIP, account->Port, account->AccountID,
-         re_connect_num);
+    QLOG(Level1, "ReConnect ip:{} port:{} id:{} re_connect:{}", account->ServerIP, account->Port,
+         account->AccountID, re_connect_num);
     if (!account->MainCharName.empty()) {
         ReConnectToGameServer(account->ServerIP, static_cast<uint16_t>(account->Port), account->AccountID,
                               account->MainCharName);

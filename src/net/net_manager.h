@@ -113,7 +113,8 @@ public:
     bool Send_E_C_REQ_DUNGEON_ENTER(uint8_t byDungeonGrade);
     // Not sent in the tower game type; btResult := 1 when result is not 0.
     bool Send_E_C_REQ_DUNGEON_FINISH(uint8_t btZoneIndex, uint16_t btUseHealPotion, uint16_t btUseManaPotion,
-                                     uint16_t btUseScrollOfDamage, uint16_t btUseScrollOfDefense, uint8_t result);
+                                     uint16_t btUseScrollOfDamage, uint16_t btUseScrollOfDefense,
+                                     uint8_t result);
     // Not sent in the tower game type.
     bool Send_E_C_REQ_DUNGEON_REWARD(uint8_t btStageGrade);
     bool Send_E_C_REQ_DUNGEON_EXIT();
@@ -138,7 +139,8 @@ public:
     bool Send_E_C_REQ_INFINITE_TOWER_RANKING_INFO();
     // Test commands.
     bool Send_E_C_REQ_TEST_SET_MOBILE_INFO();
-    bool Send_E_C_REQ_TEST_ADD_MOBILE_DUNGEONTICKET(const std::string& straccountname, const std::string& strcharname);
+    bool Send_E_C_REQ_TEST_ADD_MOBILE_DUNGEONTICKET(const std::string& straccountname,
+                                                    const std::string& strcharname);
     bool Send_E_C_REQ_TEST_ADD_MOBILE_UPGRADE_ITEM();
     bool Send_E_C_REQ_TEST_CLEAR_MOBILE_INVENTORY();
     bool Send_MSG_E_C_REQ_TEST_CHEAT_MSG(const std::string& Msg);

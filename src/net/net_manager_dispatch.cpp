@@ -49,8 +49,8 @@
 namespace quor {
 
 DispatchScreenHooks& DispatchScreenHooks::Get() {
-  static DispatchScreenHooks hooks;
-  return hooks;
+    static DispatchScreenHooks hooks;
+    return hooks;
 }
 
 namespace {
@@ -64,120 +64,126 @@ DispatchScreenHooks& Hooks() { return DispatchScreenHooks::Get(); }
 UIParameter& Params() { return UIParameter::Instance(); }
 
 SCENETYPE CurrentScene() {
-  AppMgr* app = AppMgr::InstanceIfExists();
-  return app ? app->SceneType() : SCENETYPE::NONE;
+    AppMgr* app = AppMgr::InstanceIfExists();
+    return app ? app->SceneType() : SCENETYPE::NONE;
 }
 
 void SetTimeScale(float scale) {
-  if (engine::World* w = GameWorld::Get()) w->clock().SetTimeScale(scale);
+    if (engine::World* w = GameWorld::Get()) w->clock().SetTimeScale(scale);
 }
 
 void LoadScene(const std::string& name, SCENETYPE type) {
-  if (AppMgr* app = AppMgr::Instance()) app->LoadScene(name, type, kSceneLoadSeconds);
+    if (AppMgr* app = AppMgr::Instance()) app->LoadScene(name, type, kSceneLoadSeconds);
 }
 
 // A malformed answer: logged, nothing applied, the drain stops for this frame.
 bool Refused(int code, const std::string& why) {
-  QLOG(Level1, "answer {} refused: {}", code, why);
-  return false;
+    QLOG(Level1, "answer {} refused: {}", code, why);
+    return false;
 }
 
 template <class T>
 std::optional<T> ReadFixed(Span frame, std::string* why) {
-  return NetUtil::PtrToStructure<T>(frame, why);
+    return NetUtil::PtrToStructure<T>(frame, why);
 }
 
 // The named information popup of a screen manager with a text and, when given, its OK action.
 void ShowInformation(FManager* manager, const std::string& name, std::optional<int32_t> textId,
                      std::optional<BackState> back) {
-  if (!manager) return;
-  auto* popup = dynamic_cast<UIInformationPopup*>(manager->ShowUI(name, 0.0f, true));
-  if (!popup) return;
-  if (textId) popup->TEXT_INDEX(*textId);
-  if (back) popup->OKBUTTON_BACKSTATE(*back);
+    if (!manager) return;
+    auto* popup = dynamic_cast<UIInformationPopup*>(manager->ShowUI(name, 0.0f, true));
+    if (!popup) return;
+    if (textId) popup->TEXT_INDEX(*textId);
+    if (back) popup->OKBUTTON_BACKSTATE(*back);
 }
 
 // The lobby's failure popup ("InformationPopup").
 void FailurePopup(std::optional<int32_t> textId, std::optional<BackState> back) {
-  ShowInformation(LobbyUIManager::Instance(), "InformationPopup", textId, back);
+    ShowInformation(LobbyUIManager::Instance(), "InformationPopup", textId, back);
 }
 
 void Show(FManager* manager, const std::string& name, float wait = 0.0f) {
-  if (manager) manager->ShowUI(name, wait, true);
+    if (manager) manager->ShowUI(name, wait, true);
 }
 void Hide(FManager* manager, const std::string& name) {
-  if (manager) manager->HideUI(name);
+    if (manager) manager->HideUI(name);
 }
 void Refresh(FManager* manager, const std::string& name) {
-  if (manager) manager->Renewal(name);
+    if (manager) manager->Renewal(name);
 }
-FComponent* Screen(FManager* manager, std::string_view name) { return manager ? manager->GetUI(name) : nullptr; }
+FComponent* Screen(FManager* manager, std::string_view name) {
+    return manager ? manager->GetUI(name) : nullptr;
+}
 FComponent* ActiveScreen(FManager* manager, std::string_view name) {
-  return manager ? manager->GetActiveUI(name) : nullptr;
+    return manager ? manager->GetActiveUI(name) : nullptr;
 }
 
 std::string Text(int32_t id) { return UIText::GetOrEmpty(id); }
 
 void PlayEnchantSound() {
-  if (SoundGOManager* s = SoundGOManager::Instance())
-    s->PlayAudioClip("SFX_ENCHANT", SoundGOManager::AUDIOTYPE::SFX_UI, false);
+    if (SoundGOManager* s = SoundGOManager::Instance())
+        s->PlayAudioClip("SFX_ENCHANT", SoundGOManager::AUDIOTYPE::SFX_UI, false);
 }
 
 void Redress() {
-  if (Hooks().redressLobbyCharacter) Hooks().redressLobbyCharacter();
+    if (Hooks().redressLobbyCharacter) Hooks().redressLobbyCharacter();
 }
 
 const GameTable::Stage::Param* StageOfGrade(int grade) {
-  GameInfo* info = GameInfo::Instance();
-  const GameTable* table = info ? info->GameTable() : nullptr;
-  if (!table) return nullptr;
-  return table->FindStage([grade](const GameTable::Stage::Param& r) { return r.BattleAreaManager == grade; });
+    GameInfo* info = GameInfo::Instance();
+    const GameTable* table = info ? info->GameTable() : nullptr;
+    if (!table) return nullptr;
+    return table->FindStage(
+        [grade](const GameTable::Stage::Param& r) { return r.BattleAreaManager == grade; });
 }
 
 CharData* CurrentChar() {
-  GameInfo* info = GameInfo::Instance();
-  return info ? info->CharData.get() : nullptr;
+    GameInfo* info = GameInfo::Instance();
+    return info ? info->CharData.get() : nullptr;
 }
 
 bool IsWin() {
-  auto win = Params().Get<eDungeonWin>(P::Dungeon_Win);
-  return win && *win == eDungeonWin::Win;
+    auto win = Params().Get<eDungeonWin>(P::Dungeon_Win);
+    return win && *win == eDungeonWin::Win;
 }
 
 template <class Answer>
 void CopyMonsterCorrection(const Answer& a) {
-  GameInfo* info = GameInfo::Instance();
-  if (!info) return;
-  DungeonMonsterCorrectData& d = info->DungeonMonData;
-  d.nMonLevel = static_cast<int32_t>(a.nMonLevel);
-  d.nMonHP = static_cast<int32_t>(a.nMonHP);
-  d.nDamageMin = static_cast<int32_t>(a.nDamageMin);
-  d.nDamageMax = static_cast<int32_t>(a.nDamageMax);
-  d.nDefense = static_cast<int32_t>(a.nDefense);
-  d.nAttackRating = static_cast<int32_t>(a.nAttackRating);
-  d.nSuccessfulBlocking = static_cast<int32_t>(a.nSuccessfulBlocking);
-  info->RaidStage = false;
+    GameInfo* info = GameInfo::Instance();
+    if (!info) return;
+    DungeonMonsterCorrectData& d = info->DungeonMonData;
+    d.nMonLevel = static_cast<int32_t>(a.nMonLevel);
+    d.nMonHP = static_cast<int32_t>(a.nMonHP);
+    d.nDamageMin = static_cast<int32_t>(a.nDamageMin);
+    d.nDamageMax = static_cast<int32_t>(a.nDamageMax);
+    d.nDefense = static_cast<int32_t>(a.nDefense);
+    d.nAttackRating = static_cast<int32_t>(a.nAttackRating);
+    d.nSuccessfulBlocking = static_cast<int32_t>(a.nSuccessfulBlocking);
+    info->RaidStage = false;
 }
 
 // The loading popup before a stage load: on the lobby manager in the lobby, on the game manager
 // in a game scene.
 void ShowLoadingForStage() {
-  const SCENETYPE scene = CurrentScene();
-  if (scene == SCENETYPE::LOBBY) Show(LobbyUIManager::Instance(), "LoadingPopup");
-  else if (scene == SCENETYPE::GAME) Show(GameUIManager::Instance(), "LoadingPopup");
+    const SCENETYPE scene = CurrentScene();
+    if (scene == SCENETYPE::LOBBY)
+        Show(LobbyUIManager::Instance(), "LoadingPopup");
+    else if (scene == SCENETYPE::GAME)
+        Show(GameUIManager::Instance(), "LoadingPopup");
 }
 
 // 10008 and 10036 with a result other than 1.
 void EnterFailure() {
-  const SCENETYPE scene = CurrentScene();
-  if (scene == SCENETYPE::LOBBY) {
-    FailurePopup(NetResultText::Enter(0), BackState::MainLobby);
-  } else if (scene == SCENETYPE::GAME && GameUIManager::Instance()) {
-    if (AppMgr* app = AppMgr::InstanceIfExists()) app->loopMissionPopupState_ = LoopMissionPopup::NOT_ENOUGH_KEY;
-    SetTimeScale(1.0f);
-    Show(GameUIManager::Instance(), "LoadingPopup");
-    LoadScene("Lobby", SCENETYPE::LOBBY);
-  }
+    const SCENETYPE scene = CurrentScene();
+    if (scene == SCENETYPE::LOBBY) {
+        FailurePopup(NetResultText::Enter(0), BackState::MainLobby);
+    } else if (scene == SCENETYPE::GAME && GameUIManager::Instance()) {
+        if (AppMgr* app = AppMgr::InstanceIfExists())
+            app->loopMissionPopupState_ = LoopMissionPopup::NOT_ENOUGH_KEY;
+        SetTimeScale(1.0f);
+        Show(GameUIManager::Instance(), "LoadingPopup");
+        LoadScene("Lobby", SCENETYPE::LOBBY);
+    }
 }
 
 int32_t ToInt(std::uint32_t v) { return v > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(v); }
@@ -188,160 +194,161 @@ int32_t ToInt(std::uint32_t v) { return v > 0x7FFFFFFFu ? 0x7FFFFFFF : static_ca
 // Main server
 
 bool NetManager::TranslateMainProtocol(const NetFrame& entry) {
-  if (!entry) {
-    Disconnect(false);
-    return true;
-  }
-  const Span frame(*entry);
-  const auto head = NetUtil::ReadCode(frame);
-  if (!head) return Refused(-1, "frame shorter than its size and code");
-  const int code = head->Code;
-  std::string why;
-
-  switch (static_cast<PacketType>(code)) {
-    case PacketType::E_S_MAIN_ANS_REG_MOBILE_KEY: {  // 1002
-      auto a = ReadFixed<MSG_E_S_MAIN_ANS_REG_MOBILE_KEY>(frame, &why);
-      if (!a) return Refused(code, why);
-      if (a->btResult != 1) return true;
-      engine::CurrentSettings().SetInt("KeyType", _keytype);
-      engine::CurrentSettings().SetString("KeyID", _keyid);
-      Send_Main_Login(0);
-      return true;
-    }
-
-    case PacketType::E_S_MAIN_ANS_LOAD_CHARACTERLIST: {  // 1004
-      auto a = ReadCharacterListAnswer(frame, &why);
-      if (!a) return Refused(code, why);
-      if (a->head.btResult == 1 &&
-          !CheckCountedRun(frame.size(), WireSize<MSG_E_S_MAIN_ANS_LOAD_CHARACTERLIST>, a->head.btCharacterCount,
-                           WireSize<CharacterListBaseInfo>, 0, &why))
-        return Refused(code, why);
-      if (a->head.btResult != 1) {
-        Params().SetParameter(P::Select_AccountSlot, int32_t{-1});
-        FailurePopup(NetResultText::CharacterList(a->head.btResult), BackState::CharacterSelect);
+    if (!entry) {
+        Disconnect(false);
         return true;
-      }
-      GameInfo* info = GameInfo::Instance();
-      if (!info) return true;
-      info->ApplyCharacterList(a->head, a->characters);
-      const std::string account = a->head.accountname.DisplayUtf8();
-      for (std::size_t i = 0; i < a->characters.size(); ++i) QLOG(Level2, "add:{}", account);
-      Show(LobbyUIManager::Instance(), "AccountCharListPopup");
-      return true;
     }
+    const Span frame(*entry);
+    const auto head = NetUtil::ReadCode(frame);
+    if (!head) return Refused(-1, "frame shorter than its size and code");
+    const int code = head->Code;
+    std::string why;
 
-    case PacketType::E_S_MAIN_ANS_REG_CHARACTER: {  // 1006
-      auto a = ReadRegCharacterAnswer(frame, &why);
-      if (!a) return Refused(code, why);
-      const int result = a->head.btResult;
-      if (result == 1 && a->head.btSlotIndex >= GameInfo::kAccountSlotCount)
-        return Refused(code, fmt::format("slot index {} outside 0..19", a->head.btSlotIndex));
-      QLOG(Level1, "Recv E_S_MAIN_ANS_REG_CHARACTER result:{}", result);
-      if (result == 1) {
-        GameInfo* info = GameInfo::Instance();
-        if (!info) return true;
-        const auto chosen = Params().Get<int32_t>(P::Select_AccountSlot);
-        ZyrAccountData* before = chosen && *chosen != -1 ? info->GetZyrAccountData(*chosen) : nullptr;
-        if (before && !before->AccountID.empty()) {
-          info->AddZyrAccontData(a->head.btSlotIndex, a->slot);
-          LobbyUIManager* lobby = LobbyUIManager::Instance();
-          Hide(lobby, "AccountCharListPopup");
-          Hide(lobby, "AccountSignupPopup");
-          Refresh(lobby, "AccountListPopup");
-        } else {
-          const int32_t slot = a->head.btSlotIndex;
-          Params().SetParameter(P::Select_AccountSlot, slot);
-          info->AddZyrAccontData(slot, a->slot);
-          const std::string name = Params().Get<std::string>(P::Input_ID).value_or(std::string());
-          QLOG(Level2, "*** Input_ID : {}  accountindex : {}", name, slot);
-          Send_MSG_E_C_MAIN_REQ_REG_AGREE(name, static_cast<uint8_t>(slot));
+    switch (static_cast<PacketType>(code)) {
+        case PacketType::E_S_MAIN_ANS_REG_MOBILE_KEY: {  // 1002
+            auto a = ReadFixed<MSG_E_S_MAIN_ANS_REG_MOBILE_KEY>(frame, &why);
+            if (!a) return Refused(code, why);
+            if (a->btResult != 1) return true;
+            engine::CurrentSettings().SetInt("KeyType", _keytype);
+            engine::CurrentSettings().SetString("KeyID", _keyid);
+            Send_Main_Login(0);
+            return true;
         }
-      } else if (auto text = NetResultText::RegCharacter(result)) {
-        Params().SetParameter(P::Select_AccountSlot, int32_t{-1});
-        FailurePopup(text, BackState::CharacterSelect);
-      }
-      return true;
-    }
 
-    case PacketType::E_S_MAIN_ANS_LOAD_REG_CHARACTER: {  // 1008
-      auto a = ReadRegisteredSlotsAnswer(frame, &why);
-      if (!a) return Refused(code, why);
-      QLOG(Level1, "Recv E_S_MAIN_ANS_LOAD_REG_CHARACTER result:{}", a->head.btResult);
-      if (a->head.btResult != 1) return true;
-      if (GameInfo* info = GameInfo::Instance()) info->ApplyRegisteredSlots(a->slots);
-      if (CurrentScene() != SCENETYPE::LOBBY) {
-        LoadScene("Lobby", SCENETYPE::LOBBY);
-        return true;
-      }
-      LobbyUIManager* lobby = LobbyUIManager::Instance();
-      Hide(lobby, "LobbyMainPanel");
-      FComponent* accountList = ActiveScreen(lobby, "AccountListPopup");
-      if (lobby && accountList) {
-        lobby->HideAll(FComponent::TYPE::Popup, accountList);
-        if (Hooks().accountListDeSelect) Hooks().accountListDeSelect(accountList);
-      } else {
-        if (lobby) lobby->HideAll(FComponent::TYPE::Popup);
-        Params().SetParameter(P::Select_AccountSlot, int32_t{-1});
-        Show(lobby, "AccountListPopup");
-      }
-      return true;
-    }
+        case PacketType::E_S_MAIN_ANS_LOAD_CHARACTERLIST: {  // 1004
+            auto a = ReadCharacterListAnswer(frame, &why);
+            if (!a) return Refused(code, why);
+            if (a->head.btResult == 1 &&
+                !CheckCountedRun(frame.size(), WireSize<MSG_E_S_MAIN_ANS_LOAD_CHARACTERLIST>,
+                                 a->head.btCharacterCount, WireSize<CharacterListBaseInfo>, 0, &why))
+                return Refused(code, why);
+            if (a->head.btResult != 1) {
+                Params().SetParameter(P::Select_AccountSlot, int32_t{-1});
+                FailurePopup(NetResultText::CharacterList(a->head.btResult), BackState::CharacterSelect);
+                return true;
+            }
+            GameInfo* info = GameInfo::Instance();
+            if (!info) return true;
+            info->ApplyCharacterList(a->head, a->characters);
+            const std::string account = a->head.accountname.DisplayUtf8();
+            for (std::size_t i = 0; i < a->characters.size(); ++i) QLOG(Level2, "add:{}", account);
+            Show(LobbyUIManager::Instance(), "AccountCharListPopup");
+            return true;
+        }
 
-    case PacketType::E_S_MAIN_ANS_DEL_CHARACTER: {  // 1010
-      auto a = ReadFixed<MSG_E_S_MAIN_ANS_DEL_CHARACTER>(frame, &why);
-      if (!a) return Refused(code, why);
-      if (a->btResult == 1 && a->btSlotIndex >= GameInfo::kAccountSlotCount)
-        return Refused(code, fmt::format("slot index {} outside 0..19", a->btSlotIndex));
-      QLOG(Level1, "Recv E_S_MAIN_ANS_DEL_CHARACTER result:{}", a->btResult);
-      if (a->btResult != 1) return true;
-      if (Hooks().deletePushTag) {
-        Hooks().deletePushTag("account" + std::to_string(a->nUUID), [](bool ok, const std::string& memo) {
-          if (Hooks().setRequestedAPI) Hooks().setRequestedAPI(false);
-          QLOG(Level2, "DeleteTag success:{} memo:{}", ok, memo);
-        });
-      }
-      GameInfo* info = GameInfo::Instance();
-      if (info) {
-        info->DelZyrAccontData(a->btSlotIndex);
-        const auto chosen = Params().Get<int32_t>(P::Select_AccountSlot);
-        if (chosen && *chosen == info->ZyrAccountIndex) info->ZyrAccountIndex = -1;
-      }
-      Params().SetParameter(P::Select_AccountSlot, int32_t{-1});
-      Refresh(LobbyUIManager::Instance(), "AccountListPopup");
-      return true;
-    }
+        case PacketType::E_S_MAIN_ANS_REG_CHARACTER: {  // 1006
+            auto a = ReadRegCharacterAnswer(frame, &why);
+            if (!a) return Refused(code, why);
+            const int result = a->head.btResult;
+            if (result == 1 && a->head.btSlotIndex >= GameInfo::kAccountSlotCount)
+                return Refused(code, fmt::format("slot index {} outside 0..19", a->head.btSlotIndex));
+            QLOG(Level1, "Recv E_S_MAIN_ANS_REG_CHARACTER result:{}", result);
+            if (result == 1) {
+                GameInfo* info = GameInfo::Instance();
+                if (!info) return true;
+                const auto chosen = Params().Get<int32_t>(P::Select_AccountSlot);
+                ZyrAccountData* before = chosen && *chosen != -1 ? info->GetZyrAccountData(*chosen) : nullptr;
+                if (before && !before->AccountID.empty()) {
+                    info->AddZyrAccontData(a->head.btSlotIndex, a->slot);
+                    LobbyUIManager* lobby = LobbyUIManager::Instance();
+                    Hide(lobby, "AccountCharListPopup");
+                    Hide(lobby, "AccountSignupPopup");
+                    Refresh(lobby, "AccountListPopup");
+                } else {
+                    const int32_t slot = a->head.btSlotIndex;
+                    Params().SetParameter(P::Select_AccountSlot, slot);
+                    info->AddZyrAccontData(slot, a->slot);
+                    const std::string name = Params().Get<std::string>(P::Input_ID).value_or(std::string());
+                    QLOG(Level2, "*** Input_ID : {}  accountindex : {}", name, slot);
+                    Send_MSG_E_C_MAIN_REQ_REG_AGREE(name, static_cast<uint8_t>(slot));
+                }
+            } else if (auto text = NetResultText::RegCharacter(result)) {
+                Params().SetParameter(P::Select_AccountSlot, int32_t{-1});
+                FailurePopup(text, BackState::CharacterSelect);
+            }
+            return true;
+        }
 
-    case PacketType::E_S_MAIN_ANS_REG_AGREE: {  // 1012
-      auto a = ReadFixed<MSG_E_S_MAIN_ANS_REG_AGREE>(frame, &why);
-      if (!a) return Refused(code, why);
-      LobbyUIManager* lobby = LobbyUIManager::Instance();
-      Hide(lobby, "TermPopup");
-      Hide(lobby, "AccountCharListPopup");
-      Hide(lobby, "AccountSignupPopup");
-      Refresh(lobby, "AccountListPopup");
-      return true;
-    }
+        case PacketType::E_S_MAIN_ANS_LOAD_REG_CHARACTER: {  // 1008
+            auto a = ReadRegisteredSlotsAnswer(frame, &why);
+            if (!a) return Refused(code, why);
+            QLOG(Level1, "Recv E_S_MAIN_ANS_LOAD_REG_CHARACTER result:{}", a->head.btResult);
+            if (a->head.btResult != 1) return true;
+            if (GameInfo* info = GameInfo::Instance()) info->ApplyRegisteredSlots(a->slots);
+            if (CurrentScene() != SCENETYPE::LOBBY) {
+                LoadScene("Lobby", SCENETYPE::LOBBY);
+                return true;
+            }
+            LobbyUIManager* lobby = LobbyUIManager::Instance();
+            Hide(lobby, "LobbyMainPanel");
+            FComponent* accountList = ActiveScreen(lobby, "AccountListPopup");
+            if (lobby && accountList) {
+                lobby->HideAll(FComponent::TYPE::Popup, accountList);
+                if (Hooks().accountListDeSelect) Hooks().accountListDeSelect(accountList);
+            } else {
+                if (lobby) lobby->HideAll(FComponent::TYPE::Popup);
+                Params().SetParameter(P::Select_AccountSlot, int32_t{-1});
+                Show(lobby, "AccountListPopup");
+            }
+            return true;
+        }
 
-    case PacketType::E_S_ANS_ID_PW: {  // 10002
-      auto a = ReadFixed<MSG_E_S_ANS_ID_PW>(frame, &why);
-      if (!a) return Refused(code, why);
-      QLOG(Level1, "Recv MSG_E_S_ANS_ID_PW result:{}", a->btResult);
-      LobbyUIManager* lobby = LobbyUIManager::Instance();
-      if (a->btResult == 1) {
-        Show(lobby, "TermPopup");
-        Params().SetParameter(P::UUID, a->nUUID);
-      } else {
-        Params().SetParameter(P::Select_AccountSlot, int32_t{-1});
-        Refresh(lobby, "AccountListPopup");
-        FailurePopup(NetResultText::Login(a->btResult), std::nullopt);
-      }
-      return true;
-    }
+        case PacketType::E_S_MAIN_ANS_DEL_CHARACTER: {  // 1010
+            auto a = ReadFixed<MSG_E_S_MAIN_ANS_DEL_CHARACTER>(frame, &why);
+            if (!a) return Refused(code, why);
+            if (a->btResult == 1 && a->btSlotIndex >= GameInfo::kAccountSlotCount)
+                return Refused(code, fmt::format("slot index {} outside 0..19", a->btSlotIndex));
+            QLOG(Level1, "Recv E_S_MAIN_ANS_DEL_CHARACTER result:{}", a->btResult);
+            if (a->btResult != 1) return true;
+            if (Hooks().deletePushTag) {
+                Hooks().deletePushTag("account" + std::to_string(a->nUUID),
+                                      [](bool ok, const std::string& memo) {
+                                          if (Hooks().setRequestedAPI) Hooks().setRequestedAPI(false);
+                                          QLOG(Level2, "DeleteTag success:{} memo:{}", ok, memo);
+                                      });
+            }
+            GameInfo* info = GameInfo::Instance();
+            if (info) {
+                info->DelZyrAccontData(a->btSlotIndex);
+                const auto chosen = Params().Get<int32_t>(P::Select_AccountSlot);
+                if (chosen && *chosen == info->ZyrAccountIndex) info->ZyrAccountIndex = -1;
+            }
+            Params().SetParameter(P::Select_AccountSlot, int32_t{-1});
+            Refresh(LobbyUIManager::Instance(), "AccountListPopup");
+            return true;
+        }
 
-    default:
-      QLOG(Level2, "main answer {} ignored", code);
-      return true;
-  }
+        case PacketType::E_S_MAIN_ANS_REG_AGREE: {  // 1012
+            auto a = ReadFixed<MSG_E_S_MAIN_ANS_REG_AGREE>(frame, &why);
+            if (!a) return Refused(code, why);
+            LobbyUIManager* lobby = LobbyUIManager::Instance();
+            Hide(lobby, "TermPopup");
+            Hide(lobby, "AccountCharListPopup");
+            Hide(lobby, "AccountSignupPopup");
+            Refresh(lobby, "AccountListPopup");
+            return true;
+        }
+
+        case PacketType::E_S_ANS_ID_PW: {  // 10002
+            auto a = ReadFixed<MSG_E_S_ANS_ID_PW>(frame, &why);
+            if (!a) return Refused(code, why);
+            QLOG(Level1, "Recv MSG_E_S_ANS_ID_PW result:{}", a->btResult);
+            LobbyUIManager* lobby = LobbyUIManager::Instance();
+            if (a->btResult == 1) {
+                Show(lobby, "TermPopup");
+                Params().SetParameter(P::UUID, a->nUUID);
+            } else {
+                Params().SetParameter(P::Select_AccountSlot, int32_t{-1});
+                Refresh(lobby, "AccountListPopup");
+                FailurePopup(NetResultText::Login(a->btResult), std::nullopt);
+            }
+            return true;
+        }
+
+        default:
+            QLOG(Level2, "main answer {} ignored", code);
+            return true;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -351,481 +358,490 @@ namespace {
 
 // The follow-up of the item information answer, chosen by Variable_Item.
 void ItemInfoFollowUp(NetManager& nm) {
-  const auto why = Params().Get<eVariableSendTime>(P::Variable_Item);
-  if (!why) return;
-  switch (*why) {
-    case eVariableSendTime::FirstConnect: {
-      if (Hooks().initLobbyCharRT) Hooks().initLobbyCharRT();
-      LobbyUIManager* lobby = LobbyUIManager::Instance();
-      Show(lobby, "LobbyMainPanel");
-      Hide(lobby, "AccountListPopup");
-      break;
-    }
-    case eVariableSendTime::DungeonToLobby:
-      if (GameUIManager* game = GameUIManager::Instance()) {
-        SetTimeScale(1.0f);
-        Show(game, "LoadingPopup");
-        LoadScene("Lobby", SCENETYPE::LOBBY);
-      }
-      break;
-    case eVariableSendTime::DungeonCoin:
-      break;
-    case eVariableSendTime::LoopDungeon:
-      if (GameUIManager::Instance()) {
-        if (GameInfo::CurrentGameType() == eGameType::DivazudeDevud) {
-          nm.Send_E_C_REQ_INFINITE_TOWER_STAGE_ENTER();
-        } else if (auto level = Params().Get<int32_t>(P::Select_StageLevel)) {
-          nm.Send_E_C_REQ_DUNGEON_ENTER(static_cast<uint8_t>(*level + 1));
-        } else {
-          QLOG(Level1, "repeat run: no stage level chosen, no dungeon enter request");
+    const auto why = Params().Get<eVariableSendTime>(P::Variable_Item);
+    if (!why) return;
+    switch (*why) {
+        case eVariableSendTime::FirstConnect: {
+            if (Hooks().initLobbyCharRT) Hooks().initLobbyCharRT();
+            LobbyUIManager* lobby = LobbyUIManager::Instance();
+            Show(lobby, "LobbyMainPanel");
+            Hide(lobby, "AccountListPopup");
+            break;
         }
-      }
-      break;
-    case eVariableSendTime::RefreshTicket: {
-      LobbyUIManager* lobby = LobbyUIManager::Instance();
-      if (FComponent* main = ActiveScreen(lobby, "LobbyMainPanel")) main->Renewal(false);
-      else if (FComponent* roulette = ActiveScreen(lobby, "RoulettePanel")) roulette->Renewal(false);
-      break;
+        case eVariableSendTime::DungeonToLobby:
+            if (GameUIManager* game = GameUIManager::Instance()) {
+                SetTimeScale(1.0f);
+                Show(game, "LoadingPopup");
+                LoadScene("Lobby", SCENETYPE::LOBBY);
+            }
+            break;
+        case eVariableSendTime::DungeonCoin:
+            break;
+        case eVariableSendTime::LoopDungeon:
+            if (GameUIManager::Instance()) {
+                if (GameInfo::CurrentGameType() == eGameType::DivazudeDevud) {
+                    nm.Send_E_C_REQ_INFINITE_TOWER_STAGE_ENTER();
+                } else if (auto level = Params().Get<int32_t>(P::Select_StageLevel)) {
+                    nm.Send_E_C_REQ_DUNGEON_ENTER(static_cast<uint8_t>(*level + 1));
+                } else {
+                    QLOG(Level1, "repeat run: no stage level chosen, no dungeon enter request");
+                }
+            }
+            break;
+        case eVariableSendTime::RefreshTicket: {
+            LobbyUIManager* lobby = LobbyUIManager::Instance();
+            if (FComponent* main = ActiveScreen(lobby, "LobbyMainPanel"))
+                main->Renewal(false);
+            else if (FComponent* roulette = ActiveScreen(lobby, "RoulettePanel"))
+                roulette->Renewal(false);
+            break;
+        }
     }
-  }
 }
 
 // 10010: the answer's remaining consumables trim the inventory.
 void TrimConsumables(const MSG_E_S_ANS_DUNGEON_FINISH& a) {
-  CharData* c = CurrentChar();
-  if (!c) return;
-  const std::pair<eConsumeItem, int> remain[] = {
-      {eConsumeItem::LifePotion, a.wRemainLifePotionCount},
-      {eConsumeItem::ManaPotion, a.wRemainManaPotionCount},
-      {eConsumeItem::PowerScroll, a.wRemainPowerScrollCount},
-      {eConsumeItem::DefenseScroll, a.wRemainDefenseScrollCount},
-  };
-  for (const auto& [item, left] : remain) {
-    const int held = c->GetMobileDatasInvenItemCount(item);
-    if (held - left > 0) c->RemoveItemCount(GetItemNum(17, ConsumeItemIndex(item)), held - left);
-  }
+    CharData* c = CurrentChar();
+    if (!c) return;
+    const std::pair<eConsumeItem, int> remain[] = {
+        {eConsumeItem::LifePotion, a.wRemainLifePotionCount},
+        {eConsumeItem::ManaPotion, a.wRemainManaPotionCount},
+        {eConsumeItem::PowerScroll, a.wRemainPowerScrollCount},
+        {eConsumeItem::DefenseScroll, a.wRemainDefenseScrollCount},
+    };
+    for (const auto& [item, left] : remain) {
+        const int held = c->GetMobileDatasInvenItemCount(item);
+        if (held - left > 0) c->RemoveItemCount(GetItemNum(17, ConsumeItemIndex(item)), held - left);
+    }
 }
 
 }  // namespace
 
 bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
-  if (!entry) {
-    Disconnect(false);
-    return true;
-  }
-  const Span frame(*entry);
-  const auto head = NetUtil::ReadCode(frame);
-  if (!head) return Refused(-1, "frame shorter than its size and code");
-  const int code = head->Code;
-  std::string why;
-
-  switch (static_cast<PacketType>(code)) {
-    case PacketType::E_S_ANS_EXIT:  // 2
-      QLOG(Level1, "E_S_ANS_EXIT");
-      StopGameServer();
-      StartDisconnectRoutine(SERVER::Game, DisconnedAfterAction::BackToAccountListConnectMainServer);
-      return true;
-
-    case PacketType::E_C_NOTIFY_HEARTBEAT:  // 3
-      QLOG(Level2, "Recv E_C_NOTIFY_HEARTBEAT");
-      return true;
-
-    case PacketType::E_S_ANS_RECONNECT: {  // 5
-      auto a = ReadFixed<MSG_E_S_ANS_RECONNECT>(frame, &why);
-      if (!a) return Refused(code, why);
-      // Ends the wait for the lost game server (connection manager).
-      ReConnectAnswer(a->btResult);
-      return true;
-    }
-
-    case PacketType::E_S_ANS_CHARACTER: {  // 10006
-      auto a = ReadCharacterAnswer(frame, &why);
-      if (!a) return Refused(code, why);
-      hold_ = eHoldClose::None;
-      if (a->head.btResult != 1) {
-        FailurePopup(NetResultText::Character(a->head.btResult), BackState::BackCharacterSelect);
+    if (!entry) {
+        Disconnect(false);
         return true;
-      }
-      Params().SetParameter(P::UUID, a->head.nUUID);
-      if (Hooks().updatePushNotification) {
-        if (Hooks().setRequestedAPI) Hooks().setRequestedAPI(true);
-        Hooks().updatePushNotification(std::to_string(a->head.nUUID), [](bool ok, const std::string& memo) {
-          if (Hooks().setRequestedAPI) Hooks().setRequestedAPI(false);
-          if (ok) QLOG(Level2, " E_S_ANS_CHARACTER push memo:{}", memo);
-        });
-      }
-      if (GameInfo* info = GameInfo::Instance()) info->SetCharData(a->head, a->equipment);
-      Params().SetParameter(P::Variable_Item, eVariableSendTime::FirstConnect);
-      Send_E_C_REQ_MOBILE_ITEM_INFO_LOAD();
-      return true;
     }
+    const Span frame(*entry);
+    const auto head = NetUtil::ReadCode(frame);
+    if (!head) return Refused(-1, "frame shorter than its size and code");
+    const int code = head->Code;
+    std::string why;
 
-    case PacketType::E_S_ANS_DUNGEON_ENTER: {  // 10008
-      auto a = ReadFixed<MSG_E_S_ANS_DUNGEON_ENTER>(frame, &why);
-      if (!a) return Refused(code, why);
-      if (a->btResult != 1) {
-        EnterFailure();
-        return true;
-      }
-      CopyMonsterCorrection(*a);
-      ShowLoadingForStage();
-      Params().SetParameter(P::Select_StageLevel, int32_t{a->btStageGrade} - 1);
-      if (const auto* row = StageOfGrade(a->btStageGrade)) LoadScene(row->SceneName, SCENETYPE::GAME);
-      return true;
-    }
+    switch (static_cast<PacketType>(code)) {
+        case PacketType::E_S_ANS_EXIT:  // 2
+            QLOG(Level1, "E_S_ANS_EXIT");
+            StopGameServer();
+            StartDisconnectRoutine(SERVER::Game, DisconnedAfterAction::BackToAccountListConnectMainServer);
+            return true;
 
-    case PacketType::E_S_ANS_DUNGEON_FINISH: {  // 10010
-      auto a = ReadFixed<MSG_E_S_ANS_DUNGEON_FINISH>(frame, &why);
-      if (!a) return Refused(code, why);
-      if (a->btResult != 1) return true;
-      TrimConsumables(*a);
-      if (FComponent* hud = Screen(GameUIManager::Instance(), "GameMainPanel"))
-        if (Hooks().updateConsumeItem) Hooks().updateConsumeItem(hud);
-      const int grade = Params().Get<int32_t>(P::Select_StageLevel).value_or(-2) + 1;
-      const auto* row = StageOfGrade(grade);
-      if (row && a->btZoneIndex >= row->BattleAreaNumber && IsWin())
-        Send_E_C_REQ_DUNGEON_REWARD(static_cast<uint8_t>(grade));
-      if (a->btZoneIndex == 255) {
-        Params().SetParameter(P::Variable_Item, eVariableSendTime::DungeonToLobby);
-        SetTimeScale(1.0f);
-        Send_E_C_REQ_MOBILE_ITEM_INFO_LOAD();
-      }
-      return true;
-    }
+        case PacketType::E_C_NOTIFY_HEARTBEAT:  // 3
+            QLOG(Level2, "Recv E_C_NOTIFY_HEARTBEAT");
+            return true;
 
-    case PacketType::E_S_ANS_DUNGEON_REWARD: {  // 10012
-      auto a = ReadDungeonRewardAnswer(frame, &why);
-      if (!a) return Refused(code, why);
-      if (SoundGOManager* s = SoundGOManager::InstanceIfExists()) s->LoopAudioStop();
-      if (!IsWin()) return true;
-      GameUIManager* game = GameUIManager::Instance();
-      FComponent* popup = game ? game->ShowUI("GameRewardsResultPopup", 0.0f, true) : nullptr;
-      if (popup && a->head.btResult == 1) {
-        for (const auto& r : a->rewards)
-          if (r.nRewardItemID != -1 && Hooks().addReward) Hooks().addReward(popup, r);
-        if (Hooks().updateRewardResult) Hooks().updateRewardResult(popup, a->head);
-      }
-      return true;
-    }
-
-    case PacketType::E_S_ANS_DUNGEON_EXIT: {  // 10014
-      auto a = ReadFixed<MSG_E_S_ANS_DUNGEON_EXIT>(frame, &why);
-      if (!a) return Refused(code, why);
-      Params().SetParameter(P::Variable_Item, eVariableSendTime::DungeonToLobby);
-      Send_E_C_REQ_MOBILE_ITEM_INFO_LOAD();
-      return true;
-    }
-
-    case PacketType::E_S_ANS_GAMBLE_START: {  // 10016
-      auto a = ReadFixed<MSG_E_S_ANS_GAMBLE_START>(frame, &why);
-      if (!a) return Refused(code, why);
-      LobbyUIManager* lobby = LobbyUIManager::Instance();
-      if (a->btResult == 3) {
-        if (auto* yesNo = dynamic_cast<UIYesNoPopup*>(lobby ? lobby->ShowUI("YesNoPopup", 0.0f) : nullptr)) {
-          yesNo->SetText(Text(5001));
-          yesNo->OKBUTTON_BACKSTATE(BackState::Roulette);
+        case PacketType::E_S_ANS_RECONNECT: {  // 5
+            auto a = ReadFixed<MSG_E_S_ANS_RECONNECT>(frame, &why);
+            if (!a) return Refused(code, why);
+            // Ends the wait for the lost game server (connection manager).
+            ReConnectAnswer(a->btResult);
+            return true;
         }
-      } else if (a->btResult == 1) {
-        if (FComponent* panel = Screen(lobby, "RoulettePanel")) {
-          if (CharData* c = CurrentChar()) {
-            c->ReadyCoinStage = a->wRemainNormalCoin;
-            c->ReadyCoinRaid = a->wRemainRaidCoin;
-          }
-          if (Hooks().recieveGambleData) Hooks().recieveGambleData(panel, a->btID, false);
+
+        case PacketType::E_S_ANS_CHARACTER: {  // 10006
+            auto a = ReadCharacterAnswer(frame, &why);
+            if (!a) return Refused(code, why);
+            hold_ = eHoldClose::None;
+            if (a->head.btResult != 1) {
+                FailurePopup(NetResultText::Character(a->head.btResult), BackState::BackCharacterSelect);
+                return true;
+            }
+            Params().SetParameter(P::UUID, a->head.nUUID);
+            if (Hooks().updatePushNotification) {
+                if (Hooks().setRequestedAPI) Hooks().setRequestedAPI(true);
+                Hooks().updatePushNotification(std::to_string(a->head.nUUID),
+                                               [](bool ok, const std::string& memo) {
+                                                   if (Hooks().setRequestedAPI)
+                                                       Hooks().setRequestedAPI(false);
+                                                   if (ok)
+                                                       QLOG(Level2, " E_S_ANS_CHARACTER push memo:{}", memo);
+                                               });
+            }
+            if (GameInfo* info = GameInfo::Instance()) info->SetCharData(a->head, a->equipment);
+            Params().SetParameter(P::Variable_Item, eVariableSendTime::FirstConnect);
+            Send_E_C_REQ_MOBILE_ITEM_INFO_LOAD();
+            return true;
         }
-      }
-      return true;
-    }
 
-    case PacketType::E_S_ANS_GAMBLE_HISTORY: {  // 10018
-      auto a = ReadGambleHistoryAnswer(frame, &why);
-      if (!a) return Refused(code, why);
-      LobbyUIManager* lobby = LobbyUIManager::Instance();
-      FComponent* panel = Screen(lobby, "RoulettePanel");
-      if (!panel) return true;
-      if (Hooks().clearGambleHistory) Hooks().clearGambleHistory(panel);
-      for (const auto& e : a->entries)
-        if (e.wItemID != 0 && Hooks().addGambleHistory)
-          Hooks().addGambleHistory(panel, e.wItemID, std::u16string(e.szGetTime.Raw()));
-      Show(lobby, "RouletteHistoryPopup");
-      return true;
-    }
-
-    case PacketType::E_S_ANS_MOBILE_ITEM_INFO_LOAD: {  // 10020
-      const eGameType type = GameInfo::CurrentGameType();
-      auto a = ReadMobileItemInfoAnswer(frame, type, &why);
-      if (!a) return Refused(code, why);
-      if (a->head.btResult == 1 && type != eGameType::DivazudeDevud &&
-          !CheckCountedRun(frame.size(), WireSize<MSG_E_S_ANS_MOBILE_ITEM_INFO_LOAD>, a->head.btArrayCount,
-                           WireSize<DungeonTicketInfo>, 0, &why))
-        return Refused(code, why);
-      if (a->head.btResult == 1) {
-        if (GameInfo* info = GameInfo::Instance()) info->SetVariableItem(a->head, a->tickets);
-        if (type == eGameType::DivazudeDevud) {
-          if (a->lastTowerFail) Params().SetParameter(P::LastTowerFail, int32_t{*a->lastTowerFail});
-          const int32_t open = ToInt(a->head.dwOpenStageGrade_DivazudeDevud) - 1;
-          Params().SetParameter(P::Before_Select_StageLevel, open);
-          Params().SetParameter(P::Select_StageLevel, open);
-          Params().SetParameter(P::Mobile_Point, ToInt(a->head.dwMobilePoint));
+        case PacketType::E_S_ANS_DUNGEON_ENTER: {  // 10008
+            auto a = ReadFixed<MSG_E_S_ANS_DUNGEON_ENTER>(frame, &why);
+            if (!a) return Refused(code, why);
+            if (a->btResult != 1) {
+                EnterFailure();
+                return true;
+            }
+            CopyMonsterCorrection(*a);
+            ShowLoadingForStage();
+            Params().SetParameter(P::Select_StageLevel, int32_t{a->btStageGrade} - 1);
+            if (const auto* row = StageOfGrade(a->btStageGrade)) LoadScene(row->SceneName, SCENETYPE::GAME);
+            return true;
         }
-      }
-      ItemInfoFollowUp(*this);
-      return true;
-    }
 
-    case PacketType::E_S_NOTIFY_MOBILE_CHARACTER_STATUS: {  // 10021
-      auto a = ReadFixed<MSG_E_S_NOTIFY_MOBILE_CHARACTER_STATUS>(frame, &why);
-      if (!a) return Refused(code, why);
-      if (GameInfo* info = GameInfo::Instance()) info->SetCharacterStatus(*a);
-      if (CurrentScene() != SCENETYPE::GAME)
-        if (FComponent* main = Screen(LobbyUIManager::Instance(), "LobbyMainPanel")) main->Renewal(true);
-      return true;
-    }
-
-    case PacketType::E_S_NOTIFY_MOBILE_INVENTORY_INFO_ALL: {  // 10022
-      auto a = ReadInventoryAllAnswer(frame, &why);
-      if (!a) return Refused(code, why);
-      if (!CheckCountedRun(frame.size(), WireSize<MSG_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ALL>, a->head.wMobileItemCount,
-                           WireSize<MobileItemPacketData>, 0, &why))
-        return Refused(code, why);
-      GameInfo* info = GameInfo::Instance();
-      const bool inGame = CurrentScene() == SCENETYPE::GAME;
-      if (info && info->ApplyInventoryAll(a->records)) {
-        if (!inGame && !ActiveScreen(InventoryEffectUIManager::Instance(), "MixerPopup")) Redress();
-      }
-      if (!inGame) {
-        if (FComponent* inv = Screen(InventoryUIManager::Instance(), "InventoryPopup")) {
-          if (Hooks().sortInventoryRefresh) Hooks().sortInventoryRefresh(inv);
-          inv->Renewal(true);
+        case PacketType::E_S_ANS_DUNGEON_FINISH: {  // 10010
+            auto a = ReadFixed<MSG_E_S_ANS_DUNGEON_FINISH>(frame, &why);
+            if (!a) return Refused(code, why);
+            if (a->btResult != 1) return true;
+            TrimConsumables(*a);
+            if (FComponent* hud = Screen(GameUIManager::Instance(), "GameMainPanel"))
+                if (Hooks().updateConsumeItem) Hooks().updateConsumeItem(hud);
+            const int grade = Params().Get<int32_t>(P::Select_StageLevel).value_or(-2) + 1;
+            const auto* row = StageOfGrade(grade);
+            if (row && a->btZoneIndex >= row->BattleAreaNumber && IsWin())
+                Send_E_C_REQ_DUNGEON_REWARD(static_cast<uint8_t>(grade));
+            if (a->btZoneIndex == 255) {
+                Params().SetParameter(P::Variable_Item, eVariableSendTime::DungeonToLobby);
+                SetTimeScale(1.0f);
+                Send_E_C_REQ_MOBILE_ITEM_INFO_LOAD();
+            }
+            return true;
         }
-      }
-      if (Hooks().clearEnchantBackup) Hooks().clearEnchantBackup();
-      return true;
-    }
 
-    case PacketType::E_S_NOTIFY_MOBILE_INVENTORY_INFO_ONE: {  // 10023
-      auto a = ReadInventoryOneAnswer(frame, &why);
-      if (!a) return Refused(code, why);
-      CharData* c = CurrentChar();
-      if (!c) return true;
-      const MobileItemPacketData& in = a->record;
-      for (const auto& record : c->Inven) {
-        if (!record || record->InvenNum != in.wSlotIndex) continue;
-        record->ItemCount = in.btCount;
-        record->ItemLevel = in.btItemLevel;
-        record->ItemNum = in.wItemNum;
-        record->Use = in.btUse;
-        // The item may have changed: its grade and equipment row follow the new item number.
-        const GameInfo* info = GameInfo::InstanceIfExists();
-        const GameTable* table = info ? info->GameTable() : nullptr;
-        record->refMobileEquipmentInfo =
-            table ? FindEquipmentInfo(*table, record->ItemType(), record->ItemIndex()) : nullptr;
-        record->Grade = record->refMobileEquipmentInfo ? record->refMobileEquipmentInfo->Grade : 0;
-        if (FComponent* inv = Screen(InventoryUIManager::Instance(), "InventoryPopup"))
-          if (Hooks().onEquipment) Hooks().onEquipment(inv, record);
-        break;
-      }
-      return true;
-    }
-
-    case PacketType::E_S_ANS_MOBILE_ITEM_WEAR: {  // 10025
-      auto a = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_WEAR>(frame, &why);
-      if (!a) return Refused(code, why);
-      if (a->btResult != 1) FailurePopup(NetResultText::Wear(a->btResult), BackState::None);
-      return true;
-    }
-
-    case PacketType::E_S_ANS_MOBILE_ITEM_DESTROY: {  // 10027
-      auto a = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_DESTROY>(frame, &why);
-      if (!a) return Refused(code, why);
-      if (a->btResult != 1) {
-        FailurePopup(NetResultText::Destroy(a->btResult), BackState::None);
-        return true;
-      }
-      InventoryUIManager* inv = InventoryUIManager::Instance();
-      if (FComponent* del = Screen(inv, "DeleteConfirmPopup")) {
-        if (Hooks().deleteList) {
-          CharData* c = CurrentChar();
-          for (const auto& record : Hooks().deleteList(del))
-            if (c && record) c->RemoveInventory(record);
+        case PacketType::E_S_ANS_DUNGEON_REWARD: {  // 10012
+            auto a = ReadDungeonRewardAnswer(frame, &why);
+            if (!a) return Refused(code, why);
+            if (SoundGOManager* s = SoundGOManager::InstanceIfExists()) s->LoopAudioStop();
+            if (!IsWin()) return true;
+            GameUIManager* game = GameUIManager::Instance();
+            FComponent* popup = game ? game->ShowUI("GameRewardsResultPopup", 0.0f, true) : nullptr;
+            if (popup && a->head.btResult == 1) {
+                for (const auto& r : a->rewards)
+                    if (r.nRewardItemID != -1 && Hooks().addReward) Hooks().addReward(popup, r);
+                if (Hooks().updateRewardResult) Hooks().updateRewardResult(popup, a->head);
+            }
+            return true;
         }
-        if (Hooks().clearDeleteList) Hooks().clearDeleteList(del);
-        del->Renewal(true);
-      }
-      if (FComponent* popup = Screen(inv, "InventoryPopup")) popup->Renewal(true);
-      return true;
-    }
 
-    case PacketType::E_S_ANS_MOBILE_ITEM_ENCHANT: {  // 10029
-      auto a = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_ENCHANT>(frame, &why);
-      if (!a) return Refused(code, why);
-      PlayEnchantSound();
-      InventoryEffectUIManager* fx = InventoryEffectUIManager::Instance();
-      if (a->btResult == 1) {
-        if (FComponent* str = ActiveScreen(fx, "StrPopup")) {
-          if (Hooks().setStrItemLevel) Hooks().setStrItemLevel(str, a->btResultLevel);
-          str->Invoke("StrSuccessResult", str->PlayAnimtion(2));
+        case PacketType::E_S_ANS_DUNGEON_EXIT: {  // 10014
+            auto a = ReadFixed<MSG_E_S_ANS_DUNGEON_EXIT>(frame, &why);
+            if (!a) return Refused(code, why);
+            Params().SetParameter(P::Variable_Item, eVariableSendTime::DungeonToLobby);
+            Send_E_C_REQ_MOBILE_ITEM_INFO_LOAD();
+            return true;
         }
-        TextLog::TextFileOut("[인첸트결과]\t(결과)\t성공", true);
-        return true;
-      }
-      Hide(fx, "StrPopup");
-      FComponent* failed = fx ? fx->ShowUI("StrFailedResultPopup", 0.0f) : nullptr;
-      TextLog::TextFileOut("[인첸트결과]\t(결과)\t실패CODE\t" + std::to_string(a->btResult), true);
-      if (a->btResult == 255 && fx) failed = fx->ShowUI("StrFailedResultPopup", 0.0f);
-      if (auto text = NetResultText::Enchant(a->btResult); text && failed && Hooks().setStrFailedDesc)
-        Hooks().setStrFailedDesc(failed, Text(*text));
-      return true;
-    }
 
-    case PacketType::E_S_ANS_MOBILE_ITEM_UPGRADE: {  // 10031
-      auto a = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_UPGRADE>(frame, &why);
-      if (!a) return Refused(code, why);
-      PlayEnchantSound();
-      InventoryEffectUIManager* fx = InventoryEffectUIManager::Instance();
-      FComponent* mixer = ActiveScreen(fx, "MixerPopup");
-      if (a->btResult == 1) {
-        if (mixer) {
-          const float wait = mixer->PlayAnimtion(2);
-          if (Hooks().showMixSuccessResult) Hooks().showMixSuccessResult(mixer, wait);
-          engine::Ref<FComponent> keep(mixer);
-          AppMgr::DelayCall(wait, [keep] {
+        case PacketType::E_S_ANS_GAMBLE_START: {  // 10016
+            auto a = ReadFixed<MSG_E_S_ANS_GAMBLE_START>(frame, &why);
+            if (!a) return Refused(code, why);
+            LobbyUIManager* lobby = LobbyUIManager::Instance();
+            if (a->btResult == 3) {
+                if (auto* yesNo =
+                        dynamic_cast<UIYesNoPopup*>(lobby ? lobby->ShowUI("YesNoPopup", 0.0f) : nullptr)) {
+                    yesNo->SetText(Text(5001));
+                    yesNo->OKBUTTON_BACKSTATE(BackState::Roulette);
+                }
+            } else if (a->btResult == 1) {
+                if (FComponent* panel = Screen(lobby, "RoulettePanel")) {
+                    if (CharData* c = CurrentChar()) {
+                        c->ReadyCoinStage = a->wRemainNormalCoin;
+                        c->ReadyCoinRaid = a->wRemainRaidCoin;
+                    }
+                    if (Hooks().recieveGambleData) Hooks().recieveGambleData(panel, a->btID, false);
+                }
+            }
+            return true;
+        }
+
+        case PacketType::E_S_ANS_GAMBLE_HISTORY: {  // 10018
+            auto a = ReadGambleHistoryAnswer(frame, &why);
+            if (!a) return Refused(code, why);
+            LobbyUIManager* lobby = LobbyUIManager::Instance();
+            FComponent* panel = Screen(lobby, "RoulettePanel");
+            if (!panel) return true;
+            if (Hooks().clearGambleHistory) Hooks().clearGambleHistory(panel);
+            for (const auto& e : a->entries)
+                if (e.wItemID != 0 && Hooks().addGambleHistory)
+                    Hooks().addGambleHistory(panel, e.wItemID, std::u16string(e.szGetTime.Raw()));
+            Show(lobby, "RouletteHistoryPopup");
+            return true;
+        }
+
+        case PacketType::E_S_ANS_MOBILE_ITEM_INFO_LOAD: {  // 10020
+            const eGameType type = GameInfo::CurrentGameType();
+            auto a = ReadMobileItemInfoAnswer(frame, type, &why);
+            if (!a) return Refused(code, why);
+            if (a->head.btResult == 1 && type != eGameType::DivazudeDevud &&
+                !CheckCountedRun(frame.size(), WireSize<MSG_E_S_ANS_MOBILE_ITEM_INFO_LOAD>,
+                                 a->head.btArrayCount, WireSize<DungeonTicketInfo>, 0, &why))
+                return Refused(code, why);
+            if (a->head.btResult == 1) {
+                if (GameInfo* info = GameInfo::Instance()) info->SetVariableItem(a->head, a->tickets);
+                if (type == eGameType::DivazudeDevud) {
+                    if (a->lastTowerFail) Params().SetParameter(P::LastTowerFail, int32_t{*a->lastTowerFail});
+                    const int32_t open = ToInt(a->head.dwOpenStageGrade_DivazudeDevud) - 1;
+                    Params().SetParameter(P::Before_Select_StageLevel, open);
+                    Params().SetParameter(P::Select_StageLevel, open);
+                    Params().SetParameter(P::Mobile_Point, ToInt(a->head.dwMobilePoint));
+                }
+            }
+            ItemInfoFollowUp(*this);
+            return true;
+        }
+
+        case PacketType::E_S_NOTIFY_MOBILE_CHARACTER_STATUS: {  // 10021
+            auto a = ReadFixed<MSG_E_S_NOTIFY_MOBILE_CHARACTER_STATUS>(frame, &why);
+            if (!a) return Refused(code, why);
+            if (GameInfo* info = GameInfo::Instance()) info->SetCharacterStatus(*a);
+            if (CurrentScene() != SCENETYPE::GAME)
+                if (FComponent* main = Screen(LobbyUIManager::Instance(), "LobbyMainPanel"))
+                    main->Renewal(true);
+            return true;
+        }
+
+        case PacketType::E_S_NOTIFY_MOBILE_INVENTORY_INFO_ALL: {  // 10022
+            auto a = ReadInventoryAllAnswer(frame, &why);
+            if (!a) return Refused(code, why);
+            if (!CheckCountedRun(frame.size(), WireSize<MSG_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ALL>,
+                                 a->head.wMobileItemCount, WireSize<MobileItemPacketData>, 0, &why))
+                return Refused(code, why);
+            GameInfo* info = GameInfo::Instance();
+            const bool inGame = CurrentScene() == SCENETYPE::GAME;
+            if (info && info->ApplyInventoryAll(a->records)) {
+                if (!inGame && !ActiveScreen(InventoryEffectUIManager::Instance(), "MixerPopup")) Redress();
+            }
+            if (!inGame) {
+                if (FComponent* inv = Screen(InventoryUIManager::Instance(), "InventoryPopup")) {
+                    if (Hooks().sortInventoryRefresh) Hooks().sortInventoryRefresh(inv);
+                    inv->Renewal(true);
+                }
+            }
+            if (Hooks().clearEnchantBackup) Hooks().clearEnchantBackup();
+            return true;
+        }
+
+        case PacketType::E_S_NOTIFY_MOBILE_INVENTORY_INFO_ONE: {  // 10023
+            auto a = ReadInventoryOneAnswer(frame, &why);
+            if (!a) return Refused(code, why);
+            CharData* c = CurrentChar();
+            if (!c) return true;
+            const MobileItemPacketData& in = a->record;
+            for (const auto& record : c->Inven) {
+                if (!record || record->InvenNum != in.wSlotIndex) continue;
+                record->ItemCount = in.btCount;
+                record->ItemLevel = in.btItemLevel;
+                record->ItemNum = in.wItemNum;
+                record->Use = in.btUse;
+                // The item may have changed: its grade and equipment row follow the new item number.
+                const GameInfo* info = GameInfo::InstanceIfExists();
+                const GameTable* table = info ? info->GameTable() : nullptr;
+                record->refMobileEquipmentInfo =
+                    table ? FindEquipmentInfo(*table, record->ItemType(), record->ItemIndex()) : nullptr;
+                record->Grade = record->refMobileEquipmentInfo ? record->refMobileEquipmentInfo->Grade : 0;
+                if (FComponent* inv = Screen(InventoryUIManager::Instance(), "InventoryPopup"))
+                    if (Hooks().onEquipment) Hooks().onEquipment(inv, record);
+                break;
+            }
+            return true;
+        }
+
+        case PacketType::E_S_ANS_MOBILE_ITEM_WEAR: {  // 10025
+            auto a = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_WEAR>(frame, &why);
+            if (!a) return Refused(code, why);
+            if (a->btResult != 1) FailurePopup(NetResultText::Wear(a->btResult), BackState::None);
+            return true;
+        }
+
+        case PacketType::E_S_ANS_MOBILE_ITEM_DESTROY: {  // 10027
+            auto a = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_DESTROY>(frame, &why);
+            if (!a) return Refused(code, why);
+            if (a->btResult != 1) {
+                FailurePopup(NetResultText::Destroy(a->btResult), BackState::None);
+                return true;
+            }
+            InventoryUIManager* inv = InventoryUIManager::Instance();
+            if (FComponent* del = Screen(inv, "DeleteConfirmPopup")) {
+                if (Hooks().deleteList) {
+                    CharData* c = CurrentChar();
+                    for (const auto& record : Hooks().deleteList(del))
+                        if (c && record) c->RemoveInventory(record);
+                }
+                if (Hooks().clearDeleteList) Hooks().clearDeleteList(del);
+                del->Renewal(true);
+            }
+            if (FComponent* popup = Screen(inv, "InventoryPopup")) popup->Renewal(true);
+            return true;
+        }
+
+        case PacketType::E_S_ANS_MOBILE_ITEM_ENCHANT: {  // 10029
+            auto a = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_ENCHANT>(frame, &why);
+            if (!a) return Refused(code, why);
+            PlayEnchantSound();
+            InventoryEffectUIManager* fx = InventoryEffectUIManager::Instance();
+            if (a->btResult == 1) {
+                if (FComponent* str = ActiveScreen(fx, "StrPopup")) {
+                    if (Hooks().setStrItemLevel) Hooks().setStrItemLevel(str, a->btResultLevel);
+                    str->Invoke("StrSuccessResult", str->PlayAnimtion(2));
+                }
+                TextLog::TextFileOut("[인첸트결과]\t(결과)\t성공", true);
+                return true;
+            }
+            Hide(fx, "StrPopup");
+            FComponent* failed = fx ? fx->ShowUI("StrFailedResultPopup", 0.0f) : nullptr;
+            TextLog::TextFileOut("[인첸트결과]\t(결과)\t실패CODE\t" + std::to_string(a->btResult), true);
+            if (a->btResult == 255 && fx) failed = fx->ShowUI("StrFailedResultPopup", 0.0f);
+            if (auto text = NetResultText::Enchant(a->btResult); text && failed && Hooks().setStrFailedDesc)
+                Hooks().setStrFailedDesc(failed, Text(*text));
+            return true;
+        }
+
+        case PacketType::E_S_ANS_MOBILE_ITEM_UPGRADE: {  // 10031
+            auto a = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_UPGRADE>(frame, &why);
+            if (!a) return Refused(code, why);
+            PlayEnchantSound();
+            InventoryEffectUIManager* fx = InventoryEffectUIManager::Instance();
+            FComponent* mixer = ActiveScreen(fx, "MixerPopup");
+            if (a->btResult == 1) {
+                if (mixer) {
+                    const float wait = mixer->PlayAnimtion(2);
+                    if (Hooks().showMixSuccessResult) Hooks().showMixSuccessResult(mixer, wait);
+                    engine::Ref<FComponent> keep(mixer);
+                    AppMgr::DelayCall(wait, [keep] {
+                        Redress();
+                        if (FComponent* m = keep.Get())
+                            if (Hooks().mixerCloseButtonEnable) Hooks().mixerCloseButtonEnable(m, true);
+                    });
+                }
+                TextLog::TextFileOut("[조합결과]\t(결과)\t성공", true);
+                return true;
+            }
             Redress();
-            if (FComponent* m = keep.Get())
-              if (Hooks().mixerCloseButtonEnable) Hooks().mixerCloseButtonEnable(m, true);
-          });
+            TextLog::TextFileOut("[조합결과]\t(결과)\t실패\t(CODE)\t" + std::to_string(a->btResult), true);
+            const auto texts = NetResultText::Mix(a->btResult, GameInfo::CurrentGameType());
+            auto setTexts = [&texts](FComponent* failed) {
+                if (failed && texts && Hooks().setMixFailedTexts)
+                    Hooks().setMixFailedTexts(failed, Text(texts->result),
+                                              texts->desc ? Text(*texts->desc) : std::string());
+            };
+            if (a->btResult == 255) {
+                Hide(fx, "MixerPopup");
+                setTexts(fx ? fx->ShowUI("MixFailedResultPopup", 0.0f) : nullptr);
+            } else if (mixer) {
+                const float wait = mixer->PlayAnimtion(2);
+                engine::Ref<FComponent> keep(mixer);
+                AppMgr::DelayCall(wait, [keep] {
+                    if (FComponent* m = keep.Get())
+                        if (Hooks().mixerCloseButtonEnable) Hooks().mixerCloseButtonEnable(m, true);
+                });
+                setTexts(fx->ShowUI("MixFailedResultPopup", wait));
+            }
+            return true;
         }
-        TextLog::TextFileOut("[조합결과]\t(결과)\t성공", true);
-        return true;
-      }
-      Redress();
-      TextLog::TextFileOut("[조합결과]\t(결과)\t실패\t(CODE)\t" + std::to_string(a->btResult), true);
-      const auto texts = NetResultText::Mix(a->btResult, GameInfo::CurrentGameType());
-      auto setTexts = [&texts](FComponent* failed) {
-        if (failed && texts && Hooks().setMixFailedTexts)
-          Hooks().setMixFailedTexts(failed, Text(texts->result), texts->desc ? Text(*texts->desc) : std::string());
-      };
-      if (a->btResult == 255) {
-        Hide(fx, "MixerPopup");
-        setTexts(fx ? fx->ShowUI("MixFailedResultPopup", 0.0f) : nullptr);
-      } else if (mixer) {
-        const float wait = mixer->PlayAnimtion(2);
-        engine::Ref<FComponent> keep(mixer);
-        AppMgr::DelayCall(wait, [keep] {
-          if (FComponent* m = keep.Get())
-            if (Hooks().mixerCloseButtonEnable) Hooks().mixerCloseButtonEnable(m, true);
-        });
-        setTexts(fx->ShowUI("MixFailedResultPopup", wait));
-      }
-      return true;
-    }
 
-    case PacketType::E_S_ANS_INFINITE_TOWER_STAGE_SYNC: {  // 10034
-      auto a = ReadFixed<MSG_E_S_ANS_INFINITE_TOWER_STAGE_SYNC>(frame, &why);
-      return a ? true : Refused(code, why);
-    }
-    case PacketType::E_S_ANS_INFINITE_TOWER_STAGE_REWARD: {  // 10040
-      auto a = ReadFixed<MSG_E_S_ANS_INFINITE_TOWER_STAGE_REWARD>(frame, &why);
-      return a ? true : Refused(code, why);
-    }
+        case PacketType::E_S_ANS_INFINITE_TOWER_STAGE_SYNC: {  // 10034
+            auto a = ReadFixed<MSG_E_S_ANS_INFINITE_TOWER_STAGE_SYNC>(frame, &why);
+            return a ? true : Refused(code, why);
+        }
+        case PacketType::E_S_ANS_INFINITE_TOWER_STAGE_REWARD: {  // 10040
+            auto a = ReadFixed<MSG_E_S_ANS_INFINITE_TOWER_STAGE_REWARD>(frame, &why);
+            return a ? true : Refused(code, why);
+        }
 
-    case PacketType::E_S_ANS_INFINITE_TOWER_STAGE_ENTER: {  // 10036
-      auto a = ReadFixed<MSG_E_S_ANS_INFINITE_TOWER_STAGE_ENTER>(frame, &why);
-      if (!a) return Refused(code, why);
-      if (a->btResult != 1) {
-        EnterFailure();
-        return true;
-      }
-      CopyMonsterCorrection(*a);
-      ShowLoadingForStage();
-      Params().SetParameter(P::Select_StageLevel, int32_t{a->wStageIndex} - 1);
-      Params().SetParameter(P::TableStageLevel, int32_t{a->wTableStageIndex});
-      LoadScene("tower0" + std::to_string(engine::DefaultRandom().Range(1, 4)), SCENETYPE::GAME);
-      return true;
-    }
+        case PacketType::E_S_ANS_INFINITE_TOWER_STAGE_ENTER: {  // 10036
+            auto a = ReadFixed<MSG_E_S_ANS_INFINITE_TOWER_STAGE_ENTER>(frame, &why);
+            if (!a) return Refused(code, why);
+            if (a->btResult != 1) {
+                EnterFailure();
+                return true;
+            }
+            CopyMonsterCorrection(*a);
+            ShowLoadingForStage();
+            Params().SetParameter(P::Select_StageLevel, int32_t{a->wStageIndex} - 1);
+            Params().SetParameter(P::TableStageLevel, int32_t{a->wTableStageIndex});
+            LoadScene("tower0" + std::to_string(engine::DefaultRandom().Range(1, 4)), SCENETYPE::GAME);
+            return true;
+        }
 
-    case PacketType::E_S_ANS_INFINITE_TOWER_STAGE_FINISH: {  // 10038
-      auto a = ReadTowerFinishAnswer(frame, &why);
-      if (!a) return Refused(code, why);
-      DivazudeDevudGameEffectUIManager* fx = DivazudeDevudGameEffectUIManager::Instance();
-      FComponent* popup = fx ? fx->ShowUI("GameZyrQira3RewardPopup", 0.0f) : nullptr;
-      if (!popup) return true;
-      if (a->head.btResult == 1) {
-        for (const auto& r : a->rewards)
-          if (r.nRewardItemID != -1 && Hooks().addTowerReward) Hooks().addTowerReward(popup, r);
-        if (Hooks().updateTowerRewardResult) Hooks().updateTowerRewardResult(popup, a->head);
-      } else if (a->head.btResult == 0) {
-        if (Hooks().showTowerFailedResult) Hooks().showTowerFailedResult(popup);
-      }
-      return true;
-    }
+        case PacketType::E_S_ANS_INFINITE_TOWER_STAGE_FINISH: {  // 10038
+            auto a = ReadTowerFinishAnswer(frame, &why);
+            if (!a) return Refused(code, why);
+            DivazudeDevudGameEffectUIManager* fx = DivazudeDevudGameEffectUIManager::Instance();
+            FComponent* popup = fx ? fx->ShowUI("GameZyrQira3RewardPopup", 0.0f) : nullptr;
+            if (!popup) return true;
+            if (a->head.btResult == 1) {
+                for (const auto& r : a->rewards)
+                    if (r.nRewardItemID != -1 && Hooks().addTowerReward) Hooks().addTowerReward(popup, r);
+                if (Hooks().updateTowerRewardResult) Hooks().updateTowerRewardResult(popup, a->head);
+            } else if (a->head.btResult == 0) {
+                if (Hooks().showTowerFailedResult) Hooks().showTowerFailedResult(popup);
+            }
+            return true;
+        }
 
-    case PacketType::E_S_ANS_INFINITE_TOWER_STAGE_EXIT: {  // 10042
-      auto a = ReadFixed<MSG_E_S_ANS_INFINITE_TOWER_STAGE_EXIT>(frame, &why);
-      if (!a) return Refused(code, why);
-      if (a->btResult == 1) {
-        Params().SetParameter(P::Variable_Item, eVariableSendTime::DungeonToLobby);
-        SetTimeScale(1.0f);
-        Send_E_C_REQ_MOBILE_ITEM_INFO_LOAD();
-      }
-      return true;
-    }
+        case PacketType::E_S_ANS_INFINITE_TOWER_STAGE_EXIT: {  // 10042
+            auto a = ReadFixed<MSG_E_S_ANS_INFINITE_TOWER_STAGE_EXIT>(frame, &why);
+            if (!a) return Refused(code, why);
+            if (a->btResult == 1) {
+                Params().SetParameter(P::Variable_Item, eVariableSendTime::DungeonToLobby);
+                SetTimeScale(1.0f);
+                Send_E_C_REQ_MOBILE_ITEM_INFO_LOAD();
+            }
+            return true;
+        }
 
-    case PacketType::E_S_ANS_INFINITE_TOWER_RANKING_INFO: {  // 10044
-      auto a = ReadTowerRankingAnswer(frame, &why);
-      if (!a) return Refused(code, why);
-      if (a->head.btResult != 1) return true;
-      FComponent* popup = Screen(LobbyUIManager::Instance(), "RankingPopup");
-      if (!popup) return true;
-      const DispatchScreenHooks& h = Hooks();
-      if (h.clearRanking) h.clearRanking(popup);
-      if (h.addRanking) {
-        for (const auto& row : a->top) h.addRanking(popup, row, true);
-        for (const auto& row : a->around) h.addRanking(popup, row, false);
-      }
-      const auto time = engine::ParseDateTimeExact(a->time.DisplayUtf8(), "yyyy-MM-dd HH:mm");
-      if (time && h.setRankTime) h.setRankTime(popup, *time);
-      if (h.updateRankingResult) h.updateRankingResult(popup);
-      return true;
-    }
+        case PacketType::E_S_ANS_INFINITE_TOWER_RANKING_INFO: {  // 10044
+            auto a = ReadTowerRankingAnswer(frame, &why);
+            if (!a) return Refused(code, why);
+            if (a->head.btResult != 1) return true;
+            FComponent* popup = Screen(LobbyUIManager::Instance(), "RankingPopup");
+            if (!popup) return true;
+            const DispatchScreenHooks& h = Hooks();
+            if (h.clearRanking) h.clearRanking(popup);
+            if (h.addRanking) {
+                for (const auto& row : a->top) h.addRanking(popup, row, true);
+                for (const auto& row : a->around) h.addRanking(popup, row, false);
+            }
+            const auto time = engine::ParseDateTimeExact(a->time.DisplayUtf8(), "yyyy-MM-dd HH:mm");
+            if (time && h.setRankTime) h.setRankTime(popup, *time);
+            if (h.updateRankingResult) h.updateRankingResult(popup);
+            return true;
+        }
 
-    // --- test answers ---
-    case PacketType::E_S_ANS_TEST_SET_MOBILE_INFO: {  // 900002
-      auto a = ReadFixed<MSG_E_S_MAIN_ANS_REG_ACCOUNT>(frame, &why);
-      if (!a) return Refused(code, why);
-      if (a->btResult != 1) return true;
-      if (CharData* c = CurrentChar()) c->TicketRaid = c->CoinStage = c->CoinRaid = 100;
-      if (LobbyUIManager* lobby = LobbyUIManager::Instance()) lobby->Renewal();
-      return true;
-    }
-    case PacketType::E_S_ANS_TEST_ADD_MOBILE_DUNGEONTICKET: {  // 900004
-      auto a = ReadFixed<MSG_E_S_MAIN_ANS_REG_ACCOUNT>(frame, &why);
-      if (!a) return Refused(code, why);
-      if (a->btResult != 1) return true;
-      if (CharData* c = CurrentChar())
-        c->DungeonTicket.emplace_back(engine::FormatDateTime(engine::LocalNow(), "yyyy.MM.dd  hh:mmtt"), 3600,
-                                      eDungeonTicketState::Use);
-      return true;
-    }
-    case PacketType::E_S_ANS_TEST_ADD_MOBILE_UPGRADE_ITEM: {  // 900006
-      auto a = ReadFixed<MSG_E_S_ANS_TEST_ADD_MOBILE_UPGRADE_ITEM>(frame, &why);
-      return a ? true : Refused(code, why);
-    }
-    case PacketType::E_S_ANS_TEST_CLEAR_MOBILE_INVENTORY: {  // 900008
-      auto a = ReadFixed<MSG_E_S_ANS_TEST_CLEAR_MOBILE_INVENTORY>(frame, &why);
-      if (!a) return Refused(code, why);
-      QLOG(Level2, "Recv E_S_ANS_TEST_CLEAR_MOBILE_INVENTORY btResult:{}", a->btResult);
-      return true;
-    }
-    case PacketType::E_S_ANS_TEST_CHEAT_MSG: {  // 900010
-      auto a = ReadFixed<MSG_E_S_ANS_TEST_CHEAT_MSG>(frame, &why);
-      return a ? true : Refused(code, why);
-    }
+        // --- test answers ---
+        case PacketType::E_S_ANS_TEST_SET_MOBILE_INFO: {  // 900002
+            auto a = ReadFixed<MSG_E_S_MAIN_ANS_REG_ACCOUNT>(frame, &why);
+            if (!a) return Refused(code, why);
+            if (a->btResult != 1) return true;
+            if (CharData* c = CurrentChar()) c->TicketRaid = c->CoinStage = c->CoinRaid = 100;
+            if (LobbyUIManager* lobby = LobbyUIManager::Instance()) lobby->Renewal();
+            return true;
+        }
+        case PacketType::E_S_ANS_TEST_ADD_MOBILE_DUNGEONTICKET: {  // 900004
+            auto a = ReadFixed<MSG_E_S_MAIN_ANS_REG_ACCOUNT>(frame, &why);
+            if (!a) return Refused(code, why);
+            if (a->btResult != 1) return true;
+            if (CharData* c = CurrentChar())
+                c->DungeonTicket.emplace_back(
+                    engine::FormatDateTime(engine::LocalNow(), "yyyy.MM.dd  hh:mmtt"), 3600,
+                    eDungeonTicketState::Use);
+            return true;
+        }
+        case PacketType::E_S_ANS_TEST_ADD_MOBILE_UPGRADE_ITEM: {  // 900006
+            auto a = ReadFixed<MSG_E_S_ANS_TEST_ADD_MOBILE_UPGRADE_ITEM>(frame, &why);
+            return a ? true : Refused(code, why);
+        }
+        case PacketType::E_S_ANS_TEST_CLEAR_MOBILE_INVENTORY: {  // 900008
+            auto a = ReadFixed<MSG_E_S_ANS_TEST_CLEAR_MOBILE_INVENTORY>(frame, &why);
+            if (!a) return Refused(code, why);
+            QLOG(Level2, "Recv E_S_ANS_TEST_CLEAR_MOBILE_INVENTORY btResult:{}", a->btResult);
+            return true;
+        }
+        case PacketType::E_S_ANS_TEST_CHEAT_MSG: {  // 900010
+            auto a = ReadFixed<MSG_E_S_ANS_TEST_CHEAT_MSG>(frame, &why);
+            return a ? true : Refused(code, why);
+        }
 
-    default:
-      QLOG(Level2, "game answer {} ignored", code);
-      return true;
-  }
+        default:
+            QLOG(Level2, "game answer {} ignored", code);
+            return true;
+    }
 }
 
 }  // namespace quor

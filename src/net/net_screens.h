@@ -22,7 +22,8 @@ public:
     // quitOnOk its OK action is the application quit.
     virtual void ShowInformation(Manager m, const std::string& name, int32_t textIndex, bool quitOnOk) = 0;
     // Shows the named waiting popup with TEXT_INDEX := textIndex and the given label.
-    virtual void ShowWaiting(Manager m, const std::string& name, int32_t textIndex, const std::string& label) = 0;
+    virtual void ShowWaiting(Manager m, const std::string& name, int32_t textIndex,
+                             const std::string& label) = 0;
     // Sets the label of the named popup when it exists.
     virtual void SetLabel(Manager m, const std::string& name, const std::string& label) = 0;
     virtual void Hide(Manager m, const std::string& name) = 0;

@@ -40,7 +40,8 @@ void SceneNetScreens::ShowInformation(Manager m, const std::string& name, int32_
     if (quitOnOk) p->OKBUTTON_BACKSTATE(BackState::ApplicationQuit);
 }
 
-void SceneNetScreens::ShowWaiting(Manager m, const std::string& name, int32_t textIndex, const std::string& label) {
+void SceneNetScreens::ShowWaiting(Manager m, const std::string& name, int32_t textIndex,
+                                  const std::string& label) {
     UIInformationPopup* p = Shown(m, name);
     if (!p) return;
     p->TEXT_INDEX(textIndex);
@@ -61,7 +62,8 @@ void SceneNetScreens::Hide(Manager m, const std::string& name) {
 bool SceneNetScreens::IsActiveUIEffectInventoryPopup() {
     auto* mgr = InventoryEffectUIManager::Instance();
     if (!mgr) return false;
-    for (const char* n : {"MixerPopup", "StrPopup", "MixFailedResultPopup", "MixSuccessResultPopup", "StrSuccessResultPopup"}) {
+    for (const char* n : {"MixerPopup", "StrPopup", "MixFailedResultPopup", "MixSuccessResultPopup",
+                          "StrSuccessResultPopup"}) {
         if (mgr->IsActiveUI(n)) return true;
     }
     return false;
@@ -86,7 +88,9 @@ void SceneNetScreens::BackToAccountList() {
     }
 }
 
-std::string SceneNetScreens::Text(int32_t id) { return LocalizeString::Instance().GetText(id).value_or(std::string()); }
+std::string SceneNetScreens::Text(int32_t id) {
+    return LocalizeString::Instance().GetText(id).value_or(std::string());
+}
 
 void SceneNetScreens::TitleDisConnect() {
     if (titleDisConnect) titleDisConnect();

@@ -18,7 +18,8 @@ public:
     bool HasManager(Manager m) override;
     bool IsActive(Manager m, const std::string& name) override;
     void ShowInformation(Manager m, const std::string& name, int32_t textIndex, bool quitOnOk) override;
-    void ShowWaiting(Manager m, const std::string& name, int32_t textIndex, const std::string& label) override;
+    void ShowWaiting(Manager m, const std::string& name, int32_t textIndex,
+                     const std::string& label) override;
     void SetLabel(Manager m, const std::string& name, const std::string& label) override;
     void Hide(Manager m, const std::string& name) override;
     bool IsActiveUIEffectInventoryPopup() override;

@@ -88,7 +88,8 @@ TEST_F(AppBootstrapTest, SecondsAreSimulatedAtThirtyFramesASecond) {
 }
 
 TEST_F(AppBootstrapTest, ConfigurationFileWithTheOptionsOnTop) {
-    auto cfg = WriteFile("c.json", R"({"ConnectServer": "SocketServer", "PushLog": true, "LogLevel": "Level3"})");
+    auto cfg =
+        WriteFile("c.json", R"({"ConnectServer": "SocketServer", "PushLog": true, "LogLevel": "Level3"})");
     AppOptions o;
     o.configFile = cfg.string();
     o.offline = true;

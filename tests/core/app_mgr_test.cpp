@@ -78,7 +78,8 @@ TEST_F(AppMgrTest, BuiltInConfigurationIsTheShippedOne) {
     AppMgr* app = App();
     EXPECT_TRUE(app->ConfigError().empty()) << app->ConfigError();
     EXPECT_EQ(app->ConfigData()->ConnectServer, eServerType::None);
-    EXPECT_EQ(app->GetBasicAssetBundleCount(), static_cast<int>(app->ConfigData()->listAssetBundleNameAOS.size()));
+    EXPECT_EQ(app->GetBasicAssetBundleCount(),
+              static_cast<int>(app->ConfigData()->listAssetBundleNameAOS.size()));
 }
 
 TEST_F(AppMgrTest, PatchServerAddressByNationAndServerChoice) {
@@ -306,7 +307,8 @@ TEST_F(AppMgrTest, StageLevelFromThePlayerGeneratorWhenNoneIsSelected) {
 }
 
 TEST_F(AppMgrTest, StageMusicByTableRowOrTowerScene) {
-    AppMgr::hooks().stageMusic = [](const std::string& scene) -> std::optional<std::pair<std::string, std::string>> {
+    AppMgr::hooks().stageMusic =
+        [](const std::string& scene) -> std::optional<std::pair<std::string, std::string>> {
         if (scene == "stage01") return std::make_pair(std::string("BGM_STAGE"), std::string("ENV_WIND"));
         return std::nullopt;
     };
@@ -385,8 +387,9 @@ TEST_F(AppMgrTest, EngineErrorsReachTheLogOnlyWithASocketOrAlphaServer) {
         app->LogCallback("assert", "at frame 2", AppMgr::LogType::Assert);
         auto lines = LogTexts();
         if (c.logged) {
-            EXPECT_EQ(lines, (std::vector<std::string>{"LogCallback Exception -----------------", "at frame 1",
-                                                        "LogCallback Error -----------------", "at frame 2"}));
+            EXPECT_EQ(lines,
+                      (std::vector<std::string>{"LogCallback Exception -----------------", "at frame 1",
+                                                "LogCallback Error -----------------", "at frame 2"}));
         } else {
             EXPECT_TRUE(lines.empty());
         }
@@ -427,8 +430,8 @@ TEST_F(AppMgrTest, QuitDestroysEverythingElseBeforeTheKeepList) {
     Frame();
     world().Quit();
     // Every component hears of the quit before anything is destroyed.
-    const auto firstDestroyed =
-        std::find_if(g_events.begin(), g_events.end(), [](const std::string& e) { return e.rfind("destroyed", 0) == 0; });
+    const auto firstDestroyed = std::find_if(
+        g_events.begin(), g_events.end(), [](const std::string& e) { return e.rfind("destroyed", 0) == 0; });
     for (auto it = g_events.begin(); it != firstDestroyed; ++it) EXPECT_EQ(it->rfind("quit:", 0), 0u) << *it;
     EXPECT_EQ(std::count(g_events.begin(), firstDestroyed, "quit:kept"), 1);
     EXPECT_EQ(std::count(g_events.begin(), firstDestroyed, "quit:a"), 1);

@@ -22,8 +22,8 @@ using bundletest::TestKey;
 using testsupport::PatchFault;
 
 engine::Bytes UiBundle() {
-    return MakeBundle({{"UI/Texture/loading_bg.png", R"({"width": 854, "height": 480})"},
-                       {"UI/Texts/hello.txt", "hello"}});
+    return MakeBundle(
+        {{"UI/Texture/loading_bg.png", R"({"width": 854, "height": 480})"}, {"UI/Texts/hello.txt", "hello"}});
 }
 
 // A larger bundle, so that a slow transfer shows progress.
@@ -42,11 +42,10 @@ protected:
         equipment_ = *wrapped;
         Serve("ui", ui_);
         Serve("Equipment", equipment_);
-        nlohmann::json manifest = {
-            {"version", "3"},
-            {"packages",
-             {{{"name", "ui"}, {"version", 2}, {"size", ui_.size()}},
-              {{"name", "Equipment"}, {"version", 5}, {"size", equipment_.size()}}}}};
+        nlohmann::json manifest = {{"version", "3"},
+                                   {"packages",
+                                    {{{"name", "ui"}, {"version", 2}, {"size", ui_.size()}},
+                                     {{"name", "Equipment"}, {"version", 5}, {"size", equipment_.size()}}}}};
         Serve("patch.json", manifest.dump());
     }
 
@@ -100,11 +99,14 @@ TEST_F(AssetBundleMgrServer, DownloadsThePatchWithProgressIntoTheCacheAndLoadsIt
     EXPECT_FLOAT_EQ(m->asyncOperation->Progress(), 1.0f);
 
     // The debug log and the console tell the story; the wrapper's three stages are timed.
-    EXPECT_TRUE(Logged("url DownloadAssetBundle:" + server().BaseUrl() + "/Android/Equipment directNet:False"));
+    EXPECT_TRUE(
+        Logged("url DownloadAssetBundle:" + server().BaseUrl() + "/Android/Equipment directNet:False"));
     EXPECT_TRUE(Logged("Add Assetbundle : Equipment"));
-    for (const char* stage : {"LoadTextAsset, Equipment, ", "Decrypt, Equipment, ", "LoadFromMemory, Equipment, "})
-        EXPECT_TRUE(std::any_of(console.begin(), console.end(), [&](const std::string& l) { return l.starts_with(stage); }))
-            << stage;
+    for (const char* stage :
+         {"LoadTextAsset, Equipment, ", "Decrypt, Equipment, ", "LoadFromMemory, Equipment, "})
+        EXPECT_TRUE(std::any_of(console.begin(), console.end(), [&](const std::string& l) {
+            return l.starts_with(stage);
+        })) << stage;
 
     // The stored manifest reads back.
     PatchSaveData stored;
@@ -168,22 +170,32 @@ struct FailureCase {
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.label; }
 
-class AssetBundleMgrFailure : public AssetBundleMgrServer, public ::testing::WithParamInterface<FailureCase> {};
+class AssetBundleMgrFailure : public AssetBundleMgrServer,
+                              public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(AssetBundleMgrFailure, SetsErrorAndStoresNothing) {
     const FailureCase& c = GetParam();
     engine::Bytes body;
     switch (c.body) {
-        case FailureCase::Plain: body = UiBundle(); break;
+        case FailureCase::Plain:
+            body = UiBundle();
+            break;
         case FailureCase::WrongKeyWrapper: {
             auto w = engine::WrapBundle(UiBundle(), TestKey(99), "bad");
             ASSERT_TRUE(w);
             body = *w;
             break;
         }
-        case FailureCase::GarbageWrapperText: body = MakeBundle({{"bad.txt", "this is not base64 ***"}}); break;
-        case FailureCase::HalfFile: body = UiBundle(); body.resize(body.size() / 2); break;
-        case FailureCase::Garbage: body.assign(4096, 0x5A); break;
+        case FailureCase::GarbageWrapperText:
+            body = MakeBundle({{"bad.txt", "this is not base64 ***"}});
+            break;
+        case FailureCase::HalfFile:
+            body = UiBundle();
+            body.resize(body.size() / 2);
+            break;
+        case FailureCase::Garbage:
+            body.assign(4096, 0x5A);
+            break;
     }
     Serve("bad", body);
     if (c.fault != PatchFault::None) server().SetFault("/Android/bad", c.fault);
@@ -223,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"not found", PatchFault::NotFound, FailureCase::Plain, 0},
                       FailureCase{"stalled transfer", PatchFault::Stall, FailureCase::Plain, 0},
                       FailureCase{"wrong key", PatchFault::None, FailureCase::WrongKeyWrapper, 0},
-                      FailureCase{"wrapper text not Base64", PatchFault::None, FailureCase::GarbageWrapperText, 0},
+                      FailureCase{"wrapper text not Base64", PatchFault::None,
+                                  FailureCase::GarbageWrapperText, 0},
                       FailureCase{"truncated bundle file", PatchFault::None, FailureCase::HalfFile, 0},
                       FailureCase{"not a bundle", PatchFault::None, FailureCase::Garbage, 0},
                       FailureCase{"larger than the manifest says", PatchFault::None, FailureCase::Plain, -1},

@@ -93,14 +93,17 @@ protected:
     void Serve(const std::string& file, const engine::Bytes& bytes) {
         ASSERT_TRUE(engine::WriteFileAtomic(dir_ / "www" / "Android" / file, bytes));
     }
-    void Serve(const std::string& file, const std::string& text) { Serve(file, engine::Bytes(text.begin(), text.end())); }
+    void Serve(const std::string& file, const std::string& text) {
+        Serve(file, engine::Bytes(text.begin(), text.end()));
+    }
     void PutLocal(const std::string& file, const engine::Bytes& bytes) {
         ASSERT_TRUE(engine::WriteFileAtomic(dir_ / "local" / file, bytes));
     }
 
     // Runs DownloadAssetBundle on a driver object until it returns (bounded in wall time).
     // Returns the progress values seen on asyncOperation while it ran.
-    std::vector<float> Download(const std::string& name, int32_t version, int64_t size = -1, bool directNet = false) {
+    std::vector<float> Download(const std::string& name, int32_t version, int64_t size = -1,
+                                bool directNet = false) {
         AssetBundleMgr* m = Bundles();
         if (!driver_) driver_ = world().CreateObject("Driver")->AddComponent<engine::Component>();
         bool done = false;
@@ -132,8 +135,8 @@ protected:
     std::vector<std::string> console;
 
 private:
-    static engine::Routine Run(AssetBundleMgr* m, std::string name, int32_t version, int64_t size, bool directNet,
-                               bool* done) {
+    static engine::Routine Run(AssetBundleMgr* m, std::string name, int32_t version, int64_t size,
+                               bool directNet, bool* done) {
         co_await m->DownloadAssetBundle(name, version, directNet, size);
         *done = true;
     }

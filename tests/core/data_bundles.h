@@ -48,7 +48,8 @@ protected:
         ASSERT_TRUE(written) << name << ": " << written.error();
     }
     // A bundle of the test's own from (path, content) pairs.
-    void MakeBundle(const std::string& name, std::initializer_list<std::pair<std::string, std::string>> entries) {
+    void MakeBundle(const std::string& name,
+                    std::initializer_list<std::pair<std::string, std::string>> entries) {
         engine::BundleWriter writer;
         for (const auto& [path, content] : entries) ASSERT_TRUE(writer.Add(path, engine::AsBytes(content)));
         auto written = writer.WriteFile(dir_ / name);
@@ -59,7 +60,8 @@ protected:
         ASSERT_NE(quor::AppMgr::Instance(), nullptr);
         quor::AssetBundleMgr* bundles = quor::AssetBundleMgr::Instance();
         ASSERT_NE(bundles, nullptr);
-        for (const char* name : names) ASSERT_TRUE(bundles->LoadLocalBundle(name)) << name << ": " << bundles->ErrorText();
+        for (const char* name : names)
+            ASSERT_TRUE(bundles->LoadLocalBundle(name)) << name << ": " << bundles->ErrorText();
     }
 
 private:

@@ -21,20 +21,25 @@ protected:
 
 TEST_F(GlobalTimerTest, IsKeptAndIdsAreNeverReused) {
     EXPECT_TRUE(T().kept());
-    const int a = T().AddTimer(1.0f, [] {}, false);
-    const int b = T().AddTimer(1.0f, [] {}, false);
+    const int a = T().AddTimer(
+        1.0f, [] {}, false);
+    const int b = T().AddTimer(
+        1.0f, [] {}, false);
     T().RemoveTimer(a);
     T().RemoveTimer(b);
     Steps(1);
     EXPECT_TRUE(T().timers().empty());
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
-    EXPECT_EQ(T().AddTimer(1.0f, [] {}, false), 3);
+    EXPECT_EQ(T().AddTimer(
+                  1.0f, [] {}, false),
+              3);
 }
 
 TEST_F(GlobalTimerTest, CountedTimerFiresInThreeStepsAndIsGoneBeforeTheFourth) {
     std::vector<uint64_t> firedInFrame;
-    const int id = T().AddTimer(0.0f, 3, [&] { firedInFrame.push_back(world().clock().FrameCount()); }, false);
+    const int id = T().AddTimer(
+        0.0f, 3, [&] { firedInFrame.push_back(world().clock().FrameCount()); }, false);
     Steps(3);
     ASSERT_EQ(firedInFrame.size(), 3u);
     EXPECT_NE(firedInFrame[0], firedInFrame[1]);
@@ -49,7 +54,8 @@ TEST_F(GlobalTimerTest, CountedTimerFiresInThreeStepsAndIsGoneBeforeTheFourth) {
 
 TEST_F(GlobalTimerTest, EndlessTimerAtItsRateUntilRemoved) {
     int fired = 0;
-    const int id = T().AddTimer(0.1f, [&] { ++fired; }, false);  // every 5 steps
+    const int id = T().AddTimer(
+        0.1f, [&] { ++fired; }, false);  // every 5 steps
     Steps(20);
     EXPECT_EQ(fired, 4);
     T().RemoveTimer(id);
@@ -59,9 +65,12 @@ TEST_F(GlobalTimerTest, EndlessTimerAtItsRateUntilRemoved) {
 
 TEST_F(GlobalTimerTest, RateAtOrBelowZeroOrShorterThanTheStepFiresEveryStep) {
     int zero = 0, negative = 0, shorter = 0;
-    T().AddTimer(0.0f, [&] { ++zero; }, false);
-    T().AddTimer(-5.0f, -2, [&] { ++negative; }, false);  // negative ticks: endless
-    T().AddTimer(0.001f, [&] { ++shorter; }, false);
+    T().AddTimer(
+        0.0f, [&] { ++zero; }, false);
+    T().AddTimer(
+        -5.0f, -2, [&] { ++negative; }, false);  // negative ticks: endless
+    T().AddTimer(
+        0.001f, [&] { ++shorter; }, false);
     Steps(7);
     EXPECT_EQ(zero, 7);
     EXPECT_EQ(negative, 7);
@@ -82,7 +91,8 @@ public:
 
 TEST_F(GlobalTimerTest, RemovalBetweenStepsTakesEffectBeforeTheNextTick) {
     int fired = 0;
-    const int id = T().AddTimer(0.0f, [&] { ++fired; }, false);
+    const int id = T().AddTimer(
+        0.0f, [&] { ++fired; }, false);
     Steps(2);
     EXPECT_EQ(fired, 2);
     world().CreateObject("remover")->AddComponent<Remover>()->id = id;
@@ -95,12 +105,16 @@ TEST_F(GlobalTimerTest, RemovalBetweenStepsTakesEffectBeforeTheNextTick) {
 TEST_F(GlobalTimerTest, RemovalInsideCallbacks) {
     int self = 0, victim = 0;
     int selfId = -1, victimId = -1;
-    selfId = T().AddTimer(0.0f, [&] {
-        ++self;
-        T().RemoveTimer(selfId);   // its own removal
-        T().RemoveTimer(victimId); // a later timer of the same walk
-    }, false);
-    victimId = T().AddTimer(0.0f, [&] { ++victim; }, false);
+    selfId = T().AddTimer(
+        0.0f,
+        [&] {
+            ++self;
+            T().RemoveTimer(selfId);    // its own removal
+            T().RemoveTimer(victimId);  // a later timer of the same walk
+        },
+        false);
+    victimId = T().AddTimer(
+        0.0f, [&] { ++victim; }, false);
     Steps(1);
     // The later timer is still ticked in this walk, but never after it.
     EXPECT_EQ(self, 1);
@@ -119,13 +133,19 @@ TEST_F(GlobalTimerTest, RemovalInsideCallbacks) {
 TEST_F(GlobalTimerTest, TimerAddedByAnActionIsTickedInTheSameWalk) {
     int inner = 0;
     uint64_t innerFrame = 0, outerFrame = 0;
-    T().AddTimer(0.0f, 1, [&] {
-        outerFrame = world().clock().FrameCount();
-        T().AddTimer(0.0f, 1, [&] {
-            ++inner;
-            innerFrame = world().clock().FrameCount();
-        }, false);
-    }, false);
+    T().AddTimer(
+        0.0f, 1,
+        [&] {
+            outerFrame = world().clock().FrameCount();
+            T().AddTimer(
+                0.0f, 1,
+                [&] {
+                    ++inner;
+                    innerFrame = world().clock().FrameCount();
+                },
+                false);
+        },
+        false);
     Steps(1);
     EXPECT_EQ(inner, 1);
     EXPECT_EQ(innerFrame, outerFrame);
@@ -135,7 +155,8 @@ TEST_F(GlobalTimerTest, TimerAddedByAnActionIsTickedInTheSameWalk) {
 
 TEST_F(GlobalTimerTest, ResetMakesItWaitAFullPeriodAgain) {
     int fired = 0;
-    const int id = T().AddTimer(0.1f, [&] { ++fired; }, false);
+    const int id = T().AddTimer(
+        0.1f, [&] { ++fired; }, false);
     Steps(4);  // 0.08 of 0.1 gathered
     T().ResetTimer(id);
     Steps(4);
@@ -146,8 +167,10 @@ TEST_F(GlobalTimerTest, ResetMakesItWaitAFullPeriodAgain) {
 
 TEST_F(GlobalTimerTest, GameTimeFollowsTheScaleRealTimeDoesNot) {
     int game = 0, real = 0;
-    T().AddTimer(1.0f, [&] { ++game; }, false);
-    T().AddTimer(1.0f, [&] { ++real; }, true);
+    T().AddTimer(
+        1.0f, [&] { ++game; }, false);
+    T().AddTimer(
+        1.0f, [&] { ++real; }, true);
     world().clock().SetTimeScale(0.0f);
     RunSeconds(5.0);
     // No physics steps run at time scale 0: nothing is looked at, in either kind.
@@ -169,7 +192,8 @@ TEST_F(GlobalTimerTest, GameTimeFollowsTheScaleRealTimeDoesNot) {
 
 TEST_F(GlobalTimerTest, StepByHandDropsTimeBeyondOnePeriod) {
     int fired = 0;
-    T().AddTimer(0.05f, [&] { ++fired; }, false);
+    T().AddTimer(
+        0.05f, [&] { ++fired; }, false);
     T().Step(200000, 0);  // ten periods in one step: fires once
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(T().timers()[0].lastMicros, 0);

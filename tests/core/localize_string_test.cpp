@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "core/app_mgr.h"
+#include "core/asset_bundle_mgr.h"
 #include "core/f_localize_label.h"
 #include "core/localize_label_selector.h"
 #include "core/localize_string.h"
 #include "core/log_sink.h"
-#include "core/string_table.h"
-#include "core/asset_bundle_mgr.h"
 #include "core/resource_mgr.h"
+#include "core/string_table.h"
 #include "data_bundles.h"
 #include "engine/object.h"
 #include "engine/ui/label.h"
@@ -42,7 +42,8 @@ protected:
 
     // The app manager with the test's configuration and the bundle, then the texts.
     LocalizeString& Texts() {
-        if (!AssetBundleMgr::Exists() || !AssetBundleMgr::Instance()->IsLoaded("system")) LoadBundles({"system"});
+        if (!AssetBundleMgr::Exists() || !AssetBundleMgr::Instance()->IsLoaded("system"))
+            LoadBundles({"system"});
         return LocalizeString::Instance();
     }
 
@@ -54,12 +55,11 @@ TEST_F(LocalizeTest, TheEditionChoosesTheTable) {
     struct Case {
         eNationType nation;
         eLANGUAGE language;
-        const char* sorcerer;  // text 101
-        const char* reconnect; // text 5133, with its placeholders
+        const char* sorcerer;   // text 101
+        const char* reconnect;  // text 5133, with its placeholders
     };
     const Case cases[] = {
-        {eNationType::KOREA, eLANGUAGE::KOR, "마도사",
-         "서버에 다시 연결하는 중입니다. 최대 {0}회 ({1}/{2})"},
+        {eNationType::KOREA, eLANGUAGE::KOR, "마도사", "서버에 다시 연결하는 중입니다. 최대 {0}회 ({1}/{2})"},
         {eNationType::GLOBAL, eLANGUAGE::ENG, "Sorcerer",
          "Reconnecting to the server, up to {0} tries ({1}/{2})"},
     };
@@ -74,8 +74,9 @@ TEST_F(LocalizeTest, TheEditionChoosesTheTable) {
         EXPECT_EQ(t.GetText(101), c.sorcerer);
         EXPECT_EQ(t.GetText(5133), c.reconnect);
         EXPECT_EQ(t.StringDic().size(), 76u);
-        EXPECT_EQ(logLines, (std::vector<std::string>{std::string("InitLocalize : ") + LocalizeString::LanguageName(c.language),
-                                                       "InitLocalize count : 76"}));
+        EXPECT_EQ(logLines, (std::vector<std::string>{
+                                std::string("InitLocalize : ") + LocalizeString::LanguageName(c.language),
+                                "InitLocalize count : 76"}));
         LocalizeString::Instance();
         EXPECT_EQ(logLines.size(), 2u) << "loaded once";
     }
@@ -105,10 +106,13 @@ TEST_F(LocalizeTest, AMissingOrBrokenTableLeavesNoTextsAndSaysWhy) {
     const Case cases[] = {
         {"absent", std::nullopt, "no table System/String_KOR.asset"},
         {"not JSON", std::string("{"), "System/String_KOR.asset"},
-        {"wrong type", std::string(R"({"type": "String_ENGTable", "sheets": {"Strings": {"columns": ["string_id", "string_text"], "rows": []}}})"),
+        {"wrong type",
+         std::string(
+             R"({"type": "String_ENGTable", "sheets": {"Strings": {"columns": ["string_id", "string_text"], "rows": []}}})"),
          "System/String_KOR.asset"},
         {"text id not a number",
-         std::string(R"({"type": "String_KORTable", "sheets": {"Strings": {"columns": ["string_id", "string_text"], "rows": [["a", "b"]]}}})"),
+         std::string(
+             R"({"type": "String_KORTable", "sheets": {"Strings": {"columns": ["string_id", "string_text"], "rows": [["a", "b"]]}}})"),
          "string_id"},
     };
     for (const auto& c : cases) {
@@ -148,7 +152,8 @@ TEST_F(LocalizeTest, StringTableLookups) {
     EXPECT_EQ(row->string_text, "Warrior");
     EXPECT_EQ(row->Clone().string_id, 102);
     EXPECT_EQ(table.FindString(424242), nullptr);
-    auto withPlaceholder = table.FindAllString([](const auto& r) { return r.string_text.find("{0}") != std::string::npos; });
+    auto withPlaceholder =
+        table.FindAllString([](const auto& r) { return r.string_text.find("{0}") != std::string::npos; });
     EXPECT_FALSE(withPlaceholder.empty());
     EXPECT_EQ(table.FindString([](const auto& r) { return r.string_text == "Sorcerer"; })->string_id, 101);
     EXPECT_TRUE(table.FindAllString([](const auto&) { return false; }).empty());

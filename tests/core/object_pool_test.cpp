@@ -11,10 +11,10 @@
 #include "core/app_mgr.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
+#include "data_bundles.h"
 #include "engine/object.h"
 #include "engine/template_registry.h"
 #include "engine/world.h"
-#include "data_bundles.h"
 
 namespace quor {
 namespace {
@@ -38,11 +38,12 @@ protected:
             w.CreateObject("Trail", o);
             return o;
         });
-        ObjectPoolMgr::SetCopyMaker([this](const std::string& bundle, const std::string& path) -> engine::Object* {
-            calls.push_back(bundle + "|" + path);
-            if (broken || bundle != kBundle || path != kSlash) return nullptr;
-            return world().Instantiate("Slash");
-        });
+        ObjectPoolMgr::SetCopyMaker(
+            [this](const std::string& bundle, const std::string& path) -> engine::Object* {
+                calls.push_back(bundle + "|" + path);
+                if (broken || bundle != kBundle || path != kSlash) return nullptr;
+                return world().Instantiate("Slash");
+            });
     }
     ~ObjectPoolTest() override { ObjectPoolMgr::SetCopyMaker(nullptr); }
 
@@ -104,7 +105,8 @@ TEST_F(ObjectPoolTest, ACategoryWithoutAPoolNameDoesNothing) {
 }
 
 TEST_F(ObjectPoolTest, PushMakesInactiveFreeCopiesMarkedWithTheirPlace) {
-    EXPECT_FALSE(pool->PushObject(kBundle, eUnitType::PassiveObject, 12, kSlash, 2, false)) << "pop false: none";
+    EXPECT_FALSE(pool->PushObject(kBundle, eUnitType::PassiveObject, 12, kSlash, 2, false))
+        << "pop false: none";
     auto test = pool->PushObjectTest(kBundle, eUnitType::PassiveObject, 12, kSlash, 1);
     ASSERT_TRUE(test);
     ASSERT_EQ(test->size(), 1u);
@@ -153,7 +155,8 @@ TEST_F(ObjectPoolTest, OldestFreeObjectsAreHandedOutFirst) {
     EXPECT_EQ(second, objs[1]);
     EXPECT_TRUE(first->ActiveSelf());
     EXPECT_TRUE(first->GetComponent<ObjectPool>()->IS_USE());
-    EXPECT_EQ(first->GetComponent<Marker>()->activations, 2) << "made active, then activated again when handed out";
+    EXPECT_EQ(first->GetComponent<Marker>()->activations, 2)
+        << "made active, then activated again when handed out";
 
     pool->ReturnObject(eUnitType::HitEffect, first);
     EXPECT_EQ(PopOne(), objs[0]) << "the first object is free again and comes first";
@@ -179,9 +182,9 @@ TEST_F(ObjectPoolTest, GrowthCases) {
         int inUse;          // handed out before the request
         bool brokenLater;   // the template no longer loads when the pool grows
         int ask;
-        int handed;         // -1: none
-        size_t size;        // list length afterwards
-        size_t makes;       // copy attempts for the request
+        int handed;    // -1: none
+        size_t size;   // list length afterwards
+        size_t makes;  // copy attempts for the request
     };
     const Case cases[] = {
         {"enough free", 3, false, 0, false, 2, 2, 3, 0},
@@ -307,7 +310,7 @@ TEST_F(ObjectPoolTest, ReuseRenewsHandlesAndDropsStaleReleases) {
     engine::Ref<engine::Object> firstUse = obj;
     engine::Ref<engine::Object> child = obj->Child(0);
     obj->GetComponent<ObjectPool>()->Destroy(nullptr, 1.0f);  // a release from the first use...
-    pool->ReturnObject(eUnitType::HitEffect, obj);           // ...but it comes back earlier
+    pool->ReturnObject(eUnitType::HitEffect, obj);            // ...but it comes back earlier
     EXPECT_TRUE(firstUse) << "still the same object until it is reused";
 
     engine::Object* reused = PopOne();
@@ -403,7 +406,8 @@ TEST_F(ObjectPoolTest, CopiesComeFromTheBundleThroughTheResourceManager) {
     EXPECT_EQ(pool->GetPushObjectNum("", eUnitType::CharacterEffect, 3), 3);
 
     // Absent, unbuildable and non-template assets make nothing.
-    for (const char* path : {"Effect/Warrior/Missing.tpl", "Effect/Warrior/Ghost.tpl", "Effect/Warrior/Notes.txt"}) {
+    for (const char* path :
+         {"Effect/Warrior/Missing.tpl", "Effect/Warrior/Ghost.tpl", "Effect/Warrior/Notes.txt"}) {
         SCOPED_TRACE(path);
         auto none = pool->PushObjectTest("effect", eUnitType::CharacterEffect, 4, path, 1);
         ASSERT_TRUE(none);

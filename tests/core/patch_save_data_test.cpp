@@ -147,7 +147,8 @@ TEST(PatchManifest, PackagesInOrder) {
         {"name": "system", "version": 2, "size": 100},
         {"name": "UI", "version": 1, "size": 2147483647},
         {"name": "sound_01.v2-x", "version": -1, "size": 0}]})"));
-    EXPECT_EQ(d.mPackageList, (std::vector<Package>{{"system", 2, 100}, {"UI", 1, 2147483647}, {"sound_01.v2-x", -1, 0}}));
+    EXPECT_EQ(d.mPackageList,
+              (std::vector<Package>{{"system", 2, 100}, {"UI", 1, 2147483647}, {"sound_01.v2-x", -1, 0}}));
 }
 
 // Manifests that leave the record unchanged.

@@ -89,7 +89,8 @@ TEST_F(SingletonTest, SceneManagersDieWithTheirSceneKeptOnesSurvive) {
     EXPECT_TRUE(k->kept());
     // Kept managers enter the app manager's keep list.
     const auto& keep = AppMgr::Instance()->listSaveObj();
-    EXPECT_TRUE(std::any_of(keep.begin(), keep.end(), [&](const auto& r) { return r.Get() == &k->object(); }));
+    EXPECT_TRUE(
+        std::any_of(keep.begin(), keep.end(), [&](const auto& r) { return r.Get() == &k->object(); }));
 }
 
 TEST_F(SingletonTest, ManagerMadeDuringTheAppManagersCreationSeesTheSameAppManager) {

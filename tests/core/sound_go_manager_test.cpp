@@ -3,8 +3,8 @@
 
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 #include "core/app_mgr.h"
 #include "core/audio_source_component.h"
 #include "core/object_pool_mgr.h"
+#include "core/resource_mgr.h"
 #include "core/sound_go_manager.h"
 #include "data/game_table.h"
-#include "core/resource_mgr.h"
 #include "data_bundles.h"
 #include "engine/audio.h"
 #include "engine/object.h"
@@ -67,7 +67,8 @@ TEST_F(SoundTest, PreloadTakesEveryClipOfTheSoundSheetOnce) {
     ASSERT_TRUE(table) << table.error.Describe();
     EXPECT_TRUE(s->loaded());
     ASSERT_NE(s->mixer(), nullptr) << "the built-in master mixer";
-    EXPECT_EQ(s->audioDictionary().size(), table.table->Sounds.size()) << "every row's file is a clip of the bundle";
+    EXPECT_EQ(s->audioDictionary().size(), table.table->Sounds.size())
+        << "every row's file is a clip of the bundle";
     EXPECT_EQ(clipLoads, static_cast<int>(table.table->Sounds.size()));
 
     auto click = s->GetAudioClip("SFX_UI_CLICK");
@@ -329,18 +330,21 @@ TEST_F(SoundTest, AManagerMadeBeforeTheDataPlaysNothing) {
 
 TEST_F(SoundTest, SceneSwitchesStopTheMusicClearThePoolAndStartTheStageMusic) {
     for (const char* name : {"Lobby", "stage01"})
-        world().scenes().Register(name, [name](engine::World& w) { w.CreateObject(std::string("scene:") + name); });
+        world().scenes().Register(name,
+                                  [name](engine::World& w) { w.CreateObject(std::string("scene:") + name); });
     SoundGOManager::InstallAppHooks();
     ObjectPoolMgr::InstallAppHooks();
     SoundGOManager* s = Sound();
     auto table = ResourceMgr::LoadTable<GameTable>();
     ASSERT_TRUE(table);
-    AppMgr::hooks().stageMusic = [&](const std::string& scene) -> std::optional<std::pair<std::string, std::string>> {
+    AppMgr::hooks().stageMusic =
+        [&](const std::string& scene) -> std::optional<std::pair<std::string, std::string>> {
         const auto* row = table.table->FindStage([&](const auto& r) { return r.SceneName == scene; });
         if (!row) return std::nullopt;
         return std::make_pair(row->BackMusicName, row->BackEnvName);
     };
-    ObjectPoolMgr::SetCopyMaker([this](const std::string&, const std::string&) { return world().CreateObject("Pooled"); });
+    ObjectPoolMgr::SetCopyMaker(
+        [this](const std::string&, const std::string&) { return world().CreateObject("Pooled"); });
     ObjectPoolMgr* pool = ObjectPoolMgr::Instance();
     pool->PushObjectTest("effect", eUnitType::HitEffect, 1, "Effect/Hit.tpl", 2);
     s->PlayAudioClip("BGM_LOBBY", AT::BGM, true);

@@ -45,12 +45,13 @@ TEST(KzUtils, SquareMatchesPlainPowersAndClampsOutsideTheRange) {
         int32_t num, power, expected;
     };
     const Case cases[] = {
-        {10, 0, 1},          {10, -3, 1},        {2, 10, 1024},           {-3, 3, -27},
-        {10, 9, 1000000000}, {2, 30, 1 << 30},   {-2, 31, INT32_MIN},     {2, 31, INT32_MAX},
-        {10, 10, INT32_MAX}, {-10, 11, INT32_MIN}, {1, INT32_MAX, 1},     {-1, INT32_MAX, -1},
+        {10, 0, 1},          {10, -3, 1},           {2, 10, 1024},          {-3, 3, -27},
+        {10, 9, 1000000000}, {2, 30, 1 << 30},      {-2, 31, INT32_MIN},    {2, 31, INT32_MAX},
+        {10, 10, INT32_MAX}, {-10, 11, INT32_MIN},  {1, INT32_MAX, 1},      {-1, INT32_MAX, -1},
         {0, 5, 0},           {65536, 2, INT32_MAX}, {46340, 2, 2147395600},
     };
-    for (const auto& c : cases) EXPECT_EQ(KzUtils::square(c.num, c.power), c.expected) << c.num << "^" << c.power;
+    for (const auto& c : cases)
+        EXPECT_EQ(KzUtils::square(c.num, c.power), c.expected) << c.num << "^" << c.power;
 }
 
 TEST(KzUtils, DigitCountAtLargeValues) {
@@ -58,9 +59,8 @@ TEST(KzUtils, DigitCountAtLargeValues) {
         int64_t num;
         int32_t digits;
     };
-    const Case cases[] = {{0, 1},          {9, 1},           {10, 2},           {999999999, 9},
-                          {1000000000, 10}, {INT32_MAX, 10}, {INT64_MAX, 19},   {-12, 2},
-                          {INT64_MIN, 19}};
+    const Case cases[] = {{0, 1},          {9, 1},          {10, 2},  {999999999, 9}, {1000000000, 10},
+                          {INT32_MAX, 10}, {INT64_MAX, 19}, {-12, 2}, {INT64_MIN, 19}};
     for (const auto& c : cases) EXPECT_EQ(KzUtils::iNumSpace(c.num), c.digits) << c.num;
 }
 

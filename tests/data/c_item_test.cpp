@@ -23,7 +23,8 @@ struct Model {
     Model(const ItemSpec& s, int itemLevel, bool superior = false, bool set = false) {
         Row r;
         r.Type = s.type, r.ItemIndex = s.index, r.level = s.level, r.DamMin = s.damMin, r.DamMax = s.damMax;
-        r.MagicPW = s.magic, r.Dur = s.dur, r.MagicDur = s.magicDur, r.ItemKindB = s.kindB, r.ItemCategory = s.category;
+        r.MagicPW = s.magic, r.Dur = s.dur, r.MagicDur = s.magicDur, r.ItemKindB = s.kindB,
+        r.ItemCategory = s.category;
         r.ItemSlot = 1;
         table.Items.push_back(r);
         EXPECT_TRUE(item.SetData(s.type, s.index));
@@ -59,12 +60,34 @@ TEST(CItem, DamageOfPlainSuperiorAndSetWeapons) {
         {"superior sword", {.damMin = 20, .damMax = 30}, 0, true, false, 37, 47, 38, 0},
         // set, R 60 (B 90): +13 (superior term) +7 (set term); magic (40+21+3)/2 = 32;
         // defence 20+4+12+4 = 40, then +90/30 +120/90 +2 = 46
-        {"set weapon", {.level = 60, .damMin = 20, .damMax = 30, .magic = 40}, 0, false, true, 40, 50, 46, 32},
+        {"set weapon",
+         {.level = 60, .damMin = 20, .damMax = 30, .magic = 40},
+         0,
+         false,
+         true,
+         40,
+         50,
+         46,
+         32},
         // rift items take the fixed addition instead: 1030 adds 15
-        {"superior rift item 1030", {.type = 2, .index = 6, .damMin = 20, .damMax = 30, .category = 7}, 0, true, false,
-         35, 45, 38, 0},
+        {"superior rift item 1030",
+         {.type = 2, .index = 6, .damMin = 20, .damMax = 30, .category = 7},
+         0,
+         true,
+         false,
+         35,
+         45,
+         38,
+         0},
         // beyond 9216 the superior flag counts for nothing
-        {"superior item past 9216", {.type = 18, .index = 1, .damMin = 20, .damMax = 30}, 0, true, false, 20, 30, 20,
+        {"superior item past 9216",
+         {.type = 18, .index = 1, .damMin = 20, .damMax = 30},
+         0,
+         true,
+         false,
+         20,
+         30,
+         20,
          0},
     };
     for (const auto& c : cases) {
@@ -94,7 +117,13 @@ TEST(CItem, DefenceAndMagicOfShieldsArmourWingsAndStaffs) {
         {"cape +12", {.type = 12, .damMin = 30, .kindB = 27}, 12, false, 54, 0, 0},
         // (50 + 15) / 2 = 32, + 2 x 5 = 42; magic defence 8 + 15
         {"staff +5", {.type = 5, .damMin = 5, .damMax = 8, .magic = 50, .kindB = 12}, 5, false, 5, 42, 23},
-        {"sceptre +5 gets no 2L", {.type = 2, .damMin = 5, .damMax = 8, .magic = 50, .kindB = 6}, 5, false, 5, 32, 23},
+        {"sceptre +5 gets no 2L",
+         {.type = 2, .damMin = 5, .damMax = 8, .magic = 50, .kindB = 6},
+         5,
+         false,
+         5,
+         32,
+         23},
         {"helper 6686 has defence 15", {.type = 13, .index = 30, .kindB = 30}, 3, false, 15, 0, 0},
     };
     for (const auto& c : cases) {

@@ -24,7 +24,8 @@ using statetest::MakeChar;
 using AP = eATTACHPART;
 
 std::shared_ptr<MobileItemData> Record(int slot, int type, int index, int level = 0, int use = 1) {
-    return std::make_shared<MobileItemData>(slot, GetItemNum(type, index), level, 1, 0, use, DataSet().game.get());
+    return std::make_shared<MobileItemData>(slot, GetItemNum(type, index), level, 1, 0, use,
+                                            DataSet().game.get());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -112,15 +113,37 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, Placement,
     ::testing::Values(
         PlaceCase{"FirstSwordRightHand", C::CLASS_Warrior, {}, {0, 14}, true, false, S(AP::WEAPON_R)},
-        PlaceCase{"WarriorSecondSwordLeftHand", C::CLASS_Warrior, {{0, 13}}, {0, 14}, true, false, S(AP::WEAPON_L)},
-        PlaceCase{"SpellbladeSecondSwordLeftHand", C::CLASS_Spellblade, {{0, 13}}, {0, 14}, true, false,
+        PlaceCase{
+            "WarriorSecondSwordLeftHand", C::CLASS_Warrior, {{0, 13}}, {0, 14}, true, false, S(AP::WEAPON_L)},
+        PlaceCase{"SpellbladeSecondSwordLeftHand",
+                  C::CLASS_Spellblade,
+                  {{0, 13}},
+                  {0, 14},
+                  true,
+                  false,
                   S(AP::WEAPON_L)},
-        PlaceCase{"ReaverSecondSwordLeftHand", C::CLASS_Reaver, {{0, 13}}, {0, 14}, true, false, S(AP::WEAPON_L)},
-        PlaceCase{"ArcherSecondSwordReplacesRight", C::CLASS_Archer, {{0, 13}}, {0, 14}, true, false,
+        PlaceCase{
+            "ReaverSecondSwordLeftHand", C::CLASS_Reaver, {{0, 13}}, {0, 14}, true, false, S(AP::WEAPON_L)},
+        PlaceCase{"ArcherSecondSwordReplacesRight",
+                  C::CLASS_Archer,
+                  {{0, 13}},
+                  {0, 14},
+                  true,
+                  false,
                   S(AP::WEAPON_R)},
-        PlaceCase{"ShieldBlocksTheSecondHand", C::CLASS_Warrior, {{0, 13}, {6, 14}}, {0, 14}, true, false,
+        PlaceCase{"ShieldBlocksTheSecondHand",
+                  C::CLASS_Warrior,
+                  {{0, 13}, {6, 14}},
+                  {0, 14},
+                  true,
+                  false,
                   S(AP::WEAPON_R)},
-        PlaceCase{"ThirdSwordReplacesRight", C::CLASS_Warrior, {{0, 13}, {0, 14}}, {0, 22}, true, false,
+        PlaceCase{"ThirdSwordReplacesRight",
+                  C::CLASS_Warrior,
+                  {{0, 13}, {0, 14}},
+                  {0, 22},
+                  true,
+                  false,
                   S(AP::WEAPON_R)},
         PlaceCase{"BowWithSlotOneGoesToItsPlace", C::CLASS_Archer, {}, {4, 47}, true, false, S(AP::TEMP01)},
         PlaceCase{"BowWithSlotZeroGoesToTheHand", C::CLASS_Archer, {}, {4, 5}, true, false, S(AP::WEAPON_R)},
@@ -132,9 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"Helm", C::CLASS_Warrior, {}, {7, 6}, true, true, static_cast<int>(eBODYPART::HELM)},
         PlaceCase{"Boots", C::CLASS_Warrior, {}, {11, 6}, true, true, static_cast<int>(eBODYPART::BOOTS)},
         PlaceCase{"BrawlerFirstFistRight", C::CLASS_Brawler, {}, {0, 32}, true, false, S(AP::BR_WEAPON_R)},
-        PlaceCase{"BrawlerSecondFistLeft", C::CLASS_Brawler, {{0, 32}}, {0, 32}, true, false, S(AP::BR_WEAPON_L)},
+        PlaceCase{
+            "BrawlerSecondFistLeft", C::CLASS_Brawler, {{0, 32}}, {0, 32}, true, false, S(AP::BR_WEAPON_L)},
         PlaceCase{"BrawlerLeftSlotFist", C::CLASS_Brawler, {}, {0, 33}, true, false, S(AP::BR_WEAPON_L)},
-        PlaceCase{"BrawlerThirdFistRightAgain", C::CLASS_Brawler, {{0, 32}, {0, 32}}, {0, 32}, true, false,
+        PlaceCase{"BrawlerThirdFistRightAgain",
+                  C::CLASS_Brawler,
+                  {{0, 32}, {0, 32}},
+                  {0, 32},
+                  true,
+                  false,
                   S(AP::BR_WEAPON_R)},
         PlaceCase{"BrawlerWithAPlainSword", C::CLASS_Brawler, {}, {0, 13}, true, false, S(AP::WEAPON_R)},
         PlaceCase{"BrawlerFistOnAWarrior", C::CLASS_Warrior, {}, {0, 32}, true, false, S(AP::WEAPON_R)},
@@ -260,13 +289,9 @@ TEST_F(Inventory, RemoveItemCountWalksTheStacks) {
         std::vector<int> left;
     };
     const Case cases[] = {
-        {{3, 3, 3}, 7, 7, {2}},
-        {{5}, 5, 5, {}},
-        {{5}, 9, 5, {}},
-        {{3, 3}, 3, 3, {3}},
-        {{0, 3}, 2, 2, {2}},  // an empty record gives one unit
-        {{3}, 0, 0, {3}},
-        {{}, 4, 0, {}},
+        {{3, 3, 3}, 7, 7, {2}}, {{5}, 5, 5, {}},     {{5}, 9, 5, {}},
+        {{3, 3}, 3, 3, {3}},    {{0, 3}, 2, 2, {2}},  // an empty record gives one unit
+        {{3}, 0, 0, {3}},       {{}, 4, 0, {}},
     };
     auto zyr = std::make_shared<ZyrOnlineDataTable>(*DataSet().zyr);
     for (auto& r : zyr->Items)
@@ -274,7 +299,8 @@ TEST_F(Inventory, RemoveItemCountWalksTheStacks) {
     for (const auto& k : cases) {
         CharData x(1, eCLASS_TYPE::CLASS_Warrior, 1, "x");
         x.SetTables(DataSet().game, zyr);
-        for (int n : k.stacks) x.Inven.push_back(std::make_shared<MobileItemData>(0, potion, 0, n, 5, 0, nullptr));
+        for (int n : k.stacks)
+            x.Inven.push_back(std::make_shared<MobileItemData>(0, potion, 0, n, 5, 0, nullptr));
         x.Inven.push_back(std::make_shared<MobileItemData>(1, sword, 0, 1, 0, 0, nullptr));
         EXPECT_EQ(x.RemoveItemCount(potion, k.remove), k.taken);
         std::vector<int> left;
@@ -308,7 +334,8 @@ TEST_F(Inventory, CountsAndRenumbering) {
     EXPECT_EQ(c.GetNumInven(*c.Inven[1]), 2);
     EXPECT_EQ(c.GetNumInvenAll(*c.Inven[0]), 5);
     EXPECT_EQ(c.GetMobileDatasInvenItemCount(eConsumeItem::ManaPotion), 2);
-    EXPECT_EQ(c.GetMobileDatasInvenItemCount(static_cast<eConsumeItem>(7)), 5) << "other values count life potions";
+    EXPECT_EQ(c.GetMobileDatasInvenItemCount(static_cast<eConsumeItem>(7)), 5)
+        << "other values count life potions";
     EXPECT_EQ(CharData::GetNumList({}), 0);
     MobileItemData absent(9, sword, 0, 1, 0, 0, nullptr);
     EXPECT_EQ(c.GetNumInven(absent), 0);
@@ -350,10 +377,11 @@ TEST_F(Tickets, TimeLeftRunsOnTheRealClock) {
 
 TEST_F(Tickets, UsableKeysSortFirstSoonestExpiryFirst) {
     using S = eDungeonTicketState;
-    std::vector<DungeonTicketData> keys = {{"a", 500, S::Used}, {"b", 900, S::Use}, {"c", 100, S::Expires},
+    std::vector<DungeonTicketData> keys = {{"a", 500, S::Used}, {"b", 900, S::Use},  {"c", 100, S::Expires},
                                            {"d", 200, S::Use},  {"e", 50, S::Empty}, {"f", 600, S::Use}};
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto& a, const auto& b) { return CharData::CompareUseDungeonTicket(a, b) < 0; });
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+        return CharData::CompareUseDungeonTicket(a, b) < 0;
+    });
     EXPECT_EQ(keys[0].get_data_time_string, "d");
     EXPECT_EQ(keys[1].get_data_time_string, "f");
     EXPECT_EQ(keys[2].get_data_time_string, "b");

@@ -37,8 +37,8 @@ std::vector<TextRow> LoadTexts(const std::string& lang) {
     table_detail::SheetContext ctx;
     TableLoadError error;
     std::vector<TextRow> rows;
-    const bool ok = table_detail::OpenAsset(text, "System/" + file, "String_" + lang + "Table", kSheets, doc, ctx,
-                                            error) &&
+    const bool ok = table_detail::OpenAsset(text, "System/" + file, "String_" + lang + "Table", kSheets, doc,
+                                            ctx, error) &&
                     ReadSheet(ctx, "Strings", rows, error);
     EXPECT_TRUE(ok) << error.Describe();
     return rows;
@@ -60,8 +60,8 @@ protected:
 
     bool Dropped(int type, int index) const {
         return game->FindStageRewardView([&](const GameTable::StageRewardView::Param& v) {
-                   return v.ItemType == type && v.ItemIndex == index && v.ClearInfo == 2;
-               }) != nullptr;
+            return v.ItemType == type && v.ItemIndex == index && v.ClearInfo == 2;
+        }) != nullptr;
     }
 
     std::unique_ptr<GameTable> game;
@@ -77,23 +77,33 @@ void ExpectUniqueKeys(const Rows& rows, Key key, const char* sheet) {
 }
 
 TEST_F(DataSet, KeysAreUnique) {
-    ExpectUniqueKeys(zyr->Items, [](const auto& r) { return r.ID; }, "Items");
-    ExpectUniqueKeys(zyr->Items, [](const auto& r) { return std::pair(r.Type, r.ItemIndex); }, "Items by item");
-    ExpectUniqueKeys(zyr->Monsters, [](const auto& r) { return r.index; }, "ZyrOnline Monsters by index");
-    ExpectUniqueKeys(game->MobileEquipmentInfos, [](const auto& r) { return r.ID; }, "MobileEquipmentInfos");
-    ExpectUniqueKeys(game->Stages, [](const auto& r) { return r.ID; }, "Stages");
-    ExpectUniqueKeys(game->Stages, [](const auto& r) { return r.BattleAreaManager; }, "Stages by number");
-    ExpectUniqueKeys(game->Sounds, [](const auto& r) { return r.Name; }, "Sounds by name");
-    ExpectUniqueKeys(game->ItemTooltipTexts, [](const auto& r) { return r.TextIndex; }, "ItemTooltipTexts");
-    ExpectUniqueKeys(skill->QUOR_SKILLs, [](const auto& r) { return r.ID; }, "QUOR_SKILLs");
-    ExpectUniqueKeys(effect->Effects, [](const auto& r) { return r.ID; }, "Effects");
+    ExpectUniqueKeys(
+        zyr->Items, [](const auto& r) { return r.ID; }, "Items");
+    ExpectUniqueKeys(
+        zyr->Items, [](const auto& r) { return std::pair(r.Type, r.ItemIndex); }, "Items by item");
+    ExpectUniqueKeys(
+        zyr->Monsters, [](const auto& r) { return r.index; }, "ZyrOnline Monsters by index");
+    ExpectUniqueKeys(
+        game->MobileEquipmentInfos, [](const auto& r) { return r.ID; }, "MobileEquipmentInfos");
+    ExpectUniqueKeys(
+        game->Stages, [](const auto& r) { return r.ID; }, "Stages");
+    ExpectUniqueKeys(
+        game->Stages, [](const auto& r) { return r.BattleAreaManager; }, "Stages by number");
+    ExpectUniqueKeys(
+        game->Sounds, [](const auto& r) { return r.Name; }, "Sounds by name");
+    ExpectUniqueKeys(
+        game->ItemTooltipTexts, [](const auto& r) { return r.TextIndex; }, "ItemTooltipTexts");
+    ExpectUniqueKeys(
+        skill->QUOR_SKILLs, [](const auto& r) { return r.ID; }, "QUOR_SKILLs");
+    ExpectUniqueKeys(
+        effect->Effects, [](const auto& r) { return r.ID; }, "Effects");
 }
 
 TEST_F(DataSet, ItemsOfTheWarriorAndTheSorcerer) {
     // Default looks (type/index).
-    const std::vector<std::pair<int, int>> looks = {{5, 0},  {12, 133}, {6, 14},  {7, 64},  {8, 64},  {9, 64},
-                                                    {10, 64}, {11, 64}, {0, 13},  {12, 134}, {7, 62}, {8, 62},
-                                                    {9, 62}, {10, 62},  {11, 62}};
+    const std::vector<std::pair<int, int>> looks = {{5, 0},  {12, 133}, {6, 14},  {7, 64},  {8, 64},
+                                                    {9, 64}, {10, 64},  {11, 64}, {0, 13},  {12, 134},
+                                                    {7, 62}, {8, 62},   {9, 62},  {10, 62}, {11, 62}};
     for (const auto& [t, i] : looks) {
         ExpectItem(t, i, "a default look");
         EXPECT_NE(FindEquipmentInfo(*game, t, i), nullptr) << t << "/" << i;
@@ -131,9 +141,10 @@ TEST_F(DataSet, RulesAndRewardsNameExistingItemsAndDroppedMaterials) {
         ExpectItem(m.MixBookInType, m.MixBookIndex, "MobileMixs book");
         EXPECT_EQ(GetQuorItemType(GetItemNum(m.MixBookInType, m.MixBookIndex)), QUOR_ITEM_TYPE::MIX_BOOK);
         EXPECT_TRUE(Dropped(m.MixBookInType, m.MixBookIndex)) << "mix book of row " << m.ID;
-        const std::tuple<int, int, int> recipes[] = {{m.RecipeItemType2, m.RecipeItemIndex2, m.RecipeItemCount2},
-                                                     {m.RecipeItemType3, m.RecipeItemIndex3, m.RecipeItemCount3},
-                                                     {m.RecipeItemType4, m.RecipeItemIndex4, m.RecipeItemCount4}};
+        const std::tuple<int, int, int> recipes[] = {
+            {m.RecipeItemType2, m.RecipeItemIndex2, m.RecipeItemCount2},
+            {m.RecipeItemType3, m.RecipeItemIndex3, m.RecipeItemCount3},
+            {m.RecipeItemType4, m.RecipeItemIndex4, m.RecipeItemCount4}};
         for (const auto& [t, i, n] : recipes) {
             if (n <= 0) continue;
             ExpectItem(t, i, "MobileMixs recipe");
@@ -143,7 +154,8 @@ TEST_F(DataSet, RulesAndRewardsNameExistingItemsAndDroppedMaterials) {
     for (const auto& v : game->StageRewardViews) {
         ExpectItem(v.ItemType, v.ItemIndex, "StageRewardViews");
         EXPECT_EQ(v.MobileItemInfo, GetItemNum(v.ItemType, v.ItemIndex));
-        EXPECT_NE(game->FindStage([&](const auto& s) { return s.BattleAreaManager == v.BattleAreaManager; }), nullptr);
+        EXPECT_NE(game->FindStage([&](const auto& s) { return s.BattleAreaManager == v.BattleAreaManager; }),
+                  nullptr);
     }
     for (const auto& r : game->InfiniteStageRewards) {
         ExpectItem(r.ItemType, r.ItemIndex, "InfiniteStageRewards");
@@ -173,7 +185,8 @@ TEST_F(DataSet, StagesAndTowerFloorsNameExistingMonsters) {
     ASSERT_GE(game->InfiniteStages.size(), 3u);
     for (const auto& f : game->InfiniteStages) {
         int groups = 0;
-        for (int g : {f.SpawnGroup1, f.SpawnGroup2, f.SpawnGroup3, f.SpawnGroup4, f.SpawnGroup5, f.SpawnGroup6}) {
+        for (int g :
+             {f.SpawnGroup1, f.SpawnGroup2, f.SpawnGroup3, f.SpawnGroup4, f.SpawnGroup5, f.SpawnGroup6}) {
             if (g == 0) continue;
             ++groups;
             EXPECT_NE(game->FindInfiniteMonsterGroup(g), nullptr) << "floor " << f.ID << " group " << g;
@@ -203,12 +216,14 @@ TEST_F(DataSet, SkillsNameTheirRows) {
         EXPECT_NE(skill->FindHIT_EFFECT([&](const auto& h) { return h.attackKind == s.AttackKind; }), nullptr)
             << "hit effect of skill " << s.ID;
         if (s.SkillIndex > 0) {
-            EXPECT_NE(zyr->FindSkill_kor([&](const auto& k) { return k.SkillIndex == s.SkillIndex; }), nullptr)
+            EXPECT_NE(zyr->FindSkill_kor([&](const auto& k) { return k.SkillIndex == s.SkillIndex; }),
+                      nullptr)
                 << "classic skill of " << s.SkillIndex;
         }
     }
     for (const auto& p : skill->PASSIVE_OBJECT_INFOs)
-        EXPECT_NE(skill->FindQUOR_SKILL([&](const auto& s) { return s.SkillIndex == p.SkillIndex; }), nullptr);
+        EXPECT_NE(skill->FindQUOR_SKILL([&](const auto& s) { return s.SkillIndex == p.SkillIndex; }),
+                  nullptr);
     for (const char* bound : {"MAX", "MIN"}) {
         EXPECT_NE(game->FindFormulaData([&](const auto& f) {
             return f.SkillIndex == -1 && f.Class == "ALL" && f.MaxMin == bound;
@@ -219,14 +234,25 @@ TEST_F(DataSet, SkillsNameTheirRows) {
 }
 
 TEST_F(DataSet, EverySoundPlayedHasARow) {
-    std::vector<std::string> played = {"SFX_UI_CLICK", "BGM_LOBBY", "SFX_ENCHANT", "BGM_FIELD_CINDRAL",
-                                       "BGM_FIELD_MARSHOFSHADOWS", "BGM_FIELD_KARN", "SFX_MISSION_SUCCESS",
-                                       "SFX_MISSION_FAILURE", "BGM_ROULETTE", "BGM_ROULETTEHIDDEN",
-                                       "SFX_ROU_WHEELSPIN", "SFX_ROU_WHEELPRIZE", "SFX_ROU_WHEELHIDDENPRIZE",
-                                       "SFX_ROU_WHEELHIDDELSTART", "SFX_ROU_WHEELCHANGE"};
+    std::vector<std::string> played = {"SFX_UI_CLICK",
+                                       "BGM_LOBBY",
+                                       "SFX_ENCHANT",
+                                       "BGM_FIELD_CINDRAL",
+                                       "BGM_FIELD_MARSHOFSHADOWS",
+                                       "BGM_FIELD_KARN",
+                                       "SFX_MISSION_SUCCESS",
+                                       "SFX_MISSION_FAILURE",
+                                       "BGM_ROULETTE",
+                                       "BGM_ROULETTEHIDDEN",
+                                       "SFX_ROU_WHEELSPIN",
+                                       "SFX_ROU_WHEELPRIZE",
+                                       "SFX_ROU_WHEELHIDDENPRIZE",
+                                       "SFX_ROU_WHEELHIDDELSTART",
+                                       "SFX_ROU_WHEELCHANGE"};
     for (const auto& s : game->Stages) played.insert(played.end(), {s.BackMusicName, s.BackEnvName});
     for (const auto& m : game->Monsters) played.insert(played.end(), {m.DeathSFX, m.NormalAttackSFX});
-    for (const auto& s : skill->QUOR_SKILLs) played.insert(played.end(), {s.SFX_START, s.SFX_START2, s.SFX_END});
+    for (const auto& s : skill->QUOR_SKILLs)
+        played.insert(played.end(), {s.SFX_START, s.SFX_START2, s.SFX_END});
     for (const auto& name : played) {
         if (name.empty()) continue;  // empty = none
         EXPECT_NE(game->FindSound([&](const auto& r) { return r.Name == name; }), nullptr) << name;
@@ -235,9 +261,9 @@ TEST_F(DataSet, EverySoundPlayedHasARow) {
 }
 
 TEST_F(DataSet, EveryTextIdShownExistsInEachLanguage) {
-    std::set<int> ids = {129,  1036, 1911, 1970, 5001, 11011, 1981, 11007, 5131, 5132, 5133, 5134, 5135,
-                         5136, 5041, 5043, 5044, 5021, 5022, 5023, 5024, 5025, 5026, 5027, 1983, 1947, 1948,
-                         1949, 1943, 1946, 1951, 1931, 1934, 1935, 1957};
+    std::set<int> ids = {129,  1036, 1911, 1970, 5001, 11011, 1981, 11007, 5131, 5132, 5133, 5134,
+                         5135, 5136, 5041, 5043, 5044, 5021,  5022, 5023,  5024, 5025, 5026, 5027,
+                         1983, 1947, 1948, 1949, 1943, 1946,  1951, 1931,  1934, 1935, 1957};
     for (const auto& [cls, id] : ZyrDataConvert::ClassTypeToStringIndex()) ids.insert(id);
     for (const auto& s : game->ServerLists) ids.insert(s.TextIndex);
 
@@ -251,14 +277,16 @@ TEST_F(DataSet, EveryTextIdShownExistsInEachLanguage) {
             EXPECT_FALSE(r.string_text.empty()) << "text " << r.string_id;
         }
         for (int id : ids) EXPECT_TRUE(have.count(id)) << "text " << id;
-        if (kor.empty()) kor = have;
-        else EXPECT_EQ(have, kor) << "every language has the same ids";
+        if (kor.empty())
+            kor = have;
+        else
+            EXPECT_EQ(have, kor) << "every language has the same ids";
     }
     // The classes' Korean names.
     const auto rows = LoadTexts("KOR");
-    const std::pair<int, const char*> names[] = {{101, "마도사"}, {102, "전사"},   {103, "궁수"},   {104, "마법검사"},
-                                                 {105, "군주"},   {106, "주술사"}, {107, "격투가"}, {108, "창술사"},
-                                                 {130, "룬술사"}, {144, "처단자"}};
+    const std::pair<int, const char*> names[] = {
+        {101, "마도사"}, {102, "전사"},   {103, "궁수"},   {104, "마법검사"}, {105, "군주"},
+        {106, "주술사"}, {107, "격투가"}, {108, "창술사"}, {130, "룬술사"},   {144, "처단자"}};
     for (const auto& [id, name] : names) {
         auto it = std::find_if(rows.begin(), rows.end(), [&](const TextRow& r) { return r.string_id == id; });
         ASSERT_NE(it, rows.end());

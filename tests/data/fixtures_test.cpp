@@ -43,7 +43,8 @@ TEST_F(Fixtures, TestDataFillsTenSlotsAndCountsNine) {
     g.TestData();
     EXPECT_EQ(g.EnableAccountCount, 9);
     EXPECT_FALSE(g.ServerName().empty());
-    const char* names[] = {"마도사", "전사", "궁수", "마법검사", "군주", "주술사", "격투가", "창술사", "룬술사", "처단자"};
+    const char* names[] = {"마도사", "전사",   "궁수",   "마법검사", "군주",
+                           "주술사", "격투가", "창술사", "룬술사",   "처단자"};
     for (int k = 0; k < 10; ++k) {
         const ZyrAccountData& s = g.ZyrAccountList[k];
         EXPECT_TRUE(s.Occupied()) << k;
@@ -143,10 +144,12 @@ TEST_F(Fixtures, ArcherAndOtherClassesSkipItemsTheTableLacks) {
     EXPECT_EQ(c.Attach(AP::TEMP01).ItemIndex, 47);
     int held = 0;
     for (const auto& e : GameInfo::itemsList)
-        if (e.class_ == eCLASS_TYPE::CLASS_Archer && g.ZyrOnlineData()->FindItem(GetItemType(e.itemnum_), GetItemIndex(e.itemnum_)))
+        if (e.class_ == eCLASS_TYPE::CLASS_Archer &&
+            g.ZyrOnlineData()->FindItem(GetItemType(e.itemnum_), GetItemIndex(e.itemnum_)))
             ++held;
     EXPECT_EQ(held, 4);  // the data set holds the crossbow, the Archer's wing and the two capes
-    const auto equipment = std::count_if(c.Inven.begin(), c.Inven.end(), [](const auto& r) { return r->ItemType() != 17; });
+    const auto equipment =
+        std::count_if(c.Inven.begin(), c.Inven.end(), [](const auto& r) { return r->ItemType() != 17; });
     EXPECT_EQ(equipment, 2 * held);
 
     // The Reaver's items come from the equipment table's level-15 rows; ours has none.
@@ -215,7 +218,8 @@ TEST_F(Fixtures, OfflineSetupLogsTheAccountsAndTheCharacter) {
     EXPECT_NE(lines.back().find("id마도사"), std::string::npos);
     EXPECT_NE(lines.back().find("2 paid"), std::string::npos);
     const auto stored = LogSink::Instance().Lines();
-    EXPECT_TRUE(std::any_of(stored.begin(), stored.end(), [&](const auto& l) { return l.log == lines.back(); }));
+    EXPECT_TRUE(
+        std::any_of(stored.begin(), stored.end(), [&](const auto& l) { return l.log == lines.back(); }));
     EXPECT_EQ(gi().EnableAccountCount, 9);
 }
 

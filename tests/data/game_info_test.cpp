@@ -97,10 +97,11 @@ TEST_F(GameInfoTest, StartsWithTwentyEmptySlotsAndTheTables) {
 class GameInfoLoad : public testsupport::AppFixture {};
 
 TEST_F(GameInfoLoad, RefusedAndMissingAssetsLeaveTablesUnset) {
-    const auto folder = GameInfo::FolderTableSource(testsupport::SourceDir() / "assets" / "bundles" / "system");
+    const auto folder =
+        GameInfo::FolderTableSource(testsupport::SourceDir() / "assets" / "bundles" / "system");
     GameInfo::SetTableAssetSource([&](std::string_view path) -> std::optional<std::string> {
-        if (path == "System/skill.asset") return std::nullopt;                       // missing
-        if (path == "System/Effect.asset") return folder("System/Game.asset");       // another type
+        if (path == "System/skill.asset") return std::nullopt;                  // missing
+        if (path == "System/Effect.asset") return folder("System/Game.asset");  // another type
         return folder(path);
     });
     GameInfo& g = *GameInfo::Instance();
@@ -193,7 +194,8 @@ TEST_F(GameInfoTest, ShortAnswersAreRefusedWholeAndChangeNothing) {
     FrameBuilder ft;
     ft.Add(info);
     for (int i = 0; i < 50; ++i) ft.Add(DungeonTicketInfo{});
-    EXPECT_FALSE(ReadMobileItemInfoAnswer(ft.Bytes(), eGameType::DivazudeDevud)) << "the trailing byte is missing";
+    EXPECT_FALSE(ReadMobileItemInfoAnswer(ft.Bytes(), eGameType::DivazudeDevud))
+        << "the trailing byte is missing";
     EXPECT_TRUE(ReadMobileItemInfoAnswer(ft.Bytes(), eGameType::ZyrQira2));
 
     // A failed result carries no run.
@@ -274,7 +276,8 @@ TEST_F(GameInfoTest, CharacterListSkipsEmptyNamesAndKeepsTheNamesBytes) {
     chars[2].charname.Units()[0] = u'궁';
     chars[2].charname.Units()[3] = u'!';  // after the zero unit
     chars[2].btclass = 0x20;
-    auto a = ReadCharacterListAnswer(FrameBuilder().Add(head).AddRun(std::span<const CharacterListBaseInfo>(chars)).Bytes());
+    auto a = ReadCharacterListAnswer(
+        FrameBuilder().Add(head).AddRun(std::span<const CharacterListBaseInfo>(chars)).Bytes());
     ASSERT_TRUE(a);
     g.ApplyCharacterList(a->head, a->characters);
     ASSERT_EQ(g.ZyrAccountCharList.size(), 2u);
@@ -392,22 +395,21 @@ TEST(DefaultLook, EveryClassWearsItsDefaultParts) {
          look({at(AP::WEAPON_R, 5, 0), at(AP::WING, 12, 133), at(AP::SHIELD, 6, 14)}, armour(all, 64))},
         {eCLASS_TYPE::CLASS_Warrior, look({at(AP::WEAPON_R, 0, 13), at(AP::WING, 12, 134)}, armour(all, 62))},
         {eCLASS_TYPE::CLASS_Archer, look({at(AP::TEMP01, 4, 47), at(AP::WING, 12, 132)}, armour(all, 63))},
-        {eCLASS_TYPE::CLASS_Spellblade,
-         look({at(AP::WEAPON_R, 0, 13), at(AP::WING, 12, 134)},
-              armour({BP::ARMOR, BP::PANTS, BP::GLOVES, BP::BOOTS}, 62))},
+        {eCLASS_TYPE::CLASS_Spellblade, look({at(AP::WEAPON_R, 0, 13), at(AP::WING, 12, 134)},
+                                             armour({BP::ARMOR, BP::PANTS, BP::GLOVES, BP::BOOTS}, 62))},
         {eCLASS_TYPE::CLASS_Warlord,
          look({at(AP::WEAPON_R, 2, 10), at(AP::SHIELD, 6, 21), at(AP::WING, 12, 130)}, armour(all, 62))},
-        {eCLASS_TYPE::CLASS_Conjurer, look({at(AP::WEAPON_R, 5, 16), at(AP::WING, 12, 131)}, armour(all, 65))},
+        {eCLASS_TYPE::CLASS_Conjurer,
+         look({at(AP::WEAPON_R, 5, 16), at(AP::WING, 12, 131)}, armour(all, 65))},
         {eCLASS_TYPE::CLASS_Brawler,
          look({at(AP::BR_WEAPON_L, 0, 32), at(AP::BR_WEAPON_R, 0, 32), at(AP::WING, 12, 135)},
               armour({BP::HELM, BP::ARMOR, BP::PANTS, BP::BOOTS}, 62))},
         {eCLASS_TYPE::CLASS_Lancer,
          look({at(AP::WEAPON_R, 3, 13), at(AP::SHIELD, 6, 30), at(AP::WING, 12, 278)}, armour(all, 96))},
         {eCLASS_TYPE::CLASS_Runecaster, {at(AP::WEAPON_R, 2, 27), at(AP::WING, 12, 133)}},
-        {eCLASS_TYPE::CLASS_Reaver,
-         look(look({at(AP::WEAPON_R, 0, 66, 1), at(AP::WING, 12, 134, 1)},
-                   armour({BP::HELM, BP::ARMOR, BP::PANTS, BP::GLOVES}, 186)),
-              armour({BP::BOOTS}, 96))},
+        {eCLASS_TYPE::CLASS_Reaver, look(look({at(AP::WEAPON_R, 0, 66, 1), at(AP::WING, 12, 134, 1)},
+                                              armour({BP::HELM, BP::ARMOR, BP::PANTS, BP::GLOVES}, 186)),
+                                         armour({BP::BOOTS}, 96))},
         {eCLASS_TYPE::CLASS_Champion, {}},
     };
     for (const auto& [cls, entries] : table) {
@@ -477,11 +479,24 @@ TEST_F(GameInfoTest, StatusItemInformationAndInventoryApplyToTheCurrentCharacter
     g.SetCharData(head, {});
     CharData& c = *g.CharData;
 
-    std::int32_t* fields[] = {&st.nHP, &st.nMP, &st.nDamMin, &st.nDamMax, &st.nDefence, &st.nAttackSuccessRate,
-                              &st.nDefenseSuccessRate, &st.nCriticalDamageRate, &st.nSuperiorDamageRate,
-                              &st.nDoubleDamageRate, &st.nIgnoreDefenseRate, &st.nAddCriticalDamage,
-                              &st.nAddSuperiorDamage, &st.nAddDoubleDamage, &st.nAddAttackDamagePercent,
-                              &st.nDecAttackDamage, &st.nDecAttackDamagePercent, &st.nAbsorbAttackDamagePercent};
+    std::int32_t* fields[] = {&st.nHP,
+                              &st.nMP,
+                              &st.nDamMin,
+                              &st.nDamMax,
+                              &st.nDefence,
+                              &st.nAttackSuccessRate,
+                              &st.nDefenseSuccessRate,
+                              &st.nCriticalDamageRate,
+                              &st.nSuperiorDamageRate,
+                              &st.nDoubleDamageRate,
+                              &st.nIgnoreDefenseRate,
+                              &st.nAddCriticalDamage,
+                              &st.nAddSuperiorDamage,
+                              &st.nAddDoubleDamage,
+                              &st.nAddAttackDamagePercent,
+                              &st.nDecAttackDamage,
+                              &st.nDecAttackDamagePercent,
+                              &st.nAbsorbAttackDamagePercent};
     std::int32_t v = 101;
     for (auto* f : fields) *f = v++;
     g.SetCharacterStatus(st);
@@ -523,7 +538,8 @@ TEST_F(GameInfoTest, StatusItemInformationAndInventoryApplyToTheCurrentCharacter
     tickets[1].btTicketState = 1;
     c.DungeonTicket.emplace_back("old", 1, eDungeonTicketState::Use);
     auto a = ReadMobileItemInfoAnswer(
-        FrameBuilder().Add(info).AddRun(std::span<const DungeonTicketInfo>(tickets)).Bytes(), eGameType::ZyrQira2);
+        FrameBuilder().Add(info).AddRun(std::span<const DungeonTicketInfo>(tickets)).Bytes(),
+        eGameType::ZyrQira2);
     ASSERT_TRUE(a);
     ASSERT_TRUE(g.SetVariableItem(a->head, a->tickets));
     EXPECT_EQ(c.CoinStage, 12);

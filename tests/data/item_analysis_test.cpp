@@ -46,7 +46,8 @@ protected:
         for (int type : {0, 1, 6, 7, 8, 12, 13})
             for (int index : {0, 1})
                 for (int grade : {1, 2}) AddEnchant(type, index, grade, kMaterial, kStone, 3);
-        for (int i : {kStone, kGem, kBook, kShard, kCore, kDust}) AddItem(kMaterial, i, "Mat" + std::to_string(i));
+        for (int i : {kStone, kGem, kBook, kShard, kCore, kDust})
+            AddItem(kMaterial, i, "Mat" + std::to_string(i));
         AddView(4, kMaterial, kStone);
         AddView(2, kMaterial, kStone);
         AddView(9, kMaterial, kStone, 1);  // another clear grade: not a need
@@ -114,12 +115,14 @@ protected:
 
     // Adds a record; worn items are Use 1. The record's slot is its list position + 100.
     std::shared_ptr<MobileItemData> Add(int type, int index, int level, int count = 1, int use = 0) {
-        auto r = std::make_shared<MobileItemData>(static_cast<int>(inven.size()) + 100, Num(type, index), level, count,
-                                                  0, use, &game);
+        auto r = std::make_shared<MobileItemData>(static_cast<int>(inven.size()) + 100, Num(type, index),
+                                                  level, count, 0, use, &game);
         inven.push_back(r);
         return r;
     }
-    std::shared_ptr<MobileItemData> Wear(int type, int index, int level) { return Add(type, index, level, 1, 1); }
+    std::shared_ptr<MobileItemData> Wear(int type, int index, int level) {
+        return Add(type, index, level, 1, 1);
+    }
 
     ItemAnalysis Make(eGameType mode = eGameType::ZyrQira2, eCLASS_TYPE cls = eCLASS_TYPE::CLASS_Warrior) {
         return ItemAnalysis({&game, &items, cls, mode, &requests});
@@ -156,10 +159,12 @@ TEST(ItemAnalysisPriority, TypesInPriorityOrderAndTheRestLast) {
 }
 
 TEST(ItemAnalysisClassLine, PromotionsFollowTheirBaseClass) {
-    const std::pair<int, int> cases[] = {{0, 0},  {11, 0}, {17, 0}, {27, 0}, {1, 1},  {12, 1}, {28, 1}, {13, 2},
-                                         {20, 3}, {3, 3},  {31, 4}, {14, 5}, {32, 5}, {23, 6}, {24, 7}, {15, 8},
-                                         {35, 8}, {16, 9}, {36, 9}, {10, -1}, {37, -1}, {-1, -1}, {99, -1}};
-    for (auto [cls, line] : cases) EXPECT_EQ(ItemAnalysis::ClassLine(static_cast<eCLASS_TYPE>(cls)), line) << cls;
+    const std::pair<int, int> cases[] = {{0, 0},  {11, 0},  {17, 0},  {27, 0},  {1, 1},  {12, 1},
+                                         {28, 1}, {13, 2},  {20, 3},  {3, 3},   {31, 4}, {14, 5},
+                                         {32, 5}, {23, 6},  {24, 7},  {15, 8},  {35, 8}, {16, 9},
+                                         {36, 9}, {10, -1}, {37, -1}, {-1, -1}, {99, -1}};
+    for (auto [cls, line] : cases)
+        EXPECT_EQ(ItemAnalysis::ClassLine(static_cast<eCLASS_TYPE>(cls)), line) << cls;
 }
 
 TEST_F(Planner, EnchantOrderIsGradeThenPriorityThenHigherLevel) {
@@ -205,16 +210,16 @@ TEST_F(Planner, MaterialsNeededGrowWithLevelOnlyInTheTower) {
         bool ready;
     };
     const Case cases[] = {
-        {eGameType::DivazudeDevud, 6, 5, true},   {eGameType::DivazudeDevud, 6, 4, false},
-        {eGameType::DivazudeDevud, 5, 4, true},   {eGameType::DivazudeDevud, 5, 3, false},  // 1.25 -> 1
-        {eGameType::DivazudeDevud, 2, 4, true},   {eGameType::DivazudeDevud, 2, 3, false},  // 0.5 -> 1
-        {eGameType::DivazudeDevud, 14, 7, true},  {eGameType::DivazudeDevud, 14, 6, false},
-        {eGameType::DivazudeDevud, 0, 3, true},   {eGameType::ZyrQira2, 14, 3, true},
+        {eGameType::DivazudeDevud, 6, 5, true},  {eGameType::DivazudeDevud, 6, 4, false},
+        {eGameType::DivazudeDevud, 5, 4, true},  {eGameType::DivazudeDevud, 5, 3, false},  // 1.25 -> 1
+        {eGameType::DivazudeDevud, 2, 4, true},  {eGameType::DivazudeDevud, 2, 3, false},  // 0.5 -> 1
+        {eGameType::DivazudeDevud, 14, 7, true}, {eGameType::DivazudeDevud, 14, 6, false},
+        {eGameType::DivazudeDevud, 0, 3, true},  {eGameType::ZyrQira2, 14, 3, true},
         {eGameType::ZyrQira2, 6, 2, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(c.mode) << " level " << c.level << " held "
-                                          << c.held);
+        SCOPED_TRACE(::testing::Message()
+                     << "mode " << static_cast<int>(c.mode) << " level " << c.level << " held " << c.held);
         inven.clear();
         Wear(0, 0, c.level);
         // The material split over two stacks, one of them worn-flagged: all count.
@@ -308,10 +313,8 @@ TEST_F(Planner, RecipesNeedTheClassTestAndOnlyTheFirstIsExamined) {
         std::vector<int> recipeIds;
     };
     const Case cases[] = {
-        {eCLASS_TYPE::CLASS_Warrior, {1, 2}},
-        {eCLASS_TYPE::CLASS_Warmaster, {1, 2}},
-        {eCLASS_TYPE::CLASS_Archer, {2, 3}},
-        {eCLASS_TYPE::CLASS_Sorcerer, {2}},
+        {eCLASS_TYPE::CLASS_Warrior, {1, 2}},  {eCLASS_TYPE::CLASS_Warmaster, {1, 2}},
+        {eCLASS_TYPE::CLASS_Archer, {2, 3}},   {eCLASS_TYPE::CLASS_Sorcerer, {2}},
         {eCLASS_TYPE::CLASS_BasicJobMax, {2}},  // class 10 picks no column
     };
     for (const auto& c : cases) {
@@ -477,8 +480,8 @@ TEST(PlannerOnTheDataSet, WarriorChoices) {
     ASSERT_TRUE(game && zyr);
     ItemAnalysis::ItemList inven;
     auto add = [&](int type, int index, int level, int count, int use) {
-        inven.push_back(std::make_shared<MobileItemData>(static_cast<int>(inven.size()), Num(type, index), level,
-                                                         count, 0, use, game.get()));
+        inven.push_back(std::make_shared<MobileItemData>(static_cast<int>(inven.size()), Num(type, index),
+                                                         level, count, 0, use, game.get()));
         return inven.back();
     };
     auto sword = add(0, 13, 15, 1, 1);
@@ -506,8 +509,8 @@ TEST(PlannerOnTheDataSet, WarriorChoices) {
     EXPECT_EQ(pick[0].m_refItem->m_refMobileItemData, helm);
     bool wingNeedsFeathers = false;
     for (const auto& e : plan.GetStageList())
-        wingNeedsFeathers |= e.m_refItem->m_refMobileItemData == wing && e.m_iStage == 3 &&
-                             e.m_stMatrialItemName == "Feather";
+        wingNeedsFeathers |=
+            e.m_refItem->m_refMobileItemData == wing && e.m_iStage == 3 && e.m_stMatrialItemName == "Feather";
     EXPECT_TRUE(wingNeedsFeathers);
 
     // The bot: the helm's enhancement first; once that is not possible, the sword's mix.
@@ -566,8 +569,8 @@ TEST_F(PlannerInTheGame, FollowsTheCurrentCharacterAndTheConfiguredGameType) {
         info->CharData->Class = c.cls;  // the constructor sets the base class only
         auto& inven = info->CharData->Inven;
         auto add = [&](int type, int index, int level, int count, int use) {
-            inven.push_back(std::make_shared<MobileItemData>(static_cast<int>(inven.size()), Num(type, index), level,
-                                                             count, 0, use, info->GameTable()));
+            inven.push_back(std::make_shared<MobileItemData>(static_cast<int>(inven.size()), Num(type, index),
+                                                             level, count, 0, use, info->GameTable()));
         };
         add(7, 62, 6, 1, 1);
         add(0, 13, 15, 1, 1);

@@ -21,8 +21,8 @@ TEST(ItemNumber, EncodesAndDecodes) {
         int type, index, num;
     };
     const Case cases[] = {
-        {17, 4, 8708}, {17, 26, 8730}, {17, 32, 8736}, {0, 0, 0}, {0, 511, 511}, {1, 0, 512},
-        {3, 600, 1624},  // index reduced modulo 512 (to 88)
+        {17, 4, 8708},      {17, 26, 8730}, {17, 32, 8736}, {0, 0, 0},
+        {0, 511, 511},      {1, 0, 512},    {3, 600, 1624},  // index reduced modulo 512 (to 88)
         {127, 511, 0xFFFF},
     };
     for (const auto& c : cases) {
@@ -51,11 +51,11 @@ TEST(ItemNumber, ClassifiesTheQuorItems) {
         QUOR_ITEM_TYPE kind;
     };
     const Case cases[] = {
-        {0, QUOR_ITEM_TYPE::EQUIP_MTRL},       {1, QUOR_ITEM_TYPE::EQUIP_MTRL},
-        {2, QUOR_ITEM_TYPE::POWER_SCROLL},     {3, QUOR_ITEM_TYPE::DEFENSE_SCROLL},
-        {4, QUOR_ITEM_TYPE::LIFE_POTION},      {5, QUOR_ITEM_TYPE::MANA_POTION},
-        {6, QUOR_ITEM_TYPE::EQUIP_MTRL},       {25, QUOR_ITEM_TYPE::EQUIP_MTRL},
-        {26, QUOR_ITEM_TYPE::MIX_BOOK},        {32, QUOR_ITEM_TYPE::MIX_BOOK},
+        {0, QUOR_ITEM_TYPE::EQUIP_MTRL},   {1, QUOR_ITEM_TYPE::EQUIP_MTRL},
+        {2, QUOR_ITEM_TYPE::POWER_SCROLL}, {3, QUOR_ITEM_TYPE::DEFENSE_SCROLL},
+        {4, QUOR_ITEM_TYPE::LIFE_POTION},  {5, QUOR_ITEM_TYPE::MANA_POTION},
+        {6, QUOR_ITEM_TYPE::EQUIP_MTRL},   {25, QUOR_ITEM_TYPE::EQUIP_MTRL},
+        {26, QUOR_ITEM_TYPE::MIX_BOOK},    {32, QUOR_ITEM_TYPE::MIX_BOOK},
         {33, QUOR_ITEM_TYPE::EQUIP_MTRL},
     };
     for (const auto& c : cases) {
@@ -75,19 +75,21 @@ TEST(ItemNumber, ClassifiesTheQuorItems) {
 TEST(ClassByte, ConvertsExactlyTheAcceptedCodes) {
     // code -> (base, full), every accepted server class byte.
     const std::map<int, std::pair<int, int>> accepted = {
-        {0, {0, 0}},     {1, {0, 11}},    {3, {0, 17}},    {7, {0, 27}},    {16, {1, 1}},    {17, {1, 12}},
-        {19, {1, 18}},   {23, {1, 28}},   {32, {2, 2}},    {33, {2, 13}},   {35, {2, 19}},   {39, {2, 29}},
-        {48, {3, 3}},    {50, {3, 20}},   {54, {3, 30}},   {64, {4, 4}},    {66, {4, 21}},   {70, {4, 31}},
-        {80, {5, 5}},    {81, {5, 14}},   {83, {5, 22}},   {87, {5, 32}},   {96, {6, 6}},    {98, {6, 23}},
-        {102, {6, 33}},  {112, {7, 7}},   {114, {7, 24}},  {118, {7, 34}},  {128, {8, 8}},   {129, {8, 15}},
-        {131, {8, 25}},  {135, {8, 35}},  {144, {9, 9}},   {145, {9, 16}},  {147, {9, 26}},  {151, {9, 36}},
+        {0, {0, 0}},    {1, {0, 11}},   {3, {0, 17}},   {7, {0, 27}},   {16, {1, 1}},   {17, {1, 12}},
+        {19, {1, 18}},  {23, {1, 28}},  {32, {2, 2}},   {33, {2, 13}},  {35, {2, 19}},  {39, {2, 29}},
+        {48, {3, 3}},   {50, {3, 20}},  {54, {3, 30}},  {64, {4, 4}},   {66, {4, 21}},  {70, {4, 31}},
+        {80, {5, 5}},   {81, {5, 14}},  {83, {5, 22}},  {87, {5, 32}},  {96, {6, 6}},   {98, {6, 23}},
+        {102, {6, 33}}, {112, {7, 7}},  {114, {7, 24}}, {118, {7, 34}}, {128, {8, 8}},  {129, {8, 15}},
+        {131, {8, 25}}, {135, {8, 35}}, {144, {9, 9}},  {145, {9, 16}}, {147, {9, 26}}, {151, {9, 36}},
     };
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE(code);
         auto it = accepted.find(code);
         const auto want = it == accepted.end() ? std::pair{0, 0} : it->second;
-        EXPECT_EQ(static_cast<int>(ZyrDataConvert::ClassConvertBase(static_cast<std::uint8_t>(code))), want.first);
-        EXPECT_EQ(static_cast<int>(ZyrDataConvert::ClassConvert(static_cast<std::uint8_t>(code))), want.second);
+        EXPECT_EQ(static_cast<int>(ZyrDataConvert::ClassConvertBase(static_cast<std::uint8_t>(code))),
+                  want.first);
+        EXPECT_EQ(static_cast<int>(ZyrDataConvert::ClassConvert(static_cast<std::uint8_t>(code))),
+                  want.second);
     }
     EXPECT_EQ(ZyrDataConvert::ClassConvert(50), eCLASS_TYPE::CLASS_Spellmaster);
     EXPECT_EQ(ZyrDataConvert::ClassConvert(51), eCLASS_TYPE::CLASS_Sorcerer);
@@ -99,13 +101,16 @@ TEST(ClassName, UsesTheClassTextOrTheUnknownText) {
         int text;
     };
     const Case cases[] = {
-        {eCLASS_TYPE::CLASS_Sorcerer, 101},    {eCLASS_TYPE::CLASS_Lancer, 108},   {eCLASS_TYPE::CLASS_Runecaster, 130},
-        {eCLASS_TYPE::CLASS_Reaver, 144},      {eCLASS_TYPE::CLASS_Archmage, 109}, {eCLASS_TYPE::CLASS_Runelord, 131},
-        {eCLASS_TYPE::CLASS_Executioner, 145}, {eCLASS_TYPE::CLASS_Ravager, 147},  {eCLASS_TYPE::CLASS_Doombringer, 151},
-        {eCLASS_TYPE::CLASS_4th_Lancer, 128},  {eCLASS_TYPE::CLASS_NONE, 129},     {eCLASS_TYPE::CLASS_BasicJobMax, 129},
+        {eCLASS_TYPE::CLASS_Sorcerer, 101},    {eCLASS_TYPE::CLASS_Lancer, 108},
+        {eCLASS_TYPE::CLASS_Runecaster, 130},  {eCLASS_TYPE::CLASS_Reaver, 144},
+        {eCLASS_TYPE::CLASS_Archmage, 109},    {eCLASS_TYPE::CLASS_Runelord, 131},
+        {eCLASS_TYPE::CLASS_Executioner, 145}, {eCLASS_TYPE::CLASS_Ravager, 147},
+        {eCLASS_TYPE::CLASS_Doombringer, 151}, {eCLASS_TYPE::CLASS_4th_Lancer, 128},
+        {eCLASS_TYPE::CLASS_NONE, 129},        {eCLASS_TYPE::CLASS_BasicJobMax, 129},
         {eCLASS_TYPE::CLASS_Etc, 129},         {eCLASS_TYPE::CLASS_All, 129},
     };
-    for (const auto& c : cases) EXPECT_EQ(ClassSupport::GetClassNameTextId(c.cls), c.text) << static_cast<int>(c.cls);
+    for (const auto& c : cases)
+        EXPECT_EQ(ClassSupport::GetClassNameTextId(c.cls), c.text) << static_cast<int>(c.cls);
 
     const std::map<int, std::string> texts = {{102, "전사"}, {129, "?"}};
     const ClassSupport::TextLookup lookup = [&](int id) -> std::optional<std::string> {
@@ -153,7 +158,8 @@ TEST(ItemSupport, ClassUsability) {
     }
     ZyrOnlineDataTable table;
     table.Items.push_back(ItemWithClasses(0, 32, {0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
-    table.Items.push_back(ItemWithClasses(0, 32, {0, 1, 0, 0, 0, 0, 1, 0, 0, 0}));  // later duplicate: ignored
+    table.Items.push_back(
+        ItemWithClasses(0, 32, {0, 1, 0, 0, 0, 0, 1, 0, 0, 0}));  // later duplicate: ignored
     EXPECT_TRUE(ItemSupport::IsClassOnlyItem(C::CLASS_Brawler, 0, 32, table));
     EXPECT_FALSE(ItemSupport::IsClassOnlyItem(C::CLASS_Brawler, 0, 33, table)) << "no row";
 

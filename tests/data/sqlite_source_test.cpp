@@ -32,12 +32,14 @@ std::filesystem::path GeneratedFolder() {
 
 // Every column of two rows, compared through the row type's column list.
 template <class Row>
-void ExpectSameRows(const std::vector<Row>& got, const std::vector<const Row*>& want, const std::string& what) {
+void ExpectSameRows(const std::vector<Row>& got, const std::vector<const Row*>& want,
+                    const std::string& what) {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (std::size_t r = 0; r < got.size(); ++r)
         for (const auto& c : RowColumns<Row>())
-            std::visit([&](auto m) { EXPECT_EQ(got[r].*m, want[r]->*m) << what << " row " << r << " " << c.name; },
-                       c.field);
+            std::visit(
+                [&](auto m) { EXPECT_EQ(got[r].*m, want[r]->*m) << what << " row " << r << " " << c.name; },
+                c.field);
 }
 
 template <class Row>
@@ -89,8 +91,9 @@ TEST_F(SqliteSource, EveryKindReadsTheSameRowsAsItsTableAsset) {
                                                                  {"SELECT * FROM PASSIVE_OBJECT_INFO", {}}),
                    All(t.skill->PASSIVE_OBJECT_INFOs), "PASSIVE_OBJECT_INFO");
     ExpectSameRows(Query<SkillTable::AI::Param>(Kind::AI, {"SELECT * FROM AI", {}}), All(t.skill->AIs), "AI");
-    ExpectSameRows(Query<EffectTable::Effect::Param>(Kind::CharacterEffect, {"SELECT * FROM CHR_EFFECT_SHOW", {}}),
-                   All(t.effect->Effects), "CHR_EFFECT_SHOW");
+    ExpectSameRows(
+        Query<EffectTable::Effect::Param>(Kind::CharacterEffect, {"SELECT * FROM CHR_EFFECT_SHOW", {}}),
+        All(t.effect->Effects), "CHR_EFFECT_SHOW");
     ExpectSameRows(Query<GameTable::FormulaData::Param>(Kind::FormulaData, SqliteTest::FormulaAllQuery()),
                    All(t.game->FormulaDatas), "FormulaData");
 }
@@ -124,10 +127,12 @@ TEST_F(SqliteSource, ReaderQueriesSelectWhatTheAssetLookupsSelect) {
         EXPECT_EQ(r->Tables[0].Columns.size(), 50u);
     }
     for (const std::string who : {"Warrior", "Sorcerer"}) {
-        auto got = Query<EffectTable::Effect::Param>(Kind::CharacterEffect, SqliteTest::CharacterEffectQuery(who));
+        auto got =
+            Query<EffectTable::Effect::Param>(Kind::CharacterEffect, SqliteTest::CharacterEffectQuery(who));
         ExpectSameRows(got, t.effect->FindAllEffect([&](const auto& r) { return r.character == who; }), who);
     }
-    auto passive = Query<SkillTable::PASSIVE_OBJECT_INFO::Param>(Kind::PassiveObject, SqliteTest::PassiveObjectQuery(20));
+    auto passive = Query<SkillTable::PASSIVE_OBJECT_INFO::Param>(Kind::PassiveObject,
+                                                                 SqliteTest::PassiveObjectQuery(20));
     ASSERT_EQ(passive.size(), 1u);
     EXPECT_EQ(passive[0].ObjectName, "FireBall");
     EXPECT_EQ(passive[0].Path, "skill/sorcerer");
@@ -254,11 +259,15 @@ TEST_F(SqliteSource, MissingDamagedOrIncompleteDatabasesAreRefusedPerKind) {
     };
     auto garbage = [](const char* file) {
         return [file](const std::filesystem::path& dir) {
-            std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << "this is not a database at all, sorry";
+            std::ofstream(dir / file, std::ios::binary | std::ios::trunc)
+                << "this is not a database at all, sorry";
         };
     };
     const Case cases[] = {
-        {"missing", [](const auto& dir) { std::filesystem::remove(dir / "AI.db"); }, {Kind::AI}, "missing file"},
+        {"missing",
+         [](const auto& dir) { std::filesystem::remove(dir / "AI.db"); },
+         {Kind::AI},
+         "missing file"},
         {"garbage", garbage("skill.db"), {Kind::HitEffect, Kind::Skill, Kind::PassiveObject}, "skill.db"},
         {"truncated",
          [](const auto& dir) {
@@ -297,7 +306,8 @@ TEST_F(SqliteSource, MissingDamagedOrIncompleteDatabasesAreRefusedPerKind) {
             auto r = SqliteTest::ExecuteDataSet(k, {"SELECT 1", {}}, &why);
             EXPECT_EQ(r.has_value(), !refused) << static_cast<int>(k) << " " << why;
             if (refused) {
-                EXPECT_NE(SqliteTest::OpenError(k).find(c.why), std::string::npos) << SqliteTest::OpenError(k);
+                EXPECT_NE(SqliteTest::OpenError(k).find(c.why), std::string::npos)
+                    << SqliteTest::OpenError(k);
                 EXPECT_EQ(why, SqliteTest::OpenError(k));
             } else {
                 EXPECT_EQ(SqliteTest::OpenError(k), "");

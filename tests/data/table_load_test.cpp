@@ -58,18 +58,21 @@ TEST(TableLookup, KeyedPredicateAndListLookupsOnEveryTable) {
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->BattleAreaManager, 3);
     EXPECT_EQ(game->FindStage(999), nullptr);
-    const auto* byScene = game->FindStage([](const GameTable::Stage::Param& s) { return s.SceneName == "stage02"; });
+    const auto* byScene =
+        game->FindStage([](const GameTable::Stage::Param& s) { return s.SceneName == "stage02"; });
     ASSERT_NE(byScene, nullptr);
     EXPECT_EQ(byScene->ID, 2);
     EXPECT_EQ(&game->Stages[1], byScene) << "lookups return the table's own rows";
 
-    auto early = game->FindAllStage([](const GameTable::Stage::Param& s) { return s.BattleAreaManager <= 2; });
+    auto early =
+        game->FindAllStage([](const GameTable::Stage::Param& s) { return s.BattleAreaManager <= 2; });
     ASSERT_EQ(early.size(), 2u);
     EXPECT_EQ(early[0]->ID, 1);
     EXPECT_EQ(early[1]->ID, 2);
     EXPECT_TRUE(game->FindAllStage([](const GameTable::Stage::Param&) { return false; }).empty());
 
-    const auto* red = game->FindServerList([](const GameTable::ServerList::Param& s) { return s.ServerColor == "Red"; });
+    const auto* red =
+        game->FindServerList([](const GameTable::ServerList::Param& s) { return s.ServerColor == "Red"; });
     ASSERT_NE(red, nullptr);
     EXPECT_EQ(red->ServerIndex, 1);
 
@@ -78,18 +81,21 @@ TEST(TableLookup, KeyedPredicateAndListLookupsOnEveryTable) {
     EXPECT_EQ(zyr->FindItem(potion->ID), potion);
     EXPECT_EQ(zyr->FindItem(17, 33), nullptr);
     EXPECT_NE(zyr->FindMonsterStat(3), nullptr);
-    EXPECT_NE(zyr->FindSkill_kor([](const ZyrOnlineDataTable::Skill_kor::Param& s) { return s.SkillIndex == 12; }),
-              nullptr);
+    EXPECT_NE(
+        zyr->FindSkill_kor([](const ZyrOnlineDataTable::Skill_kor::Param& s) { return s.SkillIndex == 12; }),
+        nullptr);
 
     auto warriorSkills =
         skill->FindAllQUOR_SKILL([](const SkillTable::QUOR_SKILL::Param& s) { return s.Class == "Warrior"; });
     EXPECT_GE(warriorSkills.size(), 2u);
-    const auto* fire = skill->FindHIT_EFFECT([](const SkillTable::HIT_EFFECT::Param& h) { return h.attackKind == "Fire"; });
+    const auto* fire =
+        skill->FindHIT_EFFECT([](const SkillTable::HIT_EFFECT::Param& h) { return h.attackKind == "Fire"; });
     ASSERT_NE(fire, nullptr);
     EXPECT_EQ(skill->FindHIT_EFFECT(fire->ID), fire);
 
-    EXPECT_FALSE(effect->FindAllEffect([](const EffectTable::Effect::Param& e) { return e.character == "Sorcerer"; })
-                     .empty());
+    EXPECT_FALSE(
+        effect->FindAllEffect([](const EffectTable::Effect::Param& e) { return e.character == "Sorcerer"; })
+            .empty());
     EXPECT_EQ(effect->FindEffect(-5), nullptr);
     EXPECT_EQ(effect->FindEffect(RowPredicate<EffectTable::Effect::Param>{}), nullptr)
         << "an empty predicate matches nothing";
@@ -106,7 +112,7 @@ TableLoadResult<GameTable> LoadChangedGame(const std::function<void(json&)>& cha
 TEST(TableLookup, FirstRowWinsWhereKeysRepeat) {
     auto r = LoadChangedGame([](json& d) {
         auto& rows = d["sheets"]["Stages"]["rows"];
-        json copy = rows[2];     // stage ID 3
+        json copy = rows[2];    // stage ID 3
         copy[1] = "duplicate";  // SceneName
         rows.push_back(copy);
     });
@@ -145,7 +151,8 @@ struct BadAsset {
 
 TEST(TableLoad, MalformedAssetsAreRefusedWithTheirPlace) {
     const BadAsset cases[] = {
-        {"other asset type", [](json& d) { d["type"] = "SkillTable"; }, "", -1, "", "asset of type \"SkillTable\""},
+        {"other asset type", [](json& d) { d["type"] = "SkillTable"; }, "", -1, "",
+         "asset of type \"SkillTable\""},
         {"no type", [](json& d) { d.erase("type"); }, "", -1, "", "no asset type"},
         {"missing sheet", [](json& d) { d["sheets"].erase("Sounds"); }, "Sounds", -1, "", "missing sheet"},
         {"unknown sheet", [](json& d) { d["sheets"]["Sound"] = d["sheets"]["Sounds"]; }, "Sound", -1, "",
@@ -158,22 +165,24 @@ TEST(TableLoad, MalformedAssetsAreRefusedWithTheirPlace) {
          },
          "Stages", -1, "BackEnvName", "missing column"},
         {"corrected spelling of a misspelt column",
-         [](json& d) { d["sheets"]["MobileMixs"]["columns"][20] = "MixBookType"; }, "MobileMixs", -1, "MixBookType",
-         "unknown column"},
+         [](json& d) { d["sheets"]["MobileMixs"]["columns"][20] = "MixBookType"; }, "MobileMixs", -1,
+         "MixBookType", "unknown column"},
         {"text in an integer column", [](json& d) { d["sheets"]["Stages"]["rows"][1][2] = "2"; }, "Stages", 1,
          "BattleAreaManager", "expected integer, found text"},
-        {"fraction in an integer column", [](json& d) { d["sheets"]["Sounds"]["rows"][0][0] = 1.5; }, "Sounds", 0, "ID",
-         "expected integer, found real number"},
-        {"integer beyond 32 bits", [](json& d) { d["sheets"]["Sounds"]["rows"][3][0] = 4294967296LL; }, "Sounds", 3,
-         "ID", "out of 32-bit range"},
-        {"number in a text column", [](json& d) { d["sheets"]["Sounds"]["rows"][2][1] = 7; }, "Sounds", 2, "Name",
-         "expected text, found integer"},
+        {"fraction in an integer column", [](json& d) { d["sheets"]["Sounds"]["rows"][0][0] = 1.5; },
+         "Sounds", 0, "ID", "expected integer, found real number"},
+        {"integer beyond 32 bits", [](json& d) { d["sheets"]["Sounds"]["rows"][3][0] = 4294967296LL; },
+         "Sounds", 3, "ID", "out of 32-bit range"},
+        {"number in a text column", [](json& d) { d["sheets"]["Sounds"]["rows"][2][1] = 7; }, "Sounds", 2,
+         "Name", "expected text, found integer"},
         {"null cell", [](json& d) { d["sheets"]["ServerLists"]["rows"][4][2] = nullptr; }, "ServerLists", 4,
          "ServerColor", "expected text, found null"},
-        {"short row", [](json& d) { d["sheets"]["Stages"]["rows"][0].erase(0); }, "Stages", 0, "", "11 cells, expected 12"},
-        {"row not a list", [](json& d) { d["sheets"]["Stages"]["rows"][4] = json::object(); }, "Stages", 4, "",
-         "expected a list of cells"},
-        {"no rows", [](json& d) { d["sheets"]["Stages"].erase("rows"); }, "Stages", -1, "", "no \"rows\" list"},
+        {"short row", [](json& d) { d["sheets"]["Stages"]["rows"][0].erase(0); }, "Stages", 0, "",
+         "11 cells, expected 12"},
+        {"row not a list", [](json& d) { d["sheets"]["Stages"]["rows"][4] = json::object(); }, "Stages", 4,
+         "", "expected a list of cells"},
+        {"no rows", [](json& d) { d["sheets"]["Stages"].erase("rows"); }, "Stages", -1, "",
+         "no \"rows\" list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +197,8 @@ TEST(TableLoad, MalformedAssetsAreRefusedWithTheirPlace) {
 }
 
 TEST(TableLoad, UnreadableTextIsRefused) {
-    for (const char* text : {"", "{", "[1,2]", "{\"type\":\"GameTable\"}", "{\"type\":\"GameTable\",\"sheets\":[]}"}) {
+    for (const char* text :
+         {"", "{", "[1,2]", "{\"type\":\"GameTable\"}", "{\"type\":\"GameTable\",\"sheets\":[]}"}) {
         SCOPED_TRACE(text);
         auto r = GameTable::Load(text, "System/Game.asset");
         EXPECT_FALSE(r.ok());
@@ -196,13 +206,15 @@ TEST(TableLoad, UnreadableTextIsRefused) {
     }
     auto r = SkillTable::Load(datatest::ReadSystemAsset("Effect.asset"), "System/skill.asset");
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error.Describe(), "System/skill.asset: asset of type \"EffectTable\", expected \"SkillTable\"");
+    EXPECT_EQ(r.error.Describe(),
+              "System/skill.asset: asset of type \"EffectTable\", expected \"SkillTable\"");
 }
 
 TEST(TableLoad, ErrorDescriptionNamesAssetSheetRowAndColumn) {
     auto r = LoadChangedGame([](json& d) { d["sheets"]["Stages"]["rows"][2][1] = 5; });
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error.Describe(), "System/Game.asset: sheet Stages, row 2, column SceneName: expected text, found integer");
+    EXPECT_EQ(r.error.Describe(),
+              "System/Game.asset: sheet Stages, row 2, column SceneName: expected text, found integer");
 }
 
 }  // namespace

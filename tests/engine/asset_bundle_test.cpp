@@ -8,9 +8,9 @@
 #include "engine/bundle_writer.h"
 #include "support/test_paths.h"
 
+using engine::AsBytes;
 using engine::AssetBundle;
 using engine::AssetKind;
-using engine::AsBytes;
 using engine::BundleWriter;
 using engine::Bytes;
 
@@ -50,10 +50,12 @@ Bytes Edit(const Bytes& image, const char* sql) {
 }  // namespace
 
 TEST(AssetBundle, LooksEntriesUpByLastComponentIgnoringCase) {
-    auto b = Open(Build({{"UI/Texture/loading_bg.png", R"({"width": 640, "height": 360})"},
-                         {"System/String_KOR.asset", R"({"Strings": [{"string_id": 1, "string_text": "안녕"}]})"}}));
+    auto b = Open(
+        Build({{"UI/Texture/loading_bg.png", R"({"width": 640, "height": 360})"},
+               {"System/String_KOR.asset", R"({"Strings": [{"string_id": 1, "string_text": "안녕"}]})"}}));
     ASSERT_TRUE(b);
-    for (const char* ask : {"loading_bg.png", "LOADING_BG.PNG", "UI/Texture/loading_bg.png", "Other/Path/loading_bg.png"}) {
+    for (const char* ask :
+         {"loading_bg.png", "LOADING_BG.PNG", "UI/Texture/loading_bg.png", "Other/Path/loading_bg.png"}) {
         const auto* e = b->Find(ask);
         ASSERT_NE(e, nullptr) << ask;
         EXPECT_EQ(e->name, "UI/Texture/loading_bg.png");
@@ -102,8 +104,13 @@ TEST(AssetBundle, RefusesDamagedOrForeignInput) {
     Bytes noTable = Edit(good, "DROP TABLE sqlar; CREATE TABLE other(x);");
     Bytes badTable = Edit(good, "DROP TABLE sqlar; CREATE TABLE sqlar(name TEXT);");
     const std::vector<std::pair<const char*, Bytes>> cases = {
-        {"empty", {}},         {"truncated", truncated}, {"header only", headerOnly}, {"garbage", garbage},
-        {"flipped page", flipped}, {"no sqlar table", noTable}, {"wrong columns", badTable},
+        {"empty", {}},
+        {"truncated", truncated},
+        {"header only", headerOnly},
+        {"garbage", garbage},
+        {"flipped page", flipped},
+        {"no sqlar table", noTable},
+        {"wrong columns", badTable},
     };
     for (const auto& [label, image] : cases) {
         auto b = AssetBundle::OpenMemory(image);
@@ -202,7 +209,8 @@ TEST(AssetBundle, WrapperShapeIsOneTextAsset) {
 TEST(BundleWriter, RefusesBadAndAmbiguousNames) {
     BundleWriter w;
     ASSERT_TRUE(w.Add("UI/icon.png", AsBytes("a")));
-    for (const char* bad : {"", "/abs.txt", "../up.txt", "a/../b.txt", "a//b.txt", "dir/", "a\\b.txt", "./x.txt"})
+    for (const char* bad :
+         {"", "/abs.txt", "../up.txt", "a/../b.txt", "a//b.txt", "dir/", "a\\b.txt", "./x.txt"})
         EXPECT_FALSE(w.Add(bad, AsBytes("x"))) << bad;
     auto dup = w.Add("Other/ICON.PNG", AsBytes("b"));
     EXPECT_FALSE(dup);

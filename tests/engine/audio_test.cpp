@@ -58,7 +58,8 @@ TEST(AudioMixer, TheBuiltInMasterMixerHasMusicAndEffectGroups) {
 
 TEST(AudioClip, MetadataNeedsALength) {
     EXPECT_TRUE(AudioClip::FromJson("a", nlohmann::json::parse(R"({"length": 1.5, "channels": 2})")));
-    for (const char* bad : {R"({})", R"({"length": -1})", R"({"length": "1"})", R"({"length": 1, "channels": 0})", "3"})
+    for (const char* bad :
+         {R"({})", R"({"length": -1})", R"({"length": "1"})", R"({"length": 1, "channels": 0})", "3"})
         EXPECT_FALSE(AudioClip::FromJson("a", nlohmann::json::parse(bad))) << bad;
 }
 
@@ -95,7 +96,7 @@ TEST(AudioRecorder, RecordsWhatPlaysAndWhenItEnds) {
     EXPECT_DOUBLE_EQ(p->startTime, 10.0);
 
     EXPECT_EQ(rec.PlayingAt(10.3).size(), 2u);
-    EXPECT_EQ(rec.PlayingAt(10.5).size(), 1u);  // the one-shot ended with its clip
+    EXPECT_EQ(rec.PlayingAt(10.5).size(), 1u);   // the one-shot ended with its clip
     EXPECT_EQ(rec.PlayingAt(100.0).size(), 1u);  // the loop plays on
     EXPECT_TRUE(rec.Stop(loop, 100.0));
     EXPECT_FALSE(rec.Stop(loop, 101.0));

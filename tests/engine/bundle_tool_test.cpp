@@ -22,7 +22,8 @@ fs::path BinaryDir() {
 }
 
 int Tool(const std::string& args) {
-    const std::string cmd = "'" + (BinaryDir() / "tools" / "bundle_tool").string() + "' " + args + " 2>/dev/null";
+    const std::string cmd =
+        "'" + (BinaryDir() / "tools" / "bundle_tool").string() + "' " + args + " 2>/dev/null";
     return std::system(cmd.c_str());
 }
 
@@ -37,9 +38,11 @@ nlohmann::json ReadJsonFile(const fs::path& p) {
 }  // namespace
 
 TEST(BundleTool, PacksWrapsAndWritesTheManifest) {
-    if (BinaryDir().empty() || !fs::exists(BinaryDir() / "tools" / "bundle_tool")) GTEST_SKIP() << "run through ctest";
+    if (BinaryDir().empty() || !fs::exists(BinaryDir() / "tools" / "bundle_tool"))
+        GTEST_SKIP() << "run through ctest";
     auto dir = testsupport::FreshDir("bundle-tool");
-    ASSERT_TRUE(engine::WriteFileAtomic(dir / "src" / "UI" / "icon.tex", engine::AsBytes(R"({"width": 8, "height": 8})")));
+    ASSERT_TRUE(engine::WriteFileAtomic(dir / "src" / "UI" / "icon.tex",
+                                        engine::AsBytes(R"({"width": 8, "height": 8})")));
     ASSERT_TRUE(engine::WriteFileAtomic(dir / "src" / "System" / "Config.asset", engine::AsBytes("{}")));
     ASSERT_EQ(Tool("pack " + Q(dir / "src") + " -o " + Q(dir / "out" / "ui")), 0);
     ASSERT_EQ(Tool("wrap " + Q(dir / "out" / "ui") + " -o " + Q(dir / "out" / "effect")), 0);

@@ -22,7 +22,8 @@ struct ScaleCase {
 
 TEST(Clock, PhysicsStepsOverOneSecondOf30FpsFrames) {
     // 0.02 s steps of game time: 1 s game time = 50 steps; 0.15 s = 7; 0.01 s = 0; 0 = 0.
-    for (const ScaleCase c : {ScaleCase{1.0f, 50}, ScaleCase{0.15f, 7}, ScaleCase{0.01f, 0}, ScaleCase{0.0f, 0}}) {
+    for (const ScaleCase c :
+         {ScaleCase{1.0f, 50}, ScaleCase{0.15f, 7}, ScaleCase{0.01f, 0}, ScaleCase{0.0f, 0}}) {
         testsupport::TestWorld tw;
         auto* counter = tw->CreateObject("C")->AddComponent<StepCounter>();
         tw->clock().SetTimeScale(c.scale);

@@ -17,7 +17,8 @@ namespace {
 
 Bytes Hex(const std::string& hex) {
     Bytes out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return out;
 }
 
@@ -108,7 +109,8 @@ TEST(Base64, RoundTripsAndRefusesInvalidText) {
     }
     EXPECT_EQ(engine::Base64Encode(AsBytes("foobar")), "Zm9vYmFy");
     EXPECT_EQ(engine::Base64Decode("Zm9v\nYmE=\r\n").value(), ToBytes("fooba"));
-    for (const char* bad : {"Zm9", "Zm9v!mFy", "Z=9v", "====", "Zm9vY==="}) EXPECT_FALSE(engine::Base64Decode(bad)) << bad;
+    for (const char* bad : {"Zm9", "Zm9v!mFy", "Z=9v", "====", "Zm9vY==="})
+        EXPECT_FALSE(engine::Base64Decode(bad)) << bad;
 }
 
 TEST(Pbkdf2, MatchesPublishedVectors) {
@@ -165,8 +167,8 @@ TEST(BundleKey, DerivesLoadsAndOverridesWithoutShowingTheKey) {
     }
     // A key of the wrong length is refused, and the error does not carry it.
     const std::string shortKey = engine::Base64Encode(Bytes(16, 0xAB));
-    ASSERT_TRUE(engine::WriteFileAtomic(dir / "bad.json",
-                                        AsBytes(R"({"key": ")" + shortKey + R"(", "iv": "AAAAAAAAAAAAAAAAAAAAAA=="})")));
+    ASSERT_TRUE(engine::WriteFileAtomic(
+        dir / "bad.json", AsBytes(R"({"key": ")" + shortKey + R"(", "iv": "AAAAAAAAAAAAAAAAAAAAAA=="})")));
     auto bad = engine::LoadBundleKey(dir / "bad.json");
     EXPECT_FALSE(bad);
     EXPECT_EQ(bad.error().find(shortKey), std::string::npos);

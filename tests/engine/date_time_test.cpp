@@ -59,10 +59,7 @@ TEST(DateTimeParse, ExactPatterns) {
         "2024-03-15 24:00",  // hour out of range
         "2024-03-15 14:60",
         "2024-03-15 14:05 ",  // trailing text
-        "2024-03-15 14:5",
-        "2024-03-15T14:05",
-        "",
-        "abcd-ef-gh ij:kl",
+        "2024-03-15 14:5",   "2024-03-15T14:05", "", "abcd-ef-gh ij:kl",
     };
     for (const char* text : rejected) {
         EXPECT_FALSE(engine::ParseDateTimeExact(text, "yyyy-MM-dd HH:mm").has_value()) << text;

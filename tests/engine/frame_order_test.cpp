@@ -50,11 +50,13 @@ TEST(FrameOrder, OneFrameRunsTheStagesInOrder) {
     tw->AddStageHook(engine::FrameStage::kContacts, [&] { log.push_back("contacts"); });
     tw->AddStageHook(engine::FrameStage::kAnimation, [&] { log.push_back("animation"); });
     tw.Step(0.02);  // first frame: begin, one physics step
-    ASSERT_EQ(log, (Log{"create", "activated", "begin", "input", "physics", "contacts", "frame", "animation", "late"}));
+    ASSERT_EQ(log, (Log{"create", "activated", "begin", "input", "physics", "contacts", "frame", "animation",
+                        "late"}));
 
     rec->StartRoutine(FrameRoutine(&log));
     rec->StartRoutine(EndThenDestroy(&log, obj));
-    rec->Invoke("call", [&] { log.push_back("invoke"); }, 0.0f);
+    rec->Invoke(
+        "call", [&] { log.push_back("invoke"); }, 0.0f);
     log.clear();
     tw.Step(0.04);  // two physics steps; destroyed at the end of the frame
     EXPECT_EQ(log, (Log{"input", "physics", "contacts", "physics", "contacts", "frame", "invoke", "routine",

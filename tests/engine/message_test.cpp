@@ -67,8 +67,10 @@ TEST(Invoke, DelayedCallsRunWhenDueAndCanBeCancelled) {
     Log log;
     auto* b = tw->CreateObject("B")->AddComponent<Blinker>(&log);
     b->Invoke("StartBlink", 0.5f);  // by name: the component's own handler
-    b->Invoke("later", [&] { log.push_back("later"); }, 1.0f);
-    b->Invoke("cancelled", [&] { log.push_back("cancelled"); }, 0.2f);
+    b->Invoke(
+        "later", [&] { log.push_back("later"); }, 1.0f);
+    b->Invoke(
+        "cancelled", [&] { log.push_back("cancelled"); }, 0.2f);
     b->CancelInvoke("cancelled");
     EXPECT_TRUE(b->IsInvoking("later"));
     EXPECT_FALSE(b->IsInvoking("cancelled"));
@@ -102,8 +104,15 @@ TEST(Invoke, AnEarlierDueCallCancelsALaterOneOfTheSameFrame) {
     testsupport::TestWorld tw;
     Log log;
     auto* b = tw->CreateObject("B")->AddComponent<Blinker>(&log);
-    b->Invoke("first", [&] { log.push_back("first"); b->CancelInvoke("second"); }, 0.1f);
-    b->Invoke("second", [&] { log.push_back("second"); }, 0.1f);
+    b->Invoke(
+        "first",
+        [&] {
+            log.push_back("first");
+            b->CancelInvoke("second");
+        },
+        0.1f);
+    b->Invoke(
+        "second", [&] { log.push_back("second"); }, 0.1f);
     tw.StepSeconds(0.5);
     EXPECT_EQ(log, (Log{"first"}));
 }

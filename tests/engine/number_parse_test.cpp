@@ -18,8 +18,8 @@ TEST(NumberParse, Integers) {
     EXPECT_EQ(engine::TryParseUInt64("18446744073709551615"), std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(engine::TryParseUInt("4294967295"), 4294967295u);
 
-    const char* rejected[] = {"", " ", "2147483648", "-2147483649", "1.5", "12a", "a12", "+-1",
-                              "--1", "- 1", "1 2", "0x10", "1,000", "+"};
+    const char* rejected[] = {"",    " ",   "2147483648", "-2147483649", "1.5",  "12a",   "a12",
+                              "+-1", "--1", "- 1",        "1 2",         "0x10", "1,000", "+"};
     for (const char* text : rejected) EXPECT_FALSE(engine::TryParseInt(text).has_value()) << text;
     EXPECT_FALSE(engine::TryParseUInt("-1").has_value());
     EXPECT_FALSE(engine::TryParseUInt64("18446744073709551616").has_value());

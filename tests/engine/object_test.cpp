@@ -26,7 +26,7 @@ TEST(Object, HierarchyOrderAndPaths) {
     EXPECT_EQ(tw->Find("UI Root/Nope"), nullptr);
     EXPECT_FALSE(root->SetParent(b1));  // no cycles
     panel->SetActive(false);
-    EXPECT_EQ(tw->Find("Button2"), nullptr);       // finds skip inactive objects
+    EXPECT_EQ(tw->Find("Button2"), nullptr);         // finds skip inactive objects
     EXPECT_EQ(root->FindChild("Panel/Button"), b1);  // child paths do not
 }
 

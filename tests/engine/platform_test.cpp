@@ -14,7 +14,8 @@ TEST(Platform, RecordsRequestsWithoutActing) {
 
     p.OpenURL("https://store.example/app");
     p.OpenURL("https://notice.example/");
-    EXPECT_EQ(p.opened_urls(), (std::vector<std::string>{"https://store.example/app", "https://notice.example/"}));
+    EXPECT_EQ(p.opened_urls(),
+              (std::vector<std::string>{"https://store.example/app", "https://notice.example/"}));
 
     EXPECT_FALSE(p.keep_screen_awake());
     p.set_keep_screen_awake(true);

@@ -33,8 +33,8 @@ TEST(Resources, LoadsDataAndTextAssetsByPathAndRefusesBadOnes) {
         const char* error_start;
     };
     for (const Bad& b : {Bad{"Missing/Thing", "resource not found"}, Bad{"Broken", "malformed JSON"},
-                         Bad{"../outside", "invalid resource path"}, Bad{"/etc/passwd", "invalid resource path"},
-                         Bad{"", "invalid resource path"}}) {
+                         Bad{"../outside", "invalid resource path"},
+                         Bad{"/etc/passwd", "invalid resource path"}, Bad{"", "invalid resource path"}}) {
         std::string error;
         EXPECT_FALSE(res.LoadJson(b.path, &error).has_value()) << b.path;
         EXPECT_EQ(error.rfind(b.error_start, 0), 0u) << b.path << ": " << error;

@@ -55,7 +55,8 @@ TEST_F(SceneTest, KeepAliveObjectsSurviveSingleLoadsOthersAreDestroyed) {
     ASSERT_TRUE(lobby);
 
     std::vector<std::string> loaded;
-    tw->scenes().AddSceneLoadedHandler([&](const std::string& name, engine::LoadSceneMode) { loaded.push_back(name); });
+    tw->scenes().AddSceneLoadedHandler(
+        [&](const std::string& name, engine::LoadSceneMode) { loaded.push_back(name); });
     tw->scenes().LoadSceneAsync("Title");
     tw.Step();
     EXPECT_FALSE(lobby);
@@ -99,7 +100,8 @@ TEST_F(SceneTest, RoutineWaitsForAHeldLoadReleasedByADelayedCall) {
         engine::Routine Load() {
             auto op = world().scenes().LoadSceneAsync("Lobby");
             op->SetAllowSceneActivation(false);
-            Invoke("EndLoad", [op] { op->SetAllowSceneActivation(true); }, 3.5f);
+            Invoke(
+                "EndLoad", [op] { op->SetAllowSceneActivation(true); }, 3.5f);
             while (!op->IsDone()) co_await engine::NextFrame();
             finished = true;
         }

@@ -212,7 +212,8 @@ TEST(Settings, UnusableDirectoryRunsInMemory) {
     auto dir = testsupport::FreshDir("settings-nodir");
     WriteFile(dir / "plain-file", "x");
     std::vector<std::string> log;
-    auto s = Settings::Open(dir / "plain-file" / "sub", [&](const std::string& line) { log.push_back(line); });
+    auto s =
+        Settings::Open(dir / "plain-file" / "sub", [&](const std::string& line) { log.push_back(line); });
     EXPECT_EQ(s->report().status, Settings::OpenStatus::MemoryOnly);
     EXPECT_FALSE(log.empty());
     s->SetString("k", "v");

@@ -10,12 +10,12 @@ namespace uitest {
 // The widget tests' fixture: the shared hand-driven world.
 class UiWorld : public testing::Test {
 protected:
-  // Advances real time by `seconds` and runs one frame.
-  void Frame(double seconds = 1.0 / 30.0) { test_world.Step(seconds); }
-  void Frames(int n, double seconds = 1.0 / 30.0) { test_world.StepFrames(n, seconds); }
+    // Advances real time by `seconds` and runs one frame.
+    void Frame(double seconds = 1.0 / 30.0) { test_world.Step(seconds); }
+    void Frames(int n, double seconds = 1.0 / 30.0) { test_world.StepFrames(n, seconds); }
 
-  testsupport::TestWorld test_world;
-  engine::World& world = test_world.world();
+    testsupport::TestWorld test_world;
+    engine::World& world = test_world.world();
 };
 
 }  // namespace uitest

@@ -23,7 +23,8 @@ protected:
         dir_ = testsupport::FreshDir("web-request");
         for (size_t i = 0; i < 64 * 1024; ++i) file_.push_back(static_cast<char>('a' + i % 26));
         ASSERT_TRUE(engine::WriteFileAtomic(dir_ / "Android" / "sound", engine::AsBytes(file_)));
-        ASSERT_TRUE(engine::WriteFileAtomic(dir_ / "Android" / "patch.json", engine::AsBytes(R"({"version": 7})")));
+        ASSERT_TRUE(
+            engine::WriteFileAtomic(dir_ / "Android" / "patch.json", engine::AsBytes(R"({"version": 7})")));
         server_ = std::make_unique<PatchServer>(dir_);
         ASSERT_TRUE(server_->Start());
     }

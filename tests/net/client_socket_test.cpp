@@ -104,7 +104,9 @@ TEST(ClientSocketConnect, RefusedFailsFast) {
         int calls = 0;
         bool result = true;
         auto t0 = std::chrono::steady_clock::now();
-        EXPECT_FALSE(s.ConnectToServer(c.host, c.port, [&](bool b) { ++calls, result = b; }, nullptr, 2000ms)) << c.host;
+        EXPECT_FALSE(s.ConnectToServer(
+            c.host, c.port, [&](bool b) { ++calls, result = b; }, nullptr, 2000ms))
+            << c.host;
         EXPECT_LT(std::chrono::steady_clock::now() - t0, 2500ms);
         EXPECT_EQ(calls, 1);
         EXPECT_FALSE(result);
@@ -217,7 +219,8 @@ TEST_F(ClientSocketTest, ImpossibleSizeClosesWithOneEmptyEntry) {
         FakeGamePeer peer;
         quor::ClientSocket s(io_, quor::PacketObfuscation());
         nettest::Collector got;
-        ASSERT_TRUE(s.ConnectToServer(peer.Host(), peer.Port(), nullptr, [&](quor::NetFrame f) { got.Push(std::move(f)); }));
+        ASSERT_TRUE(s.ConnectToServer(peer.Host(), peer.Port(), nullptr,
+                                      [&](quor::NetFrame f) { got.Push(std::move(f)); }));
         ASSERT_TRUE(peer.WaitAccepted(1));
         // A good frame, the bad one, then a good one that must not be delivered.
         Bytes good = Frame(3, 8, 0);
@@ -256,7 +259,8 @@ TEST_F(ClientSocketTest, PeerCloseAndStopClientEachDeliverOneEmptyEntry) {
     FakeGamePeer peer2;
     quor::ClientSocket s(io_, quor::PacketObfuscation());
     nettest::Collector got;
-    ASSERT_TRUE(s.ConnectToServer(peer2.Host(), peer2.Port(), nullptr, [&](quor::NetFrame f) { got.Push(std::move(f)); }));
+    ASSERT_TRUE(s.ConnectToServer(peer2.Host(), peer2.Port(), nullptr,
+                                  [&](quor::NetFrame f) { got.Push(std::move(f)); }));
     s.StopClient();
     ASSERT_TRUE(got.WaitFor(1));
     std::this_thread::sleep_for(30ms);

@@ -108,8 +108,8 @@ protected:
     M* MakeManager(const std::vector<std::string>& screens = {}) {
         engine::Object* o = world().CreateObject(std::string("mgr ") + typeid(M).name());
         M* m = o->AddComponent<M>();
-        m->TemplateLoadList = {"InformationPopup", "InfoNotButtonPopup", "YesNoPopup", "LoadingPopup",
-                               "GameInformationPopup", "GameInfoNotButtonPopup"};
+        m->TemplateLoadList = {"InformationPopup", "InfoNotButtonPopup",   "YesNoPopup",
+                               "LoadingPopup",     "GameInformationPopup", "GameInfoNotButtonPopup"};
         std::vector<CountingScreen*> made;
         for (const auto& name : screens)
             made.push_back(world().CreateObject(name, &m->object())->template AddComponent<CountingScreen>());
@@ -127,7 +127,8 @@ protected:
 
     // The current character of the data set with an inventory.
     quor::CharData& MakeChar() {
-        info->CharData = std::make_shared<quor::CharData>(statetest::MakeChar(quor::eCLASS_TYPE::CLASS_Warrior));
+        info->CharData =
+            std::make_shared<quor::CharData>(statetest::MakeChar(quor::eCLASS_TYPE::CLASS_Warrior));
         return *info->CharData;
     }
 

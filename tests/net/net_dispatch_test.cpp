@@ -128,7 +128,8 @@ TEST_F(MainAnswers, LoginSuccessShowsTheTermsAndKeepsTheUserId) {
 }
 
 TEST_F(MainAnswers, RegistrationIntoAnOccupiedSelectionStoresTheSlotAndClosesTheScreens) {
-    auto* lobby = MakeManager<quor::LobbyUIManager>({"AccountCharListPopup", "AccountSignupPopup", "AccountListPopup"});
+    auto* lobby =
+        MakeManager<quor::LobbyUIManager>({"AccountCharListPopup", "AccountSignupPopup", "AccountListPopup"});
     auto* list = static_cast<CountingScreen*>(lobby->GetUI("AccountListPopup"));
     ASSERT_TRUE(info->AddZyrAccontData(2, Slot("old", "oldhero", "h", 1)));
     params().SetParameter(P::Select_AccountSlot, int32_t{2});
@@ -217,8 +218,8 @@ TEST_F(MainAnswers, RemovingASlotResetsItAndDropsItsPushTag) {
 }
 
 TEST_F(MainAnswers, TermsAnswerClosesTheAccountScreens) {
-    auto* lobby = MakeManager<quor::LobbyUIManager>({"TermPopup", "AccountCharListPopup", "AccountSignupPopup",
-                                                     "AccountListPopup"});
+    auto* lobby = MakeManager<quor::LobbyUIManager>(
+        {"TermPopup", "AccountCharListPopup", "AccountSignupPopup", "AccountListPopup"});
     auto a = Msg<quor::MSG_E_S_MAIN_ANS_REG_AGREE>();
     a.btResult = 0;
     ASSERT_TRUE(Main(FrameOf(a)));
@@ -291,8 +292,8 @@ TEST_F(GameAnswers, DungeonEnterStoresTheMonsterCorrectionAndLoadsTheStage) {
     a.nSuccessfulBlocking = 56;
     ASSERT_TRUE(Game(FrameOf(a)));
     const auto& d = info->DungeonMonData;
-    EXPECT_EQ(std::vector<int>({d.nMonLevel, d.nMonHP, d.nDamageMin, d.nDamageMax, d.nDefense, d.nAttackRating,
-                                d.nSuccessfulBlocking}),
+    EXPECT_EQ(std::vector<int>({d.nMonLevel, d.nMonHP, d.nDamageMin, d.nDamageMax, d.nDefense,
+                                d.nAttackRating, d.nSuccessfulBlocking}),
               std::vector<int>({31, 81, 49, 50, 42, 151, 56}));
     EXPECT_FALSE(info->RaidStage);
     EXPECT_EQ(params().Get<int32_t>(P::Select_StageLevel), 1);
@@ -372,7 +373,8 @@ TEST_F(GameAnswers, LeavingALostStageRequestsTheItemsForTheWayBack) {
     a.btResult = 1;
     a.btZoneIndex = 255;
     ASSERT_TRUE(Game(FrameOf(a)));
-    EXPECT_EQ(params().Get<quor::eVariableSendTime>(P::Variable_Item), quor::eVariableSendTime::DungeonToLobby);
+    EXPECT_EQ(params().Get<quor::eVariableSendTime>(P::Variable_Item),
+              quor::eVariableSendTime::DungeonToLobby);
     EXPECT_FLOAT_EQ(world().clock().TimeScale(), 1.0f);
 }
 
@@ -383,7 +385,9 @@ TEST_F(GameAnswers, RewardPopupOnlyAfterAWin) {
     std::vector<int32_t> rewards;
     int updates = 0;
     auto& h = quor::DispatchScreenHooks::Get();
-    h.addReward = [&](quor::FComponent*, const quor::RewardItemInfo& r) { rewards.push_back(r.nRewardItemID); };
+    h.addReward = [&](quor::FComponent*, const quor::RewardItemInfo& r) {
+        rewards.push_back(r.nRewardItemID);
+    };
     h.updateRewardResult = [&](quor::FComponent*, const quor::MSG_E_S_ANS_DUNGEON_REWARD& a) {
         EXPECT_EQ(a.nGetExp, 120);
         ++updates;
@@ -482,8 +486,9 @@ TEST_F(GameAnswers, WholeInventoryReplacesTheInventoryAndRefreshesItsScreens) {
     h.clearEnchantBackup = [&] { ++backups; };
     auto a = Msg<quor::MSG_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ALL>();
     a.wMobileItemCount = 2;
-    std::vector<quor::MobileItemPacketData> rec = {{3, static_cast<uint16_t>(quor::GetItemNum(7, 64)), 2, 1, 1},
-                                                   {4, static_cast<uint16_t>(quor::GetItemNum(17, 5)), 0, 3, 0}};
+    std::vector<quor::MobileItemPacketData> rec = {
+        {3, static_cast<uint16_t>(quor::GetItemNum(7, 64)), 2, 1, 1},
+        {4, static_cast<uint16_t>(quor::GetItemNum(17, 5)), 0, 3, 0}};
     ASSERT_TRUE(Game(FrameOf(a, rec)));
     ASSERT_EQ(c.Inven.size(), 2u);
     EXPECT_EQ(c.Inven[0]->InvenNum, 3);
@@ -533,7 +538,9 @@ TEST_F(GameAnswers, DestroyAnswerRemovesTheChosenItems) {
     auto* lobby = MakeManager<quor::LobbyUIManager>();
     int cleared = 0;
     auto& h = quor::DispatchScreenHooks::Get();
-    h.deleteList = [&](quor::FComponent*) { return std::vector<std::shared_ptr<quor::MobileItemData>>{c.Inven[0]}; };
+    h.deleteList = [&](quor::FComponent*) {
+        return std::vector<std::shared_ptr<quor::MobileItemData>>{c.Inven[0]};
+    };
     h.clearDeleteList = [&](quor::FComponent*) { ++cleared; };
     auto a = Msg<quor::MSG_E_S_ANS_MOBILE_ITEM_DESTROY>();
     a.btResult = 1;
@@ -577,8 +584,8 @@ TEST_F(GameAnswers, EnchantResults) {
         bool failedOpen;
     };
     const std::vector<Case> cases = {
-        {1, 8, std::nullopt, true, false}, {0, std::nullopt, 1947, false, true},
-        {2, std::nullopt, 1943, false, true}, {3, std::nullopt, 1943, false, true},
+        {1, 8, std::nullopt, true, false},      {0, std::nullopt, 1947, false, true},
+        {2, std::nullopt, 1943, false, true},   {3, std::nullopt, 1943, false, true},
         {255, std::nullopt, 1946, false, true}, {4, std::nullopt, std::nullopt, false, true},
     };
     for (const auto& c : cases) {
@@ -602,7 +609,9 @@ TEST_F(GameAnswers, MixResults) {
     std::vector<std::pair<std::string, std::string>> texts;
     int redress = 0, successes = 0;
     auto& h = quor::DispatchScreenHooks::Get();
-    h.setMixFailedTexts = [&](quor::FComponent*, const std::string& r, const std::string& d) { texts.push_back({r, d}); };
+    h.setMixFailedTexts = [&](quor::FComponent*, const std::string& r, const std::string& d) {
+        texts.push_back({r, d});
+    };
     h.redressLobbyCharacter = [&] { ++redress; };
     h.showMixSuccessResult = [&](quor::FComponent*, float) { ++successes; };
     auto mix = [&](uint8_t r) {
@@ -626,9 +635,11 @@ TEST_F(GameAnswers, MixResults) {
     ASSERT_TRUE(mix(255));
     EXPECT_FALSE(Active(fx, "MixerPopup"));
     EXPECT_TRUE(Active(fx, "MixFailedResultPopup"));
-    const std::vector<std::pair<std::string, std::string>> want = {
-        {TextOf(1951), ""}, {TextOf(1931), ""}, {TextOf(1934), TextOf(1935)}, {TextOf(1934), TextOf(1957)},
-        {TextOf(1946), ""}};
+    const std::vector<std::pair<std::string, std::string>> want = {{TextOf(1951), ""},
+                                                                   {TextOf(1931), ""},
+                                                                   {TextOf(1934), TextOf(1935)},
+                                                                   {TextOf(1934), TextOf(1957)},
+                                                                   {TextOf(1946), ""}};
     EXPECT_EQ(texts, want);
     EXPECT_EQ(redress, 6);
 }
@@ -643,7 +654,9 @@ TEST_F(GameAnswers, GambleAnswers) {
     auto& h = quor::DispatchScreenHooks::Get();
     h.recieveGambleData = [&](quor::FComponent*, int32_t id, bool random) { spins.push_back({id, random}); };
     h.clearGambleHistory = [&](quor::FComponent*) { ++clears; };
-    h.addGambleHistory = [&](quor::FComponent*, int32_t id, const std::u16string& t) { history.push_back({id, t}); };
+    h.addGambleHistory = [&](quor::FComponent*, int32_t id, const std::u16string& t) {
+        history.push_back({id, t});
+    };
 
     auto start = Msg<quor::MSG_E_S_ANS_GAMBLE_START>();
     start.btResult = 1;
@@ -681,7 +694,9 @@ TEST_F(GameAnswers, TowerFinishFillsTheResultPopup) {
     std::vector<int32_t> rewards;
     int updates = 0, failed = 0;
     auto& h = quor::DispatchScreenHooks::Get();
-    h.addTowerReward = [&](quor::FComponent*, const quor::DivazudeDevudRewardItemInfo& r) { rewards.push_back(r.nRewardItemID); };
+    h.addTowerReward = [&](quor::FComponent*, const quor::DivazudeDevudRewardItemInfo& r) {
+        rewards.push_back(r.nRewardItemID);
+    };
     h.updateTowerRewardResult = [&](quor::FComponent*, const auto& a) {
         EXPECT_EQ(a.rewardItem.nRewardItemID, 500);
         ++updates;
@@ -708,7 +723,9 @@ TEST_F(GameAnswers, RankingRowsAndTime) {
     int updates = 0;
     auto& h = quor::DispatchScreenHooks::Get();
     h.clearRanking = [&](quor::FComponent*) { rows.clear(); };
-    h.addRanking = [&](quor::FComponent*, const quor::RankingInfo& r, bool top) { rows.push_back({r.nRank, top}); };
+    h.addRanking = [&](quor::FComponent*, const quor::RankingInfo& r, bool top) {
+        rows.push_back({r.nRank, top});
+    };
     h.setRankTime = [&](quor::FComponent*, const engine::DateTime& t) { time = t; };
     h.updateRankingResult = [&](quor::FComponent*) { ++updates; };
     auto a = Msg<quor::MSG_E_S_ANS_INFINITE_TOWER_RANKING_INFO>();

@@ -94,7 +94,8 @@ std::vector<Case> Cases() {
     inv.wMobileItemCount = 3;
     out.push_back({"10022 counting 3 records, holding 4", false, FrameOf(inv, four)});
     out.push_back({"10022 counting 3 records, cut inside one", false, Cut(FrameOf(inv, four), 10)});
-    out.push_back({"10023 without its record", false, FrameOf(Msg<MSG_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ONE>())});
+    out.push_back(
+        {"10023 without its record", false, FrameOf(Msg<MSG_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ONE>())});
 
     auto hist = Msg<MSG_E_S_ANS_GAMBLE_HISTORY>();
     hist.btCount = 3;
@@ -167,7 +168,8 @@ protected:
 
 TEST_F(MalformedAnswers, EachIsRefusedWithoutAChange) {
     SetScene(quor::SCENETYPE::LOBBY);
-    MakeManager<quor::LobbyUIManager>({"AccountListPopup", "RoulettePanel", "RankingPopup", "LobbyMainPanel"});
+    MakeManager<quor::LobbyUIManager>(
+        {"AccountListPopup", "RoulettePanel", "RankingPopup", "LobbyMainPanel"});
     MakeManager<quor::InventoryUIManager>({"InventoryPopup"});
     quor::MSG_E_S_MAIN_ANS_LOAD_REG_CHARACTER_DATA slot;
     ASSERT_TRUE(slot.accountname.Set("acct"));

@@ -60,7 +60,9 @@ public:
     bool IsActiveUIEffectInventoryPopup() override { return false; }
     void HideInventoryScreens(bool) override {}
     void BackToAccountList() override { ++backToAccountList; }
-    std::string Text(int32_t id) override { return id == 5133 ? "retry {1} of {0} / {2}" : "text " + std::to_string(id); }
+    std::string Text(int32_t id) override {
+        return id == 5133 ? "retry {1} of {0} / {2}" : "text " + std::to_string(id);
+    }
     void TitleDisConnect() override { ++titleDisconnects; }
 };
 
@@ -73,10 +75,11 @@ protected:
         quor::NetManager::SetScreens(screens_);
         engine::SetCurrentSettings(&settings_);
         platform_ = std::make_unique<engine::ScopedPlatform>(platformData_);
-        logListener_ = quor::LogSink::Instance().AddListener([this](std::string_view t, quor::eLogLevel, quor::eSpecialLog) {
-            std::lock_guard lock(logMutex_);
-            allLines_.emplace_back(t);
-        });
+        logListener_ = quor::LogSink::Instance().AddListener(
+            [this](std::string_view t, quor::eLogLevel, quor::eSpecialLog) {
+                std::lock_guard lock(logMutex_);
+                allLines_.emplace_back(t);
+            });
     }
     ~NetManagerTest() override {
         quor::LogSink::Instance().RemoveListener(logListener_);
@@ -140,7 +143,8 @@ TEST_F(NetManagerTest, DeviceKeyIsMadeOnceStoredAndSentWithTheFirstConnectFlag) 
         const char* what;
         std::string platformId;
         bool resetKey;
-    } cases[] = {{"platform id", "device-42", false}, {"no platform id", "", false}, {"reset every run", "", true}};
+    } cases[] = {
+        {"platform id", "device-42", false}, {"no platform id", "", false}, {"reset every run", "", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         settings_.DeleteAll();
@@ -375,9 +379,10 @@ TEST_F(NetManagerTest, HeartbeatEverySixtySecondsAndOneWatchdogPairOnly) {
     Net().ConnectToMainServer(main.Host(), main.Port());
     ASSERT_TRUE(main.WaitReceived(1));  // the login request
     int checks = 0;
-    int listener = quor::LogSink::Instance().AddListener([&](std::string_view t, quor::eLogLevel, quor::eSpecialLog) {
-        if (t.rfind("main:", 0) == 0) ++checks;
-    });
+    int listener =
+        quor::LogSink::Instance().AddListener([&](std::string_view t, quor::eLogLevel, quor::eSpecialLog) {
+            if (t.rfind("main:", 0) == 0) ++checks;
+        });
     auto heartbeats = [&] {
         int n = 0;
         for (int c : main.ReceivedCodes()) n += c == 3;
@@ -424,7 +429,9 @@ protected:
             return true;
         });
     }
-    std::string WaitingName() const { return screens_->game ? "GameInfoNotButtonPopup" : "InfoNotButtonPopup"; }
+    std::string WaitingName() const {
+        return screens_->game ? "GameInfoNotButtonPopup" : "InfoNotButtonPopup";
+    }
     std::string Label() { return screens_->labels[WaitingName()]; }
     int ReconnectRequests() {
         int n = 0;
@@ -470,7 +477,8 @@ TEST_F(NetManagerReconnectTest, RestoresAfterASuccessfulReconnect) {
         quor::SCENETYPE scene;
         float before;
         float after;
-    } cases[] = {{quor::SCENETYPE::GAME, 1.0f, 1.0f}, {quor::SCENETYPE::GAME, 0.0f, 0.01f},
+    } cases[] = {{quor::SCENETYPE::GAME, 1.0f, 1.0f},
+                 {quor::SCENETYPE::GAME, 0.0f, 0.01f},
                  {quor::SCENETYPE::LOBBY, 0.0f, 1.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.scene));

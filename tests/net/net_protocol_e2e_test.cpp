@@ -157,7 +157,10 @@ TEST_F(ProtocolE2E, DeviceKeyAndAccountLogin) {
     main.Answer(C(PacketType::E_C_MAIN_REQ_REG_MOBILE_KEY), {FrameOf(keyOk)});
     ASSERT_TRUE(net->Send_Main_RegistMobileKey());
     ASSERT_TRUE(PumpUntilReceived(main, PacketType::E_C_MAIN_REQ_LOAD_REG_CHARACTER, 2));
-    EXPECT_EQ(Read<quor::MSG_E_C_MAIN_REQ_LOAD_REG_CHARACTER>(ReceivedOf(main, PacketType::E_C_MAIN_REQ_LOAD_REG_CHARACTER)[1]).FirstConnect, 0);
+    EXPECT_EQ(Read<quor::MSG_E_C_MAIN_REQ_LOAD_REG_CHARACTER>(
+                  ReceivedOf(main, PacketType::E_C_MAIN_REQ_LOAD_REG_CHARACTER)[1])
+                  .FirstConnect,
+              0);
     EXPECT_EQ(engine::CurrentSettings().GetString("KeyID"), net->keyId());
 
     // Login with ID and password: the terms follow; the password is neither logged nor kept.
@@ -231,11 +234,13 @@ TEST_F(ProtocolE2E, CharacterListAndRegistration) {
     ASSERT_TRUE(net->Send_Main_RegistChar("acct", "hero", 1, 3, 1, 0));
     ASSERT_TRUE(PumpUntilReceived(main, PacketType::E_C_MAIN_REQ_REG_AGREE));
     ASSERT_TRUE(Pump([&] { return !Active(lobby, "TermPopup"); }));
-    const auto terms = Read<quor::MSG_E_C_MAIN_REQ_REG_AGREE>(ReceivedOf(main, PacketType::E_C_MAIN_REQ_REG_AGREE)[0]);
+    const auto terms =
+        Read<quor::MSG_E_C_MAIN_REQ_REG_AGREE>(ReceivedOf(main, PacketType::E_C_MAIN_REQ_REG_AGREE)[0]);
     EXPECT_EQ(terms.btSlotIndex, 3);
     EXPECT_EQ(terms.szAccountName.DisplayUtf8(), "acct");
     EXPECT_EQ(info->GetZyrAccountData(3)->MainCharName, "hero");
-    const auto sent = Read<quor::MSG_E_C_MAIN_REQ_REG_CHARACTER>(ReceivedOf(main, PacketType::E_C_MAIN_REQ_REG_CHARACTER)[0]);
+    const auto sent = Read<quor::MSG_E_C_MAIN_REQ_REG_CHARACTER>(
+        ReceivedOf(main, PacketType::E_C_MAIN_REQ_REG_CHARACTER)[0]);
     EXPECT_EQ(sent.slotindex, 3);
     EXPECT_EQ(sent.charname.DisplayUtf8(), "hero");
     EXPECT_EQ(sent.key.DisplayUtf8(), net->keyId());
@@ -321,10 +326,13 @@ TEST_F(ProtocolE2E, DungeonEnterFinishAndReward) {
     ASSERT_TRUE(Pump([&] { return Active(hud, "GameRewardsResultPopup"); }));
     EXPECT_EQ(shown, std::vector<int32_t>({quor::GetItemNum(17, 5)}));
     EXPECT_EQ(info->CharData->GetMobileDatasInvenItemCount(quor::eConsumeItem::LifePotion), 3);
-    const auto fin = Read<quor::MSG_E_C_REQ_DUNGEON_FINISH>(ReceivedOf(game, PacketType::E_C_REQ_DUNGEON_FINISH)[0]);
+    const auto fin =
+        Read<quor::MSG_E_C_REQ_DUNGEON_FINISH>(ReceivedOf(game, PacketType::E_C_REQ_DUNGEON_FINISH)[0]);
     EXPECT_EQ(fin.btResult, 1);
     EXPECT_EQ(fin.btUseHealPotion, 2);
-    EXPECT_EQ(Read<quor::MSG_E_C_REQ_DUNGEON_REWARD>(ReceivedOf(game, PacketType::E_C_REQ_DUNGEON_REWARD)[0]).btStageGrade, 1);
+    EXPECT_EQ(Read<quor::MSG_E_C_REQ_DUNGEON_REWARD>(ReceivedOf(game, PacketType::E_C_REQ_DUNGEON_REWARD)[0])
+                  .btStageGrade,
+              1);
 
     // Leaving after a lost run: no reward, the items are asked for and the lobby loads.
     params().SetParameter(P::Dungeon_Win, quor::eDungeonWin::Lose);
@@ -428,7 +436,8 @@ TEST_F(ProtocolE2E, ItemEnhancement) {
         a.btResultLevel = 4;
         std::vector<Bytes> out{FrameOf(a)};
         if (result == 1 && req) {  // the server's notification of the enhanced record
-            quor::MobileItemPacketData r{req->wItemSlotIndex, static_cast<uint16_t>(quor::GetItemNum(7, 64)), 4, 1, 0};
+            quor::MobileItemPacketData r{req->wItemSlotIndex, static_cast<uint16_t>(quor::GetItemNum(7, 64)),
+                                         4, 1, 0};
             out.push_back(FrameOf(Msg<quor::MSG_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ONE>(), r));
         }
         return out;
@@ -438,7 +447,8 @@ TEST_F(ProtocolE2E, ItemEnhancement) {
         uint8_t result;
         std::optional<int32_t> desc;
     };
-    for (const Case c : {Case{1, std::nullopt}, Case{0, 1947}, Case{2, 1943}, Case{3, 1943}, Case{255, 1946}}) {
+    for (const Case c :
+         {Case{1, std::nullopt}, Case{0, 1947}, Case{2, 1943}, Case{3, 1943}, Case{255, 1946}}) {
         SCOPED_TRACE(int(c.result));
         result = c.result;
         level.reset();
@@ -458,7 +468,8 @@ TEST_F(ProtocolE2E, ItemEnhancement) {
             EXPECT_FALSE(Active(fx, "StrPopup"));
         }
     }
-    const auto req = Read<quor::MSG_E_C_REQ_MOBILE_ITEM_ENCHANT>(ReceivedOf(game, PacketType::E_C_REQ_MOBILE_ITEM_ENCHANT)[0]);
+    const auto req = Read<quor::MSG_E_C_REQ_MOBILE_ITEM_ENCHANT>(
+        ReceivedOf(game, PacketType::E_C_REQ_MOBILE_ITEM_ENCHANT)[0]);
     EXPECT_EQ(req.wItemSlotIndex, 2);
     EXPECT_EQ(req.Header.Size, 10);
 }
@@ -479,14 +490,16 @@ TEST_F(ProtocolE2E, MixWearAndDestroy) {
     quor::DispatchScreenHooks::Get().showMixSuccessResult = [&](quor::FComponent*, float) { ++successes; };
     auto mixOk = Msg<quor::MSG_E_S_ANS_MOBILE_ITEM_UPGRADE>();
     mixOk.btResult = 1;
-    game.Answer(C(PacketType::E_C_REQ_MOBILE_ITEM_UPGRADE),
-                {InventoryAnswer({{2, static_cast<uint16_t>(quor::GetItemNum(7, 99)), 0, 1, 0}}), FrameOf(mixOk)});
+    game.Answer(
+        C(PacketType::E_C_REQ_MOBILE_ITEM_UPGRADE),
+        {InventoryAnswer({{2, static_cast<uint16_t>(quor::GetItemNum(7, 99)), 0, 1, 0}}), FrameOf(mixOk)});
     fx->ShowUI("MixerPopup", 0.0f, false);
     ASSERT_TRUE(net->Send_E_C_REQ_MOBILE_ITEM_UPGRADE(1, 2));
     ASSERT_TRUE(Pump([&] { return successes == 1; }));
     ASSERT_EQ(c.Inven.size(), 1u);
     EXPECT_EQ(c.Inven[0]->Grade, 6);
-    const auto mix = Read<quor::MSG_E_C_REQ_MOBILE_ITEM_UPGRADE>(ReceivedOf(game, PacketType::E_C_REQ_MOBILE_ITEM_UPGRADE)[0]);
+    const auto mix = Read<quor::MSG_E_C_REQ_MOBILE_ITEM_UPGRADE>(
+        ReceivedOf(game, PacketType::E_C_REQ_MOBILE_ITEM_UPGRADE)[0]);
     EXPECT_EQ(mix.wMixerSlotIndex, 1);
     EXPECT_EQ(mix.wItemSlotIndex, 2);
 
@@ -498,7 +511,10 @@ TEST_F(ProtocolE2E, MixWearAndDestroy) {
                 {FrameOf(Msg<quor::MSG_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ONE>(), worn), FrameOf(wearOk)});
     ASSERT_TRUE(net->Send_E_C_REQ_MOBILE_ITEM_WEAR(0x10002));
     ASSERT_TRUE(Pump([&] { return c.Inven[0]->Use == 1; }));
-    EXPECT_EQ(Read<quor::MSG_E_C_REQ_MOBILE_ITEM_WEAR>(ReceivedOf(game, PacketType::E_C_REQ_MOBILE_ITEM_WEAR)[0]).wItemSlotIndex, 2);
+    EXPECT_EQ(
+        Read<quor::MSG_E_C_REQ_MOBILE_ITEM_WEAR>(ReceivedOf(game, PacketType::E_C_REQ_MOBILE_ITEM_WEAR)[0])
+            .wItemSlotIndex,
+        2);
 
     // Destroy three records: three slots, seventeen empty entries.
     c.AddInventory(5, quor::GetItemNum(8, 64), 0, 1, 0);
@@ -529,7 +545,8 @@ TEST_F(ProtocolE2E, MixWearAndDestroy) {
 // The gamble, its history and the tower ranking.
 TEST_F(ProtocolE2E, GambleAndRankings) {
     SetScene(SCENETYPE::LOBBY);
-    auto* lobby = MakeManager<quor::LobbyUIManager>({"RoulettePanel", "RouletteHistoryPopup", "RankingPopup"});
+    auto* lobby =
+        MakeManager<quor::LobbyUIManager>({"RoulettePanel", "RouletteHistoryPopup", "RankingPopup"});
     lobby->HideAll();
     AnswerGameEntry(game);
     ConnectGame();
@@ -552,7 +569,8 @@ TEST_F(ProtocolE2E, GambleAndRankings) {
     ASSERT_TRUE(Pump([&] { return !spins.empty(); }));
     EXPECT_EQ(spins[0], 3);
     EXPECT_EQ(info->CharData->ReadyCoinStage, 1);
-    const auto g = Read<quor::MSG_E_C_REQ_GAMBLE_START>(ReceivedOf(game, PacketType::E_C_REQ_GAMBLE_START)[0]);
+    const auto g =
+        Read<quor::MSG_E_C_REQ_GAMBLE_START>(ReceivedOf(game, PacketType::E_C_REQ_GAMBLE_START)[0]);
     EXPECT_EQ(g.btIgnoreCoffer, 1);
 
     auto hist = Msg<quor::MSG_E_S_ANS_GAMBLE_HISTORY>();

@@ -41,7 +41,8 @@ void AppFixture::Frame(int64_t micros) {
 
 void AppFixture::RunSeconds(double seconds) {
     const int64_t end = world_->clock().RealTimeMicros() + static_cast<int64_t>(seconds * 1e6 + 0.5);
-    while (world_->clock().RealTimeMicros() < end) Frame(std::min<int64_t>(33333, end - world_->clock().RealTimeMicros()));
+    while (world_->clock().RealTimeMicros() < end)
+        Frame(std::min<int64_t>(33333, end - world_->clock().RealTimeMicros()));
 }
 
 }  // namespace testsupport

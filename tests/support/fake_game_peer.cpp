@@ -82,28 +82,28 @@ struct FakeGamePeer::Impl {
 
     void Read(const std::shared_ptr<Conn>& conn) {
         auto space = conn->cutter.FreeSpace();
-        conn->socket.async_read_some(asio::buffer(space.data(), space.size()),
-                                     [this, conn](const asio::error_code& ec, std::size_t n) {
-                                         if (!conn->open) return;
-                                         if (ec || n == 0) {
-                                             Close(conn);
-                                             return;
-                                         }
-                                         std::vector<Bytes> frames;
-                                         bool ok = conn->cutter.Commit(n, [&](std::span<const std::uint8_t> f) {
-                                             frames.emplace_back(f.begin(), f.end());
-                                         });
-                                         for (auto& f : frames) Handle(conn, f);
-                                         if (!ok) {
-                                             {
-                                                 std::lock_guard lock(m);
-                                                 badFrame = true;
-                                             }
-                                             Close(conn);
-                                             return;
-                                         }
-                                         Read(conn);
-                                     });
+        conn->socket.async_read_some(
+            asio::buffer(space.data(), space.size()),
+            [this, conn](const asio::error_code& ec, std::size_t n) {
+                if (!conn->open) return;
+                if (ec || n == 0) {
+                    Close(conn);
+                    return;
+                }
+                std::vector<Bytes> frames;
+                bool ok = conn->cutter.Commit(
+                    n, [&](std::span<const std::uint8_t> f) { frames.emplace_back(f.begin(), f.end()); });
+                for (auto& f : frames) Handle(conn, f);
+                if (!ok) {
+                    {
+                        std::lock_guard lock(m);
+                        badFrame = true;
+                    }
+                    Close(conn);
+                    return;
+                }
+                Read(conn);
+            });
     }
 
     void Handle(const std::shared_ptr<Conn>& conn, const Bytes& frame) {
@@ -161,7 +161,8 @@ struct FakeGamePeer::Impl {
         conn->socket.shutdown(asio::socket_base::shutdown_both, ignored);
         conn->socket.close(ignored);
         std::size_t dropped = 0;
-        for (std::size_t i = conn->writing ? 1 : 0; i < conn->outbound.size(); ++i) dropped += conn->outbound[i].size();
+        for (std::size_t i = conn->writing ? 1 : 0; i < conn->outbound.size(); ++i)
+            dropped += conn->outbound[i].size();
         conn->outbound.resize(conn->writing ? 1 : 0);
         {
             std::lock_guard lock(m);
@@ -172,7 +173,8 @@ struct FakeGamePeer::Impl {
     }
 };
 
-FakeGamePeer::FakeGamePeer(const quor::PacketObfuscation& obfuscation) : impl_(std::make_unique<Impl>(obfuscation)) {
+FakeGamePeer::FakeGamePeer(const quor::PacketObfuscation& obfuscation)
+    : impl_(std::make_unique<Impl>(obfuscation)) {
     impl_->RunOnIo([&] {
         asio::ip::tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), 0);
         impl_->acceptor.open(ep.protocol());
@@ -192,11 +194,13 @@ void FakeGamePeer::Stop() {
         if (impl_->stopped) return;
         impl_->stopped = true;
     }
-    impl_->RunOnIo([&] {
-        asio::error_code ignored;
-        impl_->acceptor.close(ignored);
-        for (auto& c : impl_->conns) impl_->Close(c);
-    }, true);
+    impl_->RunOnIo(
+        [&] {
+            asio::error_code ignored;
+            impl_->acceptor.close(ignored);
+            for (auto& c : impl_->conns) impl_->Close(c);
+        },
+        true);
     impl_->io.Stop();
 }
 
@@ -284,7 +288,9 @@ void FakeGamePeer::CloseClient() {
     impl_->RunOnIo([&] { impl_->Close(impl_->current); });
 }
 
-Bytes FakeGamePeer::Obfuscate(std::span<const std::uint8_t> plainFrame) const { return impl_->Obfuscated(plainFrame); }
+Bytes FakeGamePeer::Obfuscate(std::span<const std::uint8_t> plainFrame) const {
+    return impl_->Obfuscated(plainFrame);
+}
 
 Bytes FakeGamePeer::PlainFrame(int32_t code, std::size_t bytes, int32_t size) {
     Bytes f(std::max<std::size_t>(bytes, 8), 0);

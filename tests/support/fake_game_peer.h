@@ -46,10 +46,10 @@ public:
     void SetSilent(bool silent);
 
     // --- what arrived ---
-    std::vector<Bytes> Received() const;           // plain frames, in arrival order
+    std::vector<Bytes> Received() const;  // plain frames, in arrival order
     std::vector<int32_t> ReceivedCodes() const;
     bool WaitReceived(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(3)) const;
-    std::size_t Accepted() const;                  // connections accepted so far
+    std::size_t Accepted() const;  // connections accepted so far
     bool WaitAccepted(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(3)) const;
     // The client's connection ended (it closed, or the peer closed it).
     bool WaitClientGone(std::chrono::milliseconds timeout = std::chrono::seconds(3)) const;
@@ -75,7 +75,9 @@ public:
     // A plain frame of Code `code` and `bytes` bytes in all (at least 8; zero fields) whose Size
     // field says `size`.
     static Bytes PlainFrame(int32_t code, std::size_t bytes, int32_t size);
-    static Bytes PlainFrame(int32_t code, std::size_t bytes) { return PlainFrame(code, bytes, static_cast<int32_t>(bytes)); }
+    static Bytes PlainFrame(int32_t code, std::size_t bytes) {
+        return PlainFrame(code, bytes, static_cast<int32_t>(bytes));
+    }
     static int32_t CodeOf(std::span<const std::uint8_t> plainFrame);
 
 private:

@@ -30,7 +30,8 @@ bool PatchServer::Start() {
     stopping_ = false;
     server_->set_keep_alive_max_count(1);
     server_->set_write_timeout(5, 0);
-    server_->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { Serve(req.path, &res); });
+    server_->Get(R"(/.*)",
+                 [this](const httplib::Request& req, httplib::Response& res) { Serve(req.path, &res); });
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
     thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -98,7 +99,8 @@ void PatchServer::Serve(const std::string& path, void* response) {
         return;
     }
     std::ifstream in(file, std::ios::binary);
-    auto data = std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto data =
+        std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const size_t size = data->size();
     const size_t half = size / 2;
     const char* type = "application/octet-stream";
@@ -108,10 +110,11 @@ void PatchServer::Serve(const std::string& path, void* response) {
             res.set_content(*data, type);
             return;
         case PatchFault::Slow:
-            res.set_content_provider(size, type, [this, data, chunk, pause](size_t off, size_t len, httplib::DataSink& sink) {
-                if (!SleepUnlessStopping(pause)) return false;
-                return sink.write(data->data() + off, std::min(len, chunk));
-            });
+            res.set_content_provider(
+                size, type, [this, data, chunk, pause](size_t off, size_t len, httplib::DataSink& sink) {
+                    if (!SleepUnlessStopping(pause)) return false;
+                    return sink.write(data->data() + off, std::min(len, chunk));
+                });
             return;
         case PatchFault::Truncated:
             res.set_content_provider(size, type, [data, half](size_t off, size_t, httplib::DataSink& sink) {
@@ -120,10 +123,11 @@ void PatchServer::Serve(const std::string& path, void* response) {
             });
             return;
         case PatchFault::WrongSize:
-            res.set_content_provider(size + 64, type, [data, size](size_t off, size_t, httplib::DataSink& sink) {
-                if (off >= size) return false;
-                return sink.write(data->data() + off, size - off);
-            });
+            res.set_content_provider(size + 64, type,
+                                     [data, size](size_t off, size_t, httplib::DataSink& sink) {
+                                         if (off >= size) return false;
+                                         return sink.write(data->data() + off, size - off);
+                                     });
             return;
         case PatchFault::CloseMidTransfer:
             res.set_chunked_content_provider(type, [data, half](size_t off, httplib::DataSink& sink) {
@@ -132,11 +136,12 @@ void PatchServer::Serve(const std::string& path, void* response) {
             });
             return;
         case PatchFault::Stall:
-            res.set_content_provider(size, type, [this, data, half](size_t off, size_t, httplib::DataSink& sink) {
-                if (off < half) return sink.write(data->data() + off, half - off);
-                SleepUnlessStopping(std::chrono::duration_cast<std::chrono::milliseconds>(kStallLimit));
-                return false;
-            });
+            res.set_content_provider(
+                size, type, [this, data, half](size_t off, size_t, httplib::DataSink& sink) {
+                    if (off < half) return sink.write(data->data() + off, half - off);
+                    SleepUnlessStopping(std::chrono::duration_cast<std::chrono::milliseconds>(kStallLimit));
+                    return false;
+                });
             return;
     }
 }

@@ -1,7 +1,7 @@
 #include "support/test_paths.h"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace testsupport {
 

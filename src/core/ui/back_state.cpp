@@ -6,17 +6,28 @@ namespace quor {
 
 const char* BackStateName(BackState s) {
     switch (s) {
-        case BackState::None: return "None";
-        case BackState::Title: return "Title";
-        case BackState::MainLobby: return "MainLobby";
-        case BackState::Roulette: return "Roulette";
-        case BackState::CharacterSelect: return "CharacterSelect";
-        case BackState::ApplicationQuit: return "ApplicationQuit";
-        case BackState::BackCharacterSelect: return "BackCharacterSelect";
-        case BackState::InventoryDeletePopup: return "InventoryDeletePopup";
-        case BackState::GameExit: return "GameExit";
-        case BackState::FreeMode: return "FreeMode";
-        case BackState::EnchantItemAll: return "EnchantItemAll";
+        case BackState::None:
+            return "None";
+        case BackState::Title:
+            return "Title";
+        case BackState::MainLobby:
+            return "MainLobby";
+        case BackState::Roulette:
+            return "Roulette";
+        case BackState::CharacterSelect:
+            return "CharacterSelect";
+        case BackState::ApplicationQuit:
+            return "ApplicationQuit";
+        case BackState::BackCharacterSelect:
+            return "BackCharacterSelect";
+        case BackState::InventoryDeletePopup:
+            return "InventoryDeletePopup";
+        case BackState::GameExit:
+            return "GameExit";
+        case BackState::FreeMode:
+            return "FreeMode";
+        case BackState::EnchantItemAll:
+            return "EnchantItemAll";
     }
     return "?";
 }

@@ -15,7 +15,8 @@ std::optional<glm::vec4> CustomUIClipper::ClipArea(const engine::ui::Panel& pane
     const engine::ui::Root* root = engine::ui::Root::Find(panel.object());
     if (!root) return std::nullopt;
     const engine::Platform& platform = engine::CurrentPlatform();
-    const float aspect = static_cast<float>(platform.screen_width()) / static_cast<float>(platform.screen_height());
+    const float aspect =
+        static_cast<float>(platform.screen_width()) / static_cast<float>(platform.screen_height());
     const float W = static_cast<float>(root->ManualWidth());
     const float H = static_cast<float>(root->ManualHeight());
     const float byWidth = 2.0f * aspect / W, byHeight = 2.0f / H;

@@ -16,11 +16,16 @@ FComponent::FComponent(TYPE type) : Type(type) {
 
 const char* FComponent::TypeName() const {
     switch (Type) {
-        case TYPE::Fixed: return "Fixed";
-        case TYPE::Panel: return "Panel";
-        case TYPE::Popup: return "Popup";
-        case TYPE::Tab: return "Tab";
-        default: return "Count";
+        case TYPE::Fixed:
+            return "Fixed";
+        case TYPE::Panel:
+            return "Panel";
+        case TYPE::Popup:
+            return "Popup";
+        case TYPE::Tab:
+            return "Tab";
+        default:
+            return "Count";
     }
 }
 

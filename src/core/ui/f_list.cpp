@@ -135,11 +135,13 @@ void FList::UpdateList(bool place) {
 
     if (GetMovement() == Movement::Horizontal) {
         ColumnCount += mAddRowOrColumn;
-        mInitPosition = {0.5f * cell.x - 0.5f * clipW, 0.5f * cell.y * static_cast<float>(RowCount - 1), 0.0f};
+        mInitPosition = {0.5f * cell.x - 0.5f * clipW, 0.5f * cell.y * static_cast<float>(RowCount - 1),
+                         0.0f};
         mBound = -0.5f * (clipW + mPadding.x);
     } else {
         RowCount += mAddRowOrColumn;
-        mInitPosition = {-0.5f * cell.x * static_cast<float>(ColumnCount - 1), 0.5f * clipH - 0.5f * cell.y, 0.0f};
+        mInitPosition = {-0.5f * cell.x * static_cast<float>(ColumnCount - 1), 0.5f * clipH - 0.5f * cell.y,
+                         0.0f};
         mBound = 0.5f * (clipH - mPadding.y);
     }
     RowCount = std::max(RowCount, 1);
@@ -207,9 +209,14 @@ void FList::UpdateCurrentPosition() {
     if (!EventUpdate || !EventGetItemCount || mListItem.empty() || !mPanel.Get()) return;
     const int n = TotalItemCount();
     switch (GetMovement()) {
-        case Movement::Vertical: RecycleVertical(n); break;
-        case Movement::Horizontal: RecycleHorizontal(n); break;
-        default: break;
+        case Movement::Vertical:
+            RecycleVertical(n);
+            break;
+        case Movement::Horizontal:
+            RecycleHorizontal(n);
+            break;
+        default:
+            break;
     }
 }
 
@@ -380,7 +387,8 @@ void FList::Refresh() {
             if (clip.x + e > limit) SpringBy(std::max(limit, e + mBound) - clip.x, 0.0f);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -418,7 +426,8 @@ void FList::SetFocus(int index, bool immediate) {
             c = std::min(std::max(t, low), high) - clip.x;
             break;
         }
-        default: return;
+        default:
+            return;
     }
     if (immediate) {
         engine::Object& obj = panel->object();

@@ -35,8 +35,9 @@ struct CListViewItem {
 // Set mTargetItem, mPanel, mScrollView (and optionally mScrollbar) with the list's object (as a
 // scene or template builder does); Initialize() hooks the panel and the bar when the list is
 // created, and UpdateList() hooks a panel or bar set later. Rows are deep copies of the template,
-// so the row components a screen fills must be cloneable (engine::Cloneable). The owning screen sets EventUpdate and EventGetItemCount once, calls UpdateList(true)
-// when it opens and RefreshNotMove() or Refresh() when its data change.
+// so the row components a screen fills must be cloneable (engine::Cloneable). The owning screen sets
+// EventUpdate and EventGetItemCount once, calls UpdateList(true) when it opens and RefreshNotMove() or
+// Refresh() when its data change.
 //
 // Lists run along the scroll view's movement: Vertical (the default, also without a scroll view)
 // fills rows of ColumnCount cells top to bottom, Horizontal columns of RowCount cells left to
@@ -48,8 +49,8 @@ public:
     using CountHandler = std::function<int()>;
 
     // --- settings (set with the list's object) ---
-    glm::vec2 mItemSize{0.0f, 0.0f};  // (0, 0): taken from the template's widget bounds
-    glm::vec2 mPadding{0.0f, 0.0f};   // the gap between rows and between columns
+    glm::vec2 mItemSize{0.0f, 0.0f};          // (0, 0): taken from the template's widget bounds
+    glm::vec2 mPadding{0.0f, 0.0f};           // the gap between rows and between columns
     engine::Ref<engine::Object> mTargetItem;  // the row template; kept deactivated
     engine::Ref<engine::ui::Panel> mPanel;
     engine::Ref<engine::ui::ScrollView> mScrollView;
@@ -57,7 +58,7 @@ public:
     int mAddRowOrColumn = 3;
 
     // --- the callbacks of the owning screen ---
-    UpdateHandler EventUpdate;      // fills a row for an item
+    UpdateHandler EventUpdate;       // fills a row for an item
     CountHandler EventGetItemCount;  // the number of items (0 when not set)
 
     // --- state of the pool (written by UpdateList) ---

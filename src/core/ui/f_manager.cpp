@@ -2,9 +2,9 @@
 
 #include "core/app_mgr.h"
 #include "core/qlog.h"
+#include "engine/clip_player.h"
 #include "engine/object.h"
 #include "engine/template_registry.h"
-#include "engine/clip_player.h"
 #include "engine/world.h"
 
 namespace quor {
@@ -22,8 +22,8 @@ void FManager::RegisterScreens() {
         if (it != UIComponentDic_.end() && it->second.Get() != &o) {
             // Names are unique under one manager: the second object of a name stays out of the
             // registry (and keeps its activity); the screens after it still register.
-            QLOG(Level1, "FManager {}: a second screen named \"{}\" ({}) is not registered", object().name(), o.name(),
-                 o.Path());
+            QLOG(Level1, "FManager {}: a second screen named \"{}\" ({}) is not registered", object().name(),
+                 o.name(), o.Path());
             continue;
         }
         UIComponentDic_[o.name()] = &o;
@@ -122,12 +122,13 @@ void FManager::HideAll() {
 }
 
 void FManager::HideAll(TYPE type) {
-    HideWhere([](const FComponent* s, TYPE t, const FComponent*) { return s && s->Type == t; }, type, nullptr);
+    HideWhere([](const FComponent* s, TYPE t, const FComponent*) { return s && s->Type == t; }, type,
+              nullptr);
 }
 
 void FManager::HideAll(TYPE type, const FComponent* keep) {
-    HideWhere([](const FComponent* s, TYPE t, const FComponent* k) { return s && s->Type == t && s != k; }, type,
-              keep);
+    HideWhere([](const FComponent* s, TYPE t, const FComponent* k) { return s && s->Type == t && s != k; },
+              type, keep);
 }
 
 }  // namespace quor

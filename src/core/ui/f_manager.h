@@ -77,7 +77,8 @@ private:
     static T* ComponentOf(engine::Object* o) {
         return o->GetComponent<T>();
     }
-    void HideWhere(bool (*pred)(const FComponent*, TYPE, const FComponent*), TYPE type, const FComponent* keep);
+    void HideWhere(bool (*pred)(const FComponent*, TYPE, const FComponent*), TYPE type,
+                   const FComponent* keep);
 
     std::map<std::string, engine::Ref<engine::Object>, std::less<>> UIComponentDic_;
 };

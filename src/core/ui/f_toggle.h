@@ -17,7 +17,7 @@ namespace quor {
 // The state objects that carry a button are bound to OnClickToggle when the toggle is created.
 class FToggle : public engine::Component {
 public:
-    OnEventTabSelect EventCallBack;                   // optional veto
+    OnEventTabSelect EventCallBack;                     // optional veto
     std::vector<engine::Ref<engine::Object>> kBtnList;  // one object per state
     int kSelect = 0;
 

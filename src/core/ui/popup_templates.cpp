@@ -60,8 +60,8 @@ ui::Label* AddLabel(World& w, Object* parent, const std::string& name, float y, 
 }
 
 // A button with a caption label "Label" below it; the click runs `action`.
-ui::Button* AddButton(World& w, Object* parent, const std::string& name, float x, float y, std::function<void()> action,
-                      bool escape, ui::Label** caption = nullptr) {
+ui::Button* AddButton(World& w, Object* parent, const std::string& name, float x, float y,
+                      std::function<void()> action, bool escape, ui::Label** caption = nullptr) {
     Object* o = w.CreateObject(name, parent);
     o->SetLocalPosition({x, y, 0.0f});
     auto* sprite = o->AddComponent<ui::Sprite>();
@@ -127,9 +127,12 @@ Object* BuildMessage(World& w) {
     auto* popup = root->AddComponent<UIMessagePopup>();
     engine::Ref<UIMessagePopup> ref = popup;
     ui::Label *ok = nullptr, *yes = nullptr, *no = nullptr;
-    popup->kOKBtn = AddButton(w, root, "BtnOK", 0.0f, -130.0f, Bind(ref, &UIMessagePopup::OnClickOK), true, &ok);
-    popup->kYesBtn = AddButton(w, root, "BtnYes", -150.0f, -130.0f, Bind(ref, &UIMessagePopup::OnClickYes), false, &yes);
-    popup->kNoBtn = AddButton(w, root, "BtnNo", 150.0f, -130.0f, Bind(ref, &UIMessagePopup::OnClickNo), true, &no);
+    popup->kOKBtn =
+        AddButton(w, root, "BtnOK", 0.0f, -130.0f, Bind(ref, &UIMessagePopup::OnClickOK), true, &ok);
+    popup->kYesBtn =
+        AddButton(w, root, "BtnYes", -150.0f, -130.0f, Bind(ref, &UIMessagePopup::OnClickYes), false, &yes);
+    popup->kNoBtn =
+        AddButton(w, root, "BtnNo", 150.0f, -130.0f, Bind(ref, &UIMessagePopup::OnClickNo), true, &no);
     popup->kTitle = title;
     popup->kText = text;
     popup->kOKLabel = ok;
@@ -173,7 +176,8 @@ Object* BuildLoading(World& w) {
 
 void PopupTemplates::Register(engine::TemplateRegistry& templates) {
     for (const char* name : {"YesNoPopup", "GameYesNoPopup"})
-        templates.Register(name, [n = std::string(name)](World& w, const nlohmann::json&) { return BuildYesNo(w, n); });
+        templates.Register(
+            name, [n = std::string(name)](World& w, const nlohmann::json&) { return BuildYesNo(w, n); });
     for (const char* name : {"InformationPopup", "GameInformationPopup"})
         templates.Register(name, [n = std::string(name)](World& w, const nlohmann::json&) {
             return BuildInformation(w, n, true);

@@ -27,6 +27,8 @@ void ScreenFramework::Install() {
     };
 }
 
-void ScreenFramework::RegisterTemplates(engine::TemplateRegistry& templates) { PopupTemplates::Register(templates); }
+void ScreenFramework::RegisterTemplates(engine::TemplateRegistry& templates) {
+    PopupTemplates::Register(templates);
+}
 
 }  // namespace quor

@@ -52,7 +52,8 @@ void UIAspectRatioFitter::ApplyAspect() {
     const engine::ui::Root* root = engine::ui::Root::Find(object());
     if (!root) return;
     const engine::Platform& platform = engine::CurrentPlatform();
-    const float A = static_cast<float>(platform.screen_width()) / static_cast<float>(platform.screen_height());
+    const float A =
+        static_cast<float>(platform.screen_width()) / static_cast<float>(platform.screen_height());
     const float D = static_cast<float>(root->ManualWidth()) / static_cast<float>(root->ManualHeight());
     const float k = A / D;
     const glm::vec3& s = myLocalScale;
@@ -92,7 +93,8 @@ void UIAspectRatioFitter::ApplyAspect() {
 }
 
 void UIAspectRatioFitter::CancelAspect() {
-    if (engine::ui::Panel* panel = SoftClipPanel(object()); panel && scaleMode == ScaleMode::HeightControlsWidth) {
+    if (engine::ui::Panel* panel = SoftClipPanel(object());
+        panel && scaleMode == ScaleMode::HeightControlsWidth) {
         if (engine::Object* parent = object().Parent()) parent->SetLocalScale(glm::vec3(1.0f));
         if (const engine::ui::Root* root = engine::ui::Root::Find(object())) {
             const glm::vec4 base = panel->BaseClipRegion();

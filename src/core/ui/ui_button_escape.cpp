@@ -19,7 +19,8 @@ std::vector<engine::Ref<UIButtonEscape>>& Stack() {
 
 void Prune() {
     auto& s = Stack();
-    s.erase(std::remove_if(s.begin(), s.end(), [](const auto& r) { return !r || r->IsBeingDestroyed(); }), s.end());
+    s.erase(std::remove_if(s.begin(), s.end(), [](const auto& r) { return !r || r->IsBeingDestroyed(); }),
+            s.end());
 }
 
 bool InStack(const UIButtonEscape* e) {

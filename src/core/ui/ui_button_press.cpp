@@ -4,8 +4,8 @@
 
 #include "engine/object.h"
 #include "engine/scheduler.h"
-#include "engine/world.h"
 #include "engine/ui/button.h"
+#include "engine/world.h"
 
 namespace quor {
 

@@ -3,15 +3,17 @@
 #include <algorithm>
 
 #include "engine/object.h"
-#include "engine/scheduler.h"
-#include "engine/world.h"
 #include "engine/ref.h"
+#include "engine/scheduler.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/texture.h"
+#include "engine/world.h"
 
 namespace quor {
 
-bool UIExTimeFillAmount::IsFilling() const { return routine_ != 0 && world().scheduler().IsRunning(routine_); }
+bool UIExTimeFillAmount::IsFilling() const {
+    return routine_ != 0 && world().scheduler().IsRunning(routine_);
+}
 
 void UIExTimeFillAmount::SetFillAmountTime(float target) {
     target = std::clamp(target, 0.0f, 1.0f);

@@ -98,8 +98,8 @@ void MessagePopup::OK(int32_t titleId, int32_t textId, UIMessagePopup::OnClickOK
     LobbyUIManager* lobby = LobbyUIManager::Instance();
     if (!lobby) return;
     if (auto* popup = lobby->GetUI<UIMessagePopup>("MessagePopup"))
-        popup->InitMessagePopupOK(UIText::GetOrEmpty(titleId), UIText::GetOrEmpty(textId), UIText::GetOrEmpty(1),
-                                  std::move(ok));
+        popup->InitMessagePopupOK(UIText::GetOrEmpty(titleId), UIText::GetOrEmpty(textId),
+                                  UIText::GetOrEmpty(1), std::move(ok));
 }
 
 }  // namespace quor

@@ -10,22 +10,42 @@ namespace quor {
 namespace {
 
 constexpr std::array<const char*, UIParameter::kKeyCount> kNames = {
-    "None",          "Select_AccountSlot",        "Select_CharSlot",
-    "Select_StageLevel", "Select_MItemInven",     "Reward_TableID",
-    "Force",         "Hidden_TableID",            "Input_ID",
-    "Input_PWD",     "Dungeon_Win",               "Reward_AddDungeonCoin",
-    "Variable_Item", "Reward_AddDungeonCoinType", "UUID",
-    "Before_Select_StageLevel", "LoopNum",        "LoopIndex",
-    "Mobile_Point",  "TableStageLevel",           "Select_StageLevelOld",
-    "KillMonsterCount", "LastTowerFail",          "BrixaLogin",
+    "None",
+    "Select_AccountSlot",
+    "Select_CharSlot",
+    "Select_StageLevel",
+    "Select_MItemInven",
+    "Reward_TableID",
+    "Force",
+    "Hidden_TableID",
+    "Input_ID",
+    "Input_PWD",
+    "Dungeon_Win",
+    "Reward_AddDungeonCoin",
+    "Variable_Item",
+    "Reward_AddDungeonCoinType",
+    "UUID",
+    "Before_Select_StageLevel",
+    "LoopNum",
+    "LoopIndex",
+    "Mobile_Point",
+    "TableStageLevel",
+    "Select_StageLevelOld",
+    "KillMonsterCount",
+    "LastTowerFail",
+    "BrixaLogin",
 };
 
 const char* TypeName(const UIParameter::Value& v) {
     switch (v.index()) {
-        case 0: return "int";
-        case 1: return "text";
-        case 2: return "eDungeonWin";
-        default: return "eVariableSendTime";
+        case 0:
+            return "int";
+        case 1:
+            return "text";
+        case 2:
+            return "eDungeonWin";
+        default:
+            return "eVariableSendTime";
     }
 }
 

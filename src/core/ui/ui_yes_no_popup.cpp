@@ -145,7 +145,8 @@ void UIYesNoPopup::RunOkAction(BackState s) {
             params.SetParameter(P::Dungeon_Win, eDungeonWin::None);
             if (ServerConnectionOn(app) && !(app && app->FreeMode)) {
                 if (GameTypeOf(app) == eGameType::DivazudeDevud) {
-                    if (engine::Component* area = app->CURRENT_BATTLE_MANAGER()) Call(svc.sendTowerSync, area, 0);
+                    if (engine::Component* area = app->CURRENT_BATTLE_MANAGER())
+                        Call(svc.sendTowerSync, area, 0);
                     Call(svc.sendTowerExit);
                 } else if (GameTypeOf(app) == eGameType::ZyrQira2) {
                     Call(svc.sendDungeonExit);

@@ -13,124 +13,125 @@
 namespace engine::ui {
 
 std::vector<UiCamera*> EventSystem::SortedCameras() const {
-  std::vector<UiCamera*> cams;
-  for (UiCamera* c : world().FindComponents<UiCamera>())
-    if (c->IsActiveAndEnabled()) cams.push_back(c);
-  std::stable_sort(cams.begin(), cams.end(), [](const UiCamera* a, const UiCamera* b) { return a->Depth() > b->Depth(); });
-  return cams;
+    std::vector<UiCamera*> cams;
+    for (UiCamera* c : world().FindComponents<UiCamera>())
+        if (c->IsActiveAndEnabled()) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](const UiCamera* a, const UiCamera* b) { return a->Depth() > b->Depth(); });
+    return cams;
 }
 
 PointerTarget* EventSystem::Hit(const UiCamera& cam, glm::vec2 screen) const {
-  const glm::vec2 p = cam.ScreenToWorld(screen);
-  PointerTarget* best = nullptr;
-  std::tuple<int, int> best_key{0, 0};
-  // FindComponents walks in hierarchy order, so ">=" lets the later one win a tie.
-  for (PointerTarget* t : world().FindComponents<PointerTarget>()) {
-    if (!t->IsActiveAndEnabled()) continue;
-    const Object& obj = t->object();
-    if (!cam.SeesLayer(obj.layer())) continue;
-    const Widget* w = obj.GetComponent<Widget>();
-    if (!w || !w->WorldRect().Contains(p)) continue;
-    const Panel* panel = w->OwnerPanel();
-    if (panel && !panel->IsVisible(p)) continue;
-    std::tuple<int, int> key{panel ? panel->Depth() : 0, w->Depth()};
-    if (!best || key >= best_key) {
-      best = t;
-      best_key = key;
+    const glm::vec2 p = cam.ScreenToWorld(screen);
+    PointerTarget* best = nullptr;
+    std::tuple<int, int> best_key{0, 0};
+    // FindComponents walks in hierarchy order, so ">=" lets the later one win a tie.
+    for (PointerTarget* t : world().FindComponents<PointerTarget>()) {
+        if (!t->IsActiveAndEnabled()) continue;
+        const Object& obj = t->object();
+        if (!cam.SeesLayer(obj.layer())) continue;
+        const Widget* w = obj.GetComponent<Widget>();
+        if (!w || !w->WorldRect().Contains(p)) continue;
+        const Panel* panel = w->OwnerPanel();
+        if (panel && !panel->IsVisible(p)) continue;
+        std::tuple<int, int> key{panel ? panel->Depth() : 0, w->Depth()};
+        if (!best || key >= best_key) {
+            best = t;
+            best_key = key;
+        }
     }
-  }
-  return best;
+    return best;
 }
 
 PointerTarget* EventSystem::RaycastTarget(glm::vec2 screen) const {
-  for (UiCamera* cam : SortedCameras())
-    if (PointerTarget* t = Hit(*cam, screen)) return t;
-  return nullptr;
+    for (UiCamera* cam : SortedCameras())
+        if (PointerTarget* t = Hit(*cam, screen)) return t;
+    return nullptr;
 }
 
 Object* EventSystem::Raycast(glm::vec2 screen) const {
-  PointerTarget* t = RaycastTarget(screen);
-  return t ? &t->object() : nullptr;
+    PointerTarget* t = RaycastTarget(screen);
+    return t ? &t->object() : nullptr;
 }
 
 namespace {
 // Every pointer target on the object, so a button and a toggle on one object both hear it.
 template <class F>
 void ForTargets(Object* obj, F&& f) {
-  if (!obj) return;
-  for (PointerTarget* t : obj->GetComponents<PointerTarget>())
-    if (t->IsActiveAndEnabled()) f(*t);
+    if (!obj) return;
+    for (PointerTarget* t : obj->GetComponents<PointerTarget>())
+        if (t->IsActiveAndEnabled()) f(*t);
 }
 }  // namespace
 
 Object* EventSystem::PointerDown(glm::vec2 screen) {
-  Object* hit = Raycast(screen);
-  pressed_ = hit;
-  ForTargets(hit, [](PointerTarget& t) { t.OnPointerPress(true); });
-  return hit;
+    Object* hit = Raycast(screen);
+    pressed_ = hit;
+    ForTargets(hit, [](PointerTarget& t) { t.OnPointerPress(true); });
+    return hit;
 }
 
 Object* EventSystem::PointerUp(glm::vec2 screen) {
-  Object* hit = Raycast(screen);
-  Ref<Object> pressed = pressed_;
-  pressed_.Reset();
-  ForTargets(pressed.Get(), [](PointerTarget& t) { t.OnPointerPress(false); });
-  // A release handler may have destroyed or hidden the object: read the handle again.
-  if (Object* still = pressed.Get(); still && still == hit) {
-    ForTargets(still, [](PointerTarget& t) { t.OnPointerClick(); });
-  }
-  return hit;
+    Object* hit = Raycast(screen);
+    Ref<Object> pressed = pressed_;
+    pressed_.Reset();
+    ForTargets(pressed.Get(), [](PointerTarget& t) { t.OnPointerPress(false); });
+    // A release handler may have destroyed or hidden the object: read the handle again.
+    if (Object* still = pressed.Get(); still && still == hit) {
+        ForTargets(still, [](PointerTarget& t) { t.OnPointerClick(); });
+    }
+    return hit;
 }
 
 Object* EventSystem::PointerMove(glm::vec2 screen) {
-  Object* hit = Raycast(screen);
-  Object* old = hovered_.Get();
-  if (old != hit) {
-    ForTargets(old, [](PointerTarget& t) { t.OnPointerHover(false); });
-    hovered_ = hit;
-    ForTargets(hit, [](PointerTarget& t) { t.OnPointerHover(true); });
-  }
-  return hit;
+    Object* hit = Raycast(screen);
+    Object* old = hovered_.Get();
+    if (old != hit) {
+        ForTargets(old, [](PointerTarget& t) { t.OnPointerHover(false); });
+        hovered_ = hit;
+        ForTargets(hit, [](PointerTarget& t) { t.OnPointerHover(true); });
+    }
+    return hit;
 }
 
 Object* EventSystem::Tap(glm::vec2 screen) {
-  PointerDown(screen);
-  return PointerUp(screen);
+    PointerDown(screen);
+    return PointerUp(screen);
 }
 
 void EventSystem::OnCreate() {
-  Ref<EventSystem> self = this;
-  input_hook_ = world().AddStageHook(FrameStage::kInput, [self] {
-    if (EventSystem* es = self.Get()) es->TakeInput();
-  });
+    Ref<EventSystem> self = this;
+    input_hook_ = world().AddStageHook(FrameStage::kInput, [self] {
+        if (EventSystem* es = self.Get()) es->TakeInput();
+    });
 }
 
 void EventSystem::OnDestroyed() {
-  if (input_hook_) world().RemoveStageHook(input_hook_);
-  input_hook_ = 0;
+    if (input_hook_) world().RemoveStageHook(input_hook_);
+    input_hook_ = 0;
 }
 
 void EventSystem::TakeInput() {
-  if (!back_queued_) return;
-  back_queued_ = false;
-  back_down_ = true;
-  back_frame_ = world().clock().FrameCount();
-  const std::vector<BackHandler> handlers = back_handlers_;
-  for (const auto& h : handlers)
-    if (h) h();
+    if (!back_queued_) return;
+    back_queued_ = false;
+    back_down_ = true;
+    back_frame_ = world().clock().FrameCount();
+    const std::vector<BackHandler> handlers = back_handlers_;
+    for (const auto& h : handlers)
+        if (h) h();
 }
 
 bool EventSystem::BackKeyDown() const { return back_down_ && back_frame_ == world().clock().FrameCount(); }
 
 bool EventSystem::ScreenPointOf(const Object& obj, glm::vec2& out) const {
-  const Widget* w = obj.GetComponent<Widget>();
-  if (!w) return false;
-  for (UiCamera* cam : SortedCameras()) {
-    if (!cam->SeesLayer(obj.layer())) continue;
-    out = cam->WorldToScreen(w->WorldRect().Center());
-    return true;
-  }
-  return false;
+    const Widget* w = obj.GetComponent<Widget>();
+    if (!w) return false;
+    for (UiCamera* cam : SortedCameras()) {
+        if (!cam->SeesLayer(obj.layer())) continue;
+        out = cam->WorldToScreen(w->WorldRect().Center());
+        return true;
+    }
+    return false;
 }
 
 }  // namespace engine::ui

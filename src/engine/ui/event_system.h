@@ -34,49 +34,49 @@ class UiCamera;
 // run (in the order added) and BackKeyDown() is true for that frame.
 class EventSystem : public Cloneable<EventSystem> {
 public:
-  using BackHandler = std::function<void()>;
+    using BackHandler = std::function<void()>;
 
-  // The object the pointer would hit (nullptr when none).
-  Object* Raycast(glm::vec2 screen) const;
-  PointerTarget* RaycastTarget(glm::vec2 screen) const;
+    // The object the pointer would hit (nullptr when none).
+    Object* Raycast(glm::vec2 screen) const;
+    PointerTarget* RaycastTarget(glm::vec2 screen) const;
 
-  // Return the object hit (nullptr when none).
-  Object* PointerDown(glm::vec2 screen);
-  Object* PointerUp(glm::vec2 screen);
-  Object* PointerMove(glm::vec2 screen);
-  // Down and up at the same place.
-  Object* Tap(glm::vec2 screen);
+    // Return the object hit (nullptr when none).
+    Object* PointerDown(glm::vec2 screen);
+    Object* PointerUp(glm::vec2 screen);
+    Object* PointerMove(glm::vec2 screen);
+    // Down and up at the same place.
+    Object* Tap(glm::vec2 screen);
 
-  Object* Pressed() const { return pressed_.Get(); }
-  Object* Hovered() const { return hovered_.Get(); }
+    Object* Pressed() const { return pressed_.Get(); }
+    Object* Hovered() const { return hovered_.Get(); }
 
-  void AddBackHandler(BackHandler h) { back_handlers_.push_back(std::move(h)); }
-  void ClearBackHandlers() { back_handlers_.clear(); }
-  // The back (escape) key went down; taken at the next frame's input stage.
-  void PressBackKey() { back_queued_ = true; }
-  // Whether the back key went down in the current frame.
-  bool BackKeyDown() const;
+    void AddBackHandler(BackHandler h) { back_handlers_.push_back(std::move(h)); }
+    void ClearBackHandlers() { back_handlers_.clear(); }
+    // The back (escape) key went down; taken at the next frame's input stage.
+    void PressBackKey() { back_queued_ = true; }
+    // Whether the back key went down in the current frame.
+    bool BackKeyDown() const;
 
-  void OnCreate() override;
-  void OnDestroyed() override;
+    void OnCreate() override;
+    void OnDestroyed() override;
 
-  // Screen point at the centre of an object's widget as seen by the first camera that sees the
-  // object's layer (for drivers that tap by object). False when there is no widget or camera.
-  bool ScreenPointOf(const Object& obj, glm::vec2& out) const;
+    // Screen point at the centre of an object's widget as seen by the first camera that sees the
+    // object's layer (for drivers that tap by object). False when there is no widget or camera.
+    bool ScreenPointOf(const Object& obj, glm::vec2& out) const;
 
 private:
-  std::vector<UiCamera*> SortedCameras() const;
-  PointerTarget* Hit(const UiCamera& cam, glm::vec2 screen) const;
+    std::vector<UiCamera*> SortedCameras() const;
+    PointerTarget* Hit(const UiCamera& cam, glm::vec2 screen) const;
 
-  Ref<Object> pressed_;
-  Ref<Object> hovered_;
-  std::vector<BackHandler> back_handlers_;
-  void TakeInput();
+    Ref<Object> pressed_;
+    Ref<Object> hovered_;
+    std::vector<BackHandler> back_handlers_;
+    void TakeInput();
 
-  bool back_queued_ = false;
-  bool back_down_ = false;
-  std::uint64_t back_frame_ = 0;
-  int input_hook_ = 0;
+    bool back_queued_ = false;
+    bool back_down_ = false;
+    std::uint64_t back_frame_ = 0;
+    int input_hook_ = 0;
 };
 
 }  // namespace engine::ui

@@ -9,24 +9,24 @@
 namespace engine::ui {
 
 ImmediateGui& ImmediateGui::Of(World& world) {
-  // Searched among inactive objects too: the GUI object is never deactivated, but stay safe.
-  for (Object* r : world.Roots())
-    if (!r->IsBeingDestroyed())
-      if (auto* g = r->GetComponent<ImmediateGui>()) return *g;
-  Object* o = world.CreateObject("[ImmediateGui]");
-  world.DontDestroyOnLoad(o);
-  return *o->AddComponent<ImmediateGui>();
+    // Searched among inactive objects too: the GUI object is never deactivated, but stay safe.
+    for (Object* r : world.Roots())
+        if (!r->IsBeingDestroyed())
+            if (auto* g = r->GetComponent<ImmediateGui>()) return *g;
+    Object* o = world.CreateObject("[ImmediateGui]");
+    world.DontDestroyOnLoad(o);
+    return *o->AddComponent<ImmediateGui>();
 }
 
 void ImmediateGui::Record(Kind kind, Area r, std::string_view caption, std::string value) {
-  current_.push_back({kind, {r.x, r.y, r.x + r.w, r.y + r.h}, StripMarkup(caption), std::move(value)});
+    current_.push_back({kind, {r.x, r.y, r.x + r.w, r.y + r.h}, StripMarkup(caption), std::move(value)});
 }
 
 bool ImmediateGui::TakePress(const std::string& caption) {
-  auto it = std::find(presses_.begin(), presses_.end(), caption);
-  if (it == presses_.end()) return false;
-  presses_.erase(it);
-  return true;
+    auto it = std::find(presses_.begin(), presses_.end(), caption);
+    if (it == presses_.end()) return false;
+    presses_.erase(it);
+    return true;
 }
 
 void ImmediateGui::Label(Area r, std::string_view text) { Record(Kind::Label, r, text, {}); }
@@ -34,52 +34,52 @@ void ImmediateGui::Label(Area r, std::string_view text) { Record(Kind::Label, r,
 void ImmediateGui::Box(Area r, std::string_view text) { Record(Kind::Box, r, text, {}); }
 
 bool ImmediateGui::Button(Area r, std::string_view caption) {
-  Record(Kind::Button, r, caption, {});
-  return TakePress(current_.back().caption);
+    Record(Kind::Button, r, caption, {});
+    return TakePress(current_.back().caption);
 }
 
 bool ImmediateGui::Toggle(Area r, bool value, std::string_view caption) {
-  if (TakePress(StripMarkup(caption))) value = !value;
-  Record(Kind::Toggle, r, caption, std::string(1, value ? '1' : '0'));
-  return value;
+    if (TakePress(StripMarkup(caption))) value = !value;
+    Record(Kind::Toggle, r, caption, std::string(1, value ? '1' : '0'));
+    return value;
 }
 
 std::string ImmediateGui::TextField(Area r, std::string_view name, std::string_view value) {
-  std::string v(value);
-  auto it = std::find_if(typed_.begin(), typed_.end(), [&](const auto& t) { return t.first == name; });
-  if (it != typed_.end()) {
-    v = it->second;
-    typed_.erase(it);
-  }
-  Record(Kind::TextField, r, name, v);
-  return v;
+    std::string v(value);
+    auto it = std::find_if(typed_.begin(), typed_.end(), [&](const auto& t) { return t.first == name; });
+    if (it != typed_.end()) {
+        v = it->second;
+        typed_.erase(it);
+    }
+    Record(Kind::TextField, r, name, v);
+    return v;
 }
 
 void ImmediateGui::TypeInto(std::string_view name, std::string_view text) {
-  typed_.emplace_back(std::string(name), std::string(text));
+    typed_.emplace_back(std::string(name), std::string(text));
 }
 
 void ImmediateGui::BeginPass() {
-  in_pass_ = true;
-  current_.clear();
+    in_pass_ = true;
+    current_.clear();
 }
 
 void ImmediateGui::EndPass() {
-  in_pass_ = false;
-  last_ = std::move(current_);
-  current_.clear();
+    in_pass_ = false;
+    last_ = std::move(current_);
+    current_.clear();
 }
 
 void ImmediateGui::DrawPass() {
-  BeginPass();
-  world().DebugDraw();
-  EndPass();
+    BeginPass();
+    world().DebugDraw();
+    EndPass();
 }
 
 const ImmediateGui::Control* ImmediateGui::Find(std::string_view caption) const {
-  for (const auto& c : last_)
-    if (c.caption == caption) return &c;
-  return nullptr;
+    for (const auto& c : last_)
+        if (c.caption == caption) return &c;
+    return nullptr;
 }
 
 }  // namespace engine::ui

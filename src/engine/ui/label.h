@@ -19,57 +19,57 @@ namespace engine::ui {
 //   ResizeHeight:  the text wraps at the widget width and the widget takes its height.
 class Label : public Cloneable<Label, Widget> {
 public:
-  enum class Overflow { ShrinkContent, ClampContent, ResizeFreely, ResizeHeight };
+    enum class Overflow { ShrinkContent, ClampContent, ResizeFreely, ResizeHeight };
 
-  const std::string& Text() const { return text_; }
-  void SetText(std::string text);
-  // The text as shown: without its markup (the text itself when markup is off).
-  std::string PlainText() const { return ShownText(); }
-  // Styled runs of the text; the label's colour is the base colour.
-  std::vector<TextRun> Runs() const { return ParseMarkup(text_, GetColor()); }
-  bool SupportsMarkup() const { return markup_; }
-  // Without markup support, tags are shown as they are (PlainText() is then the text itself).
-  void SetSupportsMarkup(bool on);
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text);
+    // The text as shown: without its markup (the text itself when markup is off).
+    std::string PlainText() const { return ShownText(); }
+    // Styled runs of the text; the label's colour is the base colour.
+    std::vector<TextRun> Runs() const { return ParseMarkup(text_, GetColor()); }
+    bool SupportsMarkup() const { return markup_; }
+    // Without markup support, tags are shown as they are (PlainText() is then the text itself).
+    void SetSupportsMarkup(bool on);
 
-  const std::string& FontName() const { return font_name_; }
-  void SetFontName(std::string name) { font_name_ = std::move(name); }
-  int FontSize() const { return font_size_; }
-  // Values below 1 are stored as 1.
-  void SetFontSize(int size);
-  float SpacingX() const { return spacing_x_; }
-  float SpacingY() const { return spacing_y_; }
-  void SetSpacing(float x, float y);
-  Overflow GetOverflow() const { return overflow_; }
-  void SetOverflow(Overflow o);
-  // 0: any number of lines.
-  int MaxLineCount() const { return max_lines_; }
-  void SetMaxLineCount(int n);
+    const std::string& FontName() const { return font_name_; }
+    void SetFontName(std::string name) { font_name_ = std::move(name); }
+    int FontSize() const { return font_size_; }
+    // Values below 1 are stored as 1.
+    void SetFontSize(int size);
+    float SpacingX() const { return spacing_x_; }
+    float SpacingY() const { return spacing_y_; }
+    void SetSpacing(float x, float y);
+    Overflow GetOverflow() const { return overflow_; }
+    void SetOverflow(Overflow o);
+    // 0: any number of lines.
+    int MaxLineCount() const { return max_lines_; }
+    void SetMaxLineCount(int n);
 
-  // The font size the text is shown with (lower than FontSize() when shrunk).
-  int EffectiveFontSize() const { return effective_size_; }
-  // The lines as shown (plain text, wrapped and clamped as the overflow mode says).
-  const std::vector<std::string>& ProcessedLines() const { return lines_; }
-  // The size of the shown text.
-  TextSize MeasuredSize() const { return measured_; }
+    // The font size the text is shown with (lower than FontSize() when shrunk).
+    int EffectiveFontSize() const { return effective_size_; }
+    // The lines as shown (plain text, wrapped and clamped as the overflow mode says).
+    const std::vector<std::string>& ProcessedLines() const { return lines_; }
+    // The size of the shown text.
+    TextSize MeasuredSize() const { return measured_; }
 
-  // Re-runs the layout after a size change made from outside (SetWidth etc.).
-  void Relayout() { Layout(); }
+    // Re-runs the layout after a size change made from outside (SetWidth etc.).
+    void Relayout() { Layout(); }
 
 private:
-  void Layout();
-  std::string ShownText() const { return markup_ ? StripMarkup(text_) : text_; }
+    void Layout();
+    std::string ShownText() const { return markup_ ? StripMarkup(text_) : text_; }
 
-  std::string text_;
-  bool markup_ = true;
-  std::string font_name_;
-  int font_size_ = 16;
-  float spacing_x_ = 0.0f;
-  float spacing_y_ = 0.0f;
-  Overflow overflow_ = Overflow::ShrinkContent;
-  int max_lines_ = 0;
-  int effective_size_ = 16;
-  std::vector<std::string> lines_;
-  TextSize measured_;
+    std::string text_;
+    bool markup_ = true;
+    std::string font_name_;
+    int font_size_ = 16;
+    float spacing_x_ = 0.0f;
+    float spacing_y_ = 0.0f;
+    Overflow overflow_ = Overflow::ShrinkContent;
+    int max_lines_ = 0;
+    int effective_size_ = 16;
+    std::vector<std::string> lines_;
+    TextSize measured_;
 };
 
 }  // namespace engine::ui

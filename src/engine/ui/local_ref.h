@@ -13,27 +13,27 @@ namespace engine::ui {
 template <class T>
 class LocalRef {
 public:
-  void Set(const Object& owner, T* target) {
-    ref_ = target;
-    relative_ = false;
-    path_.clear();
-    if (!target) return;
-    const Object* o = &static_cast<const Component*>(target)->object();
-    if (!o->IsChildOf(&owner)) return;
-    relative_ = true;
-    for (; o != &owner; o = o->Parent()) path_ = o->name() + (path_.empty() ? "" : "/" + path_);
-  }
-  T* Get(const Object& owner) const {
-    if (!relative_) return ref_.Get();
-    const Object* o = path_.empty() ? &owner : owner.FindChild(path_);
-    return o ? o->GetComponent<T>() : nullptr;
-  }
-  bool IsSet() const { return relative_ || ref_.Get() != nullptr; }
+    void Set(const Object& owner, T* target) {
+        ref_ = target;
+        relative_ = false;
+        path_.clear();
+        if (!target) return;
+        const Object* o = &static_cast<const Component*>(target)->object();
+        if (!o->IsChildOf(&owner)) return;
+        relative_ = true;
+        for (; o != &owner; o = o->Parent()) path_ = o->name() + (path_.empty() ? "" : "/" + path_);
+    }
+    T* Get(const Object& owner) const {
+        if (!relative_) return ref_.Get();
+        const Object* o = path_.empty() ? &owner : owner.FindChild(path_);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    bool IsSet() const { return relative_ || ref_.Get() != nullptr; }
 
 private:
-  Ref<T> ref_;
-  bool relative_ = false;
-  std::string path_;
+    Ref<T> ref_;
+    bool relative_ = false;
+    std::string path_;
 };
 
 }  // namespace engine::ui

@@ -10,11 +10,11 @@ namespace engine::ui {
 
 // One stretch of label text with the same look.
 struct TextRun {
-  std::string text;
-  Color color = Color::White();  // the label's colour unless a colour tag is open
-  bool bold = false;
+    std::string text;
+    Color color = Color::White();  // the label's colour unless a colour tag is open
+    bool bold = false;
 
-  friend bool operator==(const TextRun&, const TextRun&) = default;
+    friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
 // Label markup:

@@ -9,15 +9,15 @@ namespace engine::ui {
 // not enabled (SetIsEnabled(false)) still catches the pointer but ignores it.
 class PointerTarget : public Component {
 public:
-  bool IsEnabled() const { return is_enabled_ && enabled(); }
-  virtual void SetIsEnabled(bool on) { is_enabled_ = on; }
+    bool IsEnabled() const { return is_enabled_ && enabled(); }
+    virtual void SetIsEnabled(bool on) { is_enabled_ = on; }
 
-  virtual void OnPointerPress(bool /*down*/) {}
-  virtual void OnPointerClick() {}
-  virtual void OnPointerHover(bool /*over*/) {}
+    virtual void OnPointerPress(bool /*down*/) {}
+    virtual void OnPointerClick() {}
+    virtual void OnPointerHover(bool /*over*/) {}
 
 private:
-  bool is_enabled_ = true;
+    bool is_enabled_ = true;
 };
 
 }  // namespace engine::ui

@@ -18,24 +18,24 @@ namespace engine::ui {
 // the content slides under it. Runs the finish handler (once) on arrival.
 class SpringPanel : public Cloneable<SpringPanel> {
 public:
-  // Starts (or retargets) the spring on the panel object, adding the component when missing.
-  static SpringPanel* Begin(Object& panel_object, const glm::vec3& target, float strength);
+    // Starts (or retargets) the spring on the panel object, adding the component when missing.
+    static SpringPanel* Begin(Object& panel_object, const glm::vec3& target, float strength);
 
-  const glm::vec3& Target() const { return target_; }
-  float Strength() const { return strength_; }
-  bool IsRunning() const { return running_; }
-  void Stop() { running_ = false; }
-  void SetOnFinished(std::function<void()> f) { on_finished_ = std::move(f); }
+    const glm::vec3& Target() const { return target_; }
+    float Strength() const { return strength_; }
+    bool IsRunning() const { return running_; }
+    void Stop() { running_ = false; }
+    void SetOnFinished(std::function<void()> f) { on_finished_ = std::move(f); }
 
-  // One step of `seconds` (OnLateFrame calls it with the real delta).
-  void Advance(float seconds);
-  void OnLateFrame() override;
+    // One step of `seconds` (OnLateFrame calls it with the real delta).
+    void Advance(float seconds);
+    void OnLateFrame() override;
 
 private:
-  glm::vec3 target_{0.0f};
-  float strength_ = 10.0f;
-  bool running_ = false;
-  std::function<void()> on_finished_;
+    glm::vec3 target_{0.0f};
+    float strength_ = 10.0f;
+    bool running_ = false;
+    std::function<void()> on_finished_;
 };
 
 }  // namespace engine::ui

@@ -8,30 +8,30 @@ namespace engine::ui {
 namespace {
 
 const Root* FindRootFor(const Object& obj) {
-  if (const Root* r = Root::Find(obj)) return r;
-  return obj.world().FindComponent<Root>();
+    if (const Root* r = Root::Find(obj)) return r;
+    return obj.world().FindComponent<Root>();
 }
 
 }  // namespace
 
 glm::vec2 UiCamera::ScreenSize() const {
-  const Root* r = FindRootFor(object());
-  return r ? r->ScreenSize() : glm::vec2(1280.0f, 720.0f);
+    const Root* r = FindRootFor(object());
+    return r ? r->ScreenSize() : glm::vec2(1280.0f, 720.0f);
 }
 
 float UiCamera::UnitsPerPixel() const {
-  const Root* r = FindRootFor(object());
-  return r ? r->PixelSizeAdjustment() : 1.0f;
+    const Root* r = FindRootFor(object());
+    return r ? r->PixelSizeAdjustment() : 1.0f;
 }
 
 glm::vec2 UiCamera::ScreenToWorld(glm::vec2 screen) const {
-  glm::vec3 pos = object().Position();
-  return glm::vec2(pos.x, pos.y) + (screen - ScreenSize() * 0.5f) * UnitsPerPixel();
+    glm::vec3 pos = object().Position();
+    return glm::vec2(pos.x, pos.y) + (screen - ScreenSize() * 0.5f) * UnitsPerPixel();
 }
 
 glm::vec2 UiCamera::WorldToScreen(glm::vec2 world) const {
-  glm::vec3 pos = object().Position();
-  return (world - glm::vec2(pos.x, pos.y)) / UnitsPerPixel() + ScreenSize() * 0.5f;
+    glm::vec3 pos = object().Position();
+    return (world - glm::vec2(pos.x, pos.y)) / UnitsPerPixel() + ScreenSize() * 0.5f;
 }
 
 }  // namespace engine::ui

@@ -15,23 +15,23 @@ namespace engine::ui {
 // object layers (bit = 1 << layer) it sends pointer events to.
 class UiCamera : public Cloneable<UiCamera> {
 public:
-  int Depth() const { return depth_; }
-  void SetDepth(int d) { depth_ = d; }
-  std::uint32_t EventMask() const { return event_mask_; }
-  void SetEventMask(std::uint32_t mask) { event_mask_ = mask; }
-  bool SeesLayer(int layer) const {
-    return layer >= 0 && layer < 32 && (event_mask_ & (1u << static_cast<unsigned>(layer))) != 0;
-  }
+    int Depth() const { return depth_; }
+    void SetDepth(int d) { depth_ = d; }
+    std::uint32_t EventMask() const { return event_mask_; }
+    void SetEventMask(std::uint32_t mask) { event_mask_ = mask; }
+    bool SeesLayer(int layer) const {
+        return layer >= 0 && layer < 32 && (event_mask_ & (1u << static_cast<unsigned>(layer))) != 0;
+    }
 
-  glm::vec2 ScreenSize() const;
-  glm::vec2 ScreenToWorld(glm::vec2 screen) const;
-  glm::vec2 WorldToScreen(glm::vec2 world) const;
+    glm::vec2 ScreenSize() const;
+    glm::vec2 ScreenToWorld(glm::vec2 screen) const;
+    glm::vec2 WorldToScreen(glm::vec2 world) const;
 
 private:
-  float UnitsPerPixel() const;
+    float UnitsPerPixel() const;
 
-  int depth_ = 0;
-  std::uint32_t event_mask_ = 0xFFFFFFFFu;
+    int depth_ = 0;
+    std::uint32_t event_mask_ = 0xFFFFFFFFu;
 };
 
 }  // namespace engine::ui

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ui/ui_yes_no_popup.h"
-#include "modes/game_ui_manager.h"
 #include "lobby/lobby_ui_manager.h"
+#include "modes/game_ui_manager.h"
 #include "screen_fixture.h"
 
 namespace quor::testing_ui {
@@ -23,9 +23,9 @@ struct ClipCase {
     const char* name;
     std::vector<ScreenFixture::Clip> clips;
     bool animate;
-    bool playsOpen;         // a clip plays right after opening
-    bool closesAtOnce;      // inactive right after the close request
-    bool closeScheduled;    // a delayed OnClose is pending (no event in the clip)
+    bool playsOpen;       // a clip plays right after opening
+    bool closesAtOnce;    // inactive right after the close request
+    bool closeScheduled;  // a delayed OnClose is pending (no event in the clip)
 };
 
 class ClipTimingTest : public FComponentTest, public ::testing::WithParamInterface<ClipCase> {};
@@ -59,16 +59,18 @@ TEST_P(ClipTimingTest, OpenAndCloseFollowTheClips) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clips, ClipTimingTest,
-    ::testing::Values(ClipCase{"NoClip", {}, true, false, true, false},
-                      ClipCase{"OpenClipOnly", {{"Open", 0.3f}}, true, true, true, false},
-                      ClipCase{"OpenAndClose", {{"Open", 0.3f}, {"Close", 0.4f}}, true, true, false, true},
-                      ClipCase{"CloseClipWithOnCloseEvent", {{"Open", 0.3f}, {"Close", 0.4f, true}}, true, true,
-                               false, false},
-                      ClipCase{"NoAnimation", {{"Open", 0.3f}, {"Close", 0.4f}}, false, false, true, false}),
+    ::testing::Values(
+        ClipCase{"NoClip", {}, true, false, true, false},
+        ClipCase{"OpenClipOnly", {{"Open", 0.3f}}, true, true, true, false},
+        ClipCase{"OpenAndClose", {{"Open", 0.3f}, {"Close", 0.4f}}, true, true, false, true},
+        ClipCase{
+            "CloseClipWithOnCloseEvent", {{"Open", 0.3f}, {"Close", 0.4f, true}}, true, true, false, false},
+        ClipCase{"NoAnimation", {{"Open", 0.3f}, {"Close", 0.4f}}, false, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FComponentTest, ClipLengthsAndIndexedPlay) {
-    CountingScreen* s = MakeScreen(uiRoot, "Screen", TYPE::Panel, {{"Open", 0.3f}, {"Close", 0.4f}, {"Shake", 1.5f}});
+    CountingScreen* s =
+        MakeScreen(uiRoot, "Screen", TYPE::Panel, {{"Open", 0.3f}, {"Close", 0.4f}, {"Shake", 1.5f}});
     EXPECT_TRUE(s->bAniOpen);
     EXPECT_TRUE(s->bAniClose);
     EXPECT_EQ(s->AniNameList, (std::vector<std::string>{"Open", "Close", "Shake"}));
@@ -110,7 +112,8 @@ TEST_F(FComponentTest, WaitBeforeShowingAndReopenDuringClose) {
 
 TEST_F(FComponentTest, ReopenStopsACloseClipThatWouldCloseByItsEvent) {
     engine::Object* o = nullptr;
-    CountingScreen* s = MakeScreen(uiRoot, "Screen", TYPE::Panel, {{"Open", 0.2f}, {"Close", 0.4f, true}}, &o);
+    CountingScreen* s =
+        MakeScreen(uiRoot, "Screen", TYPE::Panel, {{"Open", 0.2f}, {"Close", 0.4f, true}}, &o);
     Run(0.3);
     s->SetUIActive(false, 0.0f, true);
     Run(0.1);

@@ -22,8 +22,8 @@ using Movement = engine::ui::ScrollView::Movement;
 struct ListSetup {
     Movement movement = Movement::Vertical;
     float clipW = 200, clipH = 300;
-    glm::vec2 item{100, 100};         // the template widget's size
-    glm::vec2 itemSize{0, 0};         // FList::mItemSize
+    glm::vec2 item{100, 100};  // the template widget's size
+    glm::vec2 itemSize{0, 0};  // FList::mItemSize
     glm::vec2 padding{0, 0};
     bool templateWidget = true;
     bool withBar = true;
@@ -146,9 +146,18 @@ TEST_F(FListTest, PoolSizeFollowsClipAndCellNotItemCount) {
         {"a part cell does not count", {.clipW = 250, .clipH = 350}, 40, 6, 2, 12},
         {"padding widens the cell", {.clipW = 230, .clipH = 300, .padding = {10, 10}}, 40, 5, 2, 10},
         {"fixed item size wins over the template",
-         {.clipW = 400, .clipH = 300, .itemSize = {50, 150}}, 100, 5, 8, 40},
+         {.clipW = 400, .clipH = 300, .itemSize = {50, 150}},
+         100,
+         5,
+         8,
+         40},
         {"grid of 4 columns", {.clipW = 400, .clipH = 200}, 100, 5, 4, 20},
-        {"horizontal: extra columns", {.movement = Movement::Horizontal, .clipW = 300, .clipH = 200}, 30, 2, 6, 12},
+        {"horizontal: extra columns",
+         {.movement = Movement::Horizontal, .clipW = 300, .clipH = 200},
+         30,
+         2,
+         6,
+         12},
         {"clip smaller than a cell", {.clipW = 50, .clipH = 50}, 10, 4, 1, 4},
         {"template without widgets: zero cell, one column", {.templateWidget = false}, 10, 4, 1, 4},
     };
@@ -299,7 +308,7 @@ TEST_F(FListTest, GridPlacesItemsInColumnsAndRecyclesWholeLines) {
     engine::Object* row4 = Rows()[4];
     EXPECT_EQ(row4->LocalPosition(), glm::vec3(0, 0, 0));
     EXPECT_FLOAT_EQ(list->ContentsSize(), 1000.0f);  // 10 lines, the last one part filled
-    ScrollDown(300);  // line 0 comes back below as items 18..20
+    ScrollDown(300);                                 // line 0 comes back below as items 18..20
     EXPECT_EQ(list->mListItem.front().mIndex, 3);
     EXPECT_EQ(list->mListItem.back().mIndex, 20);
     ScrollDown(2000);  // the last line: item 29 stays hidden
@@ -396,7 +405,8 @@ TEST_F(FListTest, FocusBringsTheItemsLineIntoView) {
     Make({});
     list->UpdateList(true);
     // Content 1300 high, window 300; the item's line ends at the top of the window.
-    const FocusCase cases[] = {{0, 0.0f}, {10, -500.0f}, {11, -500.0f}, {4, -200.0f}, {24, -1150.0f}, {0, 0.0f}};
+    const FocusCase cases[] = {{0, 0.0f},    {10, -500.0f},  {11, -500.0f},
+                               {4, -200.0f}, {24, -1150.0f}, {0, 0.0f}};
     for (const FocusCase& c : cases) {
         SCOPED_TRACE(c.index);
         list->SetFocus(c.index, true);

@@ -28,11 +28,15 @@ constexpr const char* kGame = "UI Root/GameUIManager/";
 class PopupTest : public ScreenFixture {
 protected:
     PopupTest() {
-        texts = {{1, "확인"}, {1036, "알림"}, {1911, "게임을 종료하시겠습니까?"}, {1947, "강화에 실패했습니다."},
+        texts = {{1, "확인"},
+                 {1036, "알림"},
+                 {1911, "게임을 종료하시겠습니까?"},
+                 {1947, "강화에 실패했습니다."},
                  {5001, "룰렛을 돌리시겠습니까?"}};
         // Stand-ins for the screens of later subsystems, made by name like theirs.
-        for (const char* n : {"AccountListPopup", "AccountCharListPopup", "AccountSignupPopup", "StageLevelSelectPopup",
-                              "RoulettePanel", "LobbyMainPanel", "DeleteConfirmPopup", "InventoryPopup"})
+        for (const char* n :
+             {"AccountListPopup", "AccountCharListPopup", "AccountSignupPopup", "StageLevelSelectPopup",
+              "RoulettePanel", "LobbyMainPanel", "DeleteConfirmPopup", "InventoryPopup"})
             StandIn(n, {});
         StandIn("ExplorePanel", {{"Open", 0.2f}, {"Close", 0.5f}});
         for (const char* n : {"Lobby", "tower01", "tower02", "tower03"})
@@ -59,17 +63,18 @@ protected:
     LobbyUIManager* Lobby() {
         if (!lobby_) {
             lobby_ = MakeManager<LobbyUIManager>(
-                "LobbyUIManager", {"YesNoPopup", "InformationPopup", "InfoNotButtonPopup", "MessagePopup", "NetPopup",
-                                   "LoadingPopup", "AccountListPopup", "AccountCharListPopup", "AccountSignupPopup",
-                                   "StageLevelSelectPopup", "RoulettePanel", "ExplorePanel", "LobbyMainPanel"});
+                "LobbyUIManager",
+                {"YesNoPopup", "InformationPopup", "InfoNotButtonPopup", "MessagePopup", "NetPopup",
+                 "LoadingPopup", "AccountListPopup", "AccountCharListPopup", "AccountSignupPopup",
+                 "StageLevelSelectPopup", "RoulettePanel", "ExplorePanel", "LobbyMainPanel"});
             Frame();
         }
         return lobby_;
     }
     InventoryUIManager* Inventory() {
         if (!inventory_) {
-            inventory_ = MakeManager<InventoryUIManager>("InventoryUIManager",
-                                                         {"YesNoPopup", "DeleteConfirmPopup", "InventoryPopup"});
+            inventory_ = MakeManager<InventoryUIManager>(
+                "InventoryUIManager", {"YesNoPopup", "DeleteConfirmPopup", "InventoryPopup"});
             Frame();
         }
         return inventory_;
@@ -127,13 +132,15 @@ TEST_F(PopupTest, YesNoShowsItsTitleAndTextByIdAndCloses) {
 }
 
 TEST_F(PopupTest, TextsComeFromTheLocalisedTableByDefault) {
-    LocalizeString::SetTableLoader([](const std::string&, const std::string& path) -> std::optional<std::string> {
-        std::ifstream in(testsupport::SourceDir() / "assets/bundles/system" / (path.substr(path.rfind('/') + 1)));
-        if (!in) return std::nullopt;
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    });
+    LocalizeString::SetTableLoader(
+        [](const std::string&, const std::string& path) -> std::optional<std::string> {
+            std::ifstream in(testsupport::SourceDir() / "assets/bundles/system" /
+                             (path.substr(path.rfind('/') + 1)));
+            if (!in) return std::nullopt;
+            std::stringstream ss;
+            ss << in.rdbuf();
+            return ss.str();
+        });
     if (LocalizeString::Exists()) LocalizeString::Instance().Release();
     UIText::SetSource(nullptr);
     AskYesNo(Lobby(), "YesNoPopup", 1970, BackState::GameExit);
@@ -169,7 +176,8 @@ TEST_F(PopupTest, OkActsOnceAndAShowWithoutABackStateRunsNothing) {
 
     // The next caller shows the popup and sets no OK action: the previous caller's is gone.
     Lobby()->ShowUI("YesNoPopup", 0.0f);
-    EXPECT_EQ(dynamic_cast<UIYesNoPopup*>(Lobby()->GetUI("YesNoPopup"))->OKBUTTON_BACKSTATE(), BackState::None);
+    EXPECT_EQ(dynamic_cast<UIYesNoPopup*>(Lobby()->GetUI("YesNoPopup"))->OKBUTTON_BACKSTATE(),
+              BackState::None);
     ASSERT_TRUE(ui.Press(ok));
     EXPECT_EQ(platform.quit_requests(), 1);
 
@@ -186,7 +194,8 @@ TEST_F(PopupTest, OkActsOnceAndAShowWithoutABackStateRunsNothing) {
 TEST_F(PopupTest, CharacterSelectClosesTheAccountScreensAndRefreshesTheList) {
     for (auto kind : {0, 1}) {
         SCOPED_TRACE(kind == 0 ? "yes/no" : "information");
-        for (const char* n : {"AccountListPopup", "AccountCharListPopup", "AccountSignupPopup"}) Lobby()->ShowUI(n, 0.0f);
+        for (const char* n : {"AccountListPopup", "AccountCharListPopup", "AccountSignupPopup"})
+            Lobby()->ShowUI(n, 0.0f);
         CountingScreen* list = standIns["AccountListPopup"];
         const int before = list->renewalsWithChildren;
         if (kind == 0) {
@@ -241,7 +250,9 @@ TEST_P(GameExitOnlineTest, OnlineTheExitRequestIsSentAndTheAnswerLeadsBack) {
     config.ConnectServer = eServerType::SocketServer;
     config.GameType = c.type;
     auto& svc = PopupServices::Get();
-    svc.sendTowerSync = [this](engine::Component*, int32_t kills) { calls.push_back("sync" + std::to_string(kills)); };
+    svc.sendTowerSync = [this](engine::Component*, int32_t kills) {
+        calls.push_back("sync" + std::to_string(kills));
+    };
     svc.sendTowerExit = [this] { calls.push_back("towerExit"); };
     svc.sendDungeonExit = [this] { calls.push_back("dungeonExit"); };
     // A fresh app manager with this configuration.
@@ -277,7 +288,9 @@ TEST_F(PopupTest, CancelRestoresTheTimeScaleOnlyForTheExitQuestion) {
 }
 
 TEST_F(PopupTest, FreeModeWhileTheStageSelectionIsOpenOnlyRunsItsBack) {
-    PopupServices::Get().stageLevelSelectBack = [this](FComponent* s) { calls.push_back("back:" + s->object().name()); };
+    PopupServices::Get().stageLevelSelectBack = [this](FComponent* s) {
+        calls.push_back("back:" + s->object().name());
+    };
     PopupServices::Get().freeModeAccountCharData = [this] { calls.push_back("freeChar"); };
     Lobby()->ShowUI("StageLevelSelectPopup", 0.0f);
     AskYesNo(Lobby(), "YesNoPopup", 11011, BackState::FreeMode);
@@ -370,7 +383,9 @@ TEST_F(PopupTest, InventoryDeleteOfflineRemovesTheItemsAndRedrawsBothScreens) {
 }
 
 TEST_F(PopupTest, EnchantAllReachesOnlyAnOpenInventory) {
-    PopupServices::Get().enchantItemAll = [this](FComponent* p) { calls.push_back("enchant:" + p->object().name()); };
+    PopupServices::Get().enchantItemAll = [this](FComponent* p) {
+        calls.push_back("enchant:" + p->object().name());
+    };
     Inventory()->ShowUI("InventoryPopup", 0.0f);
     Inventory()->HideUI("InventoryPopup");
     AskYesNo(Inventory(), "YesNoPopup", 1, BackState::EnchantItemAll);
@@ -424,8 +439,9 @@ TEST_F(PopupTest, MessagesWaitForTheOneShownAndKeepTheirOwnCallbacks) {
     popup = Lobby()->GetUI<UIMessagePopup>("MessagePopup");
     ASSERT_NE(popup, nullptr);
     MessagePopup::OK(1036, 1947, [this] { calls.push_back("first"); });
-    popup->InitMessagePopupYN("질문", "계속할까요?", "예", "아니오", [this] { calls.push_back("yes"); },
-                              [this] { calls.push_back("no"); });
+    popup->InitMessagePopupYN(
+        "질문", "계속할까요?", "예", "아니오", [this] { calls.push_back("yes"); },
+        [this] { calls.push_back("no"); });
     const std::string base = std::string(kLobby) + "MessagePopup/";
     EXPECT_EQ(ui.Text(base + "Title"), "알림");
     EXPECT_EQ(ui.Text(base + "Text"), "강화에 실패했습니다.");

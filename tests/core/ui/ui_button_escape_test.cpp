@@ -57,8 +57,7 @@ TEST_F(UIButtonEscapeTest, BackClosesTheUpperPopupThenTheLowerAndThenNothing) {
 
 TEST_F(UIButtonEscapeTest, APopupWithAHandlerBelowIsNotPushedItself) {
     lobby->ShowUI("YesNoPopup", 0.0f);
-    for (UIButtonEscape* e : UIButtonEscape::ButtonEscapeList())
-        EXPECT_NE(e->object().name(), "YesNoPopup");
+    for (UIButtonEscape* e : UIButtonEscape::ButtonEscapeList()) EXPECT_NE(e->object().name(), "YesNoPopup");
     // The popup's own handler exists (every popup gets one) but stays out of the stack.
     auto* own = lobby->GetUI("YesNoPopup")->GetComponent<UIButtonEscape>();
     ASSERT_NE(own, nullptr);
