@@ -20,10 +20,10 @@
 #include "data/item_types.h"
 #include "engine/world.h"
 #include "lobby/inventory_ui_manager.h"
-#include "net/msg_catalogue.h"
 #include "net/net_frame.h"
 #include "net/net_manager.h"
-#include "net/net_util.h"
+#include "proto/msg_catalogue.h"
+#include "proto/net_util.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "net/client_socket.h"
 #include "net/frame_pool.h"
 #include "net/net_io_thread.h"
-#include "net/packet_obfuscation.h"
+#include "proto/packet_obfuscation.h"
 #include "support/fake_game_peer.h"
 
 namespace {

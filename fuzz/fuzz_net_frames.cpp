@@ -11,9 +11,9 @@
 #include <span>
 #include <vector>
 
-#include "net/frame_cutter.h"
-#include "net/msg_catalogue.h"
-#include "net/net_util.h"
+#include "proto/frame_cutter.h"
+#include "proto/msg_catalogue.h"
+#include "proto/net_util.h"
 
 namespace {
 

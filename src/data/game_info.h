@@ -22,9 +22,9 @@
 #include "data/class_type.h"
 #include "data/item_types.h"
 #include "data/zyr_account_data.h"
-#include "net/msg_game.h"
-#include "net/msg_main.h"
-#include "net/msg_sub_records.h"
+#include "proto/msg_game.h"
+#include "proto/msg_main.h"
+#include "proto/msg_sub_records.h"
 
 namespace quor {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/wire_text.h"
+#include "proto/wire_text.h"
 
 namespace quor {
 

@@ -19,6 +19,8 @@ World::World(std::unique_ptr<RealClockSource> real_clock)
 World::~World() {
     DestroyAllNow();
     scheduler_.Clear();
+    // Systems go last, in reverse order of addition: components unregister from them as they die.
+    while (!systems_.empty()) systems_.pop_back();
 }
 
 void World::SetRealClock(std::unique_ptr<RealClockSource> source) {
@@ -346,6 +348,10 @@ void World::RemoveStageHook(int id) {
         if (h.id == id) h.fn = nullptr;
 }
 
+void World::RunSystems(void (WorldSystem::*stage)()) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) (systems_[i].system.get()->*stage)();
+}
+
 void World::RunHooks(FrameStage stage) {
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
         if (hooks_[i].stage != stage || !hooks_[i].fn) continue;
@@ -372,12 +378,15 @@ void World::Step() {
     last_real_us_ = now;
 
     PrepareStage();
+    RunSystems(&WorldSystem::OnInput);
     RunHooks(FrameStage::kInput);
 
     for (int s = 0; s < steps; ++s) {
         PrepareStage();
         clock_.BeginPhysicsStep();
         run(physics_list_, &Component::OnPhysicsStep);
+        RunSystems(&WorldSystem::OnPhysicsStep);
+        RunSystems(&WorldSystem::OnContacts);
         RunHooks(FrameStage::kContacts);
         clock_.EndPhysicsStep();
     }
@@ -386,10 +395,12 @@ void World::Step() {
     run(frame_list_, &Component::OnFrame);
 
     scheduler_.RunDue();
+    RunSystems(&WorldSystem::OnAnimation);
     RunHooks(FrameStage::kAnimation);
 
     PrepareStage();
     run(late_list_, &Component::OnLateFrame);
+    RunSystems(&WorldSystem::OnLateFrame);
 
     scheduler_.RunEndOfFrame();
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -15,6 +17,7 @@
 #include "engine/real_clock.h"
 #include "engine/ref.h"
 #include "engine/scheduler.h"
+#include "engine/world_system.h"
 
 namespace engine {
 
@@ -101,6 +104,25 @@ public:
     // A hook runs at its stage every frame, in the order hooks were added. Returns an id for removal.
     int AddStageHook(FrameStage stage, std::function<void()> hook);
     void RemoveStageHook(int id);
+    // --- engine systems ---
+    // Adds the system of type T (constructed with this world and the arguments) or returns the one
+    // already added. Systems join every frame at their stages, in the order they were added.
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        if (T* existing = GetSystem<T>()) return *existing;
+        auto sys = std::make_unique<T>(*this, std::forward<Args>(args)...);
+        T& ref = *sys;
+        systems_.push_back(SystemEntry{std::type_index(typeid(T)), std::move(sys)});
+        return ref;
+    }
+    // The system of type T, or nullptr.
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& e : systems_)
+            if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.system.get());
+        return nullptr;
+    }
+
     // OnDebugDraw of every active, enabled component (not part of Step).
     void DebugDraw();
 
@@ -125,7 +147,13 @@ private:
         std::function<void()> fn;
     };
 
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<WorldSystem> system;
+    };
+
     void RunHooks(FrameStage stage);
+    void RunSystems(void (WorldSystem::*stage)());
     void PrepareStage();  // pending OnBegin, then the callback lists
     void RebuildLists();
     void CollectLists(Object* o);
@@ -157,6 +185,7 @@ private:
     bool lists_dirty_ = true;
     int building_scene_ = -2;  // none
     std::vector<Hook> hooks_;
+    std::vector<SystemEntry> systems_;
     int next_hook_id_ = 1;
     bool quitting_ = false;
     bool in_frame_ = false;

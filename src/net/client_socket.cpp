@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/qlog.h"
-#include "net/frame_cutter.h"
 #include "net/frame_pool.h"
 #include "net/net_io_thread.h"
+#include "proto/frame_cutter.h"
 
 namespace quor {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "net/net_frame.h"
-#include "net/packet_obfuscation.h"
+#include "proto/packet_obfuscation.h"
 
 namespace quor {
 

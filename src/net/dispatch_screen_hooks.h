@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/date_time.h"
-#include "net/msg_game.h"
-#include "net/msg_sub_records.h"
+#include "proto/msg_game.h"
+#include "proto/msg_sub_records.h"
 
 namespace quor {
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "net/wire_reader.h"
+#include "proto/wire_reader.h"
 
 namespace quor {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "net/msg_catalogue.h"
+#include "proto/msg_catalogue.h"
 
 namespace quor {
 

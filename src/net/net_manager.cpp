@@ -16,11 +16,11 @@
 #include "engine/world.h"
 #include "net/client_socket.h"
 #include "net/frame_pool.h"
-#include "net/msg_catalogue.h"
 #include "net/net_io_thread.h"
 #include "net/net_screens.h"
-#include "net/packet_obfuscation.h"
 #include "net/scene_net_screens.h"
+#include "proto/msg_catalogue.h"
+#include "proto/packet_obfuscation.h"
 
 namespace quor {
 

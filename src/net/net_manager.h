@@ -12,7 +12,7 @@
 #include "core/f_scene_singleton.h"
 #include "engine/routine.h"
 #include "net/net_frame.h"
-#include "net/net_util.h"
+#include "proto/net_util.h"
 
 namespace quor {
 

@@ -28,7 +28,6 @@
 #include "data/game_info.h"
 #include "data/game_table.h"
 #include "data/mobile_item_data.h"
-#include "data/state_answers.h"
 #include "engine/clock.h"
 #include "engine/date_time.h"
 #include "engine/random.h"
@@ -40,11 +39,12 @@
 #include "modes/divazude_devud_game_effect_ui_manager.h"
 #include "modes/game_ui_manager.h"
 #include "net/dispatch_screen_hooks.h"
-#include "net/msg_catalogue.h"
 #include "net/net_answers.h"
 #include "net/net_manager.h"
 #include "net/net_result_text.h"
-#include "net/net_util.h"
+#include "net/state_answers.h"
+#include "proto/msg_catalogue.h"
+#include "proto/net_util.h"
 
 namespace quor {
 

@@ -14,9 +14,9 @@
 #include "core/ui/ui_parameter.h"
 #include "data/game_info.h"
 #include "data/mobile_item_data.h"
-#include "net/msg_catalogue.h"
 #include "net/net_manager.h"
-#include "net/net_util.h"
+#include "proto/msg_catalogue.h"
+#include "proto/net_util.h"
 
 namespace quor {
 namespace {

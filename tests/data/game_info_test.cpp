@@ -12,7 +12,7 @@
 #include "data/game_info.h"
 #include "data/mobile_item_data.h"
 #include "data/real_time.h"
-#include "data/state_answers.h"
+#include "net/state_answers.h"
 #include "state_test_util.h"
 #include "support/app_fixture.h"
 

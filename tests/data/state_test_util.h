@@ -16,7 +16,7 @@
 #include "data/skill_table.h"
 #include "data/zyr_online_data_table.h"
 #include "data_assets.h"
-#include "net/wire_writer.h"
+#include "proto/wire_writer.h"
 
 namespace statetest {
 

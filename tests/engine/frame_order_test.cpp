@@ -124,3 +124,43 @@ TEST(FrameOrder, AComponentDisabledByAnEarlierOneIsSkippedThatFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+class RecordingSystem : public engine::WorldSystem {
+public:
+    RecordingSystem(engine::World& w, Log* log, std::string name)
+        : engine::WorldSystem(w), log_(log), name_(std::move(name)) {}
+    void OnInput() override { log_->push_back(name_ + ":input"); }
+    void OnPhysicsStep() override { log_->push_back(name_ + ":step"); }
+    void OnContacts() override { log_->push_back(name_ + ":contacts"); }
+    void OnAnimation() override { log_->push_back(name_ + ":animation"); }
+    void OnLateFrame() override { log_->push_back(name_ + ":late"); }
+
+private:
+    Log* log_;
+    std::string name_;
+};
+
+class SecondSystem : public RecordingSystem {
+public:
+    SecondSystem(engine::World& w, Log* log) : RecordingSystem(w, log, "B") {}
+};
+
+TEST(FrameOrder, SystemsJoinTheirStagesInTheOrderTheyWereAdded) {
+    Log log;
+    testsupport::TestWorld tw;
+    auto& a = tw->AddSystem<RecordingSystem>(&log, "A");
+    tw->AddSystem<SecondSystem>(&log);
+    EXPECT_EQ(&tw->AddSystem<RecordingSystem>(&log, "again"), &a);  // one system per type
+    EXPECT_EQ(tw->GetSystem<RecordingSystem>(), &a);
+    tw->CreateObject("R")->AddComponent<Recorder>(&log);
+    tw->AddStageHook(engine::FrameStage::kContacts, [&] { log.push_back("hook:contacts"); });
+    tw.Step(0.02);
+    log.clear();
+    tw.Step(0.02);
+    EXPECT_EQ(log, (Log{"A:input", "B:input", "physics", "A:step", "B:step", "A:contacts", "B:contacts",
+                        "hook:contacts", "frame", "A:animation", "B:animation", "late", "A:late", "B:late"}));
+}
+
+}  // namespace

@@ -34,9 +34,9 @@
 #include "modes/divazude_devud_game_effect_ui_manager.h"
 #include "modes/game_ui_manager.h"
 #include "net/dispatch_screen_hooks.h"
-#include "net/msg_catalogue.h"
 #include "net/net_manager.h"
-#include "net/net_util.h"
+#include "proto/msg_catalogue.h"
+#include "proto/net_util.h"
 #include "support/app_fixture.h"
 
 namespace dispatchtest {

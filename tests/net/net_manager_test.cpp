@@ -13,8 +13,8 @@
 #include "engine/clock.h"
 #include "engine/platform.h"
 #include "engine/settings.h"
-#include "net/msg_catalogue.h"
 #include "net/net_screens.h"
+#include "proto/msg_catalogue.h"
 #include "support/app_fixture.h"
 #include "support/fake_game_peer.h"
 

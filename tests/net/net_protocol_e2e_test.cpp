@@ -13,7 +13,7 @@
 #include "dispatch_fixture.h"
 #include "engine/clock.h"
 #include "engine/settings.h"
-#include "net/wire_reader.h"
+#include "proto/wire_reader.h"
 #include "support/fake_game_peer.h"
 
 namespace dispatchtest {

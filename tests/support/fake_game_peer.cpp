@@ -5,8 +5,8 @@
 #include <future>
 #include <thread>
 
-#include "net/frame_cutter.h"
 #include "net/net_io_thread.h"
+#include "proto/frame_cutter.h"
 
 namespace testsupport {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "net/packet_obfuscation.h"
+#include "proto/packet_obfuscation.h"
 
 namespace testsupport {
 

@@ -1,0 +1,38 @@
+#include "proto/packet_obfuscation.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quor {
+
+PacketObfuscation::PacketObfuscation(const ObfuscationKey& key) {
+    for (std::size_t i = 0; i < stream_.size(); ++i) stream_[i] = key[i % kKeyLength];
+}
+
+void PacketObfuscation::CalcXor(std::span<std::uint8_t> packet, int packetOffset, int packetLen) const {
+    if (packetLen <= 0) return;
+    std::size_t left = std::min(packet.size(), static_cast<std::size_t>(packetLen));
+    const int k = packetOffset % static_cast<int>(kKeyLength);
+    std::size_t start = static_cast<std::size_t>(k < 0 ? k + static_cast<int>(kKeyLength) : k);
+    std::uint8_t* p = packet.data();
+    constexpr std::size_t kBlock = kKeyLength * kRepeats;
+    while (left > 0) {
+        // stream_[start ... start + n) is the key from index start on, n <= kBlock.
+        const std::size_t n = std::min(left, kBlock);
+        const std::uint8_t* s = stream_.data() + start;
+        std::size_t j = 0;
+        for (; j + 8 <= n; j += 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, p + j, 8);
+            std::memcpy(&b, s + j, 8);
+            a ^= b;
+            std::memcpy(p + j, &a, 8);
+        }
+        for (; j < n; ++j) p[j] ^= s[j];
+        p += n;
+        left -= n;
+        // kBlock is a whole number of key lengths, so the next block starts at the same key index.
+    }
+}
+
+}  // namespace quor
