@@ -26,14 +26,18 @@ std::vector<Camera*> Camera::All(const World& world) {
 }
 
 int Camera::pixel_width() const {
-    return std::max(1, static_cast<int>(std::lround(rect_.z * static_cast<float>(CurrentPlatform().screen_width()))));
+    return std::max(
+        1, static_cast<int>(std::lround(rect_.z * static_cast<float>(CurrentPlatform().screen_width()))));
 }
 
 int Camera::pixel_height() const {
-    return std::max(1, static_cast<int>(std::lround(rect_.w * static_cast<float>(CurrentPlatform().screen_height()))));
+    return std::max(
+        1, static_cast<int>(std::lround(rect_.w * static_cast<float>(CurrentPlatform().screen_height()))));
 }
 
-float Camera::aspect() const { return static_cast<float>(pixel_width()) / static_cast<float>(pixel_height()); }
+float Camera::aspect() const {
+    return static_cast<float>(pixel_width()) / static_cast<float>(pixel_height());
+}
 
 glm::mat4 Camera::projection_matrix() const {
     if (orthographic_) {

@@ -39,7 +39,8 @@ TEST_F(CameraFixture, PerspectiveScreenAndWorldRoundTrip) {
     // At distance d the half height seen is d * tan(30 degrees).
     const float half = 10.0f * std::tan(glm::radians(30.0f));
     ExpectNear(cam->WorldToScreenPoint(glm::vec3(0.0f, half, 0.0f)), glm::vec3(640.0f, 720.0f, 10.0f));
-    ExpectNear(cam->WorldToViewportPoint(glm::vec3(-half * 16.0f / 9.0f, 0.0f, 0.0f)), glm::vec3(0.0f, 0.5f, 10.0f));
+    ExpectNear(cam->WorldToViewportPoint(glm::vec3(-half * 16.0f / 9.0f, 0.0f, 0.0f)),
+               glm::vec3(0.0f, 0.5f, 10.0f));
 
     // Turned and moved: world -> screen -> world gives the point back.
     cam->object().SetPosition(glm::vec3(3.0f, 8.0f, -6.0f));
@@ -63,8 +64,10 @@ TEST_F(CameraFixture, OrthographicAndViewportRect) {
     cam->set_orthographic(true);
     cam->set_orthographic_size(5.0f);
     const float half_w = 5.0f * 16.0f / 9.0f;
-    ExpectNear(cam->WorldToScreenPoint(glm::vec3(half_w, 5.0f, 0.0f)), glm::vec3(1280.0f, 720.0f, 10.0f), 1e-2f);
-    ExpectNear(cam->ScreenToWorldPoint(glm::vec3(320.0f, 180.0f, 4.0f)), glm::vec3(-half_w / 2.0f, -2.5f, -6.0f), 1e-3f);
+    ExpectNear(cam->WorldToScreenPoint(glm::vec3(half_w, 5.0f, 0.0f)), glm::vec3(1280.0f, 720.0f, 10.0f),
+               1e-2f);
+    ExpectNear(cam->ScreenToWorldPoint(glm::vec3(320.0f, 180.0f, 4.0f)),
+               glm::vec3(-half_w / 2.0f, -2.5f, -6.0f), 1e-3f);
     const auto ray = cam->ScreenPointToRay(glm::vec2(320.0f, 180.0f));
     ExpectNear(ray.direction, glm::vec3(0.0f, 0.0f, 1.0f));
     ExpectNear(ray.origin, glm::vec3(-half_w / 2.0f, -2.5f, -10.0f + cam->near_clip_plane()));
@@ -96,7 +99,8 @@ TEST_F(CameraFixture, MainCameraByTagAndTheTapRay) {
     target->SetPosition(glm::vec3(0.0f, 0.0f, 5.0f));
     target->AddComponent<engine::physics::SphereCollider>();
     engine::physics::RaycastHit hit;
-    ASSERT_TRUE(physics.Raycast(Camera::Main(tw.world())->ScreenPointToRay(glm::vec2(640.0f, 360.0f)), &hit, 100.0f));
+    ASSERT_TRUE(
+        physics.Raycast(Camera::Main(tw.world())->ScreenPointToRay(glm::vec2(640.0f, 360.0f)), &hit, 100.0f));
     EXPECT_EQ(hit.object(), target);
     EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
 }

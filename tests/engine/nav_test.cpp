@@ -16,13 +16,13 @@
 namespace {
 
 using engine::Object;
+using engine::nav::Navigation;
 using engine::nav::NavMesh;
 using engine::nav::NavMeshAgent;
 using engine::nav::NavMeshHit;
 using engine::nav::NavMeshPath;
 using engine::nav::NavMeshSource;
 using engine::nav::NavMeshSurface;
-using engine::nav::Navigation;
 using engine::nav::PathStatus;
 
 // A 20 x 20 floor (x, z in [-10, 10]) with a wall across the middle: x in [-1, 1], z in [-6, 6].

@@ -75,7 +75,8 @@ TEST_P(ShapeQueries, RayOverlapAndSweepAgree) {
     Collider* c = Make(tw.world(), q.shape, glm::vec3(5.0f, 0.0f, 0.0f), q.layer, q.trigger);
 
     RaycastHit hit;
-    const bool got = physics.Raycast(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), &hit, 100.0f, q.mask, q.triggers);
+    const bool got =
+        physics.Raycast(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), &hit, 100.0f, q.mask, q.triggers);
     EXPECT_EQ(got, q.hit);
     if (got) {
         EXPECT_EQ(hit.collider.Get(), c);
@@ -85,29 +86,38 @@ TEST_P(ShapeQueries, RayOverlapAndSweepAgree) {
         EXPECT_EQ(hit.object(), &c->object());
     }
     // Too short to reach it.
-    EXPECT_FALSE(physics.Raycast(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), nullptr, 4.4f, q.mask, q.triggers));
+    EXPECT_FALSE(
+        physics.Raycast(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), nullptr, 4.4f, q.mask, q.triggers));
     // Passing beside it.
-    EXPECT_FALSE(physics.Raycast(glm::vec3(0.0f, 0.0f, 0.6f), glm::vec3(1.0f, 0.0f, 0.0f), nullptr, 100.0f, q.mask,
-                                 q.triggers));
-    EXPECT_EQ(physics.RaycastAll(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), 100.0f, q.mask, q.triggers).size(),
-              q.hit ? 1u : 0u);
+    EXPECT_FALSE(physics.Raycast(glm::vec3(0.0f, 0.0f, 0.6f), glm::vec3(1.0f, 0.0f, 0.0f), nullptr, 100.0f,
+                                 q.mask, q.triggers));
+    EXPECT_EQ(
+        physics.RaycastAll(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), 100.0f, q.mask, q.triggers).size(),
+        q.hit ? 1u : 0u);
 
     // Overlaps: just touching from the side, and just apart.
-    EXPECT_EQ(physics.OverlapSphere(glm::vec3(3.6f, 0.0f, 0.0f), 1.0f, q.mask, q.triggers).size(), q.hit ? 1u : 0u);
+    EXPECT_EQ(physics.OverlapSphere(glm::vec3(3.6f, 0.0f, 0.0f), 1.0f, q.mask, q.triggers).size(),
+              q.hit ? 1u : 0u);
     EXPECT_TRUE(physics.OverlapSphere(glm::vec3(3.4f, 0.0f, 0.0f), 1.0f, q.mask, q.triggers).empty());
-    EXPECT_EQ(physics.OverlapBox(glm::vec3(3.8f, 0.0f, 0.0f), glm::vec3(1.0f), glm::quat(1, 0, 0, 0), q.mask, q.triggers)
+    EXPECT_EQ(physics
+                  .OverlapBox(glm::vec3(3.8f, 0.0f, 0.0f), glm::vec3(1.0f), glm::quat(1, 0, 0, 0), q.mask,
+                              q.triggers)
                   .size(),
               q.hit ? 1u : 0u);
-    EXPECT_EQ(physics.OverlapCapsule(glm::vec3(3.8f, -1.0f, 0.0f), glm::vec3(3.8f, 1.0f, 0.0f), 1.0f, q.mask, q.triggers)
+    EXPECT_EQ(physics
+                  .OverlapCapsule(glm::vec3(3.8f, -1.0f, 0.0f), glm::vec3(3.8f, 1.0f, 0.0f), 1.0f, q.mask,
+                                  q.triggers)
                   .size(),
               q.hit ? 1u : 0u);
-    EXPECT_TRUE(physics.OverlapBox(glm::vec3(3.0f, 0.0f, 0.0f), glm::vec3(1.0f), glm::quat(1, 0, 0, 0), q.mask, q.triggers)
+    EXPECT_TRUE(physics
+                    .OverlapBox(glm::vec3(3.0f, 0.0f, 0.0f), glm::vec3(1.0f), glm::quat(1, 0, 0, 0), q.mask,
+                                q.triggers)
                     .empty());
 
     // A swept sphere of radius 0.25 meets the surface 0.25 earlier.
     RaycastHit sweep;
-    const bool swept = physics.SphereCast(glm::vec3(0.0f), 0.25f, glm::vec3(1.0f, 0.0f, 0.0f), &sweep, 100.0f, q.mask,
-                                          q.triggers);
+    const bool swept = physics.SphereCast(glm::vec3(0.0f), 0.25f, glm::vec3(1.0f, 0.0f, 0.0f), &sweep, 100.0f,
+                                          q.mask, q.triggers);
     EXPECT_EQ(swept, q.hit);
     if (swept) {
         EXPECT_NEAR(sweep.distance, 4.25f, 2e-2f);
@@ -119,19 +129,18 @@ constexpr std::uint32_t kLayer8 = 1u << 8;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShapeQueries,
-    ::testing::Values(QueryCase{"SphereHit", Shape::kSphere, 0, false, kAll, QueryTriggers::kUseGlobal, true},
-                      QueryCase{"CapsuleHit", Shape::kCapsule, 0, false, kAll, QueryTriggers::kUseGlobal, true},
-                      QueryCase{"BoxHit", Shape::kBox, 0, false, kAll, QueryTriggers::kUseGlobal, true},
-                      QueryCase{"SphereMaskedOut", Shape::kSphere, 3, false, kLayer8, QueryTriggers::kUseGlobal, false},
-                      QueryCase{"CapsuleMaskedOut", Shape::kCapsule, 3, false, kLayer8, QueryTriggers::kUseGlobal,
-                                false},
-                      QueryCase{"BoxOnMaskLayer", Shape::kBox, 8, false, kLayer8, QueryTriggers::kUseGlobal, true},
-                      QueryCase{"SphereTriggerSeen", Shape::kSphere, 0, true, kAll, QueryTriggers::kUseGlobal, true},
-                      QueryCase{"CapsuleTriggerIgnored", Shape::kCapsule, 0, true, kAll, QueryTriggers::kIgnore, false},
-                      QueryCase{"BoxTriggerIgnored", Shape::kBox, 0, true, kAll, QueryTriggers::kIgnore, false},
-                      QueryCase{"BoxTriggerCollide", Shape::kBox, 0, true, kAll, QueryTriggers::kCollide, true},
-                      QueryCase{"SolidIgnoringTriggers", Shape::kSphere, 0, false, kAll, QueryTriggers::kIgnore,
-                                true}),
+    ::testing::Values(
+        QueryCase{"SphereHit", Shape::kSphere, 0, false, kAll, QueryTriggers::kUseGlobal, true},
+        QueryCase{"CapsuleHit", Shape::kCapsule, 0, false, kAll, QueryTriggers::kUseGlobal, true},
+        QueryCase{"BoxHit", Shape::kBox, 0, false, kAll, QueryTriggers::kUseGlobal, true},
+        QueryCase{"SphereMaskedOut", Shape::kSphere, 3, false, kLayer8, QueryTriggers::kUseGlobal, false},
+        QueryCase{"CapsuleMaskedOut", Shape::kCapsule, 3, false, kLayer8, QueryTriggers::kUseGlobal, false},
+        QueryCase{"BoxOnMaskLayer", Shape::kBox, 8, false, kLayer8, QueryTriggers::kUseGlobal, true},
+        QueryCase{"SphereTriggerSeen", Shape::kSphere, 0, true, kAll, QueryTriggers::kUseGlobal, true},
+        QueryCase{"CapsuleTriggerIgnored", Shape::kCapsule, 0, true, kAll, QueryTriggers::kIgnore, false},
+        QueryCase{"BoxTriggerIgnored", Shape::kBox, 0, true, kAll, QueryTriggers::kIgnore, false},
+        QueryCase{"BoxTriggerCollide", Shape::kBox, 0, true, kAll, QueryTriggers::kCollide, true},
+        QueryCase{"SolidIgnoringTriggers", Shape::kSphere, 0, false, kAll, QueryTriggers::kIgnore, true}),
     [](const ::testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.name); });
 
 TEST(PhysicsQueries, AllHitsAreNearestFirstAndTiesGoByCreation) {

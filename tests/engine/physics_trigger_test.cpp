@@ -30,7 +30,8 @@ public:
 
 private:
     void Add(const char* what, const Contact& c) {
-        log_->push_back(object().name() + " " + what + " " + (c.other ? c.other->name() : std::string("(gone)")));
+        log_->push_back(object().name() + " " + what + " " +
+                        (c.other ? c.other->name() : std::string("(gone)")));
         if (on_contact) on_contact(what, c);
     }
     Log* log_;
@@ -194,7 +195,9 @@ TEST_F(TriggerFixture, HandlersThatDestroyOrSwitchOffDuringDelivery) {
 
     // A handler that destroys its own trigger on D's enter: the trigger hears nothing more, A's
     // stay becomes its exit, and D's exit follows once the trigger is gone.
-    sense->GetComponent<ContactLog>()->on_contact = [&](const std::string&, const Contact&) { tw->Destroy(sense); };
+    sense->GetComponent<ContactLog>()->on_contact = [&](const std::string&, const Contact&) {
+        tw->Destroy(sense);
+    };
     Body("D", glm::vec3(0.0f));
     Step();
     EXPECT_EQ(log, (Log{"Sense enter D", "D enter Sense", "A exit Sense"}));
@@ -222,7 +225,8 @@ TEST_F(TriggerFixture, SameRunTwiceGivesTheSameLog) {
         for (int f = 0; f < 40; ++f) {
             for (int i = 0; i < 6; ++i)
                 movers[static_cast<std::size_t>(i)]->SetPosition(
-                    glm::vec3(std::sin(0.3f * static_cast<float>(f + i)) * 4.0f, 0.0f, 0.5f * static_cast<float>(i - 3)));
+                    glm::vec3(std::sin(0.3f * static_cast<float>(f + i)) * 4.0f, 0.0f,
+                              0.5f * static_cast<float>(i - 3)));
             w.Step(1.0 / 30.0);
         }
     };

@@ -1,8 +1,8 @@
 #include "engine/nav/nav_mesh.h"
 
-#include <Recast.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
+#include <Recast.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,8 @@ namespace engine::nav {
 
 // ---------------------------------------------------------------- source
 
-void NavMeshSource::AddTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, bool is_walkable) {
+void NavMeshSource::AddTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                                bool is_walkable) {
     const int base = static_cast<int>(vertices.size());
     vertices.push_back(a);
     vertices.push_back(b);
@@ -74,14 +75,16 @@ Expected<NavMeshSource> NavMeshSource::FromJson(const nlohmann::json& j) {
                 return std::string("walkable area: a face of ") + key + " has the wrong size";
             std::vector<int> idx;
             for (const auto& i : face) {
-                if (!i.is_number_integer()) return std::string("walkable area: a face of ") + key + " is not indices";
+                if (!i.is_number_integer())
+                    return std::string("walkable area: a face of ") + key + " is not indices";
                 const auto n = i.get<std::int64_t>();
                 if (n < 0 || n >= static_cast<std::int64_t>(verts.size()))
                     return std::string("walkable area: a face of ") + key + " points past the vertices";
                 idx.push_back(static_cast<int>(n));
             }
             for (std::size_t k = 1; k + 1 < idx.size(); ++k)
-                src.AddTriangle(verts[static_cast<std::size_t>(idx[0])], verts[static_cast<std::size_t>(idx[k])],
+                src.AddTriangle(verts[static_cast<std::size_t>(idx[0])],
+                                verts[static_cast<std::size_t>(idx[k])],
                                 verts[static_cast<std::size_t>(idx[k + 1])], walkable_faces);
         }
         return {};
@@ -108,9 +111,16 @@ std::uint64_t NavMeshSource::Hash(const NavMeshBuildSettings& s) const {
     mix(vertices.data(), vertices.size() * sizeof(glm::vec3));
     mix(triangles.data(), triangles.size() * sizeof(int));
     mix(walkable.data(), walkable.size());
-    const float f[] = {s.cell_size,       s.cell_height,       s.agent_height,           s.agent_radius,
-                       s.agent_max_climb, s.agent_max_slope,   s.edge_max_length,        s.edge_max_error,
-                       s.detail_sample_distance, s.detail_sample_max_error};
+    const float f[] = {s.cell_size,
+                       s.cell_height,
+                       s.agent_height,
+                       s.agent_radius,
+                       s.agent_max_climb,
+                       s.agent_max_slope,
+                       s.edge_max_length,
+                       s.edge_max_error,
+                       s.detail_sample_distance,
+                       s.detail_sample_max_error};
     mix(f, sizeof(f));
     const int i[] = {s.region_min_size, s.region_merge_size, s.verts_per_poly};
     mix(i, sizeof(i));
@@ -136,11 +146,13 @@ struct RcPtr {
 
 NavMesh::~NavMesh() { dtFreeNavMesh(mesh_); }
 
-Expected<std::shared_ptr<const NavMesh>> NavMesh::Build(const NavMeshSource& src, const NavMeshBuildSettings& s) {
+Expected<std::shared_ptr<const NavMesh>> NavMesh::Build(const NavMeshSource& src,
+                                                        const NavMeshBuildSettings& s) {
     using R = Expected<std::shared_ptr<const NavMesh>>;
     const int nv = static_cast<int>(src.vertices.size());
     const int nt = static_cast<int>(src.triangles.size() / 3);
-    if (nt == 0 || src.walkable.size() != static_cast<std::size_t>(nt)) return R::Fail("navigation mesh: no triangles");
+    if (nt == 0 || src.walkable.size() != static_cast<std::size_t>(nt))
+        return R::Fail("navigation mesh: no triangles");
     for (int idx : src.triangles)
         if (idx < 0 || idx >= nv) return R::Fail("navigation mesh: a triangle points past the vertices");
     if (!(s.cell_size > 0.0f) || !(s.cell_height > 0.0f) || s.verts_per_poly < 3 ||
@@ -171,13 +183,15 @@ Expected<std::shared_ptr<const NavMesh>> NavMesh::Build(const NavMeshSource& src
         return R::Fail("navigation mesh: the area is empty or too large for the cell size");
 
     RcPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
-    if (!solid.p || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid.p ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return R::Fail("navigation mesh: no height field");
     std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, src.triangles.data(), nt, areas.data());
     for (int t = 0; t < nt; ++t)
         if (!src.walkable[static_cast<std::size_t>(t)]) areas[static_cast<std::size_t>(t)] = RC_NULL_AREA;
-    if (!rcRasterizeTriangles(&ctx, verts, nv, src.triangles.data(), areas.data(), nt, *solid, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, verts, nv, src.triangles.data(), areas.data(), nt, *solid,
+                              cfg.walkableClimb))
         return R::Fail("navigation mesh: rasterising failed");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -186,7 +200,8 @@ Expected<std::shared_ptr<const NavMesh>> NavMesh::Build(const NavMeshSource& src
     RcPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!chf.p || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
         return R::Fail("navigation mesh: no compact height field");
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return R::Fail("navigation mesh: erosion failed");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
+        return R::Fail("navigation mesh: erosion failed");
     if (!rcBuildDistanceField(&ctx, *chf)) return R::Fail("navigation mesh: no distance field");
     if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
         return R::Fail("navigation mesh: no regions");

@@ -35,8 +35,8 @@ struct NavMeshBuildSettings {
 // (obstacles: what lies under or inside them is not walkable).
 struct NavMeshSource {
     std::vector<glm::vec3> vertices;
-    std::vector<int> triangles;             // three vertex indices each
-    std::vector<std::uint8_t> walkable;     // one per triangle
+    std::vector<int> triangles;          // three vertex indices each
+    std::vector<std::uint8_t> walkable;  // one per triangle
 
     void AddTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, bool is_walkable = true);
     // Corners in order around the quad.

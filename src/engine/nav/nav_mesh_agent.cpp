@@ -51,7 +51,8 @@ bool NavMeshAgent::Replan(Navigation& nav) {
         !nav.SamplePosition(destination_, std::max(height_, kPlaceDistance), &end, area_mask_))
         return false;
     NavMeshPath path;
-    if (!nav.StraightPath(start.polygon, position_, end.polygon, end.position, &path, area_mask_)) return false;
+    if (!nav.StraightPath(start.polygon, position_, end.polygon, end.position, &path, area_mask_))
+        return false;
     path_ = std::move(path);
     next_corner_ = path_.corners.size() > 1 ? 1 : path_.corners.size();
     has_path_ = true;
@@ -170,7 +171,8 @@ void NavMeshAgent::Step(Navigation& nav, float dt) {
     float target = std::max(0.0f, speed_);
     if (acceleration_ > 0.0f) {
         if (auto_braking_) target = std::min(target, std::sqrt(2.0f * acceleration_ * to_go));
-        current_speed_ = current_speed_ < target ? std::min(target, current_speed_ + acceleration_ * dt) : target;
+        current_speed_ =
+            current_speed_ < target ? std::min(target, current_speed_ + acceleration_ * dt) : target;
     } else {
         current_speed_ = target;
     }

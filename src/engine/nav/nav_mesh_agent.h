@@ -99,7 +99,7 @@ private:
     std::uint64_t mesh_version_ = 0;
     std::uint64_t poly_ = 0;
     glm::vec3 position_{0.0f};
-    glm::vec3 written_{0.0f};     // the object position the agent last wrote or saw
+    glm::vec3 written_{0.0f};      // the object position the agent last wrote or saw
     glm::vec3 last_tried_{1e30f};  // where placing last failed
     glm::vec3 destination_{0.0f};
     glm::vec3 velocity_{0.0f};

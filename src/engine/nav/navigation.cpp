@@ -57,7 +57,8 @@ void Navigation::SetMesh(std::shared_ptr<const NavMesh> mesh) {
     }
 }
 
-bool Navigation::SamplePosition(const glm::vec3& p, float max_distance, NavMeshHit* hit, int area_mask) const {
+bool Navigation::SamplePosition(const glm::vec3& p, float max_distance, NavMeshHit* hit,
+                                int area_mask) const {
     if (!query_ || !(max_distance >= 0.0f)) return false;
     const dtQueryFilter filter = FilterFor(area_mask);
     const float ext[3] = {max_distance, max_distance, max_distance};
@@ -100,14 +101,16 @@ bool Navigation::StraightPath(std::uint64_t from_poly, const glm::vec3& from, st
     unsigned char flags[kMaxPolys];
     dtPolyRef refs[kMaxPolys];
     int n = 0;
-    if (dtStatusFailed(query_->findStraightPath(&from.x, &goal.x, polys, npolys, pts, flags, refs, &n, kMaxPolys, 0)) ||
+    if (dtStatusFailed(
+            query_->findStraightPath(&from.x, &goal.x, polys, npolys, pts, flags, refs, &n, kMaxPolys, 0)) ||
         n == 0) {
         path->corners.clear();
         path->status = PathStatus::kInvalid;
         return false;
     }
     path->corners.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) path->corners[static_cast<std::size_t>(i)] = glm::vec3(pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]);
+    for (int i = 0; i < n; ++i)
+        path->corners[static_cast<std::size_t>(i)] = glm::vec3(pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]);
     path->status = partial ? PathStatus::kPartial : PathStatus::kComplete;
     return true;
 }

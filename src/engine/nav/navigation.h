@@ -47,15 +47,16 @@ public:
     std::uint64_t mesh_version() const { return version_; }
 
     // The nearest walkable point within max_distance of p, or false.
-    bool SamplePosition(const glm::vec3& p, float max_distance, NavMeshHit* hit, int area_mask = kAllAreas) const;
+    bool SamplePosition(const glm::vec3& p, float max_distance, NavMeshHit* hit,
+                        int area_mask = kAllAreas) const;
     // A path between two points (each snapped to the mesh within `snap` units). A destination that
     // cannot be reached gives a partial path to the nearest reachable point; false (kInvalid) when
     // either point is off the mesh.
-    bool CalculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshPath* path, int area_mask = kAllAreas,
-                       float snap = 2.0f) const;
+    bool CalculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshPath* path,
+                       int area_mask = kAllAreas, float snap = 2.0f) const;
     // The straight path from a polygon and point to another (used by agents).
-    bool StraightPath(std::uint64_t from_poly, const glm::vec3& from, std::uint64_t to_poly, const glm::vec3& to,
-                      NavMeshPath* path, int area_mask) const;
+    bool StraightPath(std::uint64_t from_poly, const glm::vec3& from, std::uint64_t to_poly,
+                      const glm::vec3& to, NavMeshPath* path, int area_mask) const;
 
     const std::vector<NavMeshAgent*>& agents() const { return agents_; }
 

@@ -19,7 +19,8 @@ Object* RaycastHit::object() const {
     return c ? &c->object() : nullptr;
 }
 
-Collider::Collider(const Collider& other) : Component(other), center_(other.center_), trigger_(other.trigger_) {}
+Collider::Collider(const Collider& other)
+    : Component(other), center_(other.center_), trigger_(other.trigger_) {}
 
 Collider::Collider() = default;
 Collider::~Collider() = default;
@@ -68,7 +69,8 @@ Bounds Collider::bounds() const {
         }
         case ShapeKind::kBox:
             for (int i = 0; i < 3; ++i)
-                b.extents[i] = std::abs(r[0][i]) * dims.x + std::abs(r[1][i]) * dims.y + std::abs(r[2][i]) * dims.z;
+                b.extents[i] =
+                    std::abs(r[0][i]) * dims.x + std::abs(r[1][i]) * dims.y + std::abs(r[2][i]) * dims.z;
             break;
     }
     return b;

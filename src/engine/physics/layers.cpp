@@ -61,6 +61,8 @@ void Layers::SetCollide(int a, int b, bool collide) {
     }
 }
 
-std::uint32_t Layers::CollisionMask(int a) const { return InRange(a) ? matrix_[static_cast<std::size_t>(a)] : 0u; }
+std::uint32_t Layers::CollisionMask(int a) const {
+    return InRange(a) ? matrix_[static_cast<std::size_t>(a)] : 0u;
+}
 
 }  // namespace engine::physics

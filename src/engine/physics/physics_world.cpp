@@ -92,11 +92,14 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         const btCollisionObject* o = r.m_collisionObject;
-        const btVector3 n = normal_in_world ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n =
+            normal_in_world ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hits.push_back(RawHit{ColliderOf(o), static_cast<float>(r.m_hitFraction), n});
         m_collisionObject = o;
         // Keep near ties in play, so the stable order (not Bullet's walk) decides between them.
-        if (!all) m_closestHitFraction = std::min<btScalar>(m_closestHitFraction, r.m_hitFraction * 1.0001f + 1e-6f);
+        if (!all)
+            m_closestHitFraction =
+                std::min<btScalar>(m_closestHitFraction, r.m_hitFraction * 1.0001f + 1e-6f);
         return m_closestHitFraction;
     }
 };
@@ -109,10 +112,13 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
         const btCollisionObject* o = r.m_hitCollisionObject;
-        const btVector3 n = normal_in_world ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n =
+            normal_in_world ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hits.push_back(RawHit{ColliderOf(o), static_cast<float>(r.m_hitFraction), n});
         points.push_back(r.m_hitPointLocal);
-        if (!all) m_closestHitFraction = std::min<btScalar>(m_closestHitFraction, r.m_hitFraction * 1.0001f + 1e-6f);
+        if (!all)
+            m_closestHitFraction =
+                std::min<btScalar>(m_closestHitFraction, r.m_hitFraction * 1.0001f + 1e-6f);
         return m_closestHitFraction;
     }
 };
@@ -124,7 +130,8 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
-        const btCollisionObject* o = w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* o =
+            w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
         if (Collider* c = ColliderOf(o)) found.push_back(c);
         return 0;
     }
@@ -255,8 +262,8 @@ bool PhysicsWorld::SeesTriggers(QueryTriggers t) const {
     return t == QueryTriggers::kCollide || (t == QueryTriggers::kUseGlobal && queries_hit_triggers_);
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit, float max_distance,
-                           std::uint32_t layer_mask, QueryTriggers triggers) {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
+                           float max_distance, std::uint32_t layer_mask, QueryTriggers triggers) {
     // The first hit is the first of all hits; ties go to the lower id.
     RayCollector cb;
     const float len = glm::length(direction);
@@ -270,7 +277,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const RawHit* best = nullptr;
     for (const RawHit& h : cb.hits) {
         if (!h.collider) continue;
-        if (!best || h.fraction < best->fraction || (h.fraction == best->fraction && h.collider->id() < best->collider->id()))
+        if (!best || h.fraction < best->fraction ||
+            (h.fraction == best->fraction && h.collider->id() < best->collider->id()))
             best = &h;
     }
     if (!best) return false;
@@ -284,7 +292,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                 float max_distance, std::uint32_t layer_mask, QueryTriggers triggers) {
+                                                 float max_distance, std::uint32_t layer_mask,
+                                                 QueryTriggers triggers) {
     std::vector<RaycastHit> out;
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(max_distance > 0.0f)) return out;
@@ -298,7 +307,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     for (const RawHit& h : cb.hits) {
         if (!h.collider) continue;
         // One hit per collider: its nearest.
-        auto same = std::find_if(out.begin(), out.end(), [&](const RaycastHit& r) { return r.collider.Get() == h.collider; });
+        auto same = std::find_if(out.begin(), out.end(),
+                                 [&](const RaycastHit& r) { return r.collider.Get() == h.collider; });
         const float d = h.fraction * dist;
         if (same != out.end()) {
             if (d >= same->distance) continue;
@@ -316,7 +326,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
 }
 
 std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                            float max_distance, std::uint32_t mask, QueryTriggers triggers, bool all) {
+                                            float max_distance, std::uint32_t mask, QueryTriggers triggers,
+                                            bool all) {
     std::vector<RaycastHit> out;
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(max_distance > 0.0f) || !(radius > 0.0f)) return out;
@@ -335,7 +346,8 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& origin, float radiu
     for (std::size_t i = 0; i < cb.hits.size(); ++i) {
         const RawHit& h = cb.hits[i];
         if (!h.collider || h.fraction <= 0.0f) continue;  // started inside: not a hit
-        auto same = std::find_if(out.begin(), out.end(), [&](const RaycastHit& r) { return r.collider.Get() == h.collider; });
+        auto same = std::find_if(out.begin(), out.end(),
+                                 [&](const RaycastHit& r) { return r.collider.Get() == h.collider; });
         const float d = h.fraction * dist;
         if (same != out.end()) {
             if (d >= same->distance) continue;
@@ -353,17 +365,18 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& origin, float radiu
     return out;
 }
 
-bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit* hit,
-                              float max_distance, std::uint32_t layer_mask, QueryTriggers triggers) {
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              RaycastHit* hit, float max_distance, std::uint32_t layer_mask,
+                              QueryTriggers triggers) {
     auto hits = Sweep(origin, radius, direction, max_distance, layer_mask, triggers, false);
     if (hits.empty()) return false;
     if (hit) *hit = hits.front();
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                                    float max_distance, std::uint32_t layer_mask,
-                                                    QueryTriggers triggers) {
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius,
+                                                    const glm::vec3& direction, float max_distance,
+                                                    std::uint32_t layer_mask, QueryTriggers triggers) {
     return Sweep(origin, radius, direction, max_distance, layer_mask, triggers, true);
 }
 
@@ -385,15 +398,16 @@ std::vector<Collider*> PhysicsWorld::Overlap(const void* shape, const glm::vec3&
     return f;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layer_mask,
-                                                   QueryTriggers triggers) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                                   std::uint32_t layer_mask, QueryTriggers triggers) {
     if (!(radius >= 0.0f)) return {};
     btSphereShape s(std::max(radius, 1e-4f));
     return Overlap(&s, center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), layer_mask, triggers);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius,
-                                                    std::uint32_t layer_mask, QueryTriggers triggers) {
+std::vector<Collider*> PhysicsWorld::OverlapCapsule(const glm::vec3& point0, const glm::vec3& point1,
+                                                    float radius, std::uint32_t layer_mask,
+                                                    QueryTriggers triggers) {
     if (!(radius >= 0.0f)) return {};
     const glm::vec3 axis = point1 - point0;
     const float len = glm::length(axis);
@@ -450,8 +464,9 @@ void PhysicsWorld::FindContacts(std::vector<ContactPair>& out) {
         p.point = Glm((touching->getPositionWorldOnA() + touching->getPositionWorldOnB()) * 0.5f);
         out.push_back(p);
     }
-    std::sort(out.begin(), out.end(),
-              [](const ContactPair& x, const ContactPair& y) { return std::tie(x.id_a, x.id_b) < std::tie(y.id_a, y.id_b); });
+    std::sort(out.begin(), out.end(), [](const ContactPair& x, const ContactPair& y) {
+        return std::tie(x.id_a, x.id_b) < std::tie(y.id_a, y.id_b);
+    });
 }
 
 void PhysicsWorld::OnContacts() {
@@ -494,8 +509,9 @@ void PhysicsWorld::OnContacts() {
     Deliver(events);
     // A handler may have switched colliders off: their pairs were marked with id 0.
     pairs_.resize(current_count);
-    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [](const ContactPair& p) { return p.id_a == 0; }),
-                 pairs_.end());
+    pairs_.erase(
+        std::remove_if(pairs_.begin(), pairs_.end(), [](const ContactPair& p) { return p.id_a == 0; }),
+        pairs_.end());
 }
 
 namespace {
@@ -529,8 +545,10 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
             const bool a_ok = a && a->physics_ == this && a->epoch_ == p.epoch_a && !a->IsBeingDestroyed();
             const bool b_ok = b && b->physics_ == this && b->epoch_ == p.epoch_b && !b->IsBeingDestroyed();
             if (!a_ok || !b_ok) {
-                if (e.kind == Event::kEnter) p.id_a = 0;  // never entered: no exit later
-                else p.id_a = 0, p.id_b = 0;
+                if (e.kind == Event::kEnter)
+                    p.id_a = 0;  // never entered: no exit later
+                else
+                    p.id_a = 0, p.id_b = 0;
                 if (e.kind == Event::kStay && a_ok != b_ok) {
                     // The side still there hears the exit now.
                     Collider* there = a_ok ? a : b;

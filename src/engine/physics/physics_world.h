@@ -58,19 +58,23 @@ public:
                  float max_distance = kInfinity, std::uint32_t layer_mask = Layers::kAll,
                  QueryTriggers triggers = QueryTriggers::kUseGlobal);
     bool Raycast(const Ray& ray, RaycastHit* hit = nullptr, float max_distance = kInfinity,
-                 std::uint32_t layer_mask = Layers::kAll, QueryTriggers triggers = QueryTriggers::kUseGlobal) {
+                 std::uint32_t layer_mask = Layers::kAll,
+                 QueryTriggers triggers = QueryTriggers::kUseGlobal) {
         return Raycast(ray.origin, ray.direction, hit, max_distance, layer_mask, triggers);
     }
     // Every collider the ray crosses (one hit each, the first point), nearest first.
     std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                       float max_distance = kInfinity, std::uint32_t layer_mask = Layers::kAll,
+                                       float max_distance = kInfinity,
+                                       std::uint32_t layer_mask = Layers::kAll,
                                        QueryTriggers triggers = QueryTriggers::kUseGlobal);
     // A sphere swept from origin along direction; colliders it starts inside are not hit.
-    bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit* hit = nullptr,
-                    float max_distance = kInfinity, std::uint32_t layer_mask = Layers::kAll,
+    bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                    RaycastHit* hit = nullptr, float max_distance = kInfinity,
+                    std::uint32_t layer_mask = Layers::kAll,
                     QueryTriggers triggers = QueryTriggers::kUseGlobal);
     std::vector<RaycastHit> SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                          float max_distance = kInfinity, std::uint32_t layer_mask = Layers::kAll,
+                                          float max_distance = kInfinity,
+                                          std::uint32_t layer_mask = Layers::kAll,
                                           QueryTriggers triggers = QueryTriggers::kUseGlobal);
     // Colliders touching or inside the shape, by collider id.
     std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
@@ -108,10 +112,10 @@ private:
     void Place(Collider* c);
     void Refilter(Collider* c);
     bool SeesTriggers(QueryTriggers t) const;
-    std::vector<Collider*> Overlap(const void* shape, const glm::vec3& pos, const glm::quat& rot, std::uint32_t mask,
-                                   QueryTriggers triggers);
-    std::vector<RaycastHit> Sweep(const glm::vec3& origin, float radius, const glm::vec3& direction, float max_distance,
-                                  std::uint32_t mask, QueryTriggers triggers, bool all);
+    std::vector<Collider*> Overlap(const void* shape, const glm::vec3& pos, const glm::quat& rot,
+                                   std::uint32_t mask, QueryTriggers triggers);
+    std::vector<RaycastHit> Sweep(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                  float max_distance, std::uint32_t mask, QueryTriggers triggers, bool all);
     void FindContacts(std::vector<ContactPair>& out);
     void Deliver(std::vector<Event>& events);
 
