@@ -151,8 +151,9 @@ std::vector<std::string> PlayAndRecord(const InputScript& script, int frames) {
         tw.Step(1.0 / 30.0);
         std::string line = std::to_string(f) + ":";
         for (const auto& t : in.touches())
-            line += " t" + std::to_string(t.finger_id) + "/" + std::to_string(static_cast<int>(t.phase)) + "@" +
-                    std::to_string(static_cast<int>(t.position.x)) + "," + std::to_string(static_cast<int>(t.position.y));
+            line += " t" + std::to_string(t.finger_id) + "/" + std::to_string(static_cast<int>(t.phase)) +
+                    "@" + std::to_string(static_cast<int>(t.position.x)) + "," +
+                    std::to_string(static_cast<int>(t.position.y));
         if (in.GetKeyDown("left ctrl")) line += " ctrl-down";
         if (in.GetButtonDown("Fire1")) line += " fire1";
         line += " h=" + std::to_string(in.GetAxisRaw("Horizontal"));
@@ -193,10 +194,9 @@ TEST(InputScriptTest, ATimedScriptPlaysTheSameTwice) {
     EXPECT_NE(first.back().find("h=1.0"), std::string::npos);
 
     // From a file, too.
-    const auto file = std::filesystem::temp_directory_path() / ("quor_input_" + std::to_string(::getpid()) + ".txt");
-    {
-        std::ofstream(file) << text;
-    }
+    const auto file =
+        std::filesystem::temp_directory_path() / ("quor_input_" + std::to_string(::getpid()) + ".txt");
+    { std::ofstream(file) << text; }
     auto loaded = InputScript::Load(file);
     std::filesystem::remove(file);
     ASSERT_TRUE(loaded) << loaded.error();

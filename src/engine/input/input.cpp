@@ -54,11 +54,11 @@ void Input::OnInput() {
     mouse_delta_ = glm::vec2(0.0f);
     for (auto* m : {&buttons_, &vbuttons_})
         for (auto& [name, f] : *m) f.down = f.up = false;
-    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                  [](const Touch& t) {
-                                      return t.phase == TouchPhase::kEnded || t.phase == TouchPhase::kCanceled;
-                                  }),
-                   touches_.end());
+    touches_.erase(
+        std::remove_if(
+            touches_.begin(), touches_.end(),
+            [](const Touch& t) { return t.phase == TouchPhase::kEnded || t.phase == TouchPhase::kCanceled; }),
+        touches_.end());
     for (Touch& t : touches_) {
         t.phase = TouchPhase::kStationary;
         t.delta_position = glm::vec2(0.0f);
@@ -103,7 +103,8 @@ void Input::SetFed(std::map<std::string, Fed, std::less<>>& m, const std::string
 void Input::Apply(const InputEvent& e, std::vector<InputEvent>& later, std::set<int>& changed) {
     switch (e.kind) {
         case InputEvent::Kind::kTouch: {
-            auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.finger_id == e.id; });
+            auto it = std::find_if(touches_.begin(), touches_.end(),
+                                   [&](const Touch& t) { return t.finger_id == e.id; });
             const bool is_change = e.phase != TouchPhase::kMoved && e.phase != TouchPhase::kStationary;
             // Later events of a finger that changed phase in this frame wait for the next frame.
             if (changed.count(e.id)) {
@@ -117,9 +118,10 @@ void Input::Apply(const InputEvent& e, std::vector<InputEvent>& later, std::set<
                 t.position = e.position;
                 t.phase = TouchPhase::kBegan;
                 const std::int64_t now = world().clock().RealTimeMicros();
-                const bool again = last_tap_.time_us >= 0 &&
-                                   now - last_tap_.time_us <= static_cast<std::int64_t>(kMultiTapSeconds * 1e6f) &&
-                                   glm::distance(last_tap_.position, e.position) <= kMultiTapPixels;
+                const bool again =
+                    last_tap_.time_us >= 0 &&
+                    now - last_tap_.time_us <= static_cast<std::int64_t>(kMultiTapSeconds * 1e6f) &&
+                    glm::distance(last_tap_.position, e.position) <= kMultiTapPixels;
                 t.tap_count = e.tap_count > 0 ? e.tap_count : (again ? last_tap_.count + 1 : 1);
                 touches_.push_back(t);
                 if (simulate_mouse_ && mouse_finger_ < 0) {
@@ -195,7 +197,8 @@ bool Input::GetButton(std::string_view name) const {
     auto m = button_map_.find(name);
     if (m == button_map_.end()) return false;
     if (m->second.pointer >= 0 && GetMouseButton(m->second.pointer)) return true;
-    return std::any_of(m->second.keys.begin(), m->second.keys.end(), [&](const std::string& k) { return GetKey(k); });
+    return std::any_of(m->second.keys.begin(), m->second.keys.end(),
+                       [&](const std::string& k) { return GetKey(k); });
 }
 
 bool Input::GetButtonDown(std::string_view name) const {
@@ -212,7 +215,8 @@ bool Input::GetButtonUp(std::string_view name) const {
     auto m = button_map_.find(name);
     if (m == button_map_.end()) return false;
     if (m->second.pointer >= 0 && GetMouseButtonUp(m->second.pointer)) return true;
-    return std::any_of(m->second.keys.begin(), m->second.keys.end(), [&](const std::string& k) { return GetKeyUp(k); });
+    return std::any_of(m->second.keys.begin(), m->second.keys.end(),
+                       [&](const std::string& k) { return GetKeyUp(k); });
 }
 
 float Input::GetAxisRaw(std::string_view name) const {

@@ -49,7 +49,9 @@ public:
     void TouchBegan(int finger, glm::vec2 p) { Queue(InputEvent::Touch(finger, TouchPhase::kBegan, p)); }
     void TouchMoved(int finger, glm::vec2 p) { Queue(InputEvent::Touch(finger, TouchPhase::kMoved, p)); }
     void TouchEnded(int finger, glm::vec2 p) { Queue(InputEvent::Touch(finger, TouchPhase::kEnded, p)); }
-    void TouchCanceled(int finger, glm::vec2 p) { Queue(InputEvent::Touch(finger, TouchPhase::kCanceled, p)); }
+    void TouchCanceled(int finger, glm::vec2 p) {
+        Queue(InputEvent::Touch(finger, TouchPhase::kCanceled, p));
+    }
     void KeyDown(std::string name) { Queue(InputEvent::Key(std::move(name), true)); }
     void KeyUp(std::string name) { Queue(InputEvent::Key(std::move(name), false)); }
     // Down and up within one frame.

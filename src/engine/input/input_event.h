@@ -60,8 +60,12 @@ struct InputEvent {
         return e;
     }
     static InputEvent Key(std::string name, bool down) { return Named(Kind::kKey, std::move(name), down); }
-    static InputEvent Axis(std::string name, float value) { return Named(Kind::kAxis, std::move(name), false, value); }
-    static InputEvent Button(std::string name, bool down) { return Named(Kind::kButton, std::move(name), down); }
+    static InputEvent Axis(std::string name, float value) {
+        return Named(Kind::kAxis, std::move(name), false, value);
+    }
+    static InputEvent Button(std::string name, bool down) {
+        return Named(Kind::kButton, std::move(name), down);
+    }
     static InputEvent VirtualAxis(std::string name, float value) {
         return Named(Kind::kVirtualAxis, std::move(name), false, value);
     }

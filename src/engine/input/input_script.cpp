@@ -57,7 +57,9 @@ Expected<InputScript> InputScript::Parse(std::string_view text) {
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
         ++line_no;
         if (line.empty() || line.front() == '#') continue;
-        auto fail = [&](const std::string& why) { return R::Fail("input script line " + std::to_string(line_no) + ": " + why); };
+        auto fail = [&](const std::string& why) {
+            return R::Fail("input script line " + std::to_string(line_no) + ": " + why);
+        };
         double t = 0.0;
         if (!Number(Word(line), t) || t < 0.0) return fail("no time");
         if (t < last) return fail("time goes back");
@@ -67,11 +69,16 @@ Expected<InputScript> InputScript::Parse(std::string_view text) {
         if (kind == "touch") {
             const std::string_view phase = Word(line);
             TouchPhase p;
-            if (phase == "began") p = TouchPhase::kBegan;
-            else if (phase == "moved") p = TouchPhase::kMoved;
-            else if (phase == "ended") p = TouchPhase::kEnded;
-            else if (phase == "canceled" || phase == "cancelled") p = TouchPhase::kCanceled;
-            else return fail("unknown touch phase");
+            if (phase == "began")
+                p = TouchPhase::kBegan;
+            else if (phase == "moved")
+                p = TouchPhase::kMoved;
+            else if (phase == "ended")
+                p = TouchPhase::kEnded;
+            else if (phase == "canceled" || phase == "cancelled")
+                p = TouchPhase::kCanceled;
+            else
+                return fail("unknown touch phase");
             int finger = 0;
             double x = 0.0, y = 0.0;
             if (!Int(Word(line), finger) || !Number(Word(line), x) || !Number(Word(line), y))
@@ -81,11 +88,13 @@ Expected<InputScript> InputScript::Parse(std::string_view text) {
             const std::string_view what = Word(line);
             if (what == "move") {
                 double x = 0.0, y = 0.0;
-                if (!Number(Word(line), x) || !Number(Word(line), y)) return fail("a pointer move needs x and y");
+                if (!Number(Word(line), x) || !Number(Word(line), y))
+                    return fail("a pointer move needs x and y");
                 e = InputEvent::PointerMove(glm::vec2(static_cast<float>(x), static_cast<float>(y)));
             } else if (what == "down" || what == "up") {
                 int button = 0;
-                if (!Int(Word(line), button) || button < 0 || button > 7) return fail("a pointer button is 0 to 7");
+                if (!Int(Word(line), button) || button < 0 || button > 7)
+                    return fail("a pointer button is 0 to 7");
                 e = InputEvent::PointerButton(button, what == "down");
             } else {
                 return fail("pointer move, down or up");

@@ -58,11 +58,12 @@ std::unique_ptr<btCollisionShape> MakeShape(ShapeKind kind, const glm::vec3& dim
 struct TriggerPairFilter : btOverlapFilterCallback {
     const Layers* layers = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        const Collider* c0 = ColliderOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-        const Collider* c1 = ColliderOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        if (!c0 || !c1) return false;
-        if (!c0->is_trigger() && !c1->is_trigger()) return false;
-        return layers->Collide(c0->object().layer(), c1->object().layer());
+        // The layer and the trigger switch are kept on Bullet's object (user index and index 2).
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (!o0->getUserPointer() || !o1->getUserPointer()) return false;
+        if (!o0->getUserIndex2() && !o1->getUserIndex2()) return false;
+        return layers->Collide(o0->getUserIndex(), o1->getUserIndex());
     }
 };
 
@@ -71,10 +72,10 @@ struct QueryFilter {
     std::uint32_t mask = Layers::kAll;
     bool triggers = true;
     bool Accept(const btBroadphaseProxy* proxy) const {
-        const Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!c || !c->IsRegistered()) return false;
-        if (!triggers && c->is_trigger()) return false;
-        return (Layers::MaskOf(c->object().layer()) & mask) != 0;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!o->getUserPointer()) return false;
+        if (!triggers && o->getUserIndex2()) return false;
+        return (Layers::MaskOf(o->getUserIndex()) & mask) != 0;
     }
 };
 
@@ -154,15 +155,11 @@ struct BulletWorld {
     TriggerPairFilter pair_filter;
 };
 
-struct PhysicsWorld::Event {
-    enum Kind { kExit, kEnter, kStay } kind;
-    std::size_t pair;  // index into the list the event came from
-};
-
 PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), bt_(std::make_unique<BulletWorld>()) {
     bt_->pair_filter.layers = &layers_;
     bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->pair_filter);
     bt_->world.setForceUpdateAllAabbs(true);
+    bt_->broadphase.m_deferedcollide = true;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -221,7 +218,7 @@ void PhysicsWorld::Unregister(RigidBody* b) {
 
 // ---------------------------------------------------------------- placing
 
-void PhysicsWorld::Place(Collider* c) {
+void PhysicsWorld::Place(Collider* c, bool update_bounds) {
     ColliderBody& body = *c->body_;
     const Object& o = c->object();
     const glm::mat4 m = o.LocalToWorldMatrix();
@@ -239,6 +236,8 @@ void PhysicsWorld::Place(Collider* c) {
         }
         body.layer = o.layer();
         body.trigger = c->is_trigger();
+        body.object.setUserIndex(body.layer);
+        body.object.setUserIndex2(body.trigger ? 1 : 0);
     }
     btTransform t;
     t.setOrigin(Bt(glm::vec3(m * glm::vec4(c->center(), 1.0f))));
@@ -247,7 +246,7 @@ void PhysicsWorld::Place(Collider* c) {
     if (!body.in_world) {
         bt_->world.addCollisionObject(&body.object);
         body.in_world = true;
-    } else {
+    } else if (update_bounds) {
         bt_->world.updateSingleAabb(&body.object);
     }
 }
@@ -454,7 +453,7 @@ void PhysicsWorld::FindContacts(std::vector<ContactPair>& out) {
         Collider* b = ColliderOf(m->getBody1());
         if (!a || !b || !a->IsRegistered() || !b->IsRegistered()) continue;
         if (!a->is_trigger() || (b->is_trigger() && b->id() < a->id())) std::swap(a, b);
-        ContactPair p;
+        ContactPair& p = found_.emplace_back();
         p.id_a = a->id();
         p.id_b = b->id();
         p.epoch_a = a->epoch_;
@@ -462,46 +461,56 @@ void PhysicsWorld::FindContacts(std::vector<ContactPair>& out) {
         p.a = a;
         p.b = b;
         p.point = Glm((touching->getPositionWorldOnA() + touching->getPositionWorldOnB()) * 0.5f);
-        out.push_back(p);
     }
-    std::sort(out.begin(), out.end(), [](const ContactPair& x, const ContactPair& y) {
-        return std::tie(x.id_a, x.id_b) < std::tie(y.id_a, y.id_b);
+    // Sort small keys, then move each pair once.
+    order_.resize(found_.size());
+    for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = k;
+    std::sort(order_.begin(), order_.end(), [&](std::size_t x, std::size_t y) {
+        const ContactPair& px = found_[x];
+        const ContactPair& py = found_[y];
+        return px.id_a != py.id_a ? px.id_a < py.id_a : px.id_b < py.id_b;
     });
+    out.reserve(found_.size());
+    for (std::size_t k : order_) out.push_back(found_[k]);
+    found_.clear();
 }
 
 void PhysicsWorld::OnContacts() {
-    SyncTransforms();
-    std::vector<ContactPair> now;
-    now.reserve(pairs_.size() + 8);
+    // Bullet's collision pass brings the bounds up to date.
+    for (std::size_t k = 0; k < colliders_.size(); ++k) Place(colliders_[k], false);
+    std::vector<ContactPair>& now = now_;
+    now.clear();
     FindContacts(now);
 
     // Merge the sorted lists: in both with the same registrations -> stay; else exit and/or enter.
-    std::vector<ContactPair> exits;
-    std::vector<std::pair<Event::Kind, std::size_t>> current;  // kind per entry of `now`
+    std::vector<ContactPair>& exits = exits_;
+    exits.clear();
+    std::vector<Event>& current = events_;  // kind per entry of `now`
+    current.clear();
     std::size_t i = 0, j = 0;
     auto key = [](const ContactPair& p) { return std::tie(p.id_a, p.id_b); };
     while (i < pairs_.size() || j < now.size()) {
         if (j == now.size() || (i < pairs_.size() && key(pairs_[i]) < key(now[j]))) {
             exits.push_back(pairs_[i++]);
         } else if (i == pairs_.size() || key(now[j]) < key(pairs_[i])) {
-            current.emplace_back(Event::kEnter, j++);
+            current.push_back(Event{Event::kEnter, j++});
         } else {
             const bool same = pairs_[i].epoch_a == now[j].epoch_a && pairs_[i].epoch_b == now[j].epoch_b;
             if (!same) exits.push_back(pairs_[i]);
-            current.emplace_back(same ? Event::kStay : Event::kEnter, j++);
+            current.push_back(Event{same ? Event::kStay : Event::kEnter, j++});
             ++i;
         }
     }
-    pairs_ = std::move(now);
+    std::swap(pairs_, now);
 
-    std::vector<Event> events;
-    events.reserve(exits.size() + current.size());
+    std::vector<Event>& events = delivery_;
+    events.clear();
     const std::size_t exit_base = pairs_.size();
     for (std::size_t k = 0; k < exits.size(); ++k) events.push_back(Event{Event::kExit, exit_base + k});
-    for (auto& c : current)
-        if (c.first == Event::kEnter) events.push_back(Event{Event::kEnter, c.second});
-    for (auto& c : current)
-        if (c.first == Event::kStay) events.push_back(Event{Event::kStay, c.second});
+    for (const Event& c : current)
+        if (c.kind == Event::kEnter) events.push_back(c);
+    for (const Event& c : current)
+        if (c.kind == Event::kStay) events.push_back(c);
     if (events.empty()) return;
     // Exits live after the current pairs while delivering.
     const std::size_t current_count = pairs_.size();
@@ -516,15 +525,15 @@ void PhysicsWorld::OnContacts() {
 
 namespace {
 
+// Objects and components are freed only at the end of a frame (never during this stage), and a
+// handler can only add components meanwhile: walking by index over the first n is safe.
 void SendTo(Object* obj, void (Component::*cb)(const Contact&), const Contact& contact) {
-    if (!obj || obj->IsBeingDestroyed() || !obj->ActiveInHierarchy()) return;
-    std::vector<Ref<Component>> targets;
-    targets.reserve(obj->Components().size());
-    for (const auto& c : obj->Components()) targets.emplace_back(c.get());
-    for (const auto& r : targets) {
-        Component* c = r.Get();
-        if (!c || !c->IsActiveAndEnabled()) continue;
-        (c->*cb)(contact);
+    if (!obj) return;
+    const auto& comps = obj->Components();
+    for (std::size_t i = 0, n = comps.size(); i < n && i < comps.size(); ++i) {
+        if (obj->IsBeingDestroyed() || !obj->ActiveInHierarchy()) return;
+        Component* c = comps[i].get();
+        if (c->IsActiveAndEnabled()) (c->*cb)(contact);
     }
 }
 

@@ -107,9 +107,12 @@ public:
     void Unregister(RigidBody* b);
 
 private:
-    struct Event;
+    struct Event {
+        enum Kind { kExit, kEnter, kStay } kind;
+        std::size_t pair;  // index into pairs_ while delivering
+    };
 
-    void Place(Collider* c);
+    void Place(Collider* c, bool update_bounds = true);
     void Refilter(Collider* c);
     bool SeesTriggers(QueryTriggers t) const;
     std::vector<Collider*> Overlap(const void* shape, const glm::vec3& pos, const glm::quat& rot,
@@ -126,6 +129,10 @@ private:
     std::vector<Collider*> colliders_;  // by registration
     std::vector<RigidBody*> bodies_;
     std::vector<ContactPair> pairs_;  // sorted by key
+    // Scratch lists of the contact stage, kept to spare allocations.
+    std::vector<ContactPair> found_, now_, exits_;
+    std::vector<std::size_t> order_;
+    std::vector<Event> events_, delivery_;
     std::uint64_t next_id_ = 1;
     std::uint64_t next_epoch_ = 1;
 };
