@@ -153,7 +153,8 @@ void BM_BattleStep30Monsters(benchmark::State& state) {
         Object* o = tw->CreateObject(i == 0 ? "Player" : "Monster");
         o->SetTag(i == 0 ? "Player" : "Enemy");
         const float gap = static_cast<float>(state.range(0));
-        o->SetPosition(glm::vec3(static_cast<float>(i % 8) * gap - 12.0f, 0.0f, static_cast<float>(i / 8) * gap - 45.0f));
+        o->SetPosition(glm::vec3(static_cast<float>(i % 8) * gap - 12.0f, 0.0f,
+                                 static_cast<float>(i / 8) * gap - 45.0f));
         o->SetLayer(i == 0 ? 9 : 10);
         auto* body = o->AddComponent<CapsuleCollider>();
         body->SetCenter(glm::vec3(0.0f, 1.0f, 0.0f));
@@ -169,8 +170,9 @@ void BM_BattleStep30Monsters(benchmark::State& state) {
     int leg = 0;
     auto send = [&] {
         for (std::size_t i = 0; i < agents.size(); ++i)
-            agents[i]->SetDestination(glm::vec3(static_cast<float>(i % 8) * static_cast<float>(state.range(0)) - 12.0f,
-                                                0.0f, leg % 2 ? -45.0f : 45.0f));
+            agents[i]->SetDestination(
+                glm::vec3(static_cast<float>(i % 8) * static_cast<float>(state.range(0)) - 12.0f, 0.0f,
+                          leg % 2 ? -45.0f : 45.0f));
         ++leg;
     };
     send();
