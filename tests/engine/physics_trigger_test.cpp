@@ -20,7 +20,7 @@ using engine::physics::SphereCollider;
 using Log = std::vector<std::string>;
 
 // Writes "receiver enter other" for every contact its object hears.
-class ContactLog : public engine::Component {
+class ContactLog : public engine::Cloneable<ContactLog> {
 public:
     explicit ContactLog(Log* log) : log_(log) {}
     void OnContactEnter(const Contact& c) override { Add("enter", c); }
@@ -263,6 +263,35 @@ TEST(BallisticBody, FallsUnderGravityAndRestsOnTheGround) {
     k->set_use_gravity(false);
     tw.StepSeconds(1.0);
     EXPECT_EQ(still->Position().y, 5.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TriggerFixture, CopiesOfATemplateCarryTheirCollidersAndTwoTriggersMeet) {
+    Object* original = Trigger("Area", glm::vec3(50.0f, 0.0f, 0.0f), 1.0f);
+    original->SetActive(false);
+    Object* copy = tw->Instantiate(*original);
+    copy->SetName("Copy");
+    copy->SetPosition(glm::vec3(0.0f));
+    copy->SetActive(true);
+    auto* sphere = copy->GetComponent<SphereCollider>();
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_TRUE(sphere->is_trigger());
+    EXPECT_FLOAT_EQ(sphere->radius(), 1.0f);
+    EXPECT_TRUE(sphere->IsRegistered());
+    EXPECT_FALSE(original->GetComponent<SphereCollider>()->IsRegistered());
+    Trigger("Other", glm::vec3(1.5f, 0.0f, 0.0f), 1.0f);
+    Step();
+    // Trigger against trigger: one contact, the older trigger first.
+    EXPECT_EQ(log, (Log{"Copy enter Other", "Other enter Copy"}));
+    EXPECT_EQ(physics.Contacts().size(), 1u);
+    // Shrunk apart: an exit.
+    log.clear();
+    sphere->SetRadius(0.25f);
+    Step();
+    EXPECT_EQ(log, (Log{"Copy exit Other", "Other exit Copy"}));
 }
 
 }  // namespace
