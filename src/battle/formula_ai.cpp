@@ -168,7 +168,8 @@ std::int32_t RowSkillIndex(const DataValue& v) {
         return static_cast<std::int32_t>(*i);
     }
     if (const auto* d = std::get_if<double>(&v)) {
-        if (!(*d >= std::numeric_limits<std::int32_t>::min() && *d <= std::numeric_limits<std::int32_t>::max()))
+        if (!(*d >= std::numeric_limits<std::int32_t>::min() &&
+              *d <= std::numeric_limits<std::int32_t>::max()))
             return 0;
         const auto i = static_cast<std::int32_t>(*d);
         return static_cast<double>(i) == *d ? i : 0;
@@ -230,7 +231,8 @@ void FormulaAI::ClearSkillFormulaList() { Formulas().clear(); }
 const std::vector<FormulaAI::SkillFormula>& FormulaAI::skillformulas() { return Formulas(); }
 
 void FormulaAI::PushAllSkillFormula2() {
-    auto result = SqliteTest::ExecuteDataSet(SqliteTest::DataBaseKind::FormulaData, SqliteTest::FormulaAllQuery());
+    auto result =
+        SqliteTest::ExecuteDataSet(SqliteTest::DataBaseKind::FormulaData, SqliteTest::FormulaAllQuery());
     if (!result) return;
     for (const DataTable& table : result->Tables) {
         const int indexCol = table.ColumnIndex("SkillIndex");
@@ -278,31 +280,32 @@ bool FormulaAI::PushSkillFormula(std::string_view formulaStr, int skillIndex, st
 
 // --- tokens ---
 
-void FormulaAI::pushBracket(std::string_view piece, std::vector<std::string_view>& l) {
+void FormulaAI::pushBracket(std::string_view word, std::vector<std::string_view>& l) {
     std::size_t start = 0;
-    for (std::size_t i = 0; i < piece.size(); ++i) {
-        if (IsSplitter(piece[i])) {
-            if (i > start) l.push_back(piece.substr(start, i - start));
-            l.push_back(piece.substr(i, 1));
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (IsSplitter(word[i])) {
+            if (i > start) l.push_back(word.substr(start, i - start));
+            l.push_back(word.substr(i, 1));
             start = i + 1;
-        } else if (i + 1 == piece.size()) {
-            l.push_back(piece.substr(start));
+        } else if (i + 1 == word.size()) {
+            l.push_back(word.substr(start));
         }
     }
 }
 
-std::optional<std::vector<FormulaAI::formula_box>> FormulaAI::Tokenize(std::string_view text, std::string* error) {
-    std::vector<std::string_view> pieces;
+std::optional<std::vector<FormulaAI::formula_box>> FormulaAI::Tokenize(std::string_view text,
+                                                                       std::string* error) {
+    std::vector<std::string_view> words;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t blank = text.find(' ', pos);
         const std::size_t end = blank == std::string_view::npos ? text.size() : blank;
-        if (end > pos) pushBracket(text.substr(pos, end - pos), pieces);
+        if (end > pos) pushBracket(text.substr(pos, end - pos), words);
         pos = end + 1;
     }
     std::vector<formula_box> out;
-    out.reserve(pieces.size());
-    for (std::string_view t : pieces) {
+    out.reserve(words.size());
+    for (std::string_view t : words) {
         auto b = Classify(t);
         if (!b) {
             if (error) *error = "unknown token \"" + std::string(t) + "\"";
@@ -533,8 +536,9 @@ std::optional<double> FormulaAI::EvaluateBound(eFormulaMode mode, int skillIndex
             return GetResultValue(GetSkillFormulaData(skillIndex, name, isMax));
         case eFormulaMode::FormulaString: {
             const Config* c = CurrentConfig();
-            const std::string text = c && c->UseSqlite ? GetFormulaString2(skillIndex, name, isMax ? 1 : 0)
-                                                       : GetFormulaString_GameTable(skillIndex, name, isMax ? 1 : 0);
+            const std::string text = c && c->UseSqlite
+                                         ? GetFormulaString2(skillIndex, name, isMax ? 1 : 0)
+                                         : GetFormulaString_GameTable(skillIndex, name, isMax ? 1 : 0);
             if (formulaText) *formulaText = text;
             return GetResultValue(std::string_view(text));
         }
@@ -551,8 +555,8 @@ void FormulaAI::SkillIndex(std::int32_t index) {
     GameInfo* info = GameInfo::Instance();
     const ZyrOnlineDataTable* table = info ? info->ZyrOnlineData() : nullptr;
     if (!table) return;
-    if (const auto* row =
-            table->FindSkill_kor([&](const ZyrOnlineDataTable::Skill_kor::Param& p) { return p.SkillIndex == index; })) {
+    if (const auto* row = table->FindSkill_kor(
+            [&](const ZyrOnlineDataTable::Skill_kor::Param& p) { return p.SkillIndex == index; })) {
         skillDamage_ = row->Damage;
         statDivision1_ = row->StatDivision1;
     }

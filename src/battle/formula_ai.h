@@ -118,10 +118,10 @@ public:
     static const std::vector<SkillFormula>& skillformulas();
 
     // --- tokens ---
-    // Splits one blank-free piece: each of ( ) * + / - is a token of its own, the characters
+    // Splits one blank-free word: each of ( ) * + / - is a token of its own, the characters
     // between them form the others ("Power*(2+Dex)" -> Power * ( 2 + Dex )).
-    static void pushBracket(std::string_view piece, std::vector<std::string_view>& l);
-    // The whole text: split at blanks (character 32), then each piece as above, then each token
+    static void pushBracket(std::string_view word, std::vector<std::string_view>& l);
+    // The whole text: split at blanks (character 32), then each word as above, then each token
     // classified. None when a token is unknown (`error` names it). Numbers are plain decimals:
     // digits with at most one '.', no sign (a '-' is always the operator) and no exponent.
     static std::optional<std::vector<formula_box>> Tokenize(std::string_view text,
@@ -130,7 +130,8 @@ public:
     // --- finding a formula ---
     // The first parsed formula of (skill, class, bound), else the first of (-1, "ALL", bound);
     // nullptr when neither exists.
-    static const SkillFormula* GetSkillFormulaData(int skillIndex, std::string_view characterName, bool isMax);
+    static const SkillFormula* GetSkillFormulaData(int skillIndex, std::string_view characterName,
+                                                   bool isMax);
     // The formula text from the game table sheet (MaxMin "MAX" for isMax != 0, else "MIN"), with the
     // same fallback; empty when none (or without a game table).
     static std::string GetFormulaString_GameTable(int skillIndex, std::string_view className, int isMax);

@@ -56,12 +56,13 @@ protected:
         info->CharData = character;
         ai = FormulaAI::Instance();
         ASSERT_NE(ai, nullptr);
-        listener = LogSink::Instance().AddListener([this](std::string_view text, eLogLevel level, eSpecialLog s) {
-            if (s == eSpecialLog::None)
-                lines.push_back({std::string(text), level});
-            else
-                special.emplace_back(text);
-        });
+        listener =
+            LogSink::Instance().AddListener([this](std::string_view text, eLogLevel level, eSpecialLog s) {
+                if (s == eSpecialLog::None)
+                    lines.push_back({std::string(text), level});
+                else
+                    special.emplace_back(text);
+            });
     }
     void TearDown() override {
         LogSink::Instance().RemoveListener(listener);
@@ -433,8 +434,10 @@ TEST_F(FormulaDatabase, RowsAndTextsComeFromTheDatabase) {
     ai->SkillIndex(12);
     ai->TWO_HAND_WEAPON(1);
     ai->MONSTER_DEFENSE(5);
-    EXPECT_EQ(ai->EvaluateBound(eFormulaMode::FormulaString, 12, "Warrior", true), 40 + 10 * (1 + 30.0 / 8) - 5);
-    EXPECT_EQ(ai->EvaluateBound(eFormulaMode::FormulaData, 12, "Warrior", true), 40 + 10 * (1 + 30.0 / 8) - 5);
+    EXPECT_EQ(ai->EvaluateBound(eFormulaMode::FormulaString, 12, "Warrior", true),
+              40 + 10 * (1 + 30.0 / 8) - 5);
+    EXPECT_EQ(ai->EvaluateBound(eFormulaMode::FormulaData, 12, "Warrior", true),
+              40 + 10 * (1 + 30.0 / 8) - 5);
 }
 
 // --- integer conversions of damage ---
