@@ -46,7 +46,8 @@ void AttackArea::OnContactEnter(const engine::Contact& contact) {
     engine::Object* other = contact.other.Get();
     if (!other) return;
     const std::string& name = other->Root()->name();
-    if (std::find(attackList_.begin(), attackList_.end(), name) == attackList_.end()) attackList_.push_back(name);
+    if (std::find(attackList_.begin(), attackList_.end(), name) == attackList_.end())
+        attackList_.push_back(name);
 }
 
 }  // namespace quor

@@ -46,7 +46,8 @@ void SkillInfo::InitState() {
     StartCast(now, nullptr, CurrentConfig());
 }
 
-std::optional<SkillInfo::AnimState> SkillInfo::StartCast(float now, CasterNumbers* caster, const Config* config) {
+std::optional<SkillInfo::AnimState> SkillInfo::StartCast(float now, CasterNumbers* caster,
+                                                         const Config* config) {
     StartSkillTime = now;
     isOnCameraShake_ = false;
 
@@ -104,7 +105,8 @@ SkillInfo::SkillState SkillInfo::StepSkill() {
 SkillInfo::SkillState SkillInfo::StepCoolTime(float now, float delta) {
     if (isOnCameraShake_ && now - StartSkillTime >= CameraShakeDelay) {
         isOnCameraShake_ = false;
-        if (engine::Object* owner = parentObject_.Get()) engine::SendMessage(owner, "CameraShake", CameraShakeTime);
+        if (engine::Object* owner = parentObject_.Get())
+            engine::SendMessage(owner, "CameraShake", CameraShakeTime);
     }
     if (!isCoolTime_) return SkillState::NONE;
     CoolTime -= delta;
@@ -143,8 +145,8 @@ std::optional<std::int32_t> SkillInfo::TryValue(std::size_t index) const {
 
 std::int32_t SkillInfo::Value(std::size_t index, std::int32_t fallback) const {
     if (index < valueList_.size()) return valueList_[index];
-    PushLog(fmt::format("SkillInfo: skill {} \"{}\" has no Etc{} (it has {} values); {} used", SkillIndex, name,
-                        index + 1, valueList_.size(), fallback),
+    PushLog(fmt::format("SkillInfo: skill {} \"{}\" has no Etc{} (it has {} values); {} used", SkillIndex,
+                        name, index + 1, valueList_.size(), fallback),
             eLogLevel::Level2);
     return fallback;
 }
@@ -174,7 +176,8 @@ float SkillInfo::getAccel(float s, float e, float t, float T, bool erasing) {
 }
 
 glm::vec3 SkillInfo::getAccel(const glm::vec3& s, const glm::vec3& e, float t, float T, bool erasing) {
-    return {getAccel(s.x, e.x, t, T, erasing), getAccel(s.y, e.y, t, T, erasing), getAccel(s.z, e.z, t, T, erasing)};
+    return {getAccel(s.x, e.x, t, T, erasing), getAccel(s.y, e.y, t, T, erasing),
+            getAccel(s.z, e.z, t, T, erasing)};
 }
 
 glm::vec3 SkillInfo::GetPointOnBezierCurve(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,

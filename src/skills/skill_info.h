@@ -50,10 +50,11 @@ public:
 
     // One object a skill launches, or spawns where a hit lands (launch type OBJECT).
     struct SkillPassiveObject {
-        std::int32_t passiveObjectIndex = 0;              // pool key (category PassiveObject)
-        std::shared_ptr<const Asset> passiveObject1;      // the template
-        GMissileBaseTypes::GMissileBaseLaunchType m_launchType = GMissileBaseTypes::GMissileBaseLaunchType::NORMAL;
-        std::int32_t gameObjectIndex = 0;                 // sub-object index passed to the projectile
+        std::int32_t passiveObjectIndex = 0;          // pool key (category PassiveObject)
+        std::shared_ptr<const Asset> passiveObject1;  // the template
+        GMissileBaseTypes::GMissileBaseLaunchType m_launchType =
+            GMissileBaseTypes::GMissileBaseLaunchType::NORMAL;
+        std::int32_t gameObjectIndex = 0;  // sub-object index passed to the projectile
     };
 
     // What the start of a cast reads and spends of the owner's status (its CharacterStatus).
@@ -140,8 +141,8 @@ public:
     // T); not erasing lies d(T - t) short of e (slow start, accelerating into e). The vector form
     // applies this to each axis.
     static float getAccel(float startPos, float endPos, float currentTime, float maxTime, bool erasing);
-    static glm::vec3 getAccel(const glm::vec3& startPos, const glm::vec3& endPos, float currentTime, float maxTime,
-                              bool erasing);
+    static glm::vec3 getAccel(const glm::vec3& startPos, const glm::vec3& endPos, float currentTime,
+                              float maxTime, bool erasing);
     // The cubic Bezier point (1-t)^3 p0 + 3(1-t)^2 t p1 + 3(1-t) t^2 p2 + t^3 p3.
     static glm::vec3 GetPointOnBezierCurve(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
                                            const glm::vec3& p3, float t);
@@ -201,7 +202,7 @@ public:
     float Scope = 0.0f;
     std::shared_ptr<const Asset> HitEffectObject;
     std::int32_t HitIndex = 0;
-    std::int32_t AttackPower = 0;  // of the current cast
+    std::int32_t AttackPower = 0;                            // of the current cast
     std::vector<SkillPassiveObject> passiveObjectArray;      // objects the skill launches
     std::vector<SkillPassiveObject> sendPassiveObjectArray;  // objects spawned where a hit lands
 

@@ -43,9 +43,9 @@ const std::map<std::string, T::eLaunchTermType, std::less<>>& SkillInfoTypes::St
 
 const std::map<std::string, T::eLaunchPoint, std::less<>>& SkillInfoTypes::StrToLauchPointDic() {
     static const std::map<std::string, eLaunchPoint, std::less<>> map = {
-        {"NONE", eLaunchPoint::NONE},         {"USER", eLaunchPoint::USER},
-        {"ARROW", eLaunchPoint::ARROW},       {"METEOR", eLaunchPoint::METEOR},
-        {"THUNDER", eLaunchPoint::THUNDER},   {"LAND", eLaunchPoint::LAND},
+        {"NONE", eLaunchPoint::NONE},           {"USER", eLaunchPoint::USER},
+        {"ARROW", eLaunchPoint::ARROW},         {"METEOR", eLaunchPoint::METEOR},
+        {"THUNDER", eLaunchPoint::THUNDER},     {"LAND", eLaunchPoint::LAND},
         {"BOOMERANG", eLaunchPoint::BOOMERANG}, {"CENTER_ARROW", eLaunchPoint::CENTER_ARROW},
     };
     return map;

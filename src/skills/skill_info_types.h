@@ -16,7 +16,13 @@ struct SkillInfoTypes {
     // pending, cooling down.
     enum class SkillState : int { NONE = 0, ING = 1, LOCK = 2, COOLTIME = 3 };
     enum class eHitPosition : int { CENTER = 0, LAND = 1 };
-    enum class eLaunchMode : int { NONE = 0, ALL_TARGET = 1, JUST_ONE_TARGET = 2, RANDOM = 3, NONE_TARGET = 4 };
+    enum class eLaunchMode : int {
+        NONE = 0,
+        ALL_TARGET = 1,
+        JUST_ONE_TARGET = 2,
+        RANDOM = 3,
+        NONE_TARGET = 4
+    };
     enum class eLaunchTermType : int { NONE = 0, NORMAL = 1, SCATTER = 2 };
     enum class eLaunchPoint : int {
         NONE = 0,

@@ -23,7 +23,8 @@ SkillKind ChooseSkillKind(SkillInfoTypes::SkillType type, int skillIndex, SkillR
         case S::SK_ID_DUSKVEIL:
             return SkillKind::DuskVeilSkill;
         case S::SK_ID_FIERCE_ATTACK:
-            return source == SkillRowSource::Sqlite ? SkillKind::CustomActiveSkill : SkillKind::FierceAttackSkill;
+            return source == SkillRowSource::Sqlite ? SkillKind::CustomActiveSkill
+                                                    : SkillKind::FierceAttackSkill;
         case S::SK_ID_FlameWolf:
             return SkillKind::FlameWolfSkill;
         case S::SK_ID_VOLT_SHOCK:

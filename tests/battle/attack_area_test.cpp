@@ -62,7 +62,8 @@ void ExpectSame(const Info& a, const Info& b) {
 }
 
 std::shared_ptr<const Asset> Effect() {
-    return Asset::FromBytes("effect/hit/Hit_Slash.txt", engine::AssetKind::Text, engine::AsBytes("x")).value();
+    return Asset::FromBytes("effect/hit/Hit_Slash.txt", engine::AssetKind::Text, engine::AsBytes("x"))
+        .value();
 }
 
 Info Cleared() {

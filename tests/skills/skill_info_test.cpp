@@ -163,8 +163,9 @@ TEST(SkillInfoTest, CastStartFillsTheHitRecordAndPicksTheMotion) {
     EXPECT_EQ(std::any_cast<float>(s.ParameterArrayList()[0]), 1.5f);
 
     const std::vector<std::pair<Action, std::optional<Anim>>> motions = {
-        {Action::NormalSkill, Anim::NormalSkill}, {Action::Skill1, Anim::Skill1}, {Action::Skill3, Anim::Skill3},
-        {Action::Walking, std::nullopt},          {Action::Attacking, std::nullopt},
+        {Action::NormalSkill, Anim::NormalSkill}, {Action::Skill1, Anim::Skill1},
+        {Action::Skill3, Anim::Skill3},           {Action::Walking, std::nullopt},
+        {Action::Attacking, std::nullopt},
     };
     for (const auto& [state, want] : motions) {
         s.ActionState = state;
@@ -286,9 +287,9 @@ TEST(SkillInfoTest, Curves) {
 
     EXPECT_EQ(SkillInfo::getAccel(2.0f, 10.0f, 4.0f, 4.0f, true), 10.0f);
     EXPECT_EQ(SkillInfo::getAccel(2.0f, 10.0f, 0.0f, 4.0f, false), 2.0f);
-    EXPECT_FLOAT_EQ(SkillInfo::getAccel(0.0f, 8.0f, 2.0f, 4.0f, true), 6.0f);    // 75 % at half time
-    EXPECT_FLOAT_EQ(SkillInfo::getAccel(0.0f, 8.0f, 2.0f, 4.0f, false), 2.0f);   // 25 % accelerating
-    EXPECT_FLOAT_EQ(SkillInfo::getAccel(8.0f, 0.0f, 2.0f, 4.0f, true), 2.0f);    // towards a smaller goal
+    EXPECT_FLOAT_EQ(SkillInfo::getAccel(0.0f, 8.0f, 2.0f, 4.0f, true), 6.0f);   // 75 % at half time
+    EXPECT_FLOAT_EQ(SkillInfo::getAccel(0.0f, 8.0f, 2.0f, 4.0f, false), 2.0f);  // 25 % accelerating
+    EXPECT_FLOAT_EQ(SkillInfo::getAccel(8.0f, 0.0f, 2.0f, 4.0f, true), 2.0f);   // towards a smaller goal
     EXPECT_FLOAT_EQ(SkillInfo::getAccel(8.0f, 0.0f, 1.0f, 4.0f, false), 8.0f - 0.5f);
     const glm::vec3 mid = SkillInfo::getAccel(glm::vec3(0, 8, 0), glm::vec3(8, 0, 0), 2.0f, 4.0f, true);
     EXPECT_FLOAT_EQ(mid.x, 6.0f);
@@ -347,10 +348,13 @@ TEST(SkillKindTest, TextMapsTakeTheEnumeratorNames) {
     EXPECT_EQ(SkillInfo::StrToLauchPointDic().size(), 8u);
     EXPECT_EQ(SkillInfo::StrToLauchPointDic().at("CENTER_ARROW"), SkillInfo::eLaunchPoint::CENTER_ARROW);
     EXPECT_EQ(SkillInfo::StrToLauchPointDic().count("center_arrow"), 0u);
-    EXPECT_EQ(GMissileBaseTypes::AttackTypeToEnumDic().at("TARGET_ARROW"), GMissileBaseTypes::eAttackType::TARGET_ARROW);
+    EXPECT_EQ(GMissileBaseTypes::AttackTypeToEnumDic().at("TARGET_ARROW"),
+              GMissileBaseTypes::eAttackType::TARGET_ARROW);
     EXPECT_EQ(GMissileBaseTypes::StrToEnumDic().size(), 16u);
-    EXPECT_EQ(GMissileBaseTypes::StrToEnumDic().at("OBJECT"), GMissileBaseTypes::GMissileBaseLaunchType::OBJECT);
-    EXPECT_EQ(GMissileBaseTypes::StrToEnumDic().at("USER8"), GMissileBaseTypes::GMissileBaseLaunchType::USER8);
+    EXPECT_EQ(GMissileBaseTypes::StrToEnumDic().at("OBJECT"),
+              GMissileBaseTypes::GMissileBaseLaunchType::OBJECT);
+    EXPECT_EQ(GMissileBaseTypes::StrToEnumDic().at("USER8"),
+              GMissileBaseTypes::GMissileBaseLaunchType::USER8);
     EXPECT_EQ(CharacterActionStateTypes::StrToStateEnumDic().size(), 11u);
     EXPECT_EQ(CharacterActionStateTypes::StrToStateEnumDic().count("Waiting"), 0u);
     EXPECT_EQ(CharacterActionStateTypes::StrToStateEnumDic().at("Skill3"), Action::Skill3);
