@@ -231,8 +231,9 @@ void FormulaAI::ClearSkillFormulaList() { Formulas().clear(); }
 const std::vector<FormulaAI::SkillFormula>& FormulaAI::skillformulas() { return Formulas(); }
 
 void FormulaAI::PushAllSkillFormula2() {
-    auto result =
-        SqliteTest::ExecuteDataSet(SqliteTest::DataBaseKind::FormulaData, SqliteTest::FormulaAllQuery());
+    // Every column, found by name in each row, so that a table lacking one still loads.
+    static const SqlQuery all{"SELECT * FROM \"FormulaData\"", {}};
+    auto result = SqliteTest::ExecuteDataSet(SqliteTest::DataBaseKind::FormulaData, all);
     if (!result) return;
     for (const DataTable& table : result->Tables) {
         const int indexCol = table.ColumnIndex("SkillIndex");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "battle/damage_value.h"
 #include "battle/formula_ai.h"
@@ -19,6 +20,7 @@
 #include "data/sqlite_test.h"
 #include "data/zyr_online_data_table.h"
 #include "support/app_fixture.h"
+#include "support/test_paths.h"
 
 namespace quor {
 namespace {
@@ -438,6 +440,63 @@ TEST_F(FormulaDatabase, RowsAndTextsComeFromTheDatabase) {
               40 + 10 * (1 + 30.0 / 8) - 5);
     EXPECT_EQ(ai->EvaluateBound(eFormulaMode::FormulaData, 12, "Warrior", true),
               40 + 10 * (1 + 30.0 / 8) - 5);
+}
+
+// A formula database of our own: one FormulaData table made by the given statements.
+std::filesystem::path MakeFormulaDatabase(const std::string& name,
+                                          const std::vector<std::string>& statements) {
+    const auto dir = testsupport::FreshDir(name);
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open((dir / "FormulaData.db").string().c_str(), &db), SQLITE_OK);
+    for (const auto& sql : statements) {
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK)
+            << (err ? err : "") << sql;
+        sqlite3_free(err);
+    }
+    sqlite3_close(db);
+    return dir;
+}
+
+TEST_F(FormulaDatabase, ColumnsAreFoundByNameAndOddValuesHaveTheirDefaults) {
+    SqliteTest::Close();
+    SqliteTest::SetDatabaseFolder(MakeFormulaDatabase(
+        "formula-odd-columns",
+        {"CREATE TABLE FormulaData (Formula TEXT, MaxMin TEXT, SkillIndex)",
+         "INSERT INTO FormulaData VALUES ('Power + 1', 'MAX', '12'), ('2 + 2', 'MIN', 'abc'), "
+         "('3 + 3', 'max', 7), ('Dex +', 'MAX', 8), (NULL, 'MAX', 9), ('4 + 4', 'MIN', 9.0)"}));
+    FormulaAI::CheckFormulaList();
+    const auto& list = FormulaAI::skillformulas();
+    ASSERT_EQ(list.size(), 6u);  // "Dex +" parses (it fails when evaluated), nothing is unknown
+    EXPECT_EQ(list[0].skillIndex_, 12);
+    EXPECT_EQ(list[0].characterName_, "");  // no Class column
+    EXPECT_TRUE(list[0].isMax_);
+    EXPECT_EQ(list[1].skillIndex_, 0);  // does not parse
+    EXPECT_FALSE(list[2].isMax_);       // only "MAX" is a maximum
+    EXPECT_TRUE(list[4].formula_.empty());
+    EXPECT_EQ(list[4].skillIndex_, 9);
+    EXPECT_EQ(ai->GetResultValue(&list[4]), 0.0);  // the empty formula
+    EXPECT_EQ(list[5].skillIndex_, 9);             // a whole real number
+    EXPECT_FALSE(ai->GetResultValue(&list[3]).has_value());
+
+    FormulaAI::ClearSkillFormulaList();
+    SqliteTest::Close();
+    SqliteTest::SetDatabaseFolder(MakeFormulaDatabase(
+        "formula-no-index",
+        {"CREATE TABLE FormulaData (Class TEXT, MaxMin TEXT, Formula TEXT)",
+         "INSERT INTO FormulaData VALUES ('ALL', 'MAX', 'Powr + 1'), ('ALL', 'MAX', '5 + 5')"}));
+    FormulaAI::CheckFormulaList();
+    ASSERT_EQ(FormulaAI::skillformulas().size(), 1u);          // the unknown name is dropped
+    EXPECT_EQ(FormulaAI::skillformulas()[0].skillIndex_, -1);  // no SkillIndex column
+    EXPECT_EQ(ai->EvaluateBound(eFormulaMode::FormulaData, 40, "Warrior", true), 10.0);
+
+    // A database that does not answer loads nothing.
+    FormulaAI::ClearSkillFormulaList();
+    SqliteTest::Close();
+    SqliteTest::SetDatabaseFolder(testsupport::FreshDir("formula-none"));
+    FormulaAI::CheckFormulaList();
+    EXPECT_TRUE(FormulaAI::skillformulas().empty());
+    EXPECT_EQ(FormulaAI::GetFormulaString2(12, "Warrior", 1), "");
 }
 
 // --- integer conversions of damage ---
