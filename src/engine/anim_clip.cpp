@@ -116,8 +116,9 @@ Status AnimClipLibrary::Load(const nlohmann::json& data) {
 }
 
 void AnimClipLibrary::Add(AnimClip clip) {
-    std::stable_sort(clip.events.begin(), clip.events.end(),
-                     [](const AnimEvent& a, const AnimEvent& b) { return a.normalized_time < b.normalized_time; });
+    std::stable_sort(clip.events.begin(), clip.events.end(), [](const AnimEvent& a, const AnimEvent& b) {
+        return a.normalized_time < b.normalized_time;
+    });
     auto ptr = std::make_shared<const AnimClip>(std::move(clip));
     for (auto& c : clips_)
         if (c->name == ptr->name) {

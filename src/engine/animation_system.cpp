@@ -26,11 +26,13 @@ std::shared_ptr<StateBehaviour> AnimationSystem::MakeBehaviour(std::string_view 
 }
 
 std::size_t AnimationSystem::AnimatorCount() const {
-    return static_cast<std::size_t>(std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
+    return static_cast<std::size_t>(
+        std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
 }
 
 void AnimationSystem::Add(Animator* animator) {
-    if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end()) animators_.push_back(animator);
+    if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end())
+        animators_.push_back(animator);
 }
 
 void AnimationSystem::Remove(Animator* animator) {

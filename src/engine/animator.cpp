@@ -12,8 +12,8 @@
 namespace engine {
 
 namespace {
-constexpr float kMinLength = 1e-3f;   // a clip shorter than this runs as if it were this long
-constexpr int kMaxEventLoops = 64;     // loops of one clip whose events one step sends at most
+constexpr float kMinLength = 1e-3f;  // a clip shorter than this runs as if it were this long
+constexpr int kMaxEventLoops = 64;   // loops of one clip whose events one step sends at most
 constexpr double kEpsilon = 1e-9;
 enum HookKind { kEnter, kUpdate, kExit };
 }  // namespace
@@ -66,7 +66,8 @@ void Animator::Install(std::shared_ptr<const AnimatorController> base,
                 std::shared_ptr<const AnimClip> motion = st.motion;
                 if (override_)
                     if (auto r = override_->Replacement(st.clip)) motion = std::move(r);
-                if (motion && std::find(clips_.begin(), clips_.end(), motion) == clips_.end()) clips_.push_back(motion);
+                if (motion && std::find(clips_.begin(), clips_.end(), motion) == clips_.end())
+                    clips_.push_back(motion);
                 motions_.push_back(std::move(motion));
                 std::vector<std::shared_ptr<StateBehaviour>> list;
                 for (const auto& name : st.behaviours)
@@ -84,7 +85,8 @@ void Animator::Reset() {
     layers_.clear();
     queued_.clear();
     if (!controller_) return;
-    for (const auto& p : controller_->parameters()) params_.push_back(Param{p.default_float, p.default_int, p.default_bool});
+    for (const auto& p : controller_->parameters())
+        params_.push_back(Param{p.default_float, p.default_int, p.default_bool});
     for (const auto& l : controller_->layers()) {
         LayerRun run;
         run.weight = l.weight;
@@ -105,7 +107,8 @@ void Animator::AddBehaviour(int layer, std::string_view state, std::shared_ptr<S
     int li = layer;
     const int s = ResolveState(state, AnimHash(state), li);
     if (s < 0) return;
-    behaviours_[layer_base_[static_cast<std::size_t>(li)] + static_cast<std::size_t>(s)].push_back(std::move(behaviour));
+    behaviours_[layer_base_[static_cast<std::size_t>(li)] + static_cast<std::size_t>(s)].push_back(
+        std::move(behaviour));
 }
 
 // ------------------------------------------------------------------ parameters
@@ -114,7 +117,8 @@ int Animator::ParamIndex(std::int32_t hash, AnimatorParameterType type, const ch
     const int i = controller_ ? controller_->ParameterIndex(hash) : -1;
     if (i >= 0) {
         const AnimatorParameterType t = controller_->parameters()[static_cast<std::size_t>(i)].type;
-        const bool fits = t == type || (type == AnimatorParameterType::Bool && t == AnimatorParameterType::Trigger);
+        const bool fits =
+            t == type || (type == AnimatorParameterType::Bool && t == AnimatorParameterType::Trigger);
         if (fits) return i;
     }
     Miss(std::string(op) + ": no parameter of that type (id " + std::to_string(hash) + ")");
@@ -122,10 +126,13 @@ int Animator::ParamIndex(std::int32_t hash, AnimatorParameterType type, const ch
 }
 
 bool Animator::HasParameter(std::string_view name) const { return HasParameter(AnimHash(name)); }
-bool Animator::HasParameter(std::int32_t hash) const { return controller_ && controller_->ParameterIndex(hash) >= 0; }
+bool Animator::HasParameter(std::int32_t hash) const {
+    return controller_ && controller_->ParameterIndex(hash) >= 0;
+}
 
 void Animator::SetBool(std::int32_t hash, bool value) {
-    if (int i = ParamIndex(hash, AnimatorParameterType::Bool, "SetBool"); i >= 0) params_[static_cast<std::size_t>(i)].b = value;
+    if (int i = ParamIndex(hash, AnimatorParameterType::Bool, "SetBool"); i >= 0)
+        params_[static_cast<std::size_t>(i)].b = value;
 }
 bool Animator::GetBool(std::int32_t hash) const {
     const int i = ParamIndex(hash, AnimatorParameterType::Bool, "GetBool");
@@ -140,22 +147,27 @@ float Animator::GetFloat(std::int32_t hash) const {
     return i >= 0 ? params_[static_cast<std::size_t>(i)].f : 0.0f;
 }
 void Animator::SetInteger(std::int32_t hash, int value) {
-    if (int i = ParamIndex(hash, AnimatorParameterType::Int, "SetInteger"); i >= 0) params_[static_cast<std::size_t>(i)].i = value;
+    if (int i = ParamIndex(hash, AnimatorParameterType::Int, "SetInteger"); i >= 0)
+        params_[static_cast<std::size_t>(i)].i = value;
 }
 int Animator::GetInteger(std::int32_t hash) const {
     const int i = ParamIndex(hash, AnimatorParameterType::Int, "GetInteger");
     return i >= 0 ? params_[static_cast<std::size_t>(i)].i : 0;
 }
 void Animator::SetTrigger(std::int32_t hash) {
-    if (int i = ParamIndex(hash, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) params_[static_cast<std::size_t>(i)].b = true;
+    if (int i = ParamIndex(hash, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0)
+        params_[static_cast<std::size_t>(i)].b = true;
 }
 void Animator::ResetTrigger(std::int32_t hash) {
-    if (int i = ParamIndex(hash, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) params_[static_cast<std::size_t>(i)].b = false;
+    if (int i = ParamIndex(hash, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0)
+        params_[static_cast<std::size_t>(i)].b = false;
 }
 
 // ------------------------------------------------------------------ layers and states
 
-int Animator::GetLayerIndex(std::string_view name) const { return controller_ ? controller_->LayerIndex(name) : -1; }
+int Animator::GetLayerIndex(std::string_view name) const {
+    return controller_ ? controller_->LayerIndex(name) : -1;
+}
 
 std::string Animator::GetLayerName(int layer) const {
     if (layer < 0 || layer >= LayerCount()) return {};
@@ -172,7 +184,8 @@ void Animator::SetLayerWeight(int layer, float weight) {
         Miss("SetLayerWeight: no layer " + std::to_string(layer));
         return;
     }
-    layers_[static_cast<std::size_t>(layer)].weight = std::isfinite(weight) ? std::clamp(weight, 0.0f, 1.0f) : 0.0f;
+    layers_[static_cast<std::size_t>(layer)].weight =
+        std::isfinite(weight) ? std::clamp(weight, 0.0f, 1.0f) : 0.0f;
 }
 
 const AnimatorStateDef& Animator::StateDef(int li, int state) const {
@@ -284,7 +297,8 @@ bool Animator::CrossFade(std::string_view state, float seconds, int layer, float
     const int s = ResolveState(state, AnimHash(state), li);
     if (s < 0) return false;
     const float fade = std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
-    const float offset = std::isfinite(normalized_offset) && normalized_offset > 0.0f ? normalized_offset : 0.0f;
+    const float offset =
+        std::isfinite(normalized_offset) && normalized_offset > 0.0f ? normalized_offset : 0.0f;
     layers_[static_cast<std::size_t>(li)].pending = Pending{s, offset, fade};
     return true;
 }
@@ -323,7 +337,8 @@ bool Animator::ConditionsHold(const AnimatorTransitionDef& t) const {
     return true;
 }
 
-double Animator::SecondsToExit(int li, int state, double time, bool fresh, const AnimatorTransitionDef& t) const {
+double Animator::SecondsToExit(int li, int state, double time, bool fresh,
+                               const AnimatorTransitionDef& t) const {
     const double x = t.exit_time;
     double point;
     if (x < 1.0) {
@@ -407,7 +422,8 @@ void Animator::FinishBlend(int li) {
 
 void Animator::Take(int li, const AnimatorTransitionDef& t) {
     for (const AnimatorCondition& c : t.conditions)
-        if (controller_->parameters()[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
+        if (controller_->parameters()[static_cast<std::size_t>(c.parameter)].type ==
+            AnimatorParameterType::Trigger)
             params_[static_cast<std::size_t>(c.parameter)].b = false;
     if (t.duration > 0.0f)
         StartBlend(li, t.to, t.offset, t.duration);
@@ -419,10 +435,13 @@ void Animator::Advance(int li, int state, double& time, bool& fresh, float secon
     const double rate = StateSpeed(li, state) / std::max(StateLength(li, state), kMinLength);
     const double from = time;
     const double to = from + std::max(0.0f, seconds) * rate;
-    const auto& motion = motions_[layer_base_[static_cast<std::size_t>(li)] + static_cast<std::size_t>(state)];
+    const auto& motion =
+        motions_[layer_base_[static_cast<std::size_t>(li)] + static_cast<std::size_t>(state)];
     if (events && motion && !motion->events.empty()) {
         const bool inclusive = fresh;
-        auto due = [&](double p) { return (inclusive ? p >= from - kEpsilon : p > from + kEpsilon) && p <= to + kEpsilon; };
+        auto due = [&](double p) {
+            return (inclusive ? p >= from - kEpsilon : p > from + kEpsilon) && p <= to + kEpsilon;
+        };
         if (!StateLoops(li, state)) {
             for (const AnimEvent& e : motion->events)
                 if (due(e.normalized_time)) queued_.push_back({&e, motion});
@@ -480,7 +499,8 @@ void Animator::StepLayer(int li, float seconds) {
                 const AnimatorTransitionDef* any = nullptr;
                 for (const auto& t : def.any_state)
                     if ((t.can_transition_to_self || t.to != L().next) && ConditionsHold(t) &&
-                        (!t.has_exit_time || SecondsToExit(li, L().next, L().next_time, L().next_fresh, t) == 0.0)) {
+                        (!t.has_exit_time ||
+                         SecondsToExit(li, L().next, L().next_time, L().next_fresh, t) == 0.0)) {
                         any = &t;
                         break;
                     }
@@ -516,7 +536,8 @@ void Animator::StepLayer(int li, float seconds) {
                 }
             if (!now)
                 for (const auto& t : state.transitions)
-                    if (ConditionsHold(t) && (!t.has_exit_time || SecondsToExit(li, cur, L().time, L().fresh, t) == 0.0)) {
+                    if (ConditionsHold(t) &&
+                        (!t.has_exit_time || SecondsToExit(li, cur, L().time, L().fresh, t) == 0.0)) {
                         now = &t;
                         break;
                     }
@@ -606,7 +627,9 @@ void Animator::SendEvents() {
 
 AnimLog& Animator::Log() const { return Animation(world()).log(); }
 
-void Animator::Miss(const std::string& line) const { Log().Miss("Animator " + object().Path() + ": " + line); }
+void Animator::Miss(const std::string& line) const {
+    Log().Miss("Animator " + object().Path() + ": " + line);
+}
 
 void Animator::OnCreate() {
     system_ = &Animation(world());

@@ -134,10 +134,10 @@ private:
         float weight = 0.0f;
         int current = -1;
         double time = 0.0;
-        bool fresh = true;            // the current state's start point is still to be passed
-        bool entered = false;         // its enter hooks ran
-        bool exited = false;          // its exit hooks ran (it is being blended out)
-        int next = -1;                // the state being blended in, or -1
+        bool fresh = true;     // the current state's start point is still to be passed
+        bool entered = false;  // its enter hooks ran
+        bool exited = false;   // its exit hooks ran (it is being blended out)
+        int next = -1;         // the state being blended in, or -1
         double next_time = 0.0;
         bool next_fresh = true;
         float blend_elapsed = 0.0f;

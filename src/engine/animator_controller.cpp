@@ -160,7 +160,8 @@ ControllerResult AnimatorController::FromJson(const Json& data, const AnimClipLi
             st.full_path_hash = AnimHash(layer.name + "." + st.name);
             for (const auto& other : layer.states)
                 if (other.name == st.name) return bad(sw + "given twice");
-            if (!Text(s, "tag", st.tag, false) || !Text(s, "clip", st.clip, false)) return bad(sw + "bad tag or clip");
+            if (!Text(s, "tag", st.tag, false) || !Text(s, "clip", st.clip, false))
+                return bad(sw + "bad tag or clip");
             st.tag_hash = st.tag.empty() ? 0 : AnimHash(st.tag);
             if (!Number(s, "length", st.length) || st.length < 0.0f) return bad(sw + "bad length");
             if (!Number(s, "speed", st.speed) || st.speed < 0.0f) return bad(sw + "bad speed");
@@ -174,7 +175,8 @@ ControllerResult AnimatorController::FromJson(const Json& data, const AnimClipLi
             if (!speed_param.empty()) {
                 st.speed_parameter = c->ParameterIndex(speed_param);
                 if (st.speed_parameter < 0 ||
-                    c->parameters_[static_cast<std::size_t>(st.speed_parameter)].type != AnimatorParameterType::Float)
+                    c->parameters_[static_cast<std::size_t>(st.speed_parameter)].type !=
+                        AnimatorParameterType::Float)
                     return bad(sw + "speed parameter " + speed_param + " is not a float parameter");
             }
             if (auto b = s.find("behaviours"); b != s.end()) {
@@ -188,17 +190,18 @@ ControllerResult AnimatorController::FromJson(const Json& data, const AnimClipLi
             if (!st.clip.empty()) {
                 st.motion = inline_clips.Find(st.clip);
                 if (!st.motion && clips) st.motion = clips->Find(st.clip);
-                if (!st.motion && log) log->Miss(where + "clip \"" + st.clip + "\" of state " + st.name + " not found");
+                if (!st.motion && log)
+                    log->Miss(where + "clip \"" + st.clip + "\" of state " + st.name + " not found");
             }
             if (auto t = s.find("transitions"); t != s.end()) {
                 if (!t->is_array()) return bad(sw + "bad transitions");
-                for (const auto& tj : *t)
-                    pending.push_back({li, static_cast<int>(layer.states.size()), &tj});
+                for (const auto& tj : *t) pending.push_back({li, static_cast<int>(layer.states.size()), &tj});
             }
             layer.states.push_back(std::move(st));
         }
         std::string dflt;
-        if (!Text(l, "default_state", dflt, false)) return bad("layer " + layer.name + " has a bad default state");
+        if (!Text(l, "default_state", dflt, false))
+            return bad("layer " + layer.name + " has a bad default state");
         if (!dflt.empty()) {
             auto it = std::find_if(layer.states.begin(), layer.states.end(),
                                    [&](const AnimatorStateDef& st) { return st.name == dflt; });
@@ -217,7 +220,8 @@ ControllerResult AnimatorController::FromJson(const Json& data, const AnimClipLi
     for (const PendingTransition& p : pending) {
         AnimatorLayerDef& layer = c->layers_[p.layer];
         const Json& t = *p.json;
-        const std::string from = p.from < 0 ? "any state" : layer.states[static_cast<std::size_t>(p.from)].name;
+        const std::string from =
+            p.from < 0 ? "any state" : layer.states[static_cast<std::size_t>(p.from)].name;
         const std::string tw = "transition of " + layer.name + "." + from + ": ";
         AnimatorTransitionDef def;
         std::string to;
@@ -230,7 +234,8 @@ ControllerResult AnimatorController::FromJson(const Json& data, const AnimClipLi
             !Number(t, "duration", def.duration) || !Number(t, "offset", def.offset) ||
             !Flag(t, "can_transition_to_self", def.can_transition_to_self))
             return bad(tw + "bad timing");
-        if (def.exit_time < 0.0f || def.duration < 0.0f || def.offset < 0.0f) return bad(tw + "negative timing");
+        if (def.exit_time < 0.0f || def.duration < 0.0f || def.offset < 0.0f)
+            return bad(tw + "negative timing");
         if (auto conds = t.find("conditions"); conds != t.end()) {
             if (!conds->is_array()) return bad(tw + "bad conditions");
             for (const auto& cj : *conds) {
@@ -248,7 +253,8 @@ ControllerResult AnimatorController::FromJson(const Json& data, const AnimClipLi
                 def.conditions.push_back(cond);
             }
         }
-        if (def.conditions.empty() && !def.has_exit_time) return bad(tw + "needs a condition or an exit time");
+        if (def.conditions.empty() && !def.has_exit_time)
+            return bad(tw + "needs a condition or an exit time");
         if (p.from < 0)
             layer.any_state.push_back(std::move(def));
         else
@@ -262,7 +268,8 @@ ControllerResult AnimatorController::FromJson(const Json& data, const AnimClipLi
     return std::shared_ptr<const AnimatorController>(std::move(c));
 }
 
-AnimatorOverrideController::AnimatorOverrideController(std::string name, std::shared_ptr<const AnimatorController> base)
+AnimatorOverrideController::AnimatorOverrideController(std::string name,
+                                                       std::shared_ptr<const AnimatorController> base)
     : name_(std::move(name)), base_(std::move(base)) {}
 
 void AnimatorOverrideController::Override(std::string original, std::shared_ptr<const AnimClip> clip) {
@@ -281,7 +288,8 @@ std::shared_ptr<const AnimClip> AnimatorOverrideController::Replacement(std::str
 }
 
 Expected<std::shared_ptr<const AnimatorOverrideController>> AnimatorOverrideController::FromJson(
-    const Json& data, std::shared_ptr<const AnimatorController> base, const AnimClipLibrary* clips, AnimLog* log) {
+    const Json& data, std::shared_ptr<const AnimatorController> base, const AnimClipLibrary* clips,
+    AnimLog* log) {
     using R = Expected<std::shared_ptr<const AnimatorOverrideController>>;
     if (!base) return R::Fail("override controller: no base controller");
     if (!data.is_object()) return R::Fail("override controller: not a JSON object");

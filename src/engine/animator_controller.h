@@ -45,8 +45,8 @@ struct AnimatorTransitionDef {
     std::vector<AnimatorCondition> conditions;
     bool has_exit_time = false;
     float exit_time = 1.0f;
-    float duration = 0.0f;  // seconds
-    float offset = 0.0f;    // normalised start time of the destination
+    float duration = 0.0f;               // seconds
+    float offset = 0.0f;                 // normalised start time of the destination
     bool can_transition_to_self = true;  // any-state transitions only
 };
 
@@ -61,8 +61,8 @@ struct AnimatorStateDef {
     float length = 1.0f;                     // seconds, when there is no clip data
     std::optional<bool> loop;                // overrides the clip's wrap when given
     float speed = 1.0f;
-    int speed_parameter = -1;                // float parameter multiplying the speed, or -1
-    std::vector<std::string> behaviours;     // state behaviour names (see AnimationSystem)
+    int speed_parameter = -1;                        // float parameter multiplying the speed, or -1
+    std::vector<std::string> behaviours;             // state behaviour names (see AnimationSystem)
     std::vector<AnimatorTransitionDef> transitions;  // in evaluation order
 };
 
@@ -93,9 +93,8 @@ struct AnimatorLayerDef {
 // reported to the log and the state keeps its own "length" (1 s when not given) and no events.
 class AnimatorController {
 public:
-    static Expected<std::shared_ptr<const AnimatorController>> FromJson(const nlohmann::json& data,
-                                                                        const AnimClipLibrary* clips = nullptr,
-                                                                        AnimLog* log = nullptr);
+    static Expected<std::shared_ptr<const AnimatorController>> FromJson(
+        const nlohmann::json& data, const AnimClipLibrary* clips = nullptr, AnimLog* log = nullptr);
 
     const std::string& name() const { return name_; }
     const std::vector<AnimatorParameterDef>& parameters() const { return parameters_; }

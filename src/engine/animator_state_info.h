@@ -26,7 +26,9 @@ struct AnimatorStateInfo {
     // the second loop (and past 1 on a clip that does not loop, it holds its last pose).
     float normalized_time = 0.0f;
 
-    int LoopCount() const { return normalized_time > 0.0f ? static_cast<int>(std::floor(normalized_time)) : 0; }
+    int LoopCount() const {
+        return normalized_time > 0.0f ? static_cast<int>(std::floor(normalized_time)) : 0;
+    }
     // By state name or by "Layer.State".
     bool IsName(std::string_view n) const {
         const std::int32_t h = AnimHash(n);

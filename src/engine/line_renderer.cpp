@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void LineRenderer::SetPositionCount(int count) { positions_.resize(static_cast<std::size_t>(std::max(0, count)), glm::vec3(0.0f)); }
+void LineRenderer::SetPositionCount(int count) {
+    positions_.resize(static_cast<std::size_t>(std::max(0, count)), glm::vec3(0.0f));
+}
 
 void LineRenderer::SetPosition(int index, const glm::vec3& position) {
     if (index >= 0 && index < positionCount()) positions_[static_cast<std::size_t>(index)] = position;

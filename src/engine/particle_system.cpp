@@ -149,7 +149,8 @@ void ParticleSystem::OnDeactivated() {
 
 void ParticleSystem::OnLateFrame() {
     const Clock& c = world().clock();
-    Step((use_unscaled_time ? c.UnscaledDeltaSeconds() : c.DeltaSeconds()) * std::max(0.0f, simulation_speed));
+    Step((use_unscaled_time ? c.UnscaledDeltaSeconds() : c.DeltaSeconds()) *
+         std::max(0.0f, simulation_speed));
 }
 
 }  // namespace engine

@@ -66,11 +66,11 @@ private:
     void Step(float seconds);
 
     State state_ = State::Stopped;
-    bool emitting_ = false;   // emission has not been stopped (or the duration has not run out)
+    bool emitting_ = false;  // emission has not been stopped (or the duration has not run out)
     float delay_left_ = 0.0f;
     float time_ = 0.0f;
-    float linger_ = 0.0f;     // seconds the last particles still live after the emission ended
-    bool shown_ = false;      // particles were emitted and not cleared
+    float linger_ = 0.0f;  // seconds the last particles still live after the emission ended
+    bool shown_ = false;   // particles were emitted and not cleared
 };
 
 // The renderer of a particle system, with the stretch settings the effects scale.

@@ -32,7 +32,8 @@ int Skeleton::RebindBones(SkinnedMeshRenderer& target, const std::vector<std::st
         Object* bone = name.empty() ? nullptr : Bone(name);
         if (!bone) {
             ++missing;
-            log.Miss("Skeleton " + object().Path() + ": bone \"" + name + "\" of mesh \"" + mesh_name + "\" not found");
+            log.Miss("Skeleton " + object().Path() + ": bone \"" + name + "\" of mesh \"" + mesh_name +
+                     "\" not found");
         }
         bones.emplace_back(bone);
     }
@@ -42,8 +43,8 @@ int Skeleton::RebindBones(SkinnedMeshRenderer& target, const std::vector<std::st
         root = Bone(root_name);
         if (!root) {
             ++missing;
-            log.Miss("Skeleton " + object().Path() + ": root bone \"" + root_name + "\" of mesh \"" + mesh_name +
-                     "\" not found");
+            log.Miss("Skeleton " + object().Path() + ": root bone \"" + root_name + "\" of mesh \"" +
+                     mesh_name + "\" not found");
         }
     }
     target.SetRootBone(root);
@@ -61,7 +62,8 @@ int Skeleton::Rebind(SkinnedMeshRenderer& target, const SkinnedMeshRenderer& sou
     return RebindBones(target, names, root_name, mesh.get());
 }
 
-int Skeleton::Bind(SkinnedMeshRenderer& target, std::shared_ptr<const Mesh> mesh, const std::string& root_bone) {
+int Skeleton::Bind(SkinnedMeshRenderer& target, std::shared_ptr<const Mesh> mesh,
+                   const std::string& root_bone) {
     std::vector<std::string> names = mesh ? mesh->bone_names : std::vector<std::string>();
     const Mesh* m = mesh.get();
     target.SetSharedMesh(std::move(mesh));

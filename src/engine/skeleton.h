@@ -45,8 +45,8 @@ public:
     void OnCreate() override;
 
 private:
-    int RebindBones(SkinnedMeshRenderer& target, const std::vector<std::string>& names, const std::string& root_name,
-                    const Mesh* mesh);
+    int RebindBones(SkinnedMeshRenderer& target, const std::vector<std::string>& names,
+                    const std::string& root_name, const Mesh* mesh);
     bool Owns(const Object* bone) const;
 };
 

@@ -17,8 +17,9 @@ glm::vec3 TrailRenderer::GetPosition(int index) const {
 void TrailRenderer::OnLateFrame() {
     const float now = world().clock().GameTimeSeconds();
     const float keep = std::max(0.0f, time);
-    points_.erase(std::remove_if(points_.begin(), points_.end(), [&](const Point& p) { return now - p.born > keep; }),
-                  points_.end());
+    points_.erase(
+        std::remove_if(points_.begin(), points_.end(), [&](const Point& p) { return now - p.born > keep; }),
+        points_.end());
     if (!emitting) return;
     const glm::vec3 here = object().Position();
     if (points_.empty() || glm::distance(points_.back().position, here) >= min_vertex_distance)

@@ -36,11 +36,15 @@ class HookLog : public engine::StateBehaviour {
 public:
     explicit HookLog(std::shared_ptr<std::vector<std::string>> log, bool updates = false)
         : log_(std::move(log)), updates_(updates) {}
-    void OnStateEnter(engine::Animator&, const engine::AnimatorStateInfo& s, int) override { log_->push_back("enter " + s.name); }
+    void OnStateEnter(engine::Animator&, const engine::AnimatorStateInfo& s, int) override {
+        log_->push_back("enter " + s.name);
+    }
     void OnStateUpdate(engine::Animator&, const engine::AnimatorStateInfo& s, int) override {
         if (updates_) log_->push_back("update " + s.name);
     }
-    void OnStateExit(engine::Animator&, const engine::AnimatorStateInfo& s, int) override { log_->push_back("exit " + s.name); }
+    void OnStateExit(engine::Animator&, const engine::AnimatorStateInfo& s, int) override {
+        log_->push_back("exit " + s.name);
+    }
 
 private:
     std::shared_ptr<std::vector<std::string>> log_;

@@ -28,7 +28,9 @@ protected:
     void SetUp() override {
         hooks = std::make_shared<Strings>();
         auto log = hooks;
-        engine::Animation(tw.world()).RegisterBehaviour("Hook", [log] { return std::make_shared<HookLog>(log); });
+        engine::Animation(tw.world()).RegisterBehaviour("Hook", [log] {
+            return std::make_shared<HookLog>(log);
+        });
         auto c = AnimatorController::FromJson(animtest::CharacterController());
         ASSERT_TRUE(c.ok()) << c.error();
         controller = *c;
@@ -60,7 +62,8 @@ TEST_F(AnimatorTest, TransitionsFollowTheirParameters) {
     const Case cases[] = {
         {"bool", [](Animator& a) { a.SetBool("Attacking", true); }, 0.1f, "Attack"},
         {"float above the threshold", [](Animator& a) { a.SetFloat("Speed", 0.6f); }, 0.1f, "Move"},
-        {"float at the threshold is not above it", [](Animator& a) { a.SetFloat("Speed", 0.5f); }, 0.1f, "Idle"},
+        {"float at the threshold is not above it", [](Animator& a) { a.SetFloat("Speed", 0.5f); }, 0.1f,
+         "Idle"},
         {"int equal", [](Animator& a) { a.SetInteger("Combo", 3); }, 0.1f, "Skill"},
         {"int not equal", [](Animator& a) { a.SetInteger("Combo", 2); }, 0.1f, "Idle"},
         {"trigger from any state", [](Animator& a) { a.SetTrigger("Damage"); }, 0.1f, "Hit"},
@@ -174,8 +177,8 @@ TEST_F(AnimatorTest, EventsFireOnceAcrossALongFrame) {
     animator->SetBool("Attacking", true);
     events->log.clear();
     tw.Step(0.95);
-    EXPECT_EQ(events->log, (Strings{"StartAnimSwitch", "StartAttackHit(float 1.500000)", "EndAttackHit(text open)",
-                                    "OnPlaySoundClip(clip swing)"}));
+    EXPECT_EQ(events->log, (Strings{"StartAnimSwitch", "StartAttackHit(float 1.500000)",
+                                    "EndAttackHit(text open)", "OnPlaySoundClip(clip swing)"}));
     events->log.clear();
     tw.StepFrames(5, 0.01);
     EXPECT_TRUE(events->log.empty());
@@ -388,8 +391,10 @@ TEST(AnimatorControllerTest, MalformedControllersAreRefusedWithAReason) {
         {R"({"layers": []})", "no name"},
         {R"({"name": "X", "layers": []})", "no layers"},
         {R"({"name": "X", "layers": [{"name": "B", "states": []}]})", "no states"},
-        {R"({"name": "X", "layers": [{"name": "B", "states": [{"name": "A"}, {"name": "A"}]}]})", "given twice"},
-        {R"({"name": "X", "layers": [{"name": "B", "default_state": "Z", "states": [{"name": "A"}]}]})", "no state Z"},
+        {R"({"name": "X", "layers": [{"name": "B", "states": [{"name": "A"}, {"name": "A"}]}]})",
+         "given twice"},
+        {R"({"name": "X", "layers": [{"name": "B", "default_state": "Z", "states": [{"name": "A"}]}]})",
+         "no state Z"},
         {R"({"name": "X", "layers": [{"name": "B", "states": [{"name": "A", "transitions": [{"to": "Q", "has_exit_time": true}]}]}]})",
          "no state Q"},
         {R"({"name": "X", "layers": [{"name": "B", "states": [{"name": "A", "transitions": [{"to": "A"}]}]}]})",
@@ -450,7 +455,9 @@ TEST_F(AnimatorTest, StepsAtTheAnimationStageInCreationOrder) {
         }
         std::shared_ptr<Strings> order;
     };
-    engine::Animation(tw.world()).RegisterBehaviour("Hook", [order] { return std::make_shared<Named>(order); });
+    engine::Animation(tw.world()).RegisterBehaviour("Hook", [order] {
+        return std::make_shared<Named>(order);
+    });
     engine::Object* second = tw->CreateObject("Second");
     engine::Object* first = tw->CreateObject("First");
     first->SetSiblingIndex(0);
