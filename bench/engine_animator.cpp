@@ -24,8 +24,8 @@ void BM_AnimatorStep(benchmark::State& state) {
     std::vector<engine::Animator*> animators;
     for (int i = 0; i < count; ++i) {
         engine::Object* o = tw->CreateObject("Character");
-        o->AddComponent<animtest::EventRecorder>(
-            std::vector<std::string>{"Step", "StartAnimSwitch", "StartAttackHit", "EndAttackHit", "OnPlaySoundClip"});
+        o->AddComponent<animtest::EventRecorder>(std::vector<std::string>{
+            "Step", "StartAnimSwitch", "StartAttackHit", "EndAttackHit", "OnPlaySoundClip"});
         auto* a = o->AddComponent<engine::Animator>();
         a->SetController(controller);
         animators.push_back(a);

@@ -1,5 +1,9 @@
 #include "engine/renderer.h"
 
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/object.h"
 
 namespace engine {
@@ -46,6 +50,96 @@ glm::vec2 Material::GetTextureScale(std::string_view property) const {
 void Material::DisableKeyword(std::string_view keyword) {
     auto it = keywords.find(keyword);
     if (it != keywords.end()) keywords.erase(it);
+}
+
+namespace {
+
+bool Floats(const nlohmann::json& j, float* out, std::size_t n) {
+    if (!j.is_array() || j.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) return false;
+        const double v = j[i].get<double>();
+        if (!std::isfinite(v)) return false;
+        out[i] = static_cast<float>(v);
+    }
+    return true;
+}
+
+}  // namespace
+
+Expected<Material> Material::FromJson(const nlohmann::json& data) {
+    using R = Expected<Material>;
+    if (!data.is_object()) return R::Fail("material: not a JSON object");
+    Material m;
+    auto name = data.find("name");
+    if (name == data.end() || !name->is_string() || name->get_ref<const std::string&>().empty())
+        return R::Fail("material: no name");
+    m.name = name->get<std::string>();
+    const std::string where = "material \"" + m.name + "\": ";
+    if (auto sh = data.find("shader"); sh != data.end()) {
+        if (!sh->is_string()) return R::Fail(where + "bad shader");
+        m.shader = sh->get<std::string>();
+    }
+    auto table = [&](const char* key, auto&& each) -> Status {
+        auto it = data.find(key);
+        if (it == data.end()) return Status::Ok();
+        if (!it->is_object()) return Status::Fail(where + "\"" + key + "\" is not an object");
+        for (auto e = it->begin(); e != it->end(); ++e)
+            if (!each(e.key(), e.value())) return Status::Fail(where + "bad " + key + " entry " + e.key());
+        return Status::Ok();
+    };
+    auto vec4 = [&](const std::string& k, const nlohmann::json& v) {
+        glm::vec4 x;
+        if (!Floats(v, &x[0], 4)) return false;
+        m.vectors[k] = x;
+        return true;
+    };
+    Status s = table("colors", vec4);
+    if (s) s = table("vectors", vec4);
+    if (s)
+        s = table("floats", [&](const std::string& k, const nlohmann::json& v) {
+            float f = 0.0f;
+            if (!v.is_number() || !std::isfinite(f = v.get<float>())) return false;
+            m.floats[k] = f;
+            return true;
+        });
+    if (s)
+        s = table("matrices", [&](const std::string& k, const nlohmann::json& v) {
+            glm::mat4 x;
+            if (!Floats(v, &x[0][0], 16)) return false;
+            m.matrices[k] = x;
+            return true;
+        });
+    if (s)
+        s = table("textures", [&](const std::string& k, const nlohmann::json& v) {
+            if (!v.is_object()) return false;
+            TextureSlot slot;
+            if (auto t = v.find("texture"); t != v.end()) {
+                if (!t->is_string()) return false;
+                slot.texture = t->get<std::string>();
+            }
+            if (auto o = v.find("offset"); o != v.end() && !Floats(*o, &slot.offset[0], 2)) return false;
+            if (auto o = v.find("scale"); o != v.end() && !Floats(*o, &slot.scale[0], 2)) return false;
+            if (auto w = v.find("wrap"); w != v.end()) {
+                if (*w == "repeat")
+                    slot.wrap = TextureSlot::Wrap::Repeat;
+                else if (*w == "clamp")
+                    slot.wrap = TextureSlot::Wrap::Clamp;
+                else
+                    return false;
+            }
+            m.textures[k] = slot;
+            return true;
+        });
+    if (!s) return R::Fail(s.error());
+    if (auto kw = data.find("keywords"); kw != data.end()) {
+        if (!kw->is_array()) return R::Fail(where + "bad keywords");
+        for (const auto& k : *kw) {
+            if (!k.is_string()) return R::Fail(where + "bad keyword");
+            m.keywords.insert(k.get<std::string>());
+        }
+    }
+    return m;
 }
 
 Renderer::Renderer() { slots_.push_back(Slot{std::make_shared<Material>(), true}); }

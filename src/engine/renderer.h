@@ -11,8 +11,10 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/component.h"
+#include "engine/expected.h"
 
 namespace engine {
 
@@ -75,6 +77,15 @@ struct Material {
     glm::vec2 mainTextureOffset() const { return GetTextureOffset(kMainTexture); }
     void SetMainTextureOffset(glm::vec2 offset) { SetTextureOffset(kMainTexture, offset); }
 
+    // A material asset:
+    //   {"name": "force_7", "shader": "Chara/Chrome", "colors": {"_Color": [1, 1, 1, 1]},
+    //    "vectors": {...}, "floats": {"_ChromeMixRatio": 0.5}, "matrices": {...16 numbers...},
+    //    "textures": {"_MatCap": {"texture": "matcap_7", "offset": [0, 0], "scale": [1, 1],
+    //                             "wrap": "repeat" | "clamp"}},
+    //    "keywords": ["CHROME_ON"]}
+    // Every part may be left out but the name.
+    static Expected<Material> FromJson(const nlohmann::json& data);
+
     void EnableKeyword(std::string_view keyword) { keywords.emplace(keyword); }
     void DisableKeyword(std::string_view keyword);
     bool IsKeywordEnabled(std::string_view keyword) const { return keywords.find(keyword) != keywords.end(); }
@@ -121,6 +132,16 @@ struct Mesh {
 };
 
 class Object;
+
+// A renderer that shows a mesh as it is.
+class MeshRenderer : public Cloneable<MeshRenderer, Renderer> {
+public:
+    const std::shared_ptr<const Mesh>& sharedMesh() const { return mesh_; }
+    void SetSharedMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+
+private:
+    std::shared_ptr<const Mesh> mesh_;
+};
 
 // A renderer that shows a mesh bent by a list of bones (objects of the model's skeleton).
 class SkinnedMeshRenderer : public Cloneable<SkinnedMeshRenderer, Renderer> {

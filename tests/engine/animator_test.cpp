@@ -486,3 +486,51 @@ TEST_F(AnimatorTest, ACopyStartsFromTheDefaultState) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hooks and event handlers may change the animator under the step: a new controller, a deactivated
+// object. The step ends cleanly and the animator goes on from the new situation.
+TEST_F(AnimatorTest, HooksAndHandlersMayChangeTheAnimatorMidStep) {
+    struct Swap : engine::StateBehaviour {
+        std::shared_ptr<const AnimatorController> to;
+        int* entered;
+        void OnStateEnter(Animator& a, const engine::AnimatorStateInfo&, int) override {
+            ++*entered;
+            a.SetController(to);  // inside the step
+            a.SetBool("Wing", true);
+        }
+    };
+    int entered = 0;
+    engine::Animation(tw.world()).RegisterBehaviour("Swap", [&] {
+        auto s = std::make_shared<Swap>();
+        s->to = controller;
+        s->entered = &entered;
+        return s;
+    });
+    auto swapper = AnimatorController::FromJson(nlohmann::json::parse(R"({"name": "Swapper", "layers": [
+        {"name": "Base", "states": [{"name": "S", "behaviours": ["Swap"]}]}, {"name": "Two", "states": [{"name": "T"}]}]})"));
+    ASSERT_TRUE(swapper.ok());
+    animator->SetController(*swapper);
+    tw.Step(0.1);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(animator->ControllerName(), "Hero");
+    EXPECT_TRUE(animator->GetBool("Wing"));  // set after the swap: kept
+    tw.Step(0.1);
+    EXPECT_EQ(Current(), "Idle");
+
+    // A handler that switches the object off stops the rest of the frame's events.
+    int calls = 0;
+    events->OnMessage("StartAttackHit", [&](engine::Component&, const engine::MessageArg&) {
+        ++calls;
+        hero->SetActive(false);
+    });
+    animator->SetBool("Attacking", true);
+    tw.Step(1.0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(events->log, (Strings{"StartAnimSwitch"}));
+    hero->SetActive(true);
+    EXPECT_EQ(Current(), "Idle");  // started over
+}
+
+}  // namespace

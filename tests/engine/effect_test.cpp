@@ -100,7 +100,7 @@ TEST_F(ParticleTest, StartDelaySimulationSpeedAndPause) {
     p->use_unscaled_time = false;
     p->Simulate(0.1f, true, false);
     EXPECT_NEAR(p->time(), 0.7f, 1e-5f);
-    p->Simulate(0.1f);  // restart
+    p->Simulate(0.1f);                    // restart
     EXPECT_NEAR(p->time(), 0.0f, 1e-5f);  // still inside the start delay (0.2 s of 0.3)
 }
 

@@ -68,7 +68,8 @@ TEST_F(ModelTest, AModelIsASkeletonWithPartsBoundByBoneName) {
     // Materials of one name are one shared material, for every model of the template.
     EXPECT_EQ(body->SharedMaterial(0), helm->SharedMaterial(0));
     engine::Object* other = tpl->Instantiate(tw.world());
-    EXPECT_EQ(other->FindChild("Body")->GetComponent<SkinnedMeshRenderer>()->SharedMaterial(0), body->SharedMaterial(0));
+    EXPECT_EQ(other->FindChild("Body")->GetComponent<SkinnedMeshRenderer>()->SharedMaterial(0),
+              body->SharedMaterial(0));
     EXPECT_EQ(Log().MissCount(), 0u);
 }
 
@@ -124,7 +125,8 @@ TEST_F(ModelTest, AttachmentsHangOnNamedSockets) {
 
 TEST_F(ModelTest, ACopiedModelBindsItsPartsToItsOwnBones) {
     engine::Object* hero = Model(kWarrior)->Instantiate(tw.world());
-    hero->FindChild("Body")->GetComponent<SkinnedMeshRenderer>()->material().SetColor("_BlinkColor", {1, 0, 0, 1});
+    hero->FindChild("Body")->GetComponent<SkinnedMeshRenderer>()->material().SetColor("_BlinkColor",
+                                                                                      {1, 0, 0, 1});
     engine::Object* copy = tw->Instantiate(*hero);
     auto* body = copy->FindChild("Body")->GetComponent<SkinnedMeshRenderer>();
     ASSERT_EQ(body->bones().size(), 2u);

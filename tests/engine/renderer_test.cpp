@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/object.h"
 #include "engine/renderer.h"
 #include "support/test_world.h"
@@ -69,6 +71,29 @@ TEST(RendererTest, SharedMaterialsStayUntouchedUntilAnInstanceIsAskedFor) {
     EXPECT_EQ(c->MaterialCount(), 1u);
     EXPECT_TRUE(c->IsInstance(0));
     EXPECT_EQ(c->MaterialAt(5), nullptr);
+}
+
+TEST(MaterialTest, ReadsAMaterialAsset) {
+    auto m = Material::FromJson(nlohmann::json::parse(R"({"name": "force_7", "shader": "Chara/Chrome",
+        "colors": {"_Color": [1, 0.5, 0, 1]}, "floats": {"_ChromeMixRatio": 0.75},
+        "textures": {"_Chrome1": {"texture": "chrome_a", "offset": [0.1, 0.2], "scale": [2, 3], "wrap": "repeat"}},
+        "matrices": {"_ProjMatrix": [1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]}, "keywords": ["CHROME_ON"]})"));
+    ASSERT_TRUE(m.ok()) << m.error();
+    EXPECT_EQ(m->shader, "Chara/Chrome");
+    EXPECT_EQ(m->color(), glm::vec4(1, 0.5f, 0, 1));
+    EXPECT_FLOAT_EQ(*m->GetFloat("_ChromeMixRatio"), 0.75f);
+    EXPECT_EQ(m->GetTexture("_Chrome1"), "chrome_a");
+    EXPECT_EQ(m->GetTextureScale("_Chrome1"), glm::vec2(2, 3));
+    EXPECT_EQ(m->textures.at("_Chrome1").wrap, engine::TextureSlot::Wrap::Repeat);
+    EXPECT_EQ(*m->GetMatrix("_ProjMatrix"), glm::mat4(1.0f));
+    EXPECT_TRUE(m->IsKeywordEnabled("CHROME_ON"));
+    for (const char* bad :
+         {R"([])", R"({"shader": "x"})", R"({"name": "m", "colors": {"_Color": [1, 2]}})",
+          R"({"name": "m", "floats": {"_F": "high"}})",
+          R"({"name": "m", "textures": {"_T": {"wrap": "mirror"}}})", R"({"name": "m", "keywords": "ON"})"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(Material::FromJson(nlohmann::json::parse(bad)).ok());
+    }
 }
 
 }  // namespace
