@@ -91,8 +91,11 @@ TEST_F(ModelTest, APartExchangedOntoAnotherSkeletonIsReboundByBoneName) {
     EXPECT_FALSE(body->bones()[2]);  // the warrior has no cape bone: an empty entry, logged
     EXPECT_EQ(body->BoneNames(), (Strings{"Bip01", "Spine", ""}));
     EXPECT_EQ(body->rootBone(), skeleton->Bone("Bip01"));
-    for (const auto& b : body->bones())
-        if (b) EXPECT_TRUE(b->IsChildOf(hero));
+    for (const auto& b : body->bones()) {
+        if (b) {
+            EXPECT_TRUE(b->IsChildOf(hero));
+        }
+    }
     EXPECT_EQ(Log().MissCount(), 1u);
     EXPECT_TRUE(Log().Logged("\"Cape\""));
 
