@@ -209,6 +209,7 @@ TEST_F(AnimatorTest, EventsFireOncePerLoopAcrossAWrap) {
 
 TEST_F(AnimatorTest, AFrameThatChangesStateTwiceRunsTheHooksInOrder) {
     auto updates = std::make_shared<Strings>();
+    animator->AddBehaviour(0, "ChainC", std::make_shared<HookLog>(updates, true));
     tw.Step();
     hooks->clear();
     animator->SetBool("Go", true);
@@ -222,7 +223,8 @@ TEST_F(AnimatorTest, AFrameThatChangesStateTwiceRunsTheHooksInOrder) {
                                "enter ChainC"}));
     // Each state's event at a quarter of its clip was passed once: A, B, and C at exactly 0.25.
     EXPECT_EQ(events->log, (Strings{"Link", "Link", "Link"}));
-    (void)updates;
+    // The state the frame ends in gets its update once, after its enter.
+    EXPECT_EQ(*updates, (Strings{"enter ChainC", "update ChainC"}));
 }
 
 TEST_F(AnimatorTest, AnOverrideControllerReplacesAClipByName) {
