@@ -55,7 +55,8 @@ const Json& Sub(const Json& j, const char* key) {
     return it != j.end() ? *it : null;
 }
 
-std::shared_ptr<const Asset> Load(const BattleCharacterTemplate::AssetSource& source, const std::string& path) {
+std::shared_ptr<const Asset> Load(const BattleCharacterTemplate::AssetSource& source,
+                                  const std::string& path) {
     if (source) return source(BattleCharacterTemplate::kBundle, path);
     ResourceMgr* res = ResourceMgr::Instance();
     return res ? res->LoadFromAssetBundle(BattleCharacterTemplate::kBundle, path) : nullptr;
@@ -148,7 +149,8 @@ engine::Object* BuildCharacter(engine::World& world, const BattleCharacterTempla
 
     // The battle components, in the assembly's order.
     auto* state = root->AddComponent<CharacterActionState>();
-    state->isSuperArmorMode = Sub(params, "super_armor").is_boolean() && Sub(params, "super_armor").get<bool>();
+    state->isSuperArmorMode =
+        Sub(params, "super_armor").is_boolean() && Sub(params, "super_armor").get<bool>();
     root->AddComponent<CharacterMove>();
     auto* status = root->AddComponent<CharacterStatus>();
     status->MAX_HP(static_cast<std::int32_t>(Num(params, "hp", 100.0f)));
@@ -183,7 +185,8 @@ engine::Object* BuildCharacter(engine::World& world, const BattleCharacterTempla
         auto asset = Load(source, sensingPath);
         const engine::TemplateInfo* t = asset ? asset->templateInfo() : nullptr;
         if (t) {
-            if (engine::Object* sensing = world.Instantiate(t->builder, t->params, root)) sensing->SetTag(tag);
+            if (engine::Object* sensing = world.Instantiate(t->builder, t->params, root))
+                sensing->SetTag(tag);
         } else {
             PushLog("BattleCharacter: no sensing template " + sensingPath, eLogLevel::Level1);
         }
@@ -196,7 +199,7 @@ engine::Object* BuildCharacter(engine::World& world, const BattleCharacterTempla
 void BattleCharacterTemplate::EnsureLayers(engine::World& world) {
     auto& layers = world.AddSystem<engine::physics::PhysicsWorld>().layers();
     static constexpr std::pair<int, const char*> kLayers[] = {
-        {8, "Ground"},     {9, "JoystickUI"},    {10, "PlayerHit"}, {11, "EnemyHit"},
+        {8, "Ground"},        {9, "JoystickUI"},   {10, "PlayerHit"}, {11, "EnemyHit"},
         {12, "PlayerAttack"}, {13, "EnemyAttack"}, {14, "AnywayHit"},
     };
     for (const auto& [index, name] : kLayers)

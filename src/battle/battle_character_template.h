@@ -33,7 +33,8 @@ class Asset;
 class BattleCharacterTemplate {
 public:
     // Where the builders read the assets they name (bundle name, path in the bundle).
-    using AssetSource = std::function<std::shared_ptr<const Asset>(const std::string& bundle, const std::string& path)>;
+    using AssetSource =
+        std::function<std::shared_ptr<const Asset>(const std::string& bundle, const std::string& path)>;
 
     static constexpr const char* kCharacterBuilder = "BattleCharacter";
     static constexpr const char* kSensingBuilder = "SenceAreaCollider";

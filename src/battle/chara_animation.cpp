@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "battle/chara_state_hooks.h"
 #include "battle/character_action_state.h"
 #include "battle/character_move.h"
 #include "battle/character_status.h"
-#include "battle/chara_state_hooks.h"
 #include "data/game_info.h"
 #include "data/part_data.h"
 #include "data/zyr_online_data_table.h"
@@ -49,11 +49,13 @@ CharaAnimation::CharaAnimation()
       hashDownOver(AnimHash("DownOver")),
       hashSpeed(AnimHash("Speed")) {
     OnMessage(kMotionEnterMessage, [](engine::Component& self, const engine::MessageArg& arg) {
-        if (const auto* m = std::any_cast<AnimState>(&arg)) static_cast<CharaAnimation&>(self).OnMotionEnter(*m);
+        if (const auto* m = std::any_cast<AnimState>(&arg))
+            static_cast<CharaAnimation&>(self).OnMotionEnter(*m);
     });
     OnMessage(kMotionExitMessage, [](engine::Component& self, const engine::MessageArg& arg) {
         // An exit notification without a motion has no effect.
-        if (const auto* m = std::any_cast<AnimState>(&arg)) static_cast<CharaAnimation&>(self).OnMotionExit(*m);
+        if (const auto* m = std::any_cast<AnimState>(&arg))
+            static_cast<CharaAnimation&>(self).OnMotionExit(*m);
     });
     OnMessage("StartAttackHit", &CharaAnimation::StartAttackHit);
     OnMessage("EndAttackHit", &CharaAnimation::EndAttackHit);
@@ -61,7 +63,8 @@ CharaAnimation::CharaAnimation()
     OnMessage("StartSkill", &CharaAnimation::StartSkill);
     OnMessage("StopMove", &CharaAnimation::StopMove);
     // Events the clips carry that have nothing to do here.
-    for (const char* ignored : {"StartAnim", "EndAttack", "UpdateRrePosition", "DownUpdate", "OnEndAnimation"})
+    for (const char* ignored :
+         {"StartAnim", "EndAttack", "UpdateRrePosition", "DownUpdate", "OnEndAnimation"})
         OnMessage(ignored, [](engine::Component&, const engine::MessageArg&) {});
 }
 
@@ -81,12 +84,14 @@ void CharaAnimation::RegisterStateHooks(engine::AnimationSystem& system) {
 const std::map<std::int32_t, std::string>& CharaAnimation::hashToTagConvertDic() {
     static const std::map<std::int32_t, std::string> map = [] {
         std::map<std::int32_t, std::string> m;
-        for (const char* tag :
-             {"Move",      "Idle",      "Move_Wing", "Idle_Wing", "NormalSkill", "Skill1",      "Skill2",
-              "NormalSkill_Wing",       "Skill1_Wing",           "Skill2_Wing", "Hit",         "Down",
-              "Died",      "Hit_Wing",  "Down_Wing", "Died_Wing", "Attack1",     "Attack2",     "Attack3",
-              "ani_00",    "ani_01",    "ani_02",    "ani_03",    "ani_04",      "ani_05",      "ani_06",
-              "ani_07",    "ani_08",    "ani_09",    "ani_10"})
+        for (const char* tag : {"Move",        "Idle",        "Move_Wing", "Idle_Wing",
+                                "NormalSkill", "Skill1",      "Skill2",    "NormalSkill_Wing",
+                                "Skill1_Wing", "Skill2_Wing", "Hit",       "Down",
+                                "Died",        "Hit_Wing",    "Down_Wing", "Died_Wing",
+                                "Attack1",     "Attack2",     "Attack3",   "ani_00",
+                                "ani_01",      "ani_02",      "ani_03",    "ani_04",
+                                "ani_05",      "ani_06",      "ani_07",    "ani_08",
+                                "ani_09",      "ani_10"})
             m.emplace(AnimHash(tag), tag);
         return m;
     }();
@@ -150,14 +155,8 @@ void CharaAnimation::OnCreate() {
 }
 
 void CharaAnimation::OnActivated() {
-    // Siblings added after this component are found here.
-    if (!actionState_ || !status || !characterMove || !effectShow_) {
-        engine::Object& o = object();
-        if (!actionState_) actionState_ = o.GetComponent<CharacterActionState>();
-        if (!status) status = o.GetComponent<CharacterStatus>();
-        if (!characterMove) characterMove = o.GetComponent<CharacterMove>();
-        if (!effectShow_) effectShow_ = o.GetComponent<CharacterEffectShow>();
-    }
+    // Siblings added after this component, and all of them once the pool renewed their handles.
+    FindSiblings();
     SetLayerWeight(1, 1.0f);
 }
 

@@ -25,7 +25,8 @@ void BridgeStateHook::OnStateExit(engine::Animator& animator, const engine::Anim
 }
 
 void IdleStateHook::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
-    if (CharaAnimation* b = FindBridge(bridge_, animator)) b->OnMotionEnter(CharaAnimationTypes::AnimState::Idle);
+    if (CharaAnimation* b = FindBridge(bridge_, animator))
+        b->OnMotionEnter(CharaAnimationTypes::AnimState::Idle);
 }
 
 void IdleStateHook::OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
@@ -40,12 +41,14 @@ void NotifyStateHook::OnStateExit(engine::Animator& animator, const engine::Anim
     animator.object().SendMessage(CharaAnimation::kMotionExitMessage, motion_);
 }
 
-void AttackStateHook::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layer) {
+void AttackStateHook::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& info,
+                                   int layer) {
     if (animator.HasParameter("AttackStateEntered")) animator.SetBool("AttackStateEntered", true);
     NotifyStateHook::OnStateEnter(animator, info, layer);
 }
 
-void AttackStateHook::OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layer) {
+void AttackStateHook::OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& info,
+                                  int layer) {
     if (animator.HasParameter("AttackStateExited")) animator.SetBool("AttackStateExited", true);
     NotifyStateHook::OnStateExit(animator, info, layer);
 }

@@ -84,7 +84,8 @@ std::uint64_t StableKey(const engine::Object* o) {
 CharacterActionState::CharacterActionState()
     : attackTargets(std::make_shared<ObjectList>()), myTeams(std::make_shared<ObjectList>()) {
     OnMessage("CameraShake", [](engine::Component& self, const engine::MessageArg& arg) {
-        if (const float* s = std::any_cast<float>(&arg)) static_cast<CharacterActionState&>(self).CameraShake(*s);
+        if (const float* s = std::any_cast<float>(&arg))
+            static_cast<CharacterActionState&>(self).CameraShake(*s);
     });
     OnMessage("Damage", [](engine::Component& self, const engine::MessageArg& arg) {
         auto& me = static_cast<CharacterActionState&>(self);
@@ -119,14 +120,29 @@ CharacterActionState::~CharacterActionState() = default;
 
 void CharacterActionState::SetSkillFactory(SkillFactory factory) { Factory() = std::move(factory); }
 
+void CharacterActionState::PauseCharacter(engine::Object* character) {
+    if (!character) return;
+    if (auto* ai = character->GetComponent<AICtrl>()) ai->SetEnabled(false);
+    if (auto* self = character->GetComponent<SelfCtrl>()) self->SetEnabled(false);
+    if (auto* state = character->GetComponent<CharacterActionState>()) state->AllStop();
+    character->SetActive(false);
+}
+
+void CharacterActionState::PauseAllCharacters(engine::World& world) {
+    std::vector<engine::Ref<engine::Object>> characters;
+    for (CharacterActionState* s : world.FindComponents<CharacterActionState>())
+        characters.emplace_back(&s->object());
+    for (const auto& c : characters) PauseCharacter(c.Get());
+}
+
 const std::map<CharacterActionState::State, CharacterActionState::AnimState>&
 CharacterActionState::StateToAnimStateDic() {
     static const std::map<State, AnimState> map = {
-        {State::Walking, AnimState::Idle},         {State::Chasing, AnimState::Idle},
-        {State::Attacking, AnimState::Attack1},    {State::NormalSkill, AnimState::NormalSkill},
-        {State::Skill1, AnimState::Skill1},        {State::Skill2, AnimState::Skill2},
-        {State::Skill3, AnimState::Skill3},        {State::Hit, AnimState::Hit},
-        {State::Down, AnimState::Down},            {State::Died, AnimState::Down},
+        {State::Walking, AnimState::Idle},      {State::Chasing, AnimState::Idle},
+        {State::Attacking, AnimState::Attack1}, {State::NormalSkill, AnimState::NormalSkill},
+        {State::Skill1, AnimState::Skill1},     {State::Skill2, AnimState::Skill2},
+        {State::Skill3, AnimState::Skill3},     {State::Hit, AnimState::Hit},
+        {State::Down, AnimState::Down},         {State::Died, AnimState::Down},
         {State::Nothing, AnimState::Waiting},
     };
     return map;
@@ -135,12 +151,12 @@ CharacterActionState::StateToAnimStateDic() {
 const std::map<CharacterActionState::AnimState, CharacterActionState::State>&
 CharacterActionState::AnimStateToStateDic() {
     static const std::map<AnimState, State> map = {
-        {AnimState::Idle, State::Walking},         {AnimState::Move, State::Walking},
-        {AnimState::Attack1, State::Attacking},    {AnimState::Attack2, State::Attacking},
-        {AnimState::Attack3, State::Attacking},    {AnimState::NormalSkill, State::NormalSkill},
-        {AnimState::Skill1, State::Skill1},        {AnimState::Skill2, State::Skill2},
-        {AnimState::Skill3, State::Skill3},        {AnimState::Hit, State::Hit},
-        {AnimState::Down, State::Down},            {AnimState::Waiting, State::Nothing},
+        {AnimState::Idle, State::Walking},      {AnimState::Move, State::Walking},
+        {AnimState::Attack1, State::Attacking}, {AnimState::Attack2, State::Attacking},
+        {AnimState::Attack3, State::Attacking}, {AnimState::NormalSkill, State::NormalSkill},
+        {AnimState::Skill1, State::Skill1},     {AnimState::Skill2, State::Skill2},
+        {AnimState::Skill3, State::Skill3},     {AnimState::Hit, State::Hit},
+        {AnimState::Down, State::Down},         {AnimState::Waiting, State::Nothing},
     };
     return map;
 }
@@ -162,7 +178,8 @@ void CharacterActionState::FindSiblings() {
     skillController = o.GetComponent<QUORSkillController>();
     bodyCollier_ = o.GetComponent<engine::physics::Collider>();
     senceArea_ = o.GetComponentInChildren<SenceSearchArea>(true);
-    if (engine::Object* cam = world().FindWithTag("MainCamera")) cameraShake = cam->GetComponent<MainCameraShake>();
+    if (engine::Object* cam = world().FindWithTag("MainCamera"))
+        cameraShake = cam->GetComponent<MainCameraShake>();
     selfCtrl = o.GetComponent<SelfCtrl>();
     aiCtrl = o.GetComponent<AICtrl>();
 }
@@ -194,6 +211,8 @@ void CharacterActionState::OnBegin() {
 }
 
 void CharacterActionState::OnActivated() {
+    // A character handed out again by its pool has new handles: find the siblings again.
+    if (status || charaAnimation || skillController || characterMove) FindSiblings();
     curState = nextState = State::Walking;
     isMyControl_ = false;
     pushAction(State::Walking);
@@ -208,7 +227,8 @@ void CharacterActionState::CharacterClassBType(ClassBType type) {
 
 void CharacterActionState::ClassType(eCLASS_TYPE type) {
     classType_ = type;
-    QUORSkillController* skills = skillController ? skillController.Get() : GetComponent<QUORSkillController>();
+    QUORSkillController* skills =
+        skillController ? skillController.Get() : GetComponent<QUORSkillController>();
     if (skills && skills->GetSkillInfo().empty() && Factory()) Factory()(*skills, type, &object());
 }
 
@@ -511,11 +531,11 @@ void CharacterActionState::Hit() {
     if (delayTime_ > 0.0f) {
         if (anim) anim->SetEnabled(false);
         delayTime_ -= StepSeconds();
-        if (delayTime_ < 0.0f) {
-            if (anim && !anim->enabled()) {
-                anim->SetEnabled(true);
-                delayTime_ = 0.0f;
-            }
+        // Run out at 0 as well: a hit-stop that lands exactly on 0 would otherwise leave the motion
+        // frozen, and a frozen flinch never ends.
+        if (delayTime_ <= 0.0f) {
+            if (anim && !anim->enabled()) anim->SetEnabled(true);
+            delayTime_ = 0.0f;
         }
     }
     CharacterMove* move = characterMove.Get();
@@ -700,8 +720,9 @@ void CharacterActionState::PushListRayAttack(float angle, float distance, float 
         if (!o) continue;
         engine::Object* root = o->Root();
         if (root == &object()) continue;
-        const bool listed = std::any_of(hitObject_.begin(), hitObject_.end(),
-                                        [&](const engine::Ref<engine::Object>& r) { return r.Get() == root; });
+        const bool listed =
+            std::any_of(hitObject_.begin(), hitObject_.end(),
+                        [&](const engine::Ref<engine::Object>& r) { return r.Get() == root; });
         if (!listed) hitObject_.emplace_back(root);
     }
 }

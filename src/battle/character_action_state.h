@@ -32,6 +32,7 @@
 
 namespace engine {
 class Object;
+class World;
 namespace physics {
 class Collider;
 }
@@ -51,7 +52,8 @@ class QUORSkillController;
 class SenceSearchArea;
 class SkillInfo;
 
-class CharacterActionState : public engine::Cloneable<CharacterActionState>, public CharacterActionStateTypes {
+class CharacterActionState : public engine::Cloneable<CharacterActionState>,
+                             public CharacterActionStateTypes {
 public:
     using AnimState = CharaAnimationTypes::AnimState;
     using ObjectList = std::vector<engine::Ref<engine::Object>>;
@@ -70,6 +72,12 @@ public:
     ~CharacterActionState() override;
 
     static void SetSkillFactory(SkillFactory factory);
+
+    // The app manager's pause of a character (its pauseCharacter hook): both controllers switched
+    // off, every action stopped (AllStop), the object deactivated. Nothing for none.
+    static void PauseCharacter(engine::Object* character);
+    // PauseCharacter on the object of every CharacterActionState of the world.
+    static void PauseAllCharacters(engine::World& world);
 
     // --- the tables ---
     static const std::map<State, AnimState>& StateToAnimStateDic();

@@ -38,6 +38,11 @@ void CharacterMove::OnCreate() {
 
 void CharacterMove::OnBegin() { selfCtrl_ = object().GetComponent<SelfCtrl>(); }
 
+void CharacterMove::OnActivated() {
+    if (!_navagent) _navagent = object().GetComponent<engine::nav::NavMeshAgent>();
+    if (!selfCtrl_) selfCtrl_ = object().GetComponent<SelfCtrl>();
+}
+
 void CharacterMove::SetDestination(const glm::vec3& point) {
     engine::nav::NavMeshAgent* agent = _navagent.Get();
     if (!agent) return;

@@ -26,6 +26,8 @@ public:
 
     void OnCreate() override;
     void OnBegin() override;
+    // Takes the agent and the player's controller again (a pooled character's handles are new).
+    void OnActivated() override;
 
     // Sends the agent to the navigation mesh point nearest to `point` within 1 unit; nothing
     // without an agent or when no mesh point lies that close.

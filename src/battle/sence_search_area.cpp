@@ -29,6 +29,10 @@ void SenceSearchArea::OnBegin() {
     ScopeRadius(radius_);
 }
 
+void SenceSearchArea::OnActivated() {
+    if (characterState || collider_) Find();
+}
+
 void SenceSearchArea::ScopeRadius(float radius) {
     radius_ = radius;
     if (!collider_) collider_ = object().GetComponent<engine::physics::SphereCollider>();

@@ -33,6 +33,7 @@ public:
     void CheckTime(float seconds) { checkTime_ = seconds; }
 
     void OnBegin() override;
+    void OnActivated() override;
     void OnContactEnter(const engine::Contact& contact) override;
     void OnContactStay(const engine::Contact& contact) override;
     void OnContactExit(const engine::Contact& contact) override;

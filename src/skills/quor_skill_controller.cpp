@@ -9,9 +9,11 @@
 namespace quor {
 
 QUORSkillController::QUORSkillController() {
-    OnMessage(CharaAnimation::kMotionEnterMessage, [](engine::Component& self, const engine::MessageArg& arg) {
-        if (const auto* m = std::any_cast<AnimState>(&arg)) static_cast<QUORSkillController&>(self).OnMotionEnter(*m);
-    });
+    OnMessage(CharaAnimation::kMotionEnterMessage,
+              [](engine::Component& self, const engine::MessageArg& arg) {
+                  if (const auto* m = std::any_cast<AnimState>(&arg))
+                      static_cast<QUORSkillController&>(self).OnMotionEnter(*m);
+              });
 }
 
 void QUORSkillController::Damage(engine::Object* target, AttackArea::AttackInfo& attackInfo) {
@@ -22,6 +24,11 @@ void QUORSkillController::Damage(engine::Object* target, AttackArea::AttackInfo&
 void QUORSkillController::MultiDamage(engine::Object* target, AttackArea::AttackInfo& attackInfo) {
     if (!target) return;
     if (CharacterActionState* s = target->GetComponent<CharacterActionState>()) s->MultiDamage(attackInfo);
+}
+
+void QUORSkillController::OnActivated() {
+    for (const auto& s : m_skillInfo)
+        if (s && !s->ParentObject()) s->ParentObject(&object());
 }
 
 SkillInfo* QUORSkillController::GetCurrentSkillInfo() const {

@@ -35,7 +35,7 @@ public:
     QUORSkillController();
 
     // --- the hit entry ---
-    // To the object's CharacterActionState, else its StoneStatueObject; nothing for none.
+    // To the object's CharacterActionState; nothing for an object without one.
     static void Damage(engine::Object* target, AttackArea::AttackInfo& attackInfo);
     static void MultiDamage(engine::Object* target, AttackArea::AttackInfo& attackInfo);
 
@@ -65,6 +65,10 @@ public:
     void Endstate(State oldState, State newState);
     // The skill motions only (NormalSkill .. Skill3) go on to the current skill.
     void OnMotionEnter(AnimState motion);
+
+    // The skills keep their owner: a character handed out again by its pool gives them its new
+    // handle.
+    void OnActivated() override;
 
     SkillList m_skillInfo;
     std::int32_t m_skillIndex = 0;

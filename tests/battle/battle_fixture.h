@@ -69,11 +69,13 @@ protected:
         config.GameType = quor::eGameType::ZyrQira2;
         engine::SeedDefaultRandom(20261218);
         quor::AppMgr::Instance();
-        source_ = quor::BattleCharacterTemplate::FolderSource((testsupport::SourceDir() / "assets/bundles").string());
+        source_ = quor::BattleCharacterTemplate::FolderSource(
+            (testsupport::SourceDir() / "assets/bundles").string());
         quor::BattleCharacterTemplate::Register(world().templates(), source_);
         engine::Object* floor = world().CreateObject("Walkable");
         engine::nav::NavMeshSource src;
-        src.AddQuad(glm::vec3(-20, 0, -20), glm::vec3(20, 0, -20), glm::vec3(20, 0, 20), glm::vec3(-20, 0, 20));
+        src.AddQuad(glm::vec3(-20, 0, -20), glm::vec3(20, 0, -20), glm::vec3(20, 0, 20),
+                    glm::vec3(-20, 0, 20));
         floor->AddComponent<engine::nav::NavMeshSurface>()->SetSource(src);
         log = std::make_shared<Strings>();
     }
@@ -121,9 +123,13 @@ protected:
         return raw;
     }
 
-    static quor::CharacterActionState* Act(engine::Object* o) { return o->GetComponent<quor::CharacterActionState>(); }
+    static quor::CharacterActionState* Act(engine::Object* o) {
+        return o->GetComponent<quor::CharacterActionState>();
+    }
     static quor::CharaAnimation* Anim(engine::Object* o) { return o->GetComponent<quor::CharaAnimation>(); }
-    static quor::CharacterStatus* Status(engine::Object* o) { return o->GetComponent<quor::CharacterStatus>(); }
+    static quor::CharacterStatus* Status(engine::Object* o) {
+        return o->GetComponent<quor::CharacterStatus>();
+    }
     static quor::CharacterMove* Move(engine::Object* o) { return o->GetComponent<quor::CharacterMove>(); }
 
     // One frame of exactly one physics step (20 ms).

@@ -54,8 +54,9 @@ nlohmann::json SparseController(bool normalSkill, bool attacking) {
     if (attacking) params.push_back({{"name", "Attacking"}, {"type", "bool"}});
     return {{"name", "Sparse"},
             {"parameters", params},
-            {"layers", {{{"name", "Base"},
-                         {"states", {{{"name", "Idle"}, {"tag", "Idle"}, {"behaviours", {"IdleStateHook"}}}}}}}}};
+            {"layers",
+             {{{"name", "Base"},
+               {"states", {{{"name", "Idle"}, {"tag", "Idle"}, {"behaviours", {"IdleStateHook"}}}}}}}}};
 }
 
 TEST_F(ActionStateTest, TheRequestGate) {
@@ -80,8 +81,8 @@ TEST_F(ActionStateTest, TheRequestGate) {
     const Case cases[] = {
         {"walking from walking", nullptr, State::Walking, State::Walking},
         {"a skill from walking", nullptr, State::NormalSkill, State::NormalSkill},
-        {"a skill while cooling", [](engine::Object*, ProbeSkill* s) { s->OnStartSkill(0); }, State::NormalSkill,
-         State::Walking},
+        {"a skill while cooling", [](engine::Object*, ProbeSkill* s) { s->OnStartSkill(0); },
+         State::NormalSkill, State::Walking},
         {"a skill with too little mana",
          [this](engine::Object* w, ProbeSkill* s) {
              s->UseMana = 30;
@@ -95,8 +96,9 @@ TEST_F(ActionStateTest, TheRequestGate) {
          },
          State::NormalSkill, State::NormalSkill},
         {"a skill while attacking", intoAttack, State::NormalSkill, State::Attacking},
-        {"a skill while waiting", [this](engine::Object* w, ProbeSkill*) { Act(w)->pushAction(State::Attacking); },
-         State::NormalSkill, State::Attacking},
+        {"a skill while waiting",
+         [this](engine::Object* w, ProbeSkill*) { Act(w)->pushAction(State::Attacking); }, State::NormalSkill,
+         State::Attacking},
         {"walking while waiting replaces the request",
          [this](engine::Object* w, ProbeSkill*) { Act(w)->pushAction(State::Attacking); }, State::Walking,
          State::Walking},
