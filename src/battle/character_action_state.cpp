@@ -162,6 +162,7 @@ CharacterActionState::AnimStateToStateDic() {
 }
 
 float CharacterActionState::Now() const { return world().clock().GameTimeSeconds(); }
+std::int64_t CharacterActionState::NowMicros() const { return world().clock().GameTimeMicros(); }
 float CharacterActionState::StepSeconds() const { return world().clock().DeltaSeconds(); }
 
 CharacterStatus* CharacterActionState::Status() const { return status.Get(); }
@@ -293,7 +294,9 @@ void CharacterActionState::TryNewState() {
     auto wait = [this] {
         curState = State::Waiting;
         stateTime_ = 0.0f;
+        stateTimeMicros_ = 0;
         stateTryStartTime_ = Now();
+        stateTryStartMicros_ = NowMicros();
     };
     switch (nextState) {
         case State::Walking:
@@ -304,6 +307,7 @@ void CharacterActionState::TryNewState() {
                 ChaseStart();
             if (curState == State::Walking || curState == State::Chasing) {
                 stateTime_ = 0.0f;
+                stateTimeMicros_ = 0;
                 curState = nextState;
             } else {
                 wait();
@@ -349,8 +353,8 @@ void CharacterActionState::Waiting() {
         InitSetstate(curState);
         return;
     }
-    const float elapsed = Now() - stateTryStartTime_;
-    if (elapsed <= kConfirmTimeout) {
+    const std::int64_t elapsed = NowMicros() - stateTryStartMicros_;
+    if (elapsed <= static_cast<std::int64_t>(kConfirmTimeout * 1e6f)) {
         if (CharaAnimationTypes::IsSkillAnim(showing) && CharaAnimationTypes::IsSkillAnim(it->second)) {
             curState = nextState;
             InitSetstate(curState);
@@ -365,6 +369,7 @@ void CharacterActionState::Waiting() {
 
 void CharacterActionState::InitSetstate(State s) {
     stateTime_ = Now();
+    stateTimeMicros_ = NowMicros();
     if (!IsSkillState(s)) return;
     SetAttackTarget();
     if (engine::Object* main = MainAttackTarget()) {
@@ -385,8 +390,8 @@ bool CharacterActionState::IsEndAnimation() const {
     if (stateTime_ == 0.0f) return false;
     const CharaAnimation* a = charaAnimation.Get();
     const engine::Animator* anim = a ? a->animator() : nullptr;
-    const float length = anim ? anim->GetCurrentStateInfo(0).length : 0.0f;
-    return Now() - stateTime_ > length;
+    const double length = anim ? anim->GetCurrentStateInfo(0).length : 0.0;
+    return static_cast<double>(NowMicros() - stateTimeMicros_) * 1e-6 > length;
 }
 
 // --- the physics step ---

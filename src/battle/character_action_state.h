@@ -207,6 +207,7 @@ private:
     float GetScope(State state) const;
     SkillInfo* FindSkill(State state) const;
     float Now() const;
+    std::int64_t NowMicros() const;
     float StepSeconds() const;
     void TurnTowards(const glm::vec3& direction);
     void pushHit();
@@ -258,6 +259,10 @@ private:
     AttackArea::AttackInfo multihitAttackInfo_;
     std::int32_t hitNum_ = 0;
     std::uint64_t classToggleFrame_ = ~std::uint64_t{0};
+    // The same two times in the clock's integer microseconds: the time-out and the end of a
+    // motion are decided on these, so a battle decides alike whatever the clock reads.
+    std::int64_t stateTimeMicros_ = 0;
+    std::int64_t stateTryStartMicros_ = 0;
 };
 
 }  // namespace quor

@@ -147,7 +147,9 @@ TEST_F(FlinchTest, TheConfirmationTimesOutAfterOneSecond) {
     nlohmann::json j = {
         {"name", "NoAttack"},
         {"parameters", {{{"name", "Attacking"}, {"type", "bool"}}}},
-        {"layers", {{{"name", "Base"}, {"states", {{{"name", "Idle"}, {"tag", "Idle"}, {"behaviours", {"IdleStateHook"}}}}}}}}};
+        {"layers",
+         {{{"name", "Base"},
+           {"states", {{{"name", "Idle"}, {"tag", "Idle"}, {"behaviours", {"IdleStateHook"}}}}}}}}};
     auto controller = engine::AnimatorController::FromJson(j);
     ASSERT_TRUE(controller.ok());
     quor::CharaAnimation::RegisterStateHooks(engine::Animation(world()));
