@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/ai_ctrl.h"
 #include "battle_fixture.h"
 #include "core/app_mgr.h"
-#include "battle/ai_ctrl.h"
 #include "core/global_timer.h"
 
 namespace battletest {
@@ -44,12 +44,13 @@ TEST_F(BattleEventsTest, TheAttackEventsReachTheActionStateInOrder) {
     engine::Object* w = Warrior();
     engine::Object* g = Goblin({0, 0, 2});
     engine::Object* aside = Goblin({4, 0, 0}, "Aside");  // outside the swing's fan
-    w->AddComponent<Recorder>(log, Strings{"OnStartAnimation", "StartAttackHit", "EndAttackHit", "OnEndAnimation"});
+    w->AddComponent<Recorder>(
+        log, Strings{"OnStartAnimation", "StartAttackHit", "EndAttackHit", "OnEndAnimation"});
     g->AddComponent<Recorder>(log, Strings{"StartBlink"});
     aside->AddComponent<Recorder>(log, Strings{"StartBlink"});
     Steps(3);
     Act(w)->pushAction(State::Attacking);
-    ASSERT_TRUE(StepUntil([&] { return Anim(w)->AnimStateValue() == Anim::Idle && !log->empty(); }, 80));
+    ASSERT_TRUE(StepUntil([&] { return Bridge(w)->AnimStateValue() == Anim::Idle && !log->empty(); }, 80));
     // The hit moment strikes the goblin in front (the melee rays), before the recorder on the
     // attacker sees the event; the combo window opens after it.
     EXPECT_EQ(*log, (Strings{"Warrior OnStartAnimation", "Goblin StartBlink", "Warrior StartAttackHit",
@@ -78,9 +79,10 @@ TEST_F(BattleEventsTest, ACastRunsInTheControllersOrder) {
                                       "slash: Endstate 0"}));
     EXPECT_EQ(Only("whirl"), Strings{"whirl: Endstate 3"});
     // Skill motions go to the bridge, not to the skill controller's OnMotionEnter.
-    EXPECT_EQ(std::count_if(log->begin(), log->end(),
-                            [](const std::string& s) { return s.find("OnMotionEnter") != std::string::npos; }),
-              0);
+    EXPECT_EQ(
+        std::count_if(log->begin(), log->end(),
+                      [](const std::string& s) { return s.find("OnMotionEnter") != std::string::npos; }),
+        0);
     // Cooling now: a second request is refused; the cool time runs down in the physics step.
     EXPECT_TRUE(slash->IsCoolTime());
     Act(w)->pushAction(State::NormalSkill);
@@ -184,8 +186,8 @@ class DeterminismTest : public BattleFixture {
 protected:
     Strings Run() {
         engine::SeedDefaultRandom(77);
-        std::vector<engine::Object*> all = {Warrior({0, 0, 0}), Goblin({0, 0, 2.5f}, "A"), Goblin({2, 0, 2}, "B"),
-                                            Goblin({-2, 0, 3}, "C")};
+        std::vector<engine::Object*> all = {Warrior({0, 0, 0}), Goblin({0, 0, 2.5f}, "A"),
+                                            Goblin({2, 0, 2}, "B"), Goblin({-2, 0, 3}, "C")};
         Strings out;
         Steps(2);
         for (int i = 0; i < 150; ++i) {
@@ -207,9 +209,10 @@ protected:
                 const glm::vec3 p = o->Position();
                 line += std::to_string(static_cast<int>(Act(o)->CurState())) + "/" +
                         std::to_string(static_cast<int>(Act(o)->NextState())) + "/" +
-                        std::to_string(static_cast<int>(Anim(o)->AnimStateValue())) + " " +
-                        std::to_string(std::lround(p.x * 1000)) + "," + std::to_string(std::lround(p.z * 1000)) +
-                        " " + std::to_string(Act(o)->HitCount()) + ";";
+                        std::to_string(static_cast<int>(Bridge(o)->AnimStateValue())) + " " +
+                        std::to_string(std::lround(p.x * 1000)) + "," +
+                        std::to_string(std::lround(p.z * 1000)) + " " + std::to_string(Act(o)->HitCount()) +
+                        ";";
             }
             for (const auto& t : Act(all[0])->AttackTargets()) line += t ? t->name() : "-";
             out.push_back(line);
@@ -228,8 +231,11 @@ TEST_F(DeterminismTest, TheSameInputsGiveTheSameStateLog) {
     const Strings second = Run();
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i)
-        ASSERT_EQ(first[i], second[i]) << "step " << i << "\n" << first[i - 1] << "\n" << second[i - 1] << "\n"
-                                       << first[i - 2] << "\n" << second[i - 2];
+        ASSERT_EQ(first[i], second[i]) << "step " << i << "\n"
+                                       << first[i - 1] << "\n"
+                                       << second[i - 1] << "\n"
+                                       << first[i - 2] << "\n"
+                                       << second[i - 2];
     // Something happened: flinches and an attack show in the log.
     EXPECT_NE(first[20], first[0]);
 }

@@ -126,7 +126,7 @@ protected:
     static quor::CharacterActionState* Act(engine::Object* o) {
         return o->GetComponent<quor::CharacterActionState>();
     }
-    static quor::CharaAnimation* Anim(engine::Object* o) { return o->GetComponent<quor::CharaAnimation>(); }
+    static quor::CharaAnimation* Bridge(engine::Object* o) { return o->GetComponent<quor::CharaAnimation>(); }
     static quor::CharacterStatus* Status(engine::Object* o) {
         return o->GetComponent<quor::CharacterStatus>();
     }

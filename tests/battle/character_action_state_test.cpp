@@ -22,9 +22,9 @@ TEST_F(ActionStateTest, ACharacterFromItsTemplateStartsWalkingOnIdle) {
     ASSERT_NE(w, nullptr);
     Steps(3);
     EXPECT_EQ(Act(w)->CurState(), State::Walking);
-    EXPECT_EQ(Anim(w)->AnimStateValue(), Anim::Idle);
-    EXPECT_TRUE(Anim(w)->IsExistNormalSkill());
-    EXPECT_TRUE(Anim(w)->IsExistDownMotion());
+    EXPECT_EQ(Bridge(w)->AnimStateValue(), Anim::Idle);
+    EXPECT_TRUE(Bridge(w)->IsExistNormalSkill());
+    EXPECT_TRUE(Bridge(w)->IsExistDownMotion());
     EXPECT_EQ(w->GetComponent<quor::CharacterInformation>()->EnemyTeamName(), "Enemy");
     EXPECT_TRUE(w->GetComponent<engine::nav::NavMeshAgent>()->is_on_nav_mesh());
 }
@@ -38,10 +38,10 @@ TEST_F(ActionStateTest, AStateCountsOnlyOnceItsMotionShows) {
     EXPECT_EQ(Act(w)->StateTime(), 0.0f);
     EXPECT_FALSE(Act(w)->IsEndAnimation());
     ASSERT_TRUE(StepUntil([&] { return Act(w)->CurState() == State::Attacking; }, 10));
-    EXPECT_EQ(Anim(w)->AnimStateValue(), Anim::Attack1);
+    EXPECT_EQ(Bridge(w)->AnimStateValue(), Anim::Attack1);
     EXPECT_GT(Act(w)->StateTime(), 0.0f);
     // The swing ends and the combo without a press goes back to Idle: the controller asks Walking.
-    ASSERT_TRUE(StepUntil([&] { return Anim(w)->AnimStateValue() == Anim::Idle; }, 60));
+    ASSERT_TRUE(StepUntil([&] { return Bridge(w)->AnimStateValue() == Anim::Idle; }, 60));
     // The length compared is the one of the motion playing now (Idle, 1 s).
     Steps(15);
     EXPECT_TRUE(Act(w)->IsEndAnimation());

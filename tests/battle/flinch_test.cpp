@@ -88,7 +88,7 @@ TEST_F(FlinchTest, HitStopFreezesTheMotionForItsTime) {
     Act(g)->Damage(hit);
     Act(g)->ChangeState(State::Hit);
     ASSERT_TRUE(StepUntil([&] { return Act(g)->CurState() == State::Hit; }, 5))
-        << static_cast<int>(Act(g)->CurState()) << " " << static_cast<int>(Anim(g)->AnimStateValue());
+        << static_cast<int>(Act(g)->CurState()) << " " << static_cast<int>(Bridge(g)->AnimStateValue());
     Step();
     auto* animator = g->GetComponent<engine::Animator>();
     EXPECT_FALSE(animator->enabled());
