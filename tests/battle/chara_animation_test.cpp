@@ -94,7 +94,10 @@ TEST_F(CharaAnimationTest, ASkillMotionIsNamedByItsStartParameter) {
     const int damage = engine::AnimHash("Damage");
     const Case cases[] = {
         {"started as Skill2", {"Skill2"}, engine::AnimHash("Skill2"), Anim::Skill2},
-        {"after a hit: the last set bool wins", {"NormalSkill", "Skill1", "Skill3"}, damage, Anim::NormalSkill},
+        {"after a hit: the last set bool wins",
+         {"NormalSkill", "Skill1", "Skill3"},
+         damage,
+         Anim::NormalSkill},
         {"after a hit, only Skill1 and Skill3", {"Skill1", "Skill3"}, damage, Anim::Skill3},
         {"neither a skill bool nor a hit: unchanged", {"Skill1"}, engine::AnimHash("Attacking"), Anim::Move},
     };
@@ -199,8 +202,8 @@ TEST_F(CharaAnimationTest, ControllersLayersAndWings) {
     // While the wing layer is at full weight and the base at 0, the base's events still run.
     Act(w)->pushAction(State::Attacking);
     auto seen = std::make_shared<int>(0);
-    w->AddComponent<engine::Component>()->OnMessage("StartAttackHit",
-                                                    [seen](engine::Component&, const engine::MessageArg&) { ++*seen; });
+    w->AddComponent<engine::Component>()->OnMessage(
+        "StartAttackHit", [seen](engine::Component&, const engine::MessageArg&) { ++*seen; });
     EXPECT_FLOAT_EQ(animator->GetLayerWeight(0), 0.0f);
     ASSERT_TRUE(StepUntil([&] { return *seen > 0; }, 60));
 
@@ -212,7 +215,8 @@ TEST_F(CharaAnimationTest, ControllersLayersAndWings) {
 TEST_F(CharaAnimationTest, TheStaticTables) {
     for (const char* tag : {"Idle", "Move", "Attack1", "Attack3", "NormalSkill", "Skill2", "Hit", "Down", ""})
         EXPECT_FALSE(CharaAnimation::IsETCAnimation(tag)) << tag;
-    for (const char* tag : {"ani_00", "ani_05", "ani_10"}) EXPECT_TRUE(CharaAnimation::IsETCAnimation(tag)) << tag;
+    for (const char* tag : {"ani_00", "ani_05", "ani_10"})
+        EXPECT_TRUE(CharaAnimation::IsETCAnimation(tag)) << tag;
     EXPECT_TRUE(CharaAnimation::IsSkillAnim(Anim::Skill3));
     EXPECT_FALSE(CharaAnimation::IsSkillAnim(Anim::Attack1));
     const auto& tags = CharaAnimation::hashToTagConvertDic();
