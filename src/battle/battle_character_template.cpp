@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/ai_ctrl.h"
+#include "battle/animation_base_event.h"
 #include "battle/chara_animation.h"
 #include "battle/character_action_state.h"
 #include "battle/character_information.h"
@@ -164,6 +165,7 @@ engine::Object* BuildCharacter(engine::World& world, const BattleCharacterTempla
     ai->SetEnabled(tag != "Player");
     auto* bridge = root->AddComponent<CharaAnimation>();
     bridge->overrideControllers = std::move(controllers.overrides);
+    root->AddComponent<AnimationBaseEvent>();
     root->AddComponent<QUORSkillController>();
     auto* effects = root->AddComponent<CharacterEffectShow>();
     effects->characterName_ = root->name();

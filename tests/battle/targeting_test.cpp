@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/sence_search_area.h"
 #include "battle_fixture.h"
+#include "engine/physics/collider.h"
 
 namespace battletest {
 namespace {
@@ -118,6 +120,50 @@ TEST_F(TargetingTest, EqualDistancesSortByAStableKeyNotByChance) {
         EXPECT_EQ(Names(Act(w)->AttackTargets()), expected);
     }
     EXPECT_EQ(Act(w)->ClickedTarget()->name(), "G0");
+}
+
+TEST_F(TargetingTest, TheSensingRadius) {
+    engine::Object* w = Warrior();
+    AddSkill(w, State::NormalSkill, "slash", 101)->Scope = 7.0f;
+    Steps(2);
+    auto* area = w->GetComponentInChildren<quor::SenceSearchArea>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_FLOAT_EQ(area->ScopeRadius(), 5.0f);
+    // A skill's start sets its scope (ZyrQira2); a state without a skill of its own gives 4.
+    Act(w)->pushAction(State::NormalSkill);
+    EXPECT_FLOAT_EQ(area->ScopeRadius(), 7.0f);
+    EXPECT_FLOAT_EQ(w->GetComponentInChildren<engine::physics::SphereCollider>()->radius(), 7.0f);
+    ASSERT_TRUE(StepUntil([&] { return Act(w)->CurState() == State::Walking; }, 100));
+    AddSkill(w, State::Skill2, "other", 102, quor::eCLASS_TYPE::CLASS_Sorcerer);
+    Act(w)->SetScope(4.0f);
+    EXPECT_FLOAT_EQ(area->ScopeRadius(), 4.0f);
+
+    // On tower floors the sphere starts at 15.
+    quor::AppMgr::Instance()->ConfigData()->GameType = quor::eGameType::DivazudeDevud;
+    engine::Object* tower = Warrior({10, 0, 10});
+    Steps(2);
+    EXPECT_FLOAT_EQ(tower->GetComponentInChildren<quor::SenceSearchArea>()->ScopeRadius(), 15.0f);
+}
+
+TEST_F(TargetingTest, SettingTheClassFillsAnEmptySkillListOnce) {
+    int calls = 0;
+    CharacterActionState::SetSkillFactory(
+        [&](quor::QUORSkillController& c, quor::eCLASS_TYPE cls, engine::Object* character) {
+            ++calls;
+            auto s = std::make_unique<ProbeSkill>(nullptr);
+            s->ClassType = cls;
+            s->ParentObject(character);
+            c.GetSkillInfo().push_back(std::move(s));
+        });
+    engine::Object* g = Goblin({0, 0, 0});
+    Act(g)->ClassType(quor::eCLASS_TYPE::CLASS_Archer);
+    Act(g)->ClassType(quor::eCLASS_TYPE::CLASS_Sorcerer);  // the list is not empty any more
+    CharacterActionState::SetSkillFactory(nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Act(g)->ClassType(), quor::eCLASS_TYPE::CLASS_Sorcerer);
+    auto& list = g->GetComponent<quor::QUORSkillController>()->GetSkillInfo();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->ClassType, quor::eCLASS_TYPE::CLASS_Archer);
 }
 
 }  // namespace

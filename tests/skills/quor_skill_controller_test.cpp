@@ -27,7 +27,9 @@ public:
         log_->push_back(name + " step");
         return result;
     }
-    void OnMotionEnter(AnimState s) override { log_->push_back(name + " motion " + std::to_string(static_cast<int>(s))); }
+    void OnMotionEnter(AnimState s) override {
+        log_->push_back(name + " motion " + std::to_string(static_cast<int>(s)));
+    }
     void Endstate(ActionStateType, ActionStateType) override { log_->push_back(name + " end"); }
     void InitAfterState() override { log_->push_back(name + " after"); }
     void OnStartSkill(int i) override { log_->push_back(name + " start " + std::to_string(i)); }
@@ -121,7 +123,8 @@ TEST_F(SkillControllerTest, RelaysGoToTheCurrentSkillOnly) {
     controller->OnStartSkill(2);
     controller->Endstate(Action::NormalSkill, Action::Walking);
     // Only the skill motions go on.
-    for (Anim m : {Anim::Move, Anim::Attack1, Anim::Hit, Anim::Down, Anim::Skill2}) owner->SendMessage("OnMotionEnter", m);
+    for (Anim m : {Anim::Move, Anim::Attack1, Anim::Hit, Anim::Down, Anim::Skill2})
+        owner->SendMessage("OnMotionEnter", m);
     EXPECT_EQ(*log, (std::vector<std::string>{"b after", "b start 2", "b end", "b motion 10"}));
     auto list = std::make_shared<SkillInfo::ObjectList>();
     controller->TargetObjects(list);
