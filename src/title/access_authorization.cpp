@@ -12,7 +12,7 @@ void AccessAuthorization::OnBegin() {
     const Config* config = app ? app->ConfigData() : nullptr;
     if (!config || config->Nation != eNationType::GLOBAL) return;
     const std::pair<engine::Ref<engine::Object>*, const char*> pairs[] = {
-        {&TitleSprite, "bg_gl"}, {&DescSprite1, "07_gl"}, {&DescSprite2, "19_gl"},
+        {&TitleSprite, "bg_gl"}, {&DescSprite1, "07_gl"},  {&DescSprite2, "19_gl"},
         {&DescSprite3, "20_gl"}, {&ButtonSprite, "bt_gl"},
     };
     for (const auto& [field, name] : pairs) {

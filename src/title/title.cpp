@@ -125,8 +125,9 @@ void Title::OnBegin() {
             if (config->ConnectServer == eServerType::AlphaMOPIServer) {
                 text += " client:" + std::to_string(config->AlphaVersion);
             } else if (config->ConnectServer == eServerType::LiveMOPIServer) {
-                text += " client:" + std::to_string(config->Nation == eNationType::KOREA ? config->LiveVersion
-                                                                                         : config->GLLiveVersion);
+                text +=
+                    " client:" + std::to_string(config->Nation == eNationType::KOREA ? config->LiveVersion
+                                                                                     : config->GLLiveVersion);
             }
             text += config->ConnectRealServer ? " real" : " first";
             if (hasNotice) {
@@ -267,7 +268,8 @@ void Title::UpdateDownLoadLabel() {
                                       static_cast<int>(n),
                                       static_cast<int>(std::trunc(www->Progress() * 100.0f))));
     } else {
-        label->SetText(engine::Format("loading:{0} {1}/{2}", name, static_cast<int>(i + 1), static_cast<int>(n)));
+        label->SetText(
+            engine::Format("loading:{0} {1}/{2}", name, static_cast<int>(i + 1), static_cast<int>(n)));
     }
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 void SetCaption(engine::ui::Button* button, const std::string& caption) {
     if (!button) return;
-    if (auto* label = button->object().GetComponentInChildren<engine::ui::Label>(true)) label->SetText(caption);
+    if (auto* label = button->object().GetComponentInChildren<engine::ui::Label>(true))
+        label->SetText(caption);
 }
 
 // A copy first: the callback may refill this popup.
@@ -30,8 +31,8 @@ void TitleNoticePopup::Hide() { SetUIActive(false, 0.0f, true); }
 
 void TitleNoticePopup::InitNoticePopup(const std::string& title, const std::string& text,
                                        const std::string& yesBtn, const std::string& noBtn,
-                                       OnClickOKCallBack callback, bool pushAndActiveFalse, bool clickNoQuitApp,
-                                       int parameter) {
+                                       OnClickOKCallBack callback, bool pushAndActiveFalse,
+                                       bool clickNoQuitApp, int parameter) {
     if (auto* l = Title.Get()) l->SetText(title);
     if (auto* l = Text.Get()) {
         if (parameter != -1) {
@@ -50,9 +51,10 @@ void TitleNoticePopup::InitNoticePopup(const std::string& title, const std::stri
     Show();
 }
 
-void TitleNoticePopup::InitButtonsPopup(const std::string& title, const std::string& text, OnClickOKCallBack ac,
-                                        OnClickOKCallBack bc, OnClickOKCallBack cc, OnClickOKCallBack dc,
-                                        OnClickOKCallBack ec, OnClickOKCallBack fc, bool pushAndActiveFalse) {
+void TitleNoticePopup::InitButtonsPopup(const std::string& title, const std::string& text,
+                                        OnClickOKCallBack ac, OnClickOKCallBack bc, OnClickOKCallBack cc,
+                                        OnClickOKCallBack dc, OnClickOKCallBack ec, OnClickOKCallBack fc,
+                                        bool pushAndActiveFalse) {
     if (auto* l = Title.Get()) l->SetText(title);
     if (auto* l = Text.Get()) l->SetText(text);
     ACallBack = std::move(ac);

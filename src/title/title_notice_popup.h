@@ -38,8 +38,8 @@ public:
                          bool clickNoQuitApp, int parameter);
     // Fills and opens the chooser; the captions, CallBack and isClickNoQuitApp stay.
     void InitButtonsPopup(const std::string& title, const std::string& text, OnClickOKCallBack ac,
-                          OnClickOKCallBack bc, OnClickOKCallBack cc, OnClickOKCallBack dc, OnClickOKCallBack ec,
-                          OnClickOKCallBack fc, bool pushAndActiveFalse);
+                          OnClickOKCallBack bc, OnClickOKCallBack cc, OnClickOKCallBack dc,
+                          OnClickOKCallBack ec, OnClickOKCallBack fc, bool pushAndActiveFalse);
 
     void OnClickOK();
     void OnClickA();

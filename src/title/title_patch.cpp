@@ -36,7 +36,9 @@ const Config* ConfigOf() {
     return app ? app->ConfigData() : nullptr;
 }
 
-int32_t LiveVersion(const Config& c) { return c.Nation == eNationType::KOREA ? c.LiveVersion : c.GLLiveVersion; }
+int32_t LiveVersion(const Config& c) {
+    return c.Nation == eNationType::KOREA ? c.LiveVersion : c.GLLiveVersion;
+}
 
 // The client version the application package's bundle cache belongs to.
 int32_t LocalCacheVersion(const Config& c) {
@@ -145,8 +147,8 @@ engine::Routine Title::ServiceGates(bool fromCheckPatchServer, State s) {
             if (engine::CurrentPlatform().IsAndroid()) ok = [this] { OnClickOKOpenAppStore(); };
         }
         if (TitleNoticePopup* popup = NoticePopup.Get())
-            popup->InitNoticePopup(popupTitle, popupText, strPopupYesBtn, strPopupNoBtn, std::move(ok), true, false,
-                                   -1);
+            popup->InitNoticePopup(popupTitle, popupText, strPopupYesBtn, strPopupNoBtn, std::move(ok), true,
+                                   false, -1);
     }
 }
 
@@ -215,8 +217,8 @@ engine::Routine Title::Update_Patch() {
         ServerPatchData = PatchSaveData();
         if (TitleNoticePopup* popup = NoticePopup.Get())
             popup->InitNoticePopup(
-                strConnectionTitle, strConnectionText, strPopupYesBtn, strPopupNoBtn, [this] { OnClickOKExit(); },
-                true, false, -1);
+                strConnectionTitle, strConnectionText, strPopupYesBtn, strPopupNoBtn,
+                [this] { OnClickOKExit(); }, true, false, -1);
         co_return;
     }
 
@@ -236,8 +238,8 @@ engine::Routine Title::Update_Patch() {
     if (changed) {
         if (TitleNoticePopup* popup = YesNoNoticePopup.Get())
             popup->InitNoticePopup(
-                strConnectionTitle, strDataCheckText, strPopupYesBtn, strPopupNoBtn, [this] { OnClickOKUpdate(); },
-                true, true, static_cast<int>(size / kMiB));
+                strConnectionTitle, strDataCheckText, strPopupYesBtn, strPopupNoBtn,
+                [this] { OnClickOKUpdate(); }, true, true, static_cast<int>(size / kMiB));
     } else {
         StartRoutine(LoadAssetBundles());
     }
@@ -264,8 +266,8 @@ engine::Routine Title::LoadAssetBundles() {
         if (bundles->Error) {
             if (TitleNoticePopup* popup = YesNoNoticePopup.Get())
                 popup->InitNoticePopup(
-                    strConnectionTitle, strNetworkErrorText + BundleNameList[i] + strRetryText, strPopupYesBtn,
-                    strPopupNoBtn, [this] { OnClickOKUpdate(); }, true, false, -1);
+                    strConnectionTitle, strNetworkErrorText + BundleNameList[i] + strRetryText,
+                    strPopupYesBtn, strPopupNoBtn, [this] { OnClickOKUpdate(); }, true, false, -1);
             co_return;
         }
     }
@@ -301,7 +303,8 @@ engine::Routine Title::DownloadOne(size_t index) {
     const TitleDownloadBounds bounds = DownloadBounds();
     const double deadline =
         bounds.graceSeconds + (size > 0 ? static_cast<double>(size) / bounds.minBytesPerSecond : 0.0);
-    const engine::RoutineId id = StartRoutine(bundles->DownloadAssetBundle(name, version, false, size > 0 ? size : -1));
+    const engine::RoutineId id =
+        StartRoutine(bundles->DownloadAssetBundle(name, version, false, size > 0 ? size : -1));
     const auto start = Clock::now();
     auto lastMove = start;
     float lastProgress = -1.0f;

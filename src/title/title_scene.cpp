@@ -84,19 +84,22 @@ TitleNoticePopup* AddPopup(World& w, Object* parent, const std::string& name, in
     popup->Text = AddLabel(w, root, "Text", 0.0f, 30.0f);
     if (!chooser) {
         popup->Btn = AddButton(w, root, "BtnOK", -150.0f, -130.0f, Call(ref, &TitleNoticePopup::OnClickOK));
-        popup->NoBtn = AddButton(w, root, "BtnNo", 150.0f, -130.0f, Call(ref, &TitleNoticePopup::OnClickClose));
+        popup->NoBtn =
+            AddButton(w, root, "BtnNo", 150.0f, -130.0f, Call(ref, &TitleNoticePopup::OnClickClose));
         return popup;
     }
     using M = void (TitleNoticePopup::*)();
     const std::pair<const char*, M> buttons[] = {
-        {"A", &TitleNoticePopup::OnClickA}, {"B", &TitleNoticePopup::OnClickB}, {"C", &TitleNoticePopup::OnClickC},
-        {"D", &TitleNoticePopup::OnClickD}, {"E", &TitleNoticePopup::OnClickE}, {"F", &TitleNoticePopup::OnClickF},
+        {"A", &TitleNoticePopup::OnClickA}, {"B", &TitleNoticePopup::OnClickB},
+        {"C", &TitleNoticePopup::OnClickC}, {"D", &TitleNoticePopup::OnClickD},
+        {"E", &TitleNoticePopup::OnClickE}, {"F", &TitleNoticePopup::OnClickF},
     };
     const char* captions[] = {"Socket", "Alpha", "Live", "PushLog", "NoneServer", "CheatButton"};
     for (int i = 0; i < 6; ++i) {
         const float x = -220.0f + 220.0f * static_cast<float>(i % 3);
         const float y = i < 3 ? -40.0f : -120.0f;
-        AddButton(w, root, std::string("Btn") + buttons[i].first, x, y, Call(ref, buttons[i].second), captions[i]);
+        AddButton(w, root, std::string("Btn") + buttons[i].first, x, y, Call(ref, buttons[i].second),
+                  captions[i]);
     }
     AddButton(w, root, "BtnClose", 300.0f, 170.0f, Call(ref, &TitleNoticePopup::OnClickClose), "X");
     return popup;
@@ -115,7 +118,8 @@ void TitleScene::Build(World& w) {
     auto* clips = o->AddComponent<engine::ClipPlayer>();
     clips->AddClip({"TitleBundle", 0.5f, engine::AnimationClip::Wrap::Once, {}});
     clips->AddClip({"TitleNotice", 0.5f, engine::AnimationClip::Wrap::Once, {}});
-    clips->AddClip({"TitleAccess", 0.5f, engine::AnimationClip::Wrap::Once, {{0.0f, "ShowAccessAuthorization", {}}}});
+    clips->AddClip(
+        {"TitleAccess", 0.5f, engine::AnimationClip::Wrap::Once, {{0.0f, "ShowAccessAuthorization", {}}}});
     auto* title = o->AddComponent<Title>();
     engine::Ref<Title> ref = title;
 
@@ -172,6 +176,8 @@ void TitleScene::Build(World& w) {
     o->SetActive(true);
 }
 
-void TitleScene::Register(engine::SceneManager& scenes) { scenes.Register(kName, [](World& w) { Build(w); }); }
+void TitleScene::Register(engine::SceneManager& scenes) {
+    scenes.Register(kName, [](World& w) { Build(w); });
+}
 
 }  // namespace quor

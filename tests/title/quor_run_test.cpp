@@ -71,8 +71,9 @@ TEST(QuorRun, PatchesConnectsAndReachesTheAccountList) {
     testsupport::FakeGamePeer peer;
     peer.Answer(static_cast<int32_t>(quor::PacketType::E_C_MAIN_REQ_LOAD_REG_CHARACTER), {SlotsAnswer()});
 
-    const std::string command = quor.string() + " --patch-url " + server.BaseUrl() + " --server 127.0.0.1:" +
-                                std::to_string(peer.Port()) + " --data-dir " + (dir / "data").string() +
+    const std::string command = quor.string() + " --patch-url " + server.BaseUrl() +
+                                " --server 127.0.0.1:" + std::to_string(peer.Port()) + " --data-dir " +
+                                (dir / "data").string() +
                                 " --auto-start --realtime --seconds 10 --log-level 3 2>&1";
     const std::string out = RunCommand(command);
 

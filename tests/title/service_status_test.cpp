@@ -45,12 +45,12 @@ TEST(ServiceStatus, OnlyHttpsUpdateLinksAreOpened) {
         const char* url;
         bool safe;
     };
-    for (const Case& c : {Case{"https://play.example.com/store/apps/details?id=x", true},
-                          Case{"HTTPS://store.example", true}, Case{"http://store.example", false},
-                          Case{"market://details?id=x", false}, Case{"javascript:alert(1)", false},
-                          Case{"https://", false}, Case{"https:///path", false},
-                          Case{"https://evil.example@store.example", false},
-                          Case{"https://store.example/a b", false}, Case{"", false}})
+    for (const Case& c :
+         {Case{"https://play.example.com/store/apps/details?id=x", true}, Case{"HTTPS://store.example", true},
+          Case{"http://store.example", false}, Case{"market://details?id=x", false},
+          Case{"javascript:alert(1)", false}, Case{"https://", false}, Case{"https:///path", false},
+          Case{"https://evil.example@store.example", false}, Case{"https://store.example/a b", false},
+          Case{"", false}})
         EXPECT_EQ(IsSafeUpdateUrl(c.url), c.safe) << c.url;
 }
 

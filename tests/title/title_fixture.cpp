@@ -71,11 +71,13 @@ TitleFixture::TitleFixture() : dir(TestDir()), server(dir / "www") {
     config.LiveVersion = config.GLLiveVersion = 3;
 
     quor::LogSink::Instance().Clear();
-    listener_ = quor::LogSink::Instance().AddListener([this](std::string_view t, quor::eLogLevel, quor::eSpecialLog) {
-        std::lock_guard lock(logMutex_);
-        log_.emplace_back(t);
-        if (std::getenv("QUOR_TEST_LOG")) std::fprintf(stderr, "[log] %.*s\n", static_cast<int>(t.size()), t.data());
-    });
+    listener_ =
+        quor::LogSink::Instance().AddListener([this](std::string_view t, quor::eLogLevel, quor::eSpecialLog) {
+            std::lock_guard lock(logMutex_);
+            log_.emplace_back(t);
+            if (std::getenv("QUOR_TEST_LOG"))
+                std::fprintf(stderr, "[log] %.*s\n", static_cast<int>(t.size()), t.data());
+        });
     SetStatus(OpenStatus());
 }
 

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <set>
 
 #include "core/asset_bundle_mgr.h"
+#include "engine/bundle_cache.h"
 #include "engine/format.h"
 #include "engine/settings.h"
 #include "title/title.h"
@@ -132,9 +135,9 @@ TEST_F(TitlePatch, FailedDownloadsEndInTheRetryPopup) {
     tight.graceSeconds = 1.0;
     tight.minBytesPerSecond = 8192.0;
     const Case cases[] = {
-        {"short", PatchFault::Truncated, {}},       {"oversize", PatchFault::WrongSize, {}},
-        {"cut", PatchFault::CloseMidTransfer, {}},  {"corrupt", PatchFault::Corrupt, {}},
-        {"stalled", PatchFault::Stall, tight},      {"trickling", PatchFault::Slow, tight},
+        {"short", PatchFault::Truncated, {}},      {"oversize", PatchFault::WrongSize, {}},
+        {"cut", PatchFault::CloseMidTransfer, {}}, {"corrupt", PatchFault::Corrupt, {}},
+        {"stalled", PatchFault::Stall, tight},     {"trickling", PatchFault::Slow, tight},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +177,9 @@ TEST_F(TitlePatch, DecliningARetryLeavesTheTitleStanding) {
     server.SetFault("/Android/sound", PatchFault::NotFound);
     StartNoticed();
     AcceptQuestion();
-    ASSERT_TRUE(Pump([&] { return PopupShows("YesNoNoticePopup", kKor.strNetworkErrorText + "sound" + kKor.strRetryText); }));
+    ASSERT_TRUE(Pump([&] {
+        return PopupShows("YesNoNoticePopup", kKor.strNetworkErrorText + "sound" + kKor.strRetryText);
+    }));
     ASSERT_TRUE(Press("YesNoNoticePopup/BtnNo"));
     RunSeconds(1.0);
     EXPECT_FALSE(platform.quit_requested());
@@ -203,7 +208,8 @@ TEST_F(TitlePatch, ServiceGatesAndBrokenAnswers) {
         {"no server key", R"({"clientversion": 1, "servermessage": "닫힘"})", "", "닫힘", true},
         {"status not JSON", "<html>502 Bad Gateway</html>", "", kKor.strConnectionText, false},
         {"status not an object", "[true]", "", kKor.strConnectionText, false},
-        {"manifest not JSON", OpenStatus(), "{\"version\": 3, \"packages\": [", kKor.strConnectionText, false},
+        {"manifest not JSON", OpenStatus(), "{\"version\": 3, \"packages\": [", kKor.strConnectionText,
+         false},
         {"manifest without packages", OpenStatus(), R"({"version": 3})", kKor.strConnectionText, false},
     };
     for (const Case& c : cases) {
@@ -258,8 +264,8 @@ TEST_F(TitlePatch, OutdatedClient) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetStatus(std::string(R"({"server": true, "clientversion": 4, "clientversion_message": "새 버전",)") +
-                  R"("clientupdate": )" + (c.update ? "true" : "false") + R"(, "clientupdate_url": ")" + c.url +
-                  "\"}");
+                  R"("clientupdate": )" + (c.update ? "true" : "false") + R"(, "clientupdate_url": ")" +
+                  c.url + "\"}");
         platform = engine::Platform();
         platform.set_os(c.os);
         settings().SetInt("FirstAuthorization", 1);
@@ -283,6 +289,119 @@ TEST_F(TitlePatch, OutdatedClient) {
     Start();
     ASSERT_TRUE(Pump([&] { return PopupOpen("YesNoNoticePopup"); }));  // on to the download question
     EXPECT_FALSE(PopupOpen("NoticePopup"));
+}
+
+}  // namespace
+}  // namespace titletest
+
+namespace titletest {
+namespace {
+
+// The size in the question: the changed packages only (a stored version at least the server's
+// is unchanged, a package only on the server is changed), or all of them on a first start, in
+// whole MiB with the fraction dropped.
+TEST_F(TitlePatch, TheQuestionNamesTheSizeOfWhatChanged) {
+    const int64_t MiB = 1048576;
+    nlohmann::json manifest = {{"version", "4"},
+                               {"packages",
+                                {{{"name", "system"}, {"version", 1}, {"size", 3 * MiB}},
+                                 {{"name", "ui"}, {"version", 2}, {"size", MiB}},
+                                 {{"name", "sound"}, {"version", 1}, {"size", 2 * MiB + 700 * 1024}}}}};
+    server.SetBody("/Android/patch.json", manifest.dump());
+    struct Case {
+        const char* name;
+        bool stored;
+        int mib;
+    };
+    for (const Case& c : {Case{"first start", false, 6}, Case{"stored", true, 3}}) {
+        SCOPED_TRACE(c.name);
+        settings().DeleteAll();
+        if (c.stored) {
+            // system newer on the device, ui older, sound absent, an old package the server dropped.
+            settings().SetInt("PATCHVERSION", 3);
+            settings().SetInt("PACKAGECOUNT", 3);
+            const char* names[] = {"system", "ui", "old"};
+            const int versions[] = {5, 1, 1};
+            for (int i = 0; i < 3; ++i) {
+                settings().SetString("PACKAGE_NAME" + std::to_string(i), names[i]);
+                settings().SetInt("PACKAGE_VERSION" + std::to_string(i), versions[i]);
+                settings().SetInt("PACKAGE_SIZE" + std::to_string(i), 10);
+            }
+        }
+        platform = engine::Platform();
+        StartNoticed();
+        ASSERT_TRUE(Pump([&] { return PopupOpen("YesNoNoticePopup"); }));
+        EXPECT_EQ(Text("YesNoNoticePopup/Text"), engine::Format(kKor.strDataCheckText, c.mib));
+        EXPECT_EQ(title()->BundleNameList, (std::vector<std::string>{"system", "ui", "sound"}));
+        EXPECT_EQ(title()->ServerPatchData.mPatchVerstion, 4);  // given as text
+        ASSERT_TRUE(Press("YesNoNoticePopup/BtnNo"));
+        EXPECT_TRUE(platform.quit_requested());
+    }
+}
+
+// Bundles of the application package: the cache is cleared once when the client version
+// changed, a bundle missing from the package is skipped without a popup, and the stored
+// manifest becomes empty.
+TEST_F(TitlePatch, ApplicationPackageBundles) {
+    const auto local = dir / "local";
+    std::filesystem::create_directories(local);
+    Publish(ThreePackages());
+    for (const char* name : {"system", "sound"})
+        std::filesystem::copy_file(dir / "www" / "Android" / name, local / name);
+    quor::AssetBundleMgr::SetLocalBundleDir(local);
+    config.resLoadType = quor::eResLoadType::AssetBundle_Local;
+    config.ConnectServer = quor::eServerType::AlphaMOPIServer;
+    config.AlphaVersion = 5;
+    config.AlphaAddr = config.SocketAddr;
+    config.AlphaPort = config.SocketPort;
+    settings().SetInt("VERSION", 4);
+    auto cacheSomething = [&] {
+        engine::BundleCache cache(dir / "cache");
+        ASSERT_TRUE(cache.Store("leftover", 1, published["ui"]));
+    };
+    cacheSomething();
+
+    StartNoticed();
+    ASSERT_TRUE(Pump([&] { return Shown("BtnStart"); }));
+    EXPECT_FALSE(PopupOpen("YesNoNoticePopup"));
+    EXPECT_FALSE(Cached("leftover", 1));
+    EXPECT_EQ(settings().GetInt("VERSION"), 5);
+    EXPECT_TRUE(quor::AssetBundleMgr::Instance()->IsLoaded("system"));
+    EXPECT_FALSE(quor::AssetBundleMgr::Instance()->IsLoaded("ui"));
+    EXPECT_EQ(settings().GetInt("PATCHVERSION", -1), 0);
+    EXPECT_EQ(settings().GetInt("PACKAGECOUNT", -1), 0);
+    EXPECT_EQ(Requests("/Android/patch.json"), 0);
+
+    // The next start keeps the cache.
+    cacheSomething();
+    Start();
+    ASSERT_TRUE(Pump([&] { return Shown("BtnStart"); }));
+    EXPECT_TRUE(Cached("leftover", 1));
+    quor::AssetBundleMgr::SetLocalBundleDir({});
+}
+
+}  // namespace
+}  // namespace titletest
+
+namespace titletest {
+namespace {
+
+// A status file or manifest that never finishes ends by the request bound in the
+// connection-failure popup.
+TEST_F(TitlePatch, StalledRequestsEndInTheConnectionPopup) {
+    Publish(ThreePackages());
+    quor::TitleDownloadBounds bounds;
+    bounds.requestSeconds = 1.0;
+    quor::Title::SetDownloadBounds(bounds);
+    for (const char* path : {"/server_KOR.json", "/Android/patch.json"}) {
+        SCOPED_TRACE(path);
+        server.ClearFaults();
+        server.SetFault(path, PatchFault::Stall);
+        platform = engine::Platform();
+        StartNoticed();
+        ASSERT_TRUE(Pump([&] { return PopupShows("NoticePopup", kKor.strConnectionText); }));
+        EXPECT_TRUE(LogHas("no answer within the request's bound"));
+    }
 }
 
 }  // namespace

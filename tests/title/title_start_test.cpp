@@ -71,7 +71,8 @@ TEST_F(TitleStart, TouchToStartReachesTheAccountListOnline) {
     EXPECT_FALSE(Shown("TouchtoStart"));
     ASSERT_TRUE(peer.WaitAccepted(1));
     ASSERT_TRUE(peer.WaitReceived(1));
-    const auto login = quor::NetUtil::PtrToStructure<quor::MSG_E_C_MAIN_REQ_LOAD_REG_CHARACTER>(peer.Received()[0]);
+    const auto login =
+        quor::NetUtil::PtrToStructure<quor::MSG_E_C_MAIN_REQ_LOAD_REG_CHARACTER>(peer.Received()[0]);
     ASSERT_TRUE(login.has_value());
     EXPECT_EQ(login->FirstConnect, 1);
     EXPECT_FALSE(login->key.Empty());
@@ -214,12 +215,14 @@ TEST_F(TitleStart, NoticePopupBehaviour) {
 
     // OK runs the callback first, A hides first.
     bool openInCallback = false;
-    p->InitNoticePopup("t", "x", "y", "n", [&] { openInCallback = p->IsPreActive; }, true, false, -1);
+    p->InitNoticePopup(
+        "t", "x", "y", "n", [&] { openInCallback = p->IsPreActive; }, true, false, -1);
     ASSERT_TRUE(Press("NoticePopup/BtnOK"));
     EXPECT_TRUE(openInCallback);
     EXPECT_FALSE(p->IsPreActive);
-    p->InitButtonsPopup("t", "x", [&] { openInCallback = p->IsPreActive; }, nullptr, nullptr, nullptr, nullptr,
-                        nullptr, true);
+    p->InitButtonsPopup(
+        "t", "x", [&] { openInCallback = p->IsPreActive; }, nullptr, nullptr, nullptr, nullptr, nullptr,
+        true);
     p->OnClickA();
     EXPECT_FALSE(openInCallback);
 
