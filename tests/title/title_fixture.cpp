@@ -101,15 +101,19 @@ TitleFixture::~TitleFixture() {
 void TitleFixture::Publish(const std::vector<Package>& packages, int manifestVersion) {
     nlohmann::json manifest = {{"version", manifestVersion}, {"packages", nlohmann::json::array()}};
     for (const auto& p : packages) {
-        engine::BundleWriter w;
-        EXPECT_TRUE(w.Add(p.name + ".txt", engine::AsBytes(p.content)));
-        const std::string named = "{\"bundle\": \"" + p.name + "\"}";
-        EXPECT_TRUE(w.Add(p.name + ".json", engine::AsBytes(named)));
-        auto image = w.Build();
-        EXPECT_TRUE(image) << image.error();
-        const std::string bytes(image->begin(), image->end());
+        engine::Bytes image = p.image;
+        if (image.empty()) {
+            engine::BundleWriter w;
+            EXPECT_TRUE(w.Add(p.name + ".txt", engine::AsBytes(p.content)));
+            const std::string named = "{\"bundle\": \"" + p.name + "\"}";
+            EXPECT_TRUE(w.Add(p.name + ".json", engine::AsBytes(named)));
+            auto built = w.Build();
+            EXPECT_TRUE(built) << built.error();
+            if (built) image = *built;
+        }
+        const std::string bytes(image.begin(), image.end());
         WriteFile(dir / "www" / "Android" / p.name, bytes);
-        published[p.name] = *image;
+        published[p.name] = image;
         manifest["packages"].push_back({{"name", p.name}, {"version", p.version}, {"size", bytes.size()}});
     }
     server.SetBody("/Android/patch.json", manifest.dump());

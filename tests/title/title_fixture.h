@@ -42,6 +42,7 @@ struct Package {
     std::string name;
     int32_t version = 1;
     std::string content;  // a text entry of the bundle (a second names the bundle)
+    engine::Bytes image;  // when not empty: the bundle file as it is served
 };
 
 class TitleFixture : public ::testing::Test {

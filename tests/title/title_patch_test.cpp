@@ -2,6 +2,7 @@
 // loopback patch server, across restarts that keep the settings and the bundle cache.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <nlohmann/json.hpp>
 
@@ -402,6 +403,55 @@ TEST_F(TitlePatch, StalledRequestsEndInTheConnectionPopup) {
         ASSERT_TRUE(Pump([&] { return PopupShows("NoticePopup", kKor.strConnectionText); }));
         EXPECT_TRUE(LogHas("no answer within the request's bound"));
     }
+}
+
+}  // namespace
+}  // namespace titletest
+
+namespace titletest {
+namespace {
+
+// A bundle that opens and lists its entries, one of which does not read back (its stored size
+// says compressed, its data is not).
+engine::Bytes BundleWithABadEntry() {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TABLE sqlar(name TEXT PRIMARY KEY, mode INT, mtime INT, sz INT, data BLOB);"
+                     "INSERT INTO sqlar VALUES('ui.txt', 420, 0, 5, 'hello');"
+                     "INSERT INTO sqlar VALUES('ui.json', 420, 0, 100, x'0102030405');",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_int64 size = 0;
+    unsigned char* data = sqlite3_serialize(db, "main", &size, 0);
+    engine::Bytes out(data, data + size);
+    sqlite3_free(data);
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(TitlePatch, ABundleWhoseEntriesDoNotReadBackIsNotKept) {
+    auto packages = ThreePackages();
+    packages[1].image = BundleWithABadEntry();
+    Publish(packages);
+    StartNoticed();
+    AcceptQuestion();
+    ASSERT_TRUE(Pump(
+        [&] { return PopupShows("YesNoNoticePopup", kKor.strNetworkErrorText + "ui" + kKor.strRetryText); }));
+    EXPECT_TRUE(LogHas("Title: bundle ui does not read back"));
+    EXPECT_FALSE(quor::AssetBundleMgr::Instance()->IsLoaded("ui"));
+    EXPECT_FALSE(Cached("ui", 1));
+    EXPECT_TRUE(Cached("system", 1));
+    EXPECT_FALSE(settings().Has("PATCHVERSION"));
+
+    // Mended on the server (a new version), the next start completes.
+    packages[1] = {"ui", 2, "textures"};
+    Publish(packages);
+    Start();
+    AcceptQuestion();
+    ASSERT_TRUE(Pump([&] { return Shown("BtnStart"); }));
+    EXPECT_TRUE(Cached("ui", 2));
 }
 
 }  // namespace

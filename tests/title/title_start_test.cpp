@@ -10,10 +10,12 @@
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
 #include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
 #include "engine/world.h"
 #include "net/net_manager.h"
 #include "proto/msg_catalogue.h"
 #include "proto/net_util.h"
+#include "title/access_authorization.h"
 #include "title/title.h"
 #include "title/title_notice_popup.h"
 #include "title/title_scene.h"
@@ -304,6 +306,46 @@ TEST_F(TitleStart, DeveloperGestureSkipsAClosedService) {
     ASSERT_TRUE(Pump([&] { return PopupOpen("YesNoNoticePopup"); }));  // the download question
     ASSERT_TRUE(Press("YesNoNoticePopup/BtnOK"));
     ASSERT_TRUE(Pump([&] { return AtStart(); }));
+}
+
+}  // namespace
+}  // namespace titletest
+
+namespace titletest {
+namespace {
+
+// The permission panel's global look: each sprite takes its global name when the atlas holds it;
+// the Korean edition keeps the scene's names.
+TEST_F(TitleStart, PermissionPanelLooks) {
+    for (auto nation : {quor::eNationType::GLOBAL, quor::eNationType::KOREA}) {
+        SCOPED_TRACE(static_cast<int>(nation));
+        config.Nation = nation;
+        settings().SetInt("FirstNotice", 1);
+        Start();
+        engine::Object* panel = world().CreateObject("Panel");
+        panel->SetActive(false);
+        auto* look = panel->AddComponent<quor::AccessAuthorization>();
+        auto sprite = [&](const char* name) {
+            engine::Object* o = world().CreateObject(name, panel);
+            o->AddComponent<engine::ui::Sprite>()->SetSpriteName("old");
+            return o;
+        };
+        look->TitleSprite = sprite("T");
+        look->DescSprite1 = sprite("D1");
+        look->DescSprite2 = sprite("D2");
+        look->ButtonSprite = sprite("B");
+        look->atlasSprites = {"bg_gl", "07_gl", "bt_gl"};  // no "19_gl"
+        panel->SetActive(true);
+        Frame();
+        auto name = [&](const engine::Ref<engine::Object>& o) {
+            return o.Get()->GetComponent<engine::ui::Sprite>()->SpriteName();
+        };
+        const bool global = nation == quor::eNationType::GLOBAL;
+        EXPECT_EQ(name(look->TitleSprite), global ? "bg_gl" : "old");
+        EXPECT_EQ(name(look->DescSprite1), global ? "07_gl" : "old");
+        EXPECT_EQ(name(look->DescSprite2), "old");
+        EXPECT_EQ(name(look->ButtonSprite), global ? "bt_gl" : "old");
+    }
 }
 
 }  // namespace
