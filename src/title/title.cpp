@@ -193,9 +193,8 @@ void Title::OnBegin() {
 }
 
 void Title::OnDestroyed() {
-    if (auto* screens = dynamic_cast<SceneNetScreens*>(NetManager::Screens())) {
-        if (InstanceIfExists() == this) screens->titleDisConnect = nullptr;
-    }
+    if (auto* screens = dynamic_cast<SceneNetScreens*>(NetManager::Screens()))
+        screens->titleDisConnect = nullptr;
     FSceneSingleton<Title>::OnDestroyed();
 }
 

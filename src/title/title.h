@@ -39,8 +39,10 @@ struct TitleTouch {
 // failed one: the status file and the manifest with the connection-failure popup, a bundle with
 // the retry popup.
 struct TitleDownloadBounds {
-    double requestSeconds = 30.0;       // a status file or manifest request, in all
-    double stallSeconds = 20.0;         // a bundle download without any visible progress
+    double requestSeconds = 30.0;  // a status file or manifest request, in all
+    // A bundle download whose progress does not move (a server that sends no size shows none
+    // until the end: the request's own idle timeout is the finer bound there).
+    double stallSeconds = 60.0;
     double graceSeconds = 20.0;         // a bundle download, before the size counts ...
     double minBytesPerSecond = 8192.0;  // ... at this rate: the bundle's deadline
 };
