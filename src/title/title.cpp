@@ -30,11 +30,6 @@ constexpr float kCheckDelay = 1000.0f;
 constexpr float kCheckAgainDelay = 0.01f;
 constexpr float kLobbyLoadSeconds = 3.5f;
 
-Title::TouchSource& Touches() {
-    static Title::TouchSource source;
-    return source;
-}
-
 TitleDownloadBounds& Bounds() {
     static TitleDownloadBounds bounds;
     return bounds;
@@ -74,14 +69,8 @@ const T* AtNation(const std::vector<T>& list, eNationType nation) {
 
 }  // namespace
 
-void Title::SetTouchSource(TouchSource source) { Touches() = std::move(source); }
 void Title::SetDownloadBounds(TitleDownloadBounds bounds) { Bounds() = bounds; }
 TitleDownloadBounds Title::DownloadBounds() { return Bounds(); }
-
-std::vector<TitleTouch> Title::CurrentTouches() {
-    const TouchSource& source = Touches();
-    return source ? source() : std::vector<TitleTouch>();
-}
 
 Title::Title() = default;
 Title::~Title() = default;

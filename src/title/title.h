@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <glm/vec2.hpp>
-
 #include "core/f_scene_singleton.h"
 #include "core/patch_save_data.h"
 #include "engine/object.h"
@@ -27,12 +25,6 @@ namespace quor {
 
 class TitleNoticePopup;
 class UIExTimeFillAmount;
-
-// One touch of the screen as the title's developer gesture reads it.
-struct TitleTouch {
-    glm::vec2 position{0.0f, 0.0f};  // screen pixels
-    bool began = false;              // went down in this frame
-};
 
 // Bounds of the title's web requests and bundle downloads, in wall-clock seconds (a download
 // runs on the network, not on the game's clock). A request or download that passes one ends as a
@@ -64,10 +56,6 @@ public:
         WebView = 5,
     };
 
-    // The touches of the current frame (the engine has no multi-touch input of its own; the
-    // composition root or a test feeds it). Empty: no touches.
-    using TouchSource = std::function<std::vector<TitleTouch>()>;
-    static void SetTouchSource(TouchSource source);
     static void SetDownloadBounds(TitleDownloadBounds bounds);
     static TitleDownloadBounds DownloadBounds();
 
@@ -158,7 +146,6 @@ private:
     engine::Routine LoadAssetBundles();
     engine::Routine DownloadOne(size_t index);
     engine::Routine Fetch(std::string url, std::shared_ptr<Fetched> out);
-    static std::vector<TitleTouch> CurrentTouches();
     void ShowLoadingBar(bool show);
     void UpdateDownLoadLabel();
     void RefreshTables();

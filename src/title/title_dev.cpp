@@ -6,6 +6,7 @@
 #include "core/app_mgr.h"
 #include "core/qlog.h"
 #include "engine/clock.h"
+#include "engine/input/input.h"
 #include "engine/world.h"
 #include "title/title.h"
 
@@ -29,8 +30,10 @@ void SetServerType(eServerType type) {
 }  // namespace
 
 bool Title::CheatIn() {
-    const std::vector<TitleTouch> touches = CurrentTouches();
-    if (touches.size() >= 3 && touches[0].began &&
+    static const std::vector<engine::Touch> kNone;
+    const engine::Input* input = world().GetSystem<engine::Input>();
+    const std::vector<engine::Touch>& touches = input ? input->touches() : kNone;
+    if (touches.size() >= 3 && touches[0].phase == engine::TouchPhase::kBegan &&
         glm::distance(touches[0].position, touches[2].position) > kGestureDistance) {
         if (touchLimitTime_ > 0.0f) ++cheatTouch_;
         touchLimitTime_ = 1.0f;

@@ -55,7 +55,6 @@ TitleFixture::TitleFixture() : dir(TestDir()), server(dir / "www") {
     rs.idleTimeout = std::chrono::milliseconds(5000);
     quor::AssetBundleMgr::SetRequestSettings(rs);
     quor::Title::SetDownloadBounds({});
-    quor::Title::SetTouchSource(nullptr);
 
     config.PushLog = true;
     config.LogLevel = quor::eLogLevel::Level3;
@@ -91,7 +90,6 @@ TitleFixture::~TitleFixture() {
     quor::AssetBundleMgr::SetCacheDir({});
     quor::AssetBundleMgr::SetRequestSettings({});
     quor::Title::SetDownloadBounds({});
-    quor::Title::SetTouchSource(nullptr);
     engine::SetCurrentSettings(nullptr);
     scopedPlatform_.reset();
     std::error_code ec;

@@ -7,6 +7,7 @@
 #include "core/app_mgr.h"
 #include "core/asset_bundle_mgr.h"
 #include "data/game_info.h"
+#include "engine/input/input.h"
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
 #include "engine/ui/label.h"
@@ -241,14 +242,15 @@ TEST_F(TitleStart, NoticePopupBehaviour) {
 // times, each within a second of the one before. With the start button shown it opens the
 // chooser, whose buttons switch the configuration for this run.
 TEST_F(TitleStart, DeveloperGestureOpensTheChooser) {
-    std::vector<quor::TitleTouch> touches;
-    quor::Title::SetTouchSource([&] { return touches; });
-    auto gesture = [&](float apart) {
-        touches = {{{0.0f, 0.0f}, true}, {{10.0f, 0.0f}, false}, {{apart, 0.0f}, false}};
-        Frame();
-        touches.clear();
-    };
     ReachStart();  // the window of the first second has run out
+    // Three fingers down (seen in the next frame), then up again.
+    auto gesture = [&](float apart) {
+        engine::Input& input = world().AddSystem<engine::Input>();
+        const glm::vec2 at[] = {{0.0f, 0.0f}, {10.0f, 0.0f}, {apart, 0.0f}};
+        for (int f = 0; f < 3; ++f) input.TouchBegan(f, at[f]);
+        Frame();
+        for (int f = 0; f < 3; ++f) input.TouchEnded(f, at[f]);
+    };
     for (int i = 0; i < 12; ++i) {
         gesture(700.0f);
         RunSeconds(0.5);
@@ -289,16 +291,16 @@ TEST_F(TitleStart, DeveloperGestureOpensTheChooser) {
 
 // With a closed service the gesture skips the gate: the popup closes and the patch step runs.
 TEST_F(TitleStart, DeveloperGestureSkipsAClosedService) {
-    std::vector<quor::TitleTouch> touches;
-    quor::Title::SetTouchSource([&] { return touches; });
     SetStatus(R"({"server": false, "servermessage": "닫힘"})");
     settings().SetInt("FirstNotice", 1);
     Start();
     ASSERT_TRUE(Pump([&] { return PopupShows("NoticePopup", "닫힘"); }));
+    engine::Input& input = world().AddSystem<engine::Input>();
+    const glm::vec2 at[] = {{0.0f, 0.0f}, {10.0f, 0.0f}, {1000.0f, 0.0f}};
     for (int i = 0; i < 11; ++i) {
-        touches = {{{0.0f, 0.0f}, true}, {{10.0f, 0.0f}, false}, {{1000.0f, 0.0f}, false}};
+        for (int f = 0; f < 3; ++f) input.TouchBegan(f, at[f]);
         Frame();
-        touches.clear();
+        for (int f = 0; f < 3; ++f) input.TouchEnded(f, at[f]);
         RunSeconds(0.3);
     }
     EXPECT_TRUE(title()->isCheatIn());
