@@ -234,6 +234,7 @@ NativePlugin::Script NativePlugin::ScriptFor(const std::string& method) {
 
 Expected<NativeValue> NativePlugin::CallStatic(std::string_view method_name, const NativeArgs& args) {
     const std::string method(method_name);
+    if (calls_.size() >= kMaxRecords) calls_.erase(calls_.begin());
     calls_.push_back(Call{method, args, frames_});
 
     const Method* found = nullptr;
@@ -265,8 +266,10 @@ Expected<NativeValue> NativePlugin::CallStatic(std::string_view method_name, con
 void NativePlugin::Send(std::string receive, std::string text, const Script& script) {
     if (script.silent) return;
     if (script.raw_answer) text = *script.raw_answer;
-    pending_.push_back(
-        Pending{1 + std::max(0, script.delay_frames), Answer{std::move(receive), std::move(text)}});
+    // Due on a later frame than the one of the call, whenever in that frame the call was made.
+    const auto due =
+        static_cast<int64_t>(world().clock().FrameCount()) + 1 + std::max(0, script.delay_frames);
+    pending_.push_back(Pending{due, Answer{std::move(receive), std::move(text)}});
 }
 
 void NativePlugin::SendJson(std::string receive, json answer, const Script& script) {
@@ -425,9 +428,19 @@ Expected<NativeValue> NativePlugin::Run(const std::string& m, const NativeArgs& 
             SendJson(to, Reply(json::object(), kInvalidPartner, "invalid partner"), s);
             return NativeValue{};
         }
+        // Logging out of a linked partner unlinks it; any other logout ends the login.
+        if (m == "logoutType") {
+            auto it = std::find(partners_.begin(), partners_.end(), *TextArg(args, 1));
+            if (it != partners_.end()) {
+                partners_.erase(it);
+                SendJson(to, Reply(Memo()), s);
+                return NativeValue{};
+            }
+        }
         game_account_no_ = 0;
         login_provider_.clear();
         login_token_.clear();
+        partners_.clear();
         SendJson(to, Reply(Memo()), s);
         return NativeValue{};
     }
@@ -442,6 +455,7 @@ Expected<NativeValue> NativePlugin::Run(const std::string& m, const NativeArgs& 
             SendJson(to, Reply(json::object(), kInvalidPartner, "invalid partner"), s);
             return NativeValue{};
         }
+        partners_.push_back(*code);
         json r = Memo();
         r["game_account_no"] = game_account_no_;
         SendJson(to, Reply(std::move(r)), s);
@@ -546,9 +560,10 @@ Expected<NativeValue> NativePlugin::Run(const std::string& m, const NativeArgs& 
 
 void NativePlugin::OnInput() {
     ++frames_;
+    const auto now = static_cast<int64_t>(world().clock().FrameCount());
     std::vector<Answer> due;
     for (auto it = pending_.begin(); it != pending_.end();) {
-        if (--it->frames_left <= 0) {
+        if (it->due_frame <= now) {
             due.push_back(std::move(it->answer));
             it = pending_.erase(it);
         } else {
@@ -556,6 +571,7 @@ void NativePlugin::OnInput() {
         }
     }
     for (Answer& a : due) {
+        if (answers_.size() >= kMaxRecords) answers_.erase(answers_.begin());
         Object* host = world().Find(receiver_);
         if (host) {
             a.delivered = true;

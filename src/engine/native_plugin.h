@@ -78,6 +78,8 @@ public:
 
     void SetReceiver(std::string object_name) { receiver_ = std::move(object_name); }
 
+    // The records keep the latest kMaxRecords calls and answers.
+    static constexpr std::size_t kMaxRecords = 1000;
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<Call> CallsOf(std::string_view method) const;
     int CallCount(std::string_view method) const;
@@ -91,7 +93,7 @@ public:
 
 private:
     struct Pending {
-        int frames_left;
+        int64_t due_frame;  // the clock's frame count on which it is sent
         Answer answer;
     };
 
@@ -114,6 +116,7 @@ private:
     std::string login_provider_;  // login name of the current login, empty when none
     int32_t game_account_no_ = 0;
     std::string login_token_;
+    std::vector<std::string> partners_;  // partner codes linked to the login
     int login_serial_ = 0;
     bool push_allow_ = true;
     bool night_push_allow_ = true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/config.h"
 #include "sdk_fixture.h"
 #include "title/platform/brixa_device.h"
 #include "title/platform/brixa_editor_bridge.h"
@@ -536,11 +537,24 @@ TEST_F(BridgeChoiceTest, TheConfigurationChoosesTheBridge) {
     EXPECT_EQ(bridge->InitPlugIn().error(), "Android Plugin already initialized!");
 }
 
+TEST(BridgeConfigTest, TheConfigurationNamesTheBridge) {
+    for (auto [text, kind] :
+         {std::pair{"Auto", quor::eSdkBridge::Auto}, std::pair{"Editor", quor::eSdkBridge::Editor},
+          std::pair{"Android", quor::eSdkBridge::Android}}) {
+        auto c = quor::Config::FromJson(std::string(R"({"PlatformBridge":")") + text + "\"}");
+        ASSERT_TRUE(c.has_value()) << text;
+        EXPECT_EQ(c->PlatformBridge, kind);
+    }
+    EXPECT_EQ(quor::Config{}.PlatformBridge, quor::eSdkBridge::Auto);
+    std::string error;
+    EXPECT_FALSE(quor::Config::FromJson(R"({"PlatformBridge":"iOS"})", &error).has_value());
+    EXPECT_NE(error.find("PlatformBridge"), std::string::npos);
+}
+
 TEST_F(BridgeChoiceTest, WithoutTheNativeClassEveryCallFails) {
     UseBridge(quor::eSdkBridge::Android);
     quor::AppMgr::Instance()->ConfigData()->PlatformBridge = quor::eSdkBridge::Android;
-    world().AddSystem<engine::NativePlugin>();  // already there: remove it from the table instead
-    engine::NativeRuntime::UnregisterClass(plugin);
+    engine::NativeRuntime::UnregisterClass(plugin);  // a device without the library
     Collector c;
     auto first = BrixaSDK::PersistLogin(c.cb());
     EXPECT_FALSE(first.ok());

@@ -20,7 +20,7 @@ namespace sdktest {
 // bridge of the kind asked for, and every debug-log line collected.
 class SdkFixture : public testsupport::AppFixture {
 protected:
-    void UseBridge(quor::eSdkBridge kind) {
+    void UseBridge(quor::eSdkBridge kind, bool makeHost = true) {
         config.PlatformBridge = kind;
         quor::BrixaBridge::SetInstance(nullptr);
         quor::BrixaAndroidBridge::ResetProcessHandle();
@@ -28,7 +28,7 @@ protected:
         quor::Utils::RequestedAPI = false;
         plugin = &world().AddSystem<engine::NativePlugin>();
         quor::AppMgr::Instance();  // the configuration and the log switches
-        host = quor::BrixaCallbackHost::Create(world());
+        if (makeHost) host = quor::BrixaCallbackHost::Create(world());
         listener = quor::LogSink::Instance().AddListener(
             [this](std::string_view text, quor::eLogLevel level, quor::eSpecialLog) {
                 lines.push_back({std::string(text), level});
