@@ -304,6 +304,17 @@ TEST_F(SampleTest, GameCenterPageLogsEachCallThenItsAnswer) {
     EXPECT_EQ(main->CurrentScreen, Page::MainScreen);
 }
 
+TEST_F(SampleTest, ACallThatCannotGoOutReleasesTheButtons) {
+    Open(quor::eSdkBridge::Android);
+    Settle();
+    main->CurrentScreen = Page::GameCenterScreen;
+    Press("Reset Achievements");
+    EXPECT_FALSE(quor::Utils::RequestedAPI);
+    EXPECT_EQ(main->LogText, "SDK call failed: ResetGameCenterAchievements is not implemented on Android");
+    Draw();
+    EXPECT_EQ(KindOf("Reset Achievements"), Kind::Button);
+}
+
 TEST_F(SampleTest, DeviceInfoListsThirteenLines) {
     Open(quor::eSdkBridge::Android);
     Settle();

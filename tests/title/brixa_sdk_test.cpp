@@ -475,7 +475,9 @@ TEST_F(AndroidSdkTest, SignInSignOutAndAFailedSignInLeaveTheStatusRight) {
         {.patch = nlohmann::json{{"thirdpartyUserId", "5x"}}},
         {.patch = nlohmann::json{{"thirdpartyUserId", ""}}},
         {.patch = nlohmann::json{{"thirdpartyUserId", "2147483648"}}},
-        {.patch = nlohmann::json{{"thirdpartyUserId", 383}}},
+        {.patch = nlohmann::json{{"thirdpartyUserId", -383}}},
+        {.patch = nlohmann::json{{"thirdpartyUserId", 3.5}}},
+        {.patch = nlohmann::json{{"thirdpartyUserId", nullptr}}},
         {.patch = nlohmann::json{{"Response", {{"login_token", nullptr}}}}},
         {.patch = nlohmann::json{{"Response", {{"game_account_no", "12345"}}}}},
     };
@@ -489,6 +491,13 @@ TEST_F(AndroidSdkTest, SignInSignOutAndAFailedSignInLeaveTheStatusRight) {
         EXPECT_TRUE(answered);
         EXPECT_FALSE(status.IsLogon());
     }
+
+    plugin->ScriptOnce("login", {.patch = nlohmann::json{{"thirdpartyUserId", 42}}});
+    signIn([&](const BrixaJSONResult& r) { read = quor::BrixaLoginAnswer::Read(r); });
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->idText, "0000000042");
+    BrixaSDK::Logout(status.GameAccountNo, [&](const BrixaJSONResult&) { status.UpdateGameAccountNo(0); });
+    Frame();
 
     // Ten digits: an empty ID text, the number still read.
     plugin->ScriptOnce("login", {.patch = nlohmann::json{{"thirdpartyUserId", "2147483647"}}});

@@ -25,9 +25,10 @@ std::optional<int32_t> BrixaLoginAnswer::ParseUserId(std::string_view text) {
 
 std::optional<BrixaLoginAnswer> BrixaLoginAnswer::Read(const BrixaJSONResult& result) {
     if (!result.isSuccess() || result.getReturnCode() != 1) return std::nullopt;
+    // The user id is decimal text; a JSON integer is read by its decimal form.
     const auto* uid = result.Item("thirdpartyUserId");
-    if (!uid || !uid->is_string()) return std::nullopt;
-    const std::string& text = uid->get_ref<const std::string&>();
+    if (!uid || !(uid->is_string() || uid->is_number_integer())) return std::nullopt;
+    const std::string text = BrixaParamUtils::AsString(uid);
     const auto userId = ParseUserId(text);
     if (!userId) return std::nullopt;
     const auto* response = result.getServerResponse();
