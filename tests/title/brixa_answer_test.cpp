@@ -8,6 +8,7 @@
 #include "title/platform/brixa_json_result.h"
 #include "title/platform/brixa_param_utils.h"
 #include "title/platform/brixa_secrets.h"
+#include "title/platform/utils.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "title/platform/samples/login_screen.h"
 #include "title/platform/samples/main_screen.h"
 #include "title/platform/samples/sample_pages.h"
+#include "title/platform/utils.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "title/platform/brixa_callback_host.h"
 #include "title/platform/brixa_const.h"
 #include "title/platform/brixa_game_status.h"
+#include "title/platform/utils.h"
 
 namespace sdktest {
 

@@ -10,6 +10,7 @@
 #include "title/platform/brixa_param_utils.h"
 #include "title/platform/brixa_sdk.h"
 #include "title/platform/samples/ui_utils.h"
+#include "title/platform/utils.h"
 
 namespace quor {
 

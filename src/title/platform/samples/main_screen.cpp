@@ -15,6 +15,7 @@
 #include "title/platform/brixa_secrets.h"
 #include "title/platform/samples/sample_settings.h"
 #include "title/platform/samples/ui_utils.h"
+#include "title/platform/utils.h"
 
 namespace quor {
 

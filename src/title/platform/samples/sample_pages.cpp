@@ -12,6 +12,7 @@
 #include "title/platform/brixa_sdk.h"
 #include "title/platform/samples/sample_settings.h"
 #include "title/platform/samples/ui_utils.h"
+#include "title/platform/utils.h"
 
 namespace quor {
 

@@ -5,6 +5,7 @@
 #include "engine/ui/immediate_gui.h"
 #include "engine/world.h"
 #include "title/platform/brixa_const.h"
+#include "title/platform/utils.h"
 
 namespace quor {
 
