@@ -41,6 +41,8 @@ void TitleAutoStart::OnFrame() {
     TitleNoticePopup* question = title->YesNoNoticePopup.Get();
     engine::Object* access = title->AccessAuthorizationSpr.Get();
     if (question && question->IsPreActive && Shown(&question->object())) {
+        if (answers_ >= kMaxAnswers) return;
+        ++answers_;
         button = question->Btn.Get();
         what = "the title's question";
     } else if (Shown(access)) {

@@ -18,6 +18,7 @@
 #include "proto/net_util.h"
 #include "title/access_authorization.h"
 #include "title/title.h"
+#include "title/title_auto_start.h"
 #include "title/title_notice_popup.h"
 #include "title/title_scene.h"
 #include "title/title_texts.h"
@@ -348,6 +349,36 @@ TEST_F(TitleStart, PermissionPanelLooks) {
         EXPECT_EQ(name(look->DescSprite2), "old");
         EXPECT_EQ(name(look->ButtonSprite), global ? "bt_gl" : "old");
     }
+}
+
+}  // namespace
+}  // namespace titletest
+
+namespace titletest {
+namespace {
+
+// A run without a player: the questions are answered and start is pressed; a download that keeps
+// failing is retried a few times only.
+TEST_F(TitleStart, AutoStartAnswersAndPresses) {
+    peer.Answer(C(PacketType::E_C_MAIN_REQ_LOAD_REG_CHARACTER), {SlotsAnswer()});
+    Start();
+    quor::TitleAutoStart* autoStart = quor::TitleAutoStart::Install(world());
+    ASSERT_TRUE(Pump([&] { return app().SceneType() == SCENETYPE::LOBBY; }));
+    EXPECT_EQ(autoStart->presses(), 3);  // first notice, download question, start
+
+    Stop();
+    settings().DeleteAll();
+    Publish({{"system", 1, "tables"}, {"ui", 2, "textures v2"}, {"sound", 1, "clips"}});
+    server.SetFault("/Android/ui", PatchFault::NotFound);
+    const int before = Requests("/Android/ui");
+    Start();
+    autoStart = quor::TitleAutoStart::Install(world());
+    ASSERT_TRUE(Pump([&] { return autoStart->presses() == quor::TitleAutoStart::kMaxAnswers; }));
+    ASSERT_TRUE(Pump([&] { return PopupOpen("YesNoNoticePopup"); }));
+    RunSeconds(3.0);  // no further answer
+    EXPECT_EQ(autoStart->presses(), quor::TitleAutoStart::kMaxAnswers);
+    EXPECT_EQ(Requests("/Android/ui") - before, quor::TitleAutoStart::kMaxAnswers - 1);
+    EXPECT_TRUE(PopupOpen("YesNoNoticePopup"));
 }
 
 }  // namespace
