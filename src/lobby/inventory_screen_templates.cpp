@@ -48,7 +48,8 @@ using Slot = UIItemCell::eItemSlotType;
 using T = InventoryScreenTemplates;
 
 // A screen's object, left inactive: the screen is made when it first opens.
-Object* Root(World& w, const std::string& name, int depth, std::vector<std::pair<std::string, float>> extra = {}) {
+Object* Root(World& w, const std::string& name, int depth,
+             std::vector<std::pair<std::string, float>> extra = {}) {
     Object* root = w.CreateObject(name);
     root->SetActive(false);
     root->AddComponent<ui::Panel>()->SetDepth(depth);
@@ -72,14 +73,16 @@ ui::Widget* AddWidget(World& w, Object* parent, const std::string& name, float w
     return widget;
 }
 
-ui::Label* AddLabel(World& w, Object* parent, const std::string& name, float x, float y, float width = 400.0f) {
+ui::Label* AddLabel(World& w, Object* parent, const std::string& name, float x, float y,
+                    float width = 400.0f) {
     auto* l = Child(w, parent, name, x, y)->AddComponent<ui::Label>();
     l->SetSize(width, 32.0f);
     l->SetDepth(3);
     return l;
 }
 
-ui::Sprite* AddSprite(World& w, Object* parent, const std::string& name, const std::string& sprite, float size) {
+ui::Sprite* AddSprite(World& w, Object* parent, const std::string& name, const std::string& sprite,
+                      float size) {
     auto* s = Child(w, parent, name)->AddComponent<ui::Sprite>();
     s->SetAtlasName("Inventory");
     s->SetSpriteName(sprite);
@@ -136,19 +139,21 @@ UIItemCell* MakeCell(World& w, Object* o, Slot slot) {
     cell->kCancel.Set(*o, AddSprite(w, o, "Cancel", "slot_cancel", 24.0f));
     cell->kStr.Set(*o, AddTexture(w, o, "Str", 32.0f));
     ui::Widget* grade = AddWidget(w, o, "Grade", 100.0f, 100.0f);
-    for (int g = 1; g <= 9; ++g) AddSprite(w, &grade->object(), std::to_string(g), "slot_grade" + std::to_string(g), 100.0f);
+    for (int g = 1; g <= 9; ++g)
+        AddSprite(w, &grade->object(), std::to_string(g), "slot_grade" + std::to_string(g), 100.0f);
     cell->GradeObject.Set(*o, grade);
     cell->kRecommendedEnchant.Set(*o, AddWidget(w, o, "RecommendEnchant", 24.0f, 24.0f));
     cell->kRecommendedMix.Set(*o, AddWidget(w, o, "RecommendMix", 24.0f, 24.0f));
     cell->kDisableObject.Set(*o, AddWidget(w, o, "Disable", 100.0f, 100.0f));
     cell->enchantEffectObject.Set(*o, AddWidget(w, o, "Effect", 100.0f, 100.0f));
-    for (const char* hidden : {"Sel", "Equip", "DelSel", "Cancel", "Str", "RecommendEnchant", "RecommendMix",
-                               "Disable", "Effect"})
+    for (const char* hidden :
+         {"Sel", "Equip", "DelSel", "Cancel", "Str", "RecommendEnchant", "RecommendMix", "Disable", "Effect"})
         o->FindChild(hidden)->SetActive(false);
     return cell;
 }
 
-UIItemCell* AddCell(World& w, Object* parent, const std::string& name, Slot slot, float x = 0.0f, float y = 0.0f) {
+UIItemCell* AddCell(World& w, Object* parent, const std::string& name, Slot slot, float x = 0.0f,
+                    float y = 0.0f) {
     return MakeCell(w, Child(w, parent, name, x, y), slot);
 }
 
@@ -166,7 +171,8 @@ void AddOptionLine(World& w, Object* row) {
 }
 
 // A recycled list with its row template "Row" (kept inactive).
-FList* AddList(World& w, Object* parent, float clipW, float clipH, const std::function<void(Object& row)>& makeRow) {
+FList* AddList(World& w, Object* parent, float clipW, float clipH,
+               const std::function<void(Object& row)>& makeRow) {
     Object* o = Child(w, parent, "List");
     auto* panel = o->AddComponent<ui::Panel>();
     panel->SetClipping(ui::Panel::Clipping::SoftClip);
@@ -198,12 +204,14 @@ Object* BuildInventory(World& w) {
     auto* s = root->AddComponent<UIInventoryPopup>();
     AddButton(w, root, "BtnClose", 560.0f, 320.0f, Bind(s, &UIInventoryPopup::OnClickClose));
     ui::Label* deleteCaption = nullptr;
-    s->kDeleteButton =
-        AddButton(w, root, "BtnDelete", -400.0f, -320.0f, Bind(s, &UIInventoryPopup::OnClickDelete), &deleteCaption);
+    s->kDeleteButton = AddButton(w, root, "BtnDelete", -400.0f, -320.0f,
+                                 Bind(s, &UIInventoryPopup::OnClickDelete), &deleteCaption);
     s->kDeleteLabel = deleteCaption;
-    AddButton(w, root, "BtnDeleteConfirm", -220.0f, -320.0f, Bind(s, &UIInventoryPopup::OnClickDeleteConfirmPopup));
+    AddButton(w, root, "BtnDeleteConfirm", -220.0f, -320.0f,
+              Bind(s, &UIInventoryPopup::OnClickDeleteConfirmPopup));
     AddButton(w, root, "BtnDeleteSelect", -40.0f, -320.0f, Bind(s, &UIInventoryPopup::OnClickDeleteSelect));
-    ui::Button* all = AddButton(w, root, "BtnEnchantAll", 400.0f, -320.0f, Bind(s, &UIInventoryPopup::OnClickAllStr));
+    ui::Button* all =
+        AddButton(w, root, "BtnEnchantAll", 400.0f, -320.0f, Bind(s, &UIInventoryPopup::OnClickAllStr));
     s->kEnchantButton = all;
     ui::Widget* mark = AddWidget(w, &all->object(), "Recommend", 24.0f, 24.0f);
     mark->object().SetActive(false);
@@ -224,13 +232,15 @@ Object* BuildDetail(World& w) {
     s->kDescLabel = AddLabel(w, root, "Desc", 0.0f, 0.0f, 500.0f);
     s->kOptionDescLabel = AddLabel(w, root, "OptionDesc", 0.0f, -200.0f, 500.0f);
     ui::Label* equipCaption = nullptr;
-    s->kEquipButton =
-        AddButton(w, root, "BtnEquip", -200.0f, -280.0f, Bind(s, &UIItemDetailInfoPopup::OnClickEqui), &equipCaption);
+    s->kEquipButton = AddButton(w, root, "BtnEquip", -200.0f, -280.0f,
+                                Bind(s, &UIItemDetailInfoPopup::OnClickEqui), &equipCaption);
     s->kEquipLabel = equipCaption;
-    ui::Button* str = AddButton(w, root, "BtnStr", 0.0f, -280.0f, Bind(s, &UIItemDetailInfoPopup::OnClickStr));
+    ui::Button* str =
+        AddButton(w, root, "BtnStr", 0.0f, -280.0f, Bind(s, &UIItemDetailInfoPopup::OnClickStr));
     s->kStrButton = str;
     s->kRecommendedEnchant = AddWidget(w, &str->object(), "Recommend", 24.0f, 24.0f);
-    ui::Button* mix = AddButton(w, root, "BtnMix", 200.0f, -280.0f, Bind(s, &UIItemDetailInfoPopup::OnClickMix));
+    ui::Button* mix =
+        AddButton(w, root, "BtnMix", 200.0f, -280.0f, Bind(s, &UIItemDetailInfoPopup::OnClickMix));
     s->kMixButton = mix;
     s->kRecommendedMix = AddWidget(w, &mix->object(), "Recommend", 24.0f, 24.0f);
     AddButton(w, root, "BtnClose", 300.0f, 280.0f, Bind(s, &UIItemDetailInfoPopup::OnClickClose));
@@ -367,8 +377,8 @@ Object* InventoryScreenTemplates::BuildScene(World& w) {
     fxObj->AddComponent<InventoryEffectUIManager>();
     for (const auto& [name, build] : Builders()) {
         const std::string n = name;
-        const bool effect = n != "InventoryPopup" && n != "ItemDetailInfoPopup" && n != "DeleteConfirmPopup" &&
-                            n != "LobbyInventoryPanel";
+        const bool effect = n != "InventoryPopup" && n != "ItemDetailInfoPopup" &&
+                            n != "DeleteConfirmPopup" && n != "LobbyInventoryPanel";
         Object* screen = build(w);
         screen->SetParent(effect ? fxObj : invObj, false);
     }

@@ -79,7 +79,8 @@ std::optional<int> SelectedSlot() {
 }
 
 void SetSelectedSlot(int slot) {
-    UIParameter::Instance().SetParameter(UIParameter::EParamType::Select_MItemInven, static_cast<int32_t>(slot));
+    UIParameter::Instance().SetParameter(UIParameter::EParamType::Select_MItemInven,
+                                         static_cast<int32_t>(slot));
 }
 
 int OptionValue(const EquipRow& r, INFO_OPTION o) {

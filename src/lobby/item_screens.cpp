@@ -18,7 +18,8 @@ namespace quor {
 void ItemScreens::Install() {
     DispatchScreenHooks& h = DispatchScreenHooks::Get();
     h.sortInventoryRefresh = [](FComponent* s) {
-        if (auto* p = dynamic_cast<UIInventoryPopup*>(s)) p->SortInventory(UIInventoryPopup::Inventory::Refresh, true);
+        if (auto* p = dynamic_cast<UIInventoryPopup*>(s))
+            p->SortInventory(UIInventoryPopup::Inventory::Refresh, true);
     };
     h.onEquipment = [](FComponent* s, const DispatchScreenHooks::ItemPtr& record) {
         if (auto* p = dynamic_cast<UIInventoryPopup*>(s)) p->OnEquipment(record);
@@ -65,8 +66,12 @@ void ItemScreens::Install() {
     };
 }
 
-void ItemScreens::RegisterTemplates(engine::TemplateRegistry& templates) { InventoryScreenTemplates::Register(templates); }
+void ItemScreens::RegisterTemplates(engine::TemplateRegistry& templates) {
+    InventoryScreenTemplates::Register(templates);
+}
 
-void ItemScreens::RegisterScenes(engine::SceneManager& scenes) { InventoryScreenTemplates::RegisterScene(scenes); }
+void ItemScreens::RegisterScenes(engine::SceneManager& scenes) {
+    InventoryScreenTemplates::RegisterScene(scenes);
+}
 
 }  // namespace quor

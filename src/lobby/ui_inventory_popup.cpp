@@ -53,8 +53,9 @@ bool Contains(const UIInventoryPopup::ItemList& list, const UIInventoryPopup::It
 UIInventoryPopup::MixRows RowsTargeting(int type, int index) {
     const GameTable* t = Table();
     if (!t) return {};
-    return t->FindAllMobileMix(
-        [&](const GameTable::MobileMix::Param& r) { return r.TargetItemType == type && r.TargetItemIndex == index; });
+    return t->FindAllMobileMix([&](const GameTable::MobileMix::Param& r) {
+        return r.TargetItemType == type && r.TargetItemIndex == index;
+    });
 }
 
 void ClassFilter(UIInventoryPopup::MixRows* rows) {
@@ -78,10 +79,15 @@ const std::vector<std::pair<UIInventoryPopup::Inventory, int>>& UIInventoryPopup
 // --- rules ---
 
 bool UIInventoryPopup::IsMixBook(const MobileItemData& d) {
-    return d.ItemNum >= GetItemNum(17, kQuorMixBookFirstIndex) && d.ItemNum <= GetItemNum(17, kQuorMixBookLastIndex);
+    return d.ItemNum >= GetItemNum(17, kQuorMixBookFirstIndex) &&
+           d.ItemNum <= GetItemNum(17, kQuorMixBookLastIndex);
 }
-bool UIInventoryPopup::IsDefenseScroll(const MobileItemData& d) { return SameItem(d, 17, kQuorDefenseScrollIndex); }
-bool UIInventoryPopup::IsPowerScroll(const MobileItemData& d) { return SameItem(d, 17, kQuorPowerScrollIndex); }
+bool UIInventoryPopup::IsDefenseScroll(const MobileItemData& d) {
+    return SameItem(d, 17, kQuorDefenseScrollIndex);
+}
+bool UIInventoryPopup::IsPowerScroll(const MobileItemData& d) {
+    return SameItem(d, 17, kQuorPowerScrollIndex);
+}
 bool UIInventoryPopup::IsManaPotion(const MobileItemData& d) { return SameItem(d, 17, kQuorManaPotionIndex); }
 bool UIInventoryPopup::IsLifePotion(const MobileItemData& d) { return SameItem(d, 17, kQuorLifePotionIndex); }
 
@@ -271,7 +277,8 @@ void UIInventoryPopup::UpdateList() {
 int UIInventoryPopup::_GetElementCount() const {
     CharData* c = Char();
     if (!c) return 0;
-    if (!sortInvenList_.empty() || fileterMode_ != Inventory::Default) return static_cast<int>(sortInvenList_.size());
+    if (!sortInvenList_.empty() || fileterMode_ != Inventory::Default)
+        return static_cast<int>(sortInvenList_.size());
     return static_cast<int>(c->Inven.size());
 }
 
@@ -311,6 +318,9 @@ void UIInventoryPopup::Renewal(bool bChildren) {
         if (engine::ui::Button* b = kDeleteButton.Get()) b->SetIsEnabled(true);
         if (engine::ui::Label* l = kDeleteLabel.Get()) l->SetText(Text(kTextDelete));
     }
+    // Records that left the inventory (a delete answer, a local delete) leave the shown subset too.
+    if (CharData* c = Char())
+        std::erase_if(sortInvenList_, [c](const ItemPtr& r) { return !Contains(c->Inven, r); });
     if (FList* list = _listInstance.Get()) list->UpdateList(true);
     if (engine::ui::Button* b = kEnchantButton.Get()) b->SetIsEnabled(fileterMode_ != Inventory::Consume);
     if (engine::ui::Widget* mark = kRecommendItemEnchantGo.Get())
@@ -470,7 +480,8 @@ void UIInventoryPopup::OnClickDeleteConfirmPopup() {
     auto* del = inv ? inv->GetUI<UIDeleteConfirmPopup>("DeleteConfirmPopup") : nullptr;
     if (del && del->DEL_ITEM_LIST().empty()) {
         LobbyUIManager* lobby = LobbyUIManager::Instance();
-        if (auto* info = lobby ? dynamic_cast<UIInformationPopup*>(lobby->ShowUI("InformationPopup", 0.0f)) : nullptr) {
+        if (auto* info = lobby ? dynamic_cast<UIInformationPopup*>(lobby->ShowUI("InformationPopup", 0.0f))
+                               : nullptr) {
             info->TEXT_INDEX(kTextNothingMarked);
             info->OKBUTTON_BACKSTATE(BackState::None);
         }
@@ -513,7 +524,8 @@ void UIInventoryPopup::EnchantItemAll() {
             backup.clear();
             if (CharData* c = Char()) backup = c->Inven;
             if (ConnectServer())
-                if (NetManager* net = NetManager::InstanceIfExists()) net->Send_E_C_REQ_MOBILE_ITEM_ENCHANT(0xFFFF);
+                if (NetManager* net = NetManager::InstanceIfExists())
+                    net->Send_E_C_REQ_MOBILE_ITEM_ENCHANT(0xFFFF);
             return;
         }
         case UIStrPopup::ReceipeResult::NotEnoughRecipe:

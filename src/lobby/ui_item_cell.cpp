@@ -215,11 +215,13 @@ void UIItemCell::UpdateSlot(int index, const ItemPtr& record) {
         engine::Object& g = grade->object();
         g.SetActive(true);
         const std::string wanted = std::to_string(record->Grade);
-        for (engine::Object* child : g.Children()) child->SetActive(record->Grade > 0 && child->name() == wanted);
+        for (engine::Object* child : g.Children())
+            child->SetActive(record->Grade > 0 && child->name() == wanted);
     }
 
     UIDeleteConfirmPopup* del = DeletePopup();
-    Show(kDisableObject, self, InventoryUIManager::Instance() && del && del->IsPreActive && !IsNotEquipmentItem());
+    Show(kDisableObject, self,
+         InventoryUIManager::Instance() && del && del->IsPreActive && !IsNotEquipmentItem());
 }
 
 engine::Routine UIItemCell::StartEnchantEffect() {

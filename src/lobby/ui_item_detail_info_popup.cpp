@@ -194,7 +194,8 @@ void UIItemDetailInfoPopup::ShowPopup() {
     } else {
         ShowObject(kEquipButton, EquipmentButton());
         ShowObject(kStrButton, true);
-        if (engine::ui::Label* l = kEquipLabel.Get()) l->SetText(Text(GetPartDataEquipmented() ? kTextTakeOff : kTextWear));
+        if (engine::ui::Label* l = kEquipLabel.Get())
+            l->SetText(Text(GetPartDataEquipmented() ? kTextTakeOff : kTextWear));
         ShowObject(kMixButton, false);
         const auto rows = MixRowsAt(record->ItemType(), record->ItemIndex(), record->ItemLevel);
         if (!rows.empty()) {
@@ -202,8 +203,10 @@ void UIItemDetailInfoPopup::ShowPopup() {
             if (held && held->ItemLevel == rows.front()->TargetItemLevel) ShowObject(kMixButton, true);
         }
     }
-    if (kStrButton.Get() && Shown(kStrButton)) ShowObject(kRecommendedEnchant, PlannerHolds(false, record->InvenNum));
-    if (kMixButton.Get() && Shown(kMixButton)) ShowObject(kRecommendedMix, PlannerHolds(true, record->InvenNum));
+    if (kStrButton.Get() && Shown(kStrButton))
+        ShowObject(kRecommendedEnchant, PlannerHolds(false, record->InvenNum));
+    if (kMixButton.Get() && Shown(kMixButton))
+        ShowObject(kRecommendedMix, PlannerHolds(true, record->InvenNum));
     if (UIItemCell* cell = kItemCell.Get()) cell->UpdateSlot(0, record);
     Renewal(true);
 }
@@ -241,7 +244,8 @@ void UIItemDetailInfoPopup::OnClickEqui() {
     if (record) {
         if (ConnectServer()) {
             if (UIInventoryPopup::IsWeaponType(record->ItemType())) ResetWeaponParts();
-            if (NetManager* net = NetManager::InstanceIfExists()) net->Send_E_C_REQ_MOBILE_ITEM_WEAR(record->InvenNum);
+            if (NetManager* net = NetManager::InstanceIfExists())
+                net->Send_E_C_REQ_MOBILE_ITEM_WEAR(record->InvenNum);
         } else if (InventoryUIManager* inv = InventoryUIManager::Instance()) {
             if (auto* popup = inv->GetUI<UIInventoryPopup>("InventoryPopup")) {
                 record->Use = GetPartDataEquipmented() ? 0 : 1;
@@ -298,19 +302,20 @@ void UIItemDetailInfoPopup::OnClickMix() {
         const ItemPtr book = books.empty() ? nullptr : books.front();
         if (book && c->GetNumInven(*book) >= first->MixBookCount) {
             const auto materials = Materials(rows);
-            if (!materials.empty() && GetMaterialItemInvenCount(materials.front()->ItemType(),
-                                                                materials.front()->ItemIndex()) >=
-                                          first->RecipeItemCount2) {
+            if (!materials.empty() &&
+                GetMaterialItemInvenCount(materials.front()->ItemType(), materials.front()->ItemIndex()) >=
+                    first->RecipeItemCount2) {
                 InventoryEffectUIManager* fx = InventoryEffectUIManager::Instance();
                 auto* mixer = fx ? dynamic_cast<UIMixerPopup*>(fx->ShowUI("MixerPopup", 0.0f)) : nullptr;
                 if (!mixer) return;
                 const bool tower = GameType() == eGameType::DivazudeDevud;
-                mixer->SetMixBook(book, book->ItemType(), book->ItemIndex(), tower ? first->TargetItemType : 0,
-                                  tower ? first->TargetItemIndex : 0);
+                mixer->SetMixBook(book, book->ItemType(), book->ItemIndex(),
+                                  tower ? first->TargetItemType : 0, tower ? first->TargetItemIndex : 0);
                 mixer->ClearMatrialitem();
                 mixer->PushRecipeItem(record);
                 const auto again = Materials(rows);
-                if (!again.empty()) mixer->PushMaterialItem(again.front()->ItemType(), again.front()->ItemIndex());
+                if (!again.empty())
+                    mixer->PushMaterialItem(again.front()->ItemType(), again.front()->ItemIndex());
                 mixer->Renewal(true);
                 SetSelectedSlot(-1);
                 return;

@@ -47,8 +47,8 @@ void UIMixSuccessResultPopup::PushMixItem(const GameTable::MobileMix::Param* p, 
     grade_ = grade;
     level_ = level;
     if (UIItemCell* cell = kIconCell_.Get(); cell && p)
-        cell->UpdateSlot(0, std::make_shared<MobileItemData>(0, GetItemNum(p->ResultItemType, p->ResultItemIndex),
-                                                              level, 1, 0, 0, t));
+        cell->UpdateSlot(0, std::make_shared<MobileItemData>(
+                                0, GetItemNum(p->ResultItemType, p->ResultItemIndex), level, 1, 0, 0, t));
     options_.clear();
     if (!iteminfoParam_) return;
     options_ = NonZeroOptions(*iteminfoParam_);
@@ -70,9 +70,11 @@ int UIMixSuccessResultPopup::_GetElementCount() const {
 
 void UIMixSuccessResultPopup::_UpdateListSlot(int index, engine::Object& row) {
     auto* line = row.GetComponent<UIItemOptionLabel>();
-    if (!Char() || !line || !iteminfoParam_ || index < 0 || index >= static_cast<int>(options_.size())) return;
+    if (!Char() || !line || !iteminfoParam_ || index < 0 || index >= static_cast<int>(options_.size()))
+        return;
     const INFO_OPTION o = options_[static_cast<std::size_t>(index)];
-    line->UpdateSlot(index, Text(OptionTitleText(o)), Text(OptionFormatText(o)), OptionValue(*iteminfoParam_, o));
+    line->UpdateSlot(index, Text(OptionTitleText(o)), Text(OptionFormatText(o)),
+                     OptionValue(*iteminfoParam_, o));
 }
 
 void UIMixSuccessResultPopup::pushValueChildLabel(engine::Object& obj, const std::string& str) {

@@ -102,7 +102,9 @@ void UIMixerInventoryPopup::RefreshInventory() {
     Rebuild();
 }
 
-int UIMixerInventoryPopup::_GetElementCount() const { return Char() ? static_cast<int>(sortInvenList_.size()) : 0; }
+int UIMixerInventoryPopup::_GetElementCount() const {
+    return Char() ? static_cast<int>(sortInvenList_.size()) : 0;
+}
 
 void UIMixerInventoryPopup::_UpdateListSlot(int index, engine::Object& row) {
     auto* cell = row.GetComponent<UIItemCell>();
@@ -112,7 +114,8 @@ void UIMixerInventoryPopup::_UpdateListSlot(int index, engine::Object& row) {
                                 : nullptr);
 }
 
-void UIMixerInventoryPopup::OnClickMixerIcon(Inventory type, const ItemPtr& bookItem, const ItemPtr& equipItem) {
+void UIMixerInventoryPopup::OnClickMixerIcon(Inventory type, const ItemPtr& bookItem,
+                                             const ItemPtr& equipItem) {
     CharData* c = Char();
     if (!c) return;
     if (type == Inventory::Book) {
@@ -130,7 +133,9 @@ void UIMixerInventoryPopup::OnClickMixerIcon(Inventory type, const ItemPtr& book
         mixItemList_ = rows;
         if (type == Inventory::Equip) {
             for (const auto* r : *mixItemList_)
-                if (r) FindAndAddSortList(&sortInvenList_, r->TargetItemType, r->TargetItemIndex, r->TargetItemLevel);
+                if (r)
+                    FindAndAddSortList(&sortInvenList_, r->TargetItemType, r->TargetItemIndex,
+                                       r->TargetItemLevel);
         } else if (equipItem) {
             mixItemList_ = RowsTargeting(equipItem->ItemType(), equipItem->ItemIndex());
             for (const auto* r : *mixItemList_)

@@ -123,7 +123,8 @@ void UIMixerPopup::UpdateItemCell() {
     if (UIItemCell* c = kItem2Cell_.Get()) c->UpdateSlot(0, mtrlList_.empty() ? nullptr : mtrlList_.front());
 }
 
-void UIMixerPopup::SetMixBook(const ItemPtr& d, int type, int index, int targetItemType, int targetItemIndex) {
+void UIMixerPopup::SetMixBook(const ItemPtr& d, int type, int index, int targetItemType,
+                              int targetItemIndex) {
     ClearMatrialitem();
     ClearRecipeItem();
     mixTable_ = nullptr;
@@ -196,7 +197,8 @@ void UIMixerPopup::PushMaterialItem(int type, int index) {
     const int num = GetItemNum(type, index);
     for (const auto& r : c->Inven)
         if (r && r->ItemNum == num) mtrlList_.push_back(r);
-    if (UIItemCell* cell = kItem2Cell_.Get()) cell->UpdateSlot(0, mtrlList_.empty() ? nullptr : mtrlList_.front());
+    if (UIItemCell* cell = kItem2Cell_.Get())
+        cell->UpdateSlot(0, mtrlList_.empty() ? nullptr : mtrlList_.front());
     Renewal(true);
 }
 
@@ -239,7 +241,8 @@ void UIMixerPopup::Renewal(bool bChildren) {
 
     if (!recipeItemList_.empty() && mixTable_) {
         const MixRow& r = *mixTable_;
-        SetLabel(kMixerItemNum_, Counter(bookItemData_ ? c->GetNumInvenAll(*bookItemData_) : 0, r.MixBookCount));
+        SetLabel(kMixerItemNum_,
+                 Counter(bookItemData_ ? c->GetNumInvenAll(*bookItemData_) : 0, r.MixBookCount));
         SetLabel(kRecipeItemNum_, Counter(static_cast<int>(recipeItemList_.size()), r.TargetItemCount));
         const int m = CharData::GetNumList(mtrlList_);
         SetLabel(kMtrlItemNum_, Counter(m, r.RecipeItemCount2));
@@ -271,7 +274,9 @@ void UIMixerPopup::Renewal(bool bChildren) {
     }
     testList_.clear();
     for (const MixRow* r : *mixTableList_)
-        if (r) UIInventoryPopup::FindAndAddSortList(&testList_, r->TargetItemType, r->TargetItemIndex, r->TargetItemLevel);
+        if (r)
+            UIInventoryPopup::FindAndAddSortList(&testList_, r->TargetItemType, r->TargetItemIndex,
+                                                 r->TargetItemLevel);
     if (!testList_.empty()) {
         SetLabel(kMixerExplain_, Format1(Text(1929), mixGrade_));
         SetLabel(kMixerRate_, mixTable_ ? Format1(Text(1930), mixTable_->MixProbability) : std::string());
@@ -287,8 +292,9 @@ void UIMixerPopup::OnClickMixerIcon(UIItemCell::eItemSlotType slotType, const It
     if (!CanIClick()) return;
     InventoryEffectUIManager* fx = InventoryEffectUIManager::Instance();
     if (!fx) return;
-    auto* picker = fx->IsActiveUI("MixerInventoryPopup") ? fx->GetUI<UIMixerInventoryPopup>("MixerInventoryPopup")
-                                                         : nullptr;
+    auto* picker = fx->IsActiveUI("MixerInventoryPopup")
+                       ? fx->GetUI<UIMixerInventoryPopup>("MixerInventoryPopup")
+                       : nullptr;
     if (!picker) {
         picker = dynamic_cast<UIMixerInventoryPopup*>(fx->ShowUI("MixerInventoryPopup", 0.0f));
         if (!picker) return;
@@ -320,7 +326,8 @@ void UIMixerPopup::OnClickMixer() {
         return;
     const int m = CharData::GetNumList(mtrlList_);
     if (!mixTableList_ || m < mixTable_->RecipeItemCount2) {
-        if (InventoryEffectUIManager* fx = InventoryEffectUIManager::Instance()) fx->ShowUI("MixFailedPopup", 0.0f);
+        if (InventoryEffectUIManager* fx = InventoryEffectUIManager::Instance())
+            fx->ShowUI("MixFailedPopup", 0.0f);
         isClicked_ = false;
         OnClickClose();
         return;
@@ -371,7 +378,8 @@ void UIMixerPopup::LocalMix(const MixRow& r) {
     if (inv) inv->RefreshInventory();
     const float t = PlayAnimtion(2);
     InventoryEffectUIManager* fx = InventoryEffectUIManager::Instance();
-    auto* failed = fx ? dynamic_cast<UIMixFailedResultPopup*>(fx->ShowUI("MixFailedResultPopup", t)) : nullptr;
+    auto* failed =
+        fx ? dynamic_cast<UIMixFailedResultPopup*>(fx->ShowUI("MixFailedResultPopup", t)) : nullptr;
     if (!failed) return;
     failed->SetResult(Text(1934));
     if (GameType() == eGameType::ZyrQira2)

@@ -113,7 +113,8 @@ UIStrPopup::ReceipeResult UIStrPopup::CanStr(int type, int index, const MobileIt
     if (mobiledata.ItemLevel >= row->EnchantMaxLevel) return ReceipeResult::AlreadyMaxStr;
     const int sum = MaterialSum(RecordsOf(GetItemNum(row->MaterialItemType, row->MaterialItemIndex)));
     if (!own || own->ItemNum != GetItemNum(row->Type, row->ItemIndex)) return ReceipeResult::NotEnoughRecipe;
-    return sum >= RequiredCount(*row, own->ItemLevel) ? ReceipeResult::Success : ReceipeResult::NotEnoughRecipe;
+    return sum >= RequiredCount(*row, own->ItemLevel) ? ReceipeResult::Success
+                                                      : ReceipeResult::NotEnoughRecipe;
 }
 
 UIStrPopup::ReceipeResult UIStrPopup::CanStr() {
@@ -143,7 +144,8 @@ UIStrPopup::ReceipeResult UIStrPopup::CanStr() {
 
 void UIStrPopup::ShowFailed(int titleText, int descText) {
     InventoryEffectUIManager* fx = InventoryEffectUIManager::Instance();
-    auto* failed = fx ? dynamic_cast<UIStrFailedResultPopup*>(fx->ShowUI("StrFailedResultPopup", 0.0f)) : nullptr;
+    auto* failed =
+        fx ? dynamic_cast<UIStrFailedResultPopup*>(fx->ShowUI("StrFailedResultPopup", 0.0f)) : nullptr;
     if (!failed) return;
     if (titleText > 0) failed->SetTitle(Text(titleText));
     if (descText > 0) failed->SetDesc(Text(descText));
@@ -307,7 +309,8 @@ void UIStrPopup::SetItemAndRemoveMtrl(int itemLevel) {
     if (!c) return;
     for (const auto& recipe : recipeItemList_)
         for (const auto& r : c->Inven)
-            if (r && recipe && r->ItemNum == recipe->ItemNum && r->InvenNum == recipe->InvenNum) r->ItemLevel = itemLevel;
+            if (r && recipe && r->ItemNum == recipe->ItemNum && r->InvenNum == recipe->InvenNum)
+                r->ItemLevel = itemLevel;
     if (enchantTable_) {
         const int materialNum = GetItemNum(enchantTable_->MaterialItemType, enchantTable_->MaterialItemIndex);
         int removed = 0;
@@ -405,7 +408,8 @@ void UIStrPopup::_UpdateListSlotAfter(int index, engine::Object& row) {
     const std::string format = Text(OptionFormatText(o));
     const std::string before = Format1(format, OptionValue(*orgStrEquipmentStrList_.front(), o));
     const std::string after = Format1(format, OptionValue(*dstStrEquipmentStrList_.front(), o));
-    line->UpdateSlot(index, Text(OptionTitleText(o)), std::vector<std::string>{before, ChangeText(before, after)});
+    line->UpdateSlot(index, Text(OptionTitleText(o)),
+                     std::vector<std::string>{before, ChangeText(before, after)});
 }
 
 // --- confirm and close ---

@@ -31,14 +31,16 @@ void UIStrSuccessResultPopup::OnCreate() {
     }
 }
 
-void UIStrSuccessResultPopup::PushStrItem(const GameTable::MobileItemEnchant::Param* p, int grade, int level) {
+void UIStrSuccessResultPopup::PushStrItem(const GameTable::MobileItemEnchant::Param* p, int grade,
+                                          int level) {
     strTable_ = p;
     grade_ = grade;
     level_ = level;
     const GameTable* t = Table();
     if (p && t) {
         UIInventoryPopup::EquipRows rows = t->FindAllMobileEquipmentInfo([&](const EquipRow& r) {
-            return r.ItemIndex == p->ItemIndex && r.Type == p->Type && r.Grade == grade && r.Itemlevel == level;
+            return r.ItemIndex == p->ItemIndex && r.Type == p->Type && r.Grade == grade &&
+                   r.Itemlevel == level;
         });
         if (CharData* c = Char()) UIInventoryPopup::SetClassGameTableEquipmentInfo(&rows, c->BaseClass);
         if (!rows.empty()) iteminfoParam_ = rows.front();
@@ -58,7 +60,8 @@ void UIStrSuccessResultPopup::Renewal(bool bChildren) {
         icon->SetTextureName(row ? UIItemCell::IconPath(row->ModelFile) : std::string());
     }
     if (iteminfoParam_)
-        if (engine::ui::Label* name = kName.Get()) name->SetText(iteminfoParam_->Name + engine::Format(" +{0}", level_));
+        if (engine::ui::Label* name = kName.Get())
+            name->SetText(iteminfoParam_->Name + engine::Format(" +{0}", level_));
     if (FList* list = _listInstance.Get()) list->UpdateList(true);
 }
 
@@ -68,7 +71,8 @@ int UIStrSuccessResultPopup::_GetElementCount() const {
 
 void UIStrSuccessResultPopup::_UpdateListSlot(int index, engine::Object& row) {
     auto* line = row.GetComponent<UIItemOptionLabel>();
-    if (!Char() || !line || !iteminfoParam_ || index < 0 || index >= static_cast<int>(options_.size())) return;
+    if (!Char() || !line || !iteminfoParam_ || index < 0 || index >= static_cast<int>(options_.size()))
+        return;
     const INFO_OPTION o = options_[static_cast<std::size_t>(index)];
     line->UpdateSlot(index, Text(OptionTitleText(o)), Text(5099), OptionValue(*iteminfoParam_, o));
 }

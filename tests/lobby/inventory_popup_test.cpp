@@ -32,7 +32,8 @@ TEST_F(InventoryScreen, ListsTheBuiltInCharactersRecordsInStoredOrder) {
     EXPECT_EQ(popup->_GetElementCount(), static_cast<int>(Char().Inven.size()));
     const auto cells = Cells(InventoryList());
     ASSERT_GE(cells.size(), 40u);
-    for (quor::UIItemCell* c : cells) EXPECT_EQ(c->MOBILE_ITEM_DATA(), Char().Inven[static_cast<std::size_t>(c->Index())]);
+    for (quor::UIItemCell* c : cells)
+        EXPECT_EQ(c->MOBILE_ITEM_DATA(), Char().Inven[static_cast<std::size_t>(c->Index())]);
 
     // A stack of 50 materials: no level mark, no grade, not worn.
     UIItemCell* stack = CellOf(Char().Inven[20]);
@@ -66,7 +67,8 @@ TEST_F(InventoryScreen, CellsShowLevelGradeWornAndCountMarks) {
     EXPECT_TRUE(Shown(o, "Str"));
     EXPECT_EQ(o.FindChild("Str")->GetComponent<engine::ui::Texture>()->TextureName(),
               "UI/Icon/Item/iven_slot_mark08.png");
-    EXPECT_EQ(o.FindChild("Icon")->GetComponent<engine::ui::Texture>()->TextureName(), "UI/Icon/Item/Staff_000.png");
+    EXPECT_EQ(o.FindChild("Icon")->GetComponent<engine::ui::Texture>()->TextureName(),
+              "UI/Icon/Item/Staff_000.png");
     EXPECT_FALSE(Shown(o, "Count")) << "a staff does not stack";
     EXPECT_TRUE(Shown(*o.FindChild("Grade"), "1"));
     EXPECT_FALSE(Shown(*o.FindChild("Grade"), "2"));
@@ -104,10 +106,13 @@ TEST_F(InventoryScreen, FiltersAndSorts) {
     worn->Use = 1;
     ASSERT_TRUE(Char().SetParts(worn));
     const auto& items = *info->ZyrOnlineData();
-    const auto slotOf = [&](const ItemPtr& r) { return items.FindItem(r->ItemType(), r->ItemIndex())->ItemSlot; };
+    const auto slotOf = [&](const ItemPtr& r) {
+        return items.FindItem(r->ItemType(), r->ItemIndex())->ItemSlot;
+    };
 
-    for (const FilterCase& c : {FilterCase{Inv::Equipment, "Equipment"}, FilterCase{Inv::Consume, "Consume"},
-                                FilterCase{Inv::EquipmentWear, "EquipmentWear"}, FilterCase{Inv::Default, "Default"}}) {
+    for (const FilterCase& c :
+         {FilterCase{Inv::Equipment, "Equipment"}, FilterCase{Inv::Consume, "Consume"},
+          FilterCase{Inv::EquipmentWear, "EquipmentWear"}, FilterCase{Inv::Default, "Default"}}) {
         SCOPED_TRACE(c.what);
         quor::itemscreens::SetSelectedSlot(7);
         popup->SortInventory(c.filter, true);
@@ -117,7 +122,8 @@ TEST_F(InventoryScreen, FiltersAndSorts) {
             case Inv::Equipment: {
                 ASSERT_EQ(list.size(), 114u) << "57 items of the Sorcerer, two records each";
                 for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(list[i]->ItemType(), 12) << "wings first";
-                for (std::size_t i = 12; i < 34; ++i) EXPECT_TRUE(UIInventoryPopup::IsWeaponType(list[i]->ItemType()));
+                for (std::size_t i = 12; i < 34; ++i)
+                    EXPECT_TRUE(UIInventoryPopup::IsWeaponType(list[i]->ItemType()));
                 // Within the weapons, table slot 0 first whatever the grade (staffs before shields).
                 for (std::size_t i = 12; i < 28; ++i) EXPECT_EQ(slotOf(list[i]), 0) << i;
                 for (std::size_t i = 28; i < 34; ++i) EXPECT_NE(slotOf(list[i]), 0) << i;
@@ -125,7 +131,8 @@ TEST_F(InventoryScreen, FiltersAndSorts) {
                 for (std::size_t i = 1; i < list.size(); ++i) {
                     const auto &a = *list[i - 1], &b = *list[i];
                     EXPECT_LE(UIInventoryPopup::CompareEquipment(a, b), 0) << i;
-                    if (a.ItemType() == b.ItemType() && a.Grade == b.Grade) EXPECT_GE(a.ItemLevel, b.ItemLevel);
+                    if (a.ItemType() == b.ItemType() && a.Grade == b.Grade)
+                        EXPECT_GE(a.ItemLevel, b.ItemLevel);
                 }
                 break;
             }
@@ -217,7 +224,8 @@ TEST_F(InventoryScreen, DetailsShowStatisticsOfTheItemAtItsLevel) {
     // A potion: no buttons, its tooltip description instead of statistics.
     detail->MOBILE_ITEM_DATA(Record(17, 4, 0));
     detail->ShowPopup();
-    for (const char* b : {"BtnEquip", "BtnStr", "BtnMix"}) EXPECT_FALSE(ui.IsActive(std::string(kDetail) + "/" + b));
+    for (const char* b : {"BtnEquip", "BtnStr", "BtnMix"})
+        EXPECT_FALSE(ui.IsActive(std::string(kDetail) + "/" + b));
     EXPECT_TRUE(ui.IsActive(std::string(kDetail) + "/Desc"));
     EXPECT_EQ(Text(std::string(kDetail) + "/Desc"), "Restores life.");
     EXPECT_FALSE(ui.IsActive(std::string(kDetail) + "/List"));
@@ -288,7 +296,8 @@ TEST_F(InventoryScreen, DeleteModeMarksUpToTwentyConsumablesAndDeletesLocally) {
         EXPECT_TRUE(Shown(CellOf(records[static_cast<std::size_t>(i)])->object(), "DelSel")) << i;
     EXPECT_FALSE(Shown(CellOf(records[20])->object(), "DelSel"));
     EXPECT_FALSE(del->IsInList(records[20]));
-    EXPECT_EQ(del->DEL_ITEM_LIST(), std::vector<ItemPtr>(records.begin(), records.begin() + 20)) << "marking order";
+    EXPECT_EQ(del->DEL_ITEM_LIST(), std::vector<ItemPtr>(records.begin(), records.begin() + 20))
+        << "marking order";
 
     // A tap on a marked record unmarks it; a tap on its row in the delete list does the same.
     Tap(CellOf(records[0]));

@@ -65,9 +65,8 @@ public:
 
 inline std::optional<std::string> TestText(int32_t id) {
     static const std::map<int32_t, std::string> formats = {
-        {5099, "{0}"},        {5108, "{0}%"},        {1933, "Grade {0}"}, {1929, "g{0} target"},
-        {1930, "rate {0}%"},  {1936, "g{0} ready"},  {1952, "All"},       {1954, "Equipment"},
-        {1955, "Consumables"}};
+        {5099, "{0}"},        {5108, "{0}%"}, {1933, "Grade {0}"}, {1929, "g{0} target"}, {1930, "rate {0}%"},
+        {1936, "g{0} ready"}, {1952, "All"},  {1954, "Equipment"}, {1955, "Consumables"}};
     auto it = formats.find(id);
     if (it != formats.end()) return it->second;
     return "text " + std::to_string(id);

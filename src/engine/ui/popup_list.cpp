@@ -37,8 +37,9 @@ int PopupList::AddShowHandler(ShowHandler h) {
 }
 
 void PopupList::RemoveShowHandler(int id) {
-    on_show_.erase(std::remove_if(on_show_.begin(), on_show_.end(), [id](const auto& e) { return e.first == id; }),
-                   on_show_.end());
+    on_show_.erase(
+        std::remove_if(on_show_.begin(), on_show_.end(), [id](const auto& e) { return e.first == id; }),
+        on_show_.end());
 }
 
 Object* PopupList::ListObject() const { return object().FindChild(kListName); }
