@@ -157,7 +157,8 @@ TEST_F(OnlineItemScreens, EnchantAllSendsOneRequestAndSparklesTheRaisedCells) {
     after.AddInventory(1, quor::GetItemNum(12, 133), 2, 1, 0);
     after.AddInventory(2, quor::GetItemNum(17, 6), 0, 47, 0);
     after.AddInventory(3, quor::GetItemNum(17, 8), 0, 50, 0);
-    ASSERT_TRUE(Deliver(InventoryNotice(after), [&] { return c.Inven.size() == 4 && c.Inven[0]->ItemLevel == 4; }));
+    ASSERT_TRUE(
+        Deliver(InventoryNotice(after), [&] { return c.Inven.size() == 4 && c.Inven[0]->ItemLevel == 4; }));
     EXPECT_TRUE(UIItemCell::InvenEnchantBackup().empty());
     UIItemCell* staff = CellOf(c.Inven[0]);
     UIItemCell* wing = CellOf(c.Inven[1]);
@@ -197,7 +198,8 @@ TEST_F(ItemScreensFixture, EnchantAllReportsWhyNothingCanBeEnhanced) {
         c.ClearAllEquipment();
         c.ClearAllInven();
         int slot = 0;
-        for (auto [t, i, level, count] : k.records) c.AddInventory(slot++, quor::GetItemNum(t, i), level, count, 0);
+        for (auto [t, i, level, count] : k.records)
+            c.AddInventory(slot++, quor::GetItemNum(t, i), level, count, 0);
         popup->EnchantItemAll();
         if (!k.title) {
             EXPECT_FALSE(fx->GetActiveUI("StrFailedResultPopup"));

@@ -43,6 +43,7 @@
 #include "lobby/ui_inventory_popup.h"
 #include "lobby/ui_item_cell.h"
 #include "lobby/ui_item_detail_info_popup.h"
+#include "lobby/ui_str_popup.h"
 #include "net/dispatch_screen_hooks.h"
 #include "support/app_fixture.h"
 #include "support/ui_driver.h"
@@ -166,6 +167,22 @@ protected:
     }
 
     std::string Text(const std::string& path) { return ui.Text(path).value_or("<missing>"); }
+
+    // The item detail popup showing a record.
+    quor::UIItemDetailInfoPopup* OpenDetail(const ItemPtr& record) {
+        auto* detail = dynamic_cast<quor::UIItemDetailInfoPopup*>(inv->ShowUI("ItemDetailInfoPopup", 0.0f));
+        if (!detail) return nullptr;
+        detail->MOBILE_ITEM_DATA(record);
+        detail->ShowPopup();
+        return detail;
+    }
+    // The detail popup of a record, then its enhance button; the open enhancement popup or none.
+    quor::UIStrPopup* OpenStr(const ItemPtr& record) {
+        if (!OpenDetail(record)) return nullptr;
+        EXPECT_TRUE(ui.Press(std::string(kDetail) + "/BtnStr"));
+        RunSeconds(0.4);
+        return fx->GetActiveUI<quor::UIStrPopup>("StrPopup");
+    }
 
     testsupport::UiDriver ui;
     quor::GameInfo* info = nullptr;
