@@ -72,8 +72,9 @@ TEST_F(OnlineEnhance, EveryAnswerIsShownByItsPopupWithTheRecordRightAfterIt) {
     const ItemPtr staff = Record(5, 0, 8);
     const ItemPtr material = Record(17, 6, 0);
     std::size_t sent = 0;
-    for (const AnswerCase& k : {AnswerCase{0, "text 1947"}, AnswerCase{2, "text 1943"}, AnswerCase{3, "text 1943"},
-                                AnswerCase{255, "text 1946"}, AnswerCase{1, nullptr}}) {
+    for (const AnswerCase& k :
+         {AnswerCase{0, "text 1947"}, AnswerCase{2, "text 1943"}, AnswerCase{3, "text 1943"},
+          AnswerCase{255, "text 1946"}, AnswerCase{1, nullptr}}) {
         SCOPED_TRACE(k.result);
         fx->HideAll();
         staff->ItemLevel = 8;
@@ -81,7 +82,8 @@ TEST_F(OnlineEnhance, EveryAnswerIsShownByItsPopupWithTheRecordRightAfterIt) {
         ASSERT_NE(str, nullptr);
         EXPECT_EQ(Text(std::string(kStr) + "/RecipeNum"), "1/1");
         EXPECT_EQ(Text(std::string(kStr) + "/MtrlNum"), "50/3");
-        EXPECT_EQ(popup->SortInvenList(), (std::vector<ItemPtr>{staff, material})) << "the item and its materials";
+        EXPECT_EQ(popup->SortInvenList(), (std::vector<ItemPtr>{staff, material}))
+            << "the item and its materials";
         EXPECT_EQ(Lines(*str, ui), (std::vector<std::vector<std::string>>{
                                        {"text 1937", "19"}, {"text 1938", "28"}, {"text 5079", "2%"}}));
 
@@ -91,21 +93,23 @@ TEST_F(OnlineEnhance, EveryAnswerIsShownByItsPopupWithTheRecordRightAfterIt) {
         RunSeconds(0.1);
         const auto requests = ReceivedOf(PacketType::E_C_REQ_MOBILE_ITEM_ENCHANT);
         ASSERT_EQ(requests.size(), sent);
-        EXPECT_EQ(Read<quor::MSG_E_C_REQ_MOBILE_ITEM_ENCHANT>(requests.back()).wItemSlotIndex, staff->InvenNum);
+        EXPECT_EQ(Read<quor::MSG_E_C_REQ_MOBILE_ITEM_ENCHANT>(requests.back()).wItemSlotIndex,
+                  staff->InvenNum);
 
         auto answer = Msg<quor::MSG_E_S_ANS_MOBILE_ITEM_ENCHANT>();
         answer.btResult = static_cast<uint8_t>(k.result);
         answer.btResultLevel = 9;
         if (!k.desc) {
-            ASSERT_TRUE(Deliver(FrameOf(answer), [&] { return str->STATE() == UIStrPopup::eStrPopupState::Result; }));
+            ASSERT_TRUE(
+                Deliver(FrameOf(answer), [&] { return str->STATE() == UIStrPopup::eStrPopupState::Result; }));
             EXPECT_EQ(staff->ItemLevel, 9);
             EXPECT_TRUE(ui.IsActive(std::string(kStr) + "/BtnConfirm"));
             EXPECT_FALSE(ui.IsActive(std::string(kStr) + "/BtnStr"));
             EXPECT_FALSE(ui.IsActive(std::string(kStr) + "/MtrlNum"));
             // Old values and the change to the level-9 row (21, 31, 2%).
-            EXPECT_EQ(Lines(*str, ui), (std::vector<std::vector<std::string>>{{"text 1937", "19", "+2"},
-                                                                              {"text 1938", "28", "+3"},
-                                                                              {"text 5079", "2%", ""}}));
+            EXPECT_EQ(Lines(*str, ui),
+                      (std::vector<std::vector<std::string>>{
+                          {"text 1937", "19", "+2"}, {"text 1938", "28", "+3"}, {"text 5079", "2%", ""}}));
             // Confirm prepares the next enhancement of the same item at its new level.
             ASSERT_TRUE(ui.Press(std::string(kStr) + "/BtnConfirm"));
             EXPECT_EQ(str->STATE(), UIStrPopup::eStrPopupState::Str);
@@ -113,7 +117,8 @@ TEST_F(OnlineEnhance, EveryAnswerIsShownByItsPopupWithTheRecordRightAfterIt) {
             EXPECT_EQ(Lines(*str, ui)[0], (std::vector<std::string>{"text 1937", "21"}));
             continue;
         }
-        ASSERT_TRUE(Deliver(FrameOf(answer), [&] { return fx->GetActiveUI("StrFailedResultPopup") != nullptr; }));
+        ASSERT_TRUE(
+            Deliver(FrameOf(answer), [&] { return fx->GetActiveUI("StrFailedResultPopup") != nullptr; }));
         RunSeconds(0.4);
         EXPECT_FALSE(fx->GetActiveUI("StrPopup"));
         EXPECT_EQ(Text(std::string(kFailed) + "/Desc"), k.desc);
@@ -176,9 +181,12 @@ TEST_F(ItemScreensFixture, TheTowerNeedsAQuarterOfTheLevelMoreButRemovesOnlyTheR
     using G = quor::eGameType;
     // Count 3: the tower adds level x 0.25 rounded half away from zero (level 10: +3, level 2: +1).
     const std::vector<RuleCase> cases = {
-        {G::DivazudeDevud, {3, 1, 0}, 10, R::NotEnoughRecipe}, {G::DivazudeDevud, {3, 1, 0, 1}, 10, R::Success},
-        {G::ZyrQira2, {3, 1, 0}, 10, R::Success},              {G::DivazudeDevud, {3}, 2, R::NotEnoughRecipe},
-        {G::DivazudeDevud, {3}, 1, R::Success},                {G::ZyrQira2, {}, 15, R::AlreadyMaxStr},
+        {G::DivazudeDevud, {3, 1, 0}, 10, R::NotEnoughRecipe},
+        {G::DivazudeDevud, {3, 1, 0, 1}, 10, R::Success},
+        {G::ZyrQira2, {3, 1, 0}, 10, R::Success},
+        {G::DivazudeDevud, {3}, 2, R::NotEnoughRecipe},
+        {G::DivazudeDevud, {3}, 1, R::Success},
+        {G::ZyrQira2, {}, 15, R::AlreadyMaxStr},
         {G::ZyrQira2, {2}, 0, R::NotEnoughRecipe},
     };
     quor::CharData& c = Char();
@@ -201,7 +209,8 @@ TEST_F(ItemScreensFixture, TheTowerNeedsAQuarterOfTheLevelMoreButRemovesOnlyTheR
     quor::AppMgr::Instance()->ConfigData()->GameType = G::DivazudeDevud;
     c.ClearAllInven();
     c.AddInventory(0, quor::GetItemNum(5, 0), 10, 1, 0);
-    for (int n : {3, 1, 0, 1}) c.AddInventory(static_cast<int>(c.Inven.size()), quor::GetItemNum(17, 6), 0, n, 0);
+    for (int n : {3, 1, 0, 1})
+        c.AddInventory(static_cast<int>(c.Inven.size()), quor::GetItemNum(17, 6), 0, n, 0);
     OpenInventory();
     auto* detail = OpenDetail(c.Inven[0]);
     ASSERT_NE(detail, nullptr);

@@ -43,6 +43,7 @@
 #include "lobby/ui_inventory_popup.h"
 #include "lobby/ui_item_cell.h"
 #include "lobby/ui_item_detail_info_popup.h"
+#include "lobby/ui_mixer_popup.h"
 #include "lobby/ui_str_popup.h"
 #include "net/dispatch_screen_hooks.h"
 #include "support/app_fixture.h"
@@ -182,6 +183,12 @@ protected:
         EXPECT_TRUE(ui.Press(std::string(kDetail) + "/BtnStr"));
         RunSeconds(0.4);
         return fx->GetActiveUI<quor::UIStrPopup>("StrPopup");
+    }
+    // The detail popup of a record, then its mix button; the open mix popup or none.
+    quor::UIMixerPopup* OpenMixer(const ItemPtr& record) {
+        if (!OpenDetail(record)) return nullptr;
+        EXPECT_TRUE(ui.Press(std::string(kDetail) + "/BtnMix"));
+        return fx->GetActiveUI<quor::UIMixerPopup>("MixerPopup");
     }
 
     testsupport::UiDriver ui;
