@@ -1,6 +1,7 @@
 // Integrity of our data set: every id the tables refer to exists.
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -305,6 +306,29 @@ TEST_F(DataSet, ServerListEntries) {
         ASSERT_NE(s, nullptr) << n;
         EXPECT_TRUE(s->ServerColor == "Red" || s->ServerColor == "Blue" || s->ServerColor == "None");
     }
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+// The item screens show "UI/Icon/Item/<model file>.png" and the level marks
+// "UI/Icon/Item/iven_slot_markNN.png" from the "ui" bundle.
+TEST_F(DataSet, EveryItemHasAnIconAndEveryLevelAMark) {
+    const auto dir = testsupport::SourceDir() / "assets" / "bundles" / "ui" / "UI" / "Icon" / "Item";
+    for (const auto& item : zyr->Items) {
+        std::string file = item.ModelFile;
+        if (auto dot = file.rfind('.'); dot != std::string::npos) file.resize(dot);
+        EXPECT_TRUE(std::filesystem::exists(dir / (file + ".png"))) << item.Name;
+    }
+    for (const auto& e : game->MobileItemEnchants)
+        for (int level = 1; level <= e.EnchantMaxLevel + 1; ++level) {
+            const std::string mark =
+                std::string("iven_slot_mark") + (level < 10 ? "0" : "") + std::to_string(level);
+            EXPECT_TRUE(std::filesystem::exists(dir / (mark + ".png"))) << mark;
+        }
 }
 
 }  // namespace

@@ -359,5 +359,51 @@ TEST_F(InventoryScreen, CloseIsGuardedAndClosesEveryInventoryScreen) {
     EXPECT_FALSE(popup->CloseGuard()) << "activation clears the guard";
 }
 
+TEST_F(InventoryScreen, AMixBookNarrowsTheListToItsCandidatesInTheStageGame) {
+    popup->SortInventory(Inv::Consume, true);
+    const ItemPtr book = Record(17, 26, 0);
+    Tap(CellOf(book));
+    RunSeconds(0.4);
+    auto* mixer = fx->GetActiveUI<quor::UIMixerPopup>("MixerPopup");
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(mixer->BookItem(), book);
+    EXPECT_FALSE(inv->GetActiveUI("ItemDetailInfoPopup"));
+    // The Sorcerer's recipe of book 26: the Skull Staff at every level, then material 17/10.
+    std::vector<ItemPtr> expected = {Record(5, 0, 15), Record(5, 0, 8)};
+    for (const auto& r : Char().Inven)
+        if (r->ItemNum == quor::GetItemNum(17, 10)) expected.push_back(r);
+    EXPECT_EQ(popup->SortInvenList(), expected);
+    EXPECT_EQ(popup->FilterMode(), Inv::Consume) << "the filter stays; only the list is narrowed";
+
+    // With the mix popup open a listed target goes into its target slot.
+    Tap(CellOf(Record(5, 0, 15)));
+    EXPECT_EQ(mixer->GetReciepeItemData(), Record(5, 0, 15));
+    EXPECT_EQ(popup->SortInvenList(), expected);
+    EXPECT_NE(mixer->MixTable(), nullptr);
+
+    // In the tower game the same tap shows the book's details.
+    fx->HideAll();
+    quor::AppMgr::Instance()->ConfigData()->GameType = quor::eGameType::DivazudeDevud;
+    popup->SortInventory(Inv::Consume, true);
+    Tap(CellOf(book));
+    EXPECT_FALSE(fx->GetActiveUI("MixerPopup"));
+    EXPECT_TRUE(inv->GetActiveUI("ItemDetailInfoPopup"));
+}
+
+// A scene started by itself offline with the test switch on builds its own test character.
+TEST_F(ItemScreensFixture, TheSceneStartedAloneOfflineMakesTheTestCharacter) {
+    quor::AppMgr::Instance()->ConfigData()->testSinglePlay = true;
+    ASSERT_EQ(info->CharData, nullptr);
+    quor::InventoryScreenTemplates::BuildScene(world());
+    Frame();
+    ASSERT_NE(info->CharData, nullptr);
+    EXPECT_EQ(info->CharData->BaseClass, quor::eCLASS_TYPE::CLASS_Sorcerer);
+    ASSERT_NE(quor::InventoryUIManager::Instance(), nullptr);
+    EXPECT_NE(quor::InventoryUIManager::Instance()->GetUI("YesNoPopup"), nullptr);
+    for (const char* name : {"StrPopup", "StrSuccessResultPopup", "StrFailedResultPopup", "MixerPopup",
+                             "MixerInventoryPopup", "MixSuccessResultPopup", "MixFailedResultPopup"})
+        EXPECT_NE(quor::InventoryEffectUIManager::Instance()->GetUI(name), nullptr) << name;
+}
+
 }  // namespace
 }  // namespace itemtest

@@ -9,8 +9,8 @@
 
 #include "engine/random.h"
 #include "engine/ui/button.h"
-#include "lobby/ui_mix_success_result_popup.h"
 #include "lobby/ui_mix_failed_result_popup.h"
+#include "lobby/ui_mix_success_result_popup.h"
 #include "lobby/ui_mixer_inventory_popup.h"
 #include "lobby/ui_mixer_popup.h"
 #include "online_fixture.h"
@@ -203,9 +203,9 @@ struct MixAnswer {
 
 TEST_F(OnlineMix, TheAnswersAreShownAndTheInventoryFollowsTheServer) {
     const ItemPtr target = Record(5, 0, 15);
-    for (const MixAnswer& k : {MixAnswer{0, "text 1934", "text 1935"}, MixAnswer{2, "text 1931", ""},
-                               MixAnswer{3, "text 1951", ""}, MixAnswer{255, "text 1946", ""},
-                               MixAnswer{1, nullptr, nullptr}}) {
+    for (const MixAnswer& k :
+         {MixAnswer{0, "text 1934", "text 1935"}, MixAnswer{2, "text 1931", ""},
+          MixAnswer{3, "text 1951", ""}, MixAnswer{255, "text 1946", ""}, MixAnswer{1, nullptr, nullptr}}) {
         SCOPED_TRACE(k.result);
         fx->HideAll();
         UIMixerPopup* mixer = OpenMixer(target);
@@ -216,8 +216,8 @@ TEST_F(OnlineMix, TheAnswersAreShownAndTheInventoryFollowsTheServer) {
         EXPECT_TRUE(mixer->IsClicked());
         EXPECT_FALSE(mixer->kCloseButton.Get()->IsEnabled()) << "closed until the answer's animation ends";
         ASSERT_TRUE(PumpUntilReceived(PacketType::E_C_REQ_MOBILE_ITEM_UPGRADE, before + 1));
-        const auto req =
-            Read<quor::MSG_E_C_REQ_MOBILE_ITEM_UPGRADE>(ReceivedOf(PacketType::E_C_REQ_MOBILE_ITEM_UPGRADE).back());
+        const auto req = Read<quor::MSG_E_C_REQ_MOBILE_ITEM_UPGRADE>(
+            ReceivedOf(PacketType::E_C_REQ_MOBILE_ITEM_UPGRADE).back());
         EXPECT_EQ(req.wMixerSlotIndex, mixer->BookItem()->InvenNum);
         EXPECT_EQ(req.wItemSlotIndex, target->InvenNum);
         EXPECT_EQ(Units(Char(), 17, 26), 50) << "nothing changes before the server says so";
