@@ -131,8 +131,9 @@ UIItemCell* MakeCell(World& w, Object* o, Slot slot) {
     cell->kSel.Set(*o, AddSprite(w, o, "Sel", "slot_sel", 100.0f));
     cell->kTouchMe.Set(*o, AddSprite(w, o, "TouchMe", "slot_touch", 100.0f));
     cell->kIcon.Set(*o, AddTexture(w, o, "Icon", 90.0f));
-    cell->kName.Set(*o, AddLabel(w, o, "Name", 0.0f, -40.0f, 100.0f));
-    cell->kFile.Set(*o, AddLabel(w, o, "File", 0.0f, -60.0f, 100.0f));
+    // Everything inside the cell's 100 x 100 box, so that the box is the row's size in a list.
+    cell->kName.Set(*o, AddLabel(w, o, "Name", 0.0f, -30.0f, 100.0f));
+    cell->kFile.Set(*o, AddLabel(w, o, "File", 0.0f, 30.0f, 100.0f));
     cell->kItemOverLab.Set(*o, AddLabel(w, o, "Count", 30.0f, -30.0f, 40.0f));
     cell->kEquip.Set(*o, AddSprite(w, o, "Equip", "slot_equip", 24.0f));
     cell->kDelSel.Set(*o, AddSprite(w, o, "DelSel", "slot_delete", 100.0f));

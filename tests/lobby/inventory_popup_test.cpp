@@ -32,6 +32,7 @@ TEST_F(InventoryScreen, ListsTheBuiltInCharactersRecordsInStoredOrder) {
     EXPECT_EQ(popup->_GetElementCount(), static_cast<int>(Char().Inven.size()));
     const auto cells = Cells(InventoryList());
     ASSERT_GE(cells.size(), 40u);
+    EXPECT_NE(CellOf(Char().Inven[0]), nullptr) << "the list opens at its first line";
     for (quor::UIItemCell* c : cells)
         EXPECT_EQ(c->MOBILE_ITEM_DATA(), Char().Inven[static_cast<std::size_t>(c->Index())]);
 
