@@ -114,6 +114,37 @@ TEST_F(OfflineMix, SucceedsAndFailsLocallyAndTheInventoryHoldsWhatItShould) {
     EXPECT_FALSE(fx->GetActiveUI("MixerPopup"));
 }
 
+// Book 27's recipe for Wing 133 takes 5 of 17/10 and 3 of 17/11; a failure takes TargetItemCount
+// (1) of each and always one book.
+TEST_F(OfflineMix, ALocalFailureTakesTargetItemCountOfEveryMaterialAndOneBook) {
+    const ItemPtr wing = Record(12, 133, 15);
+    UIMixerPopup* mixer = OpenMixer(wing);
+    ASSERT_NE(mixer, nullptr);
+    RunSeconds(0.4);
+    EXPECT_EQ(mixer->MixGrade(), 3);
+    SeedWhere([](engine::Random& r) { return r.Range(0, 100) >= 70; });
+    ASSERT_TRUE(ui.Press(std::string(kMixer) + "/BtnMix"));
+    EXPECT_EQ(Units(Char(), 17, 27), 49);
+    EXPECT_EQ(Units(Char(), 17, 10), 49);
+    EXPECT_EQ(Units(Char(), 17, 11), 49);
+    EXPECT_EQ(Units(Char(), 17, 26), 50) << "other books are untouched";
+    EXPECT_NE(std::find(Char().Inven.begin(), Char().Inven.end(), wing), Char().Inven.end());
+    for (int i = 0; i < static_cast<int>(Char().Inven.size()); ++i)
+        EXPECT_EQ(Char().Inven[static_cast<std::size_t>(i)]->InvenNum, i);
+
+    // A success takes each material's own count.
+    RunSeconds(1.6);
+    fx->HideAll();
+    mixer = OpenMixer(wing);
+    ASSERT_NE(mixer, nullptr);
+    RunSeconds(0.4);
+    SeedWhere([](engine::Random& r) { return r.Range(0, 100) < 70; });
+    ASSERT_TRUE(ui.Press(std::string(kMixer) + "/BtnMix"));
+    EXPECT_EQ(Units(Char(), 17, 27), 48);
+    EXPECT_EQ(Units(Char(), 17, 10), 44);
+    EXPECT_EQ(Units(Char(), 17, 11), 46);
+}
+
 TEST_F(OfflineMix, TooFewMaterialsShowTheNoMixNotice) {
     const ItemPtr target = Record(5, 0, 15);
     for (const auto& r : RecordsOf(Char(), 17, 10)) r->ItemCount = 4;
