@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app_bootstrap.h"
+#include "core/ui/ui_aspect_ratio_fitter.h"
+#include "data/item_analysis.h"
 #include "data/zyr_online_data_table.h"
+#include "engine/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/popup_list.h"
 #include "item_screens_fixture.h"
@@ -404,6 +408,55 @@ TEST_F(ItemScreensFixture, TheSceneStartedAloneOfflineMakesTheTestCharacter) {
     for (const char* name : {"StrPopup", "StrSuccessResultPopup", "StrFailedResultPopup", "MixerPopup",
                              "MixerInventoryPopup", "MixSuccessResultPopup", "MixFailedResultPopup"})
         EXPECT_NE(quor::InventoryEffectUIManager::Instance()->GetUI(name), nullptr) << name;
+}
+
+}  // namespace
+}  // namespace itemtest
+
+namespace itemtest {
+namespace {
+
+// The planner's ready lists put the recommended marks on the cells and the detail popup.
+TEST_F(InventoryScreen, ThePlannersReadyItemsCarryTheRecommendedMarks) {
+    const ItemPtr staff = Record(5, 0, 8);
+    staff->Use = 1;
+    ASSERT_TRUE(Char().SetParts(staff));
+    quor::ItemAnalysis* planner = quor::AppMgr::Instance()->ItemAnalysis();
+    ASSERT_NE(planner, nullptr);
+    planner->SetSources(quor::ItemAnalysis::GameSources(nullptr));
+    planner->Create();
+    planner->ProcessEnchantAndUpgradeItemInfo(false);
+    ASSERT_FALSE(planner->GetEnchantList().empty());
+    popup->SortInventory(Inv::Equipment, true);
+    EXPECT_TRUE(Shown(CellOf(staff)->object(), "RecommendEnchant"));
+    EXPECT_FALSE(Shown(CellOf(Record(5, 0, 15))->object(), "RecommendEnchant"));
+    auto* detail = OpenDetail(staff);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(ui.IsActive(std::string(kDetail) + "/BtnStr/Recommend"));
+    // The drop-down's item list is fitted when it opens.
+    ASSERT_TRUE(ui.Press(std::string(kInv) + "/Filter"));
+    engine::Object* list = popup->popupList_.Get()->ListObject();
+    ASSERT_NE(list, nullptr);
+    auto* fitter = list->GetComponent<quor::UIAspectRatioFitter>();
+    ASSERT_NE(fitter, nullptr);
+    EXPECT_EQ(fitter->scaleMode, engine::ui::ScaleMode::HeightControlsWidth);
+}
+
+// The lobby loads the "Inventory" scene on top of itself; its screens are registered and the
+// inventory opens from it.
+TEST_F(ItemScreensFixture, TheInventorySceneLoadsAdditively) {
+    info->SetupOffline(quor::eCLASS_TYPE::CLASS_Sorcerer);
+    quor::AppBootstrap::RegisterScenes(world().scenes());
+    ASSERT_TRUE(world().scenes().IsRegistered("Inventory"));
+    world().scenes().LoadSceneAsync("Inventory", engine::LoadSceneMode::kAdditive);
+    RunSeconds(0.5);
+    quor::InventoryUIManager* m = quor::InventoryUIManager::Instance();
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->ShowUI("InventoryPopup", 0.0f), nullptr);
+    RunSeconds(0.4);
+    EXPECT_TRUE(ui.IsActive(kInv));
+    EXPECT_EQ(m->GetUI<quor::UIInventoryPopup>("InventoryPopup")->_GetElementCount(),
+              static_cast<int>(info->CharData->Inven.size()));
 }
 
 }  // namespace
