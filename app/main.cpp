@@ -5,6 +5,11 @@
 
 #include "core/app_bootstrap.h"
 #include "core/build_info.h"
+#include "engine/native_plugin.h"
+#include "engine/scene_manager.h"
+#include "engine/ui/immediate_gui.h"
+#include "engine/world.h"
+#include "title/platform/samples/brixa_sample_scene.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quor client (headless)"};
@@ -14,6 +19,7 @@ int main(int argc, char** argv) {
     long long frames = -1;
     unsigned long long seed = 0;  // checked to fit 32 bits
     int logLevel = -1;
+    std::string scene;
 
     cli.add_flag("--offline", opts.offline, "Run with the server connection off");
     cli.add_option("--config", configFile, "Configuration JSON file (default: the built-in System/Config)")
@@ -31,6 +37,7 @@ int main(int argc, char** argv) {
     auto* levelOpt =
         cli.add_option("--log-level", logLevel, "Highest debug-log level stored and printed (0-3)")
             ->check(CLI::Range(0, 3));
+    cli.add_option("--scene", scene, "Developer option: open this scene after start (e.g. BrixaSample)");
     CLI11_PARSE(cli, argc, argv);
 
     if (!configFile.empty()) opts.configFile = configFile;
@@ -44,6 +51,14 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     quor::AppBootstrap app(opts);
+    // The platform SDK's native side of this headless device, behind the Android bridge.
+    app.world().AddSystem<engine::NativePlugin>();
+    // Scenes no game screen opens, reached only through --scene.
+    quor::BrixaSampleScene::Register(app.world().scenes());
+    if (!scene.empty() && !app.world().scenes().IsRegistered(scene)) {
+        std::fprintf(stderr, "quor: no scene named %s\n", scene.c_str());
+        return 2;
+    }
     // Every stored debug-log line goes to the standard output as it is pushed.
     app.PrintLogTo(stdout);
     std::string error;
@@ -51,7 +66,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quor: %s\n", error.c_str());
         return 2;
     }
-    app.Run();
+    if (scene.empty()) {
+        app.Run();
+    } else {
+        // The scene follows the title's load in the same frame. Its immediate-mode pages draw one
+        // pass a frame.
+        app.world().scenes().LoadSceneAsync(scene);
+        auto& gui = engine::ui::ImmediateGui::Of(app.world());
+        gui.BeginPass();
+        while (app.StepFrame()) {
+            gui.EndPass();
+            gui.BeginPass();
+        }
+        gui.EndPass();
+    }
     app.Quit();
     return 0;
 }
