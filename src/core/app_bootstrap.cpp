@@ -22,6 +22,7 @@
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
 #include "engine/world.h"
+#include "lobby/item_screens.h"
 #include "title/title_scene.h"
 
 namespace quor {
@@ -156,6 +157,7 @@ void AppBootstrap::RegisterScenes(engine::SceneManager& scenes) {
     scenes.Register("Lobby", [](engine::World& w) {
         w.CreateObject("Lobby")->AddComponent<BootScene>(SCENETYPE::LOBBY);
     });
+    ItemScreens::RegisterScenes(scenes);
 }
 
 bool AppBootstrap::Start(std::string* error) {
@@ -194,6 +196,8 @@ bool AppBootstrap::Start(std::string* error) {
     RegisterScenes(world_->scenes());
     ScreenFramework::Install();
     ScreenFramework::RegisterTemplates(world_->templates());
+    ItemScreens::Install();
+    ItemScreens::RegisterTemplates(world_->templates());
     started_ = true;
 
     AppMgr* app = AppMgr::Instance();
