@@ -56,7 +56,8 @@ bool GMissileBase::IsDiedCharacter(const engine::Object* target) const {
 void GMissileBase::PushAttackTarget(engine::Object* target) {
     if (!target) return;
     if (!Contains(attackTargets, target)) {
-        if (!IsDiedCharacter(target) && target->GetComponent<CharacterStatus>()) attackTargets.emplace_back(target);
+        if (!IsDiedCharacter(target) && target->GetComponent<CharacterStatus>())
+            attackTargets.emplace_back(target);
     } else if (IsDiedCharacter(target)) {
         Remove(attackTargets, target);
     }
@@ -104,12 +105,13 @@ PassiveObjectAttackArea* GMissileBase::PlaceAndArm(engine::Object* obj, const gl
 }
 
 void GMissileBase::CreateSendPassiveObject(std::int32_t passiveObjectIndex, const glm::vec3& targetPos,
-                                           bool isRotateLock, engine::Object* hitObject, std::int32_t expIndex,
-                                           const Asset* obj) {
+                                           bool isRotateLock, engine::Object* hitObject,
+                                           std::int32_t expIndex, const Asset* obj) {
     engine::Object* spawned = nullptr;
     if (obj) {
         spawned = SafeInstantiate::Instance()->Instantiate(*obj, false);
-    } else if (auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject, passiveObjectIndex, 1);
+    } else if (auto objs =
+                   ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject, passiveObjectIndex, 1);
                objs && !objs->empty()) {
         spawned = objs->front();
     }

@@ -64,9 +64,10 @@ public:
     virtual void createExp(const glm::vec3& targetPos, bool isRotateLock, engine::Object* hitObject,
                            std::int32_t expIndex);
     // Launch towards a point (optionally with a target), or at a target. Empty here.
-    virtual void Launch(const glm::vec3& inTarget3, GMissileBaseLaunchType inType, engine::Object* startTransform,
-                        engine::Object* target);
-    virtual void Launch(engine::Object* inTarget, GMissileBaseLaunchType inType, engine::Object* startTransform);
+    virtual void Launch(const glm::vec3& inTarget3, GMissileBaseLaunchType inType,
+                        engine::Object* startTransform, engine::Object* target);
+    virtual void Launch(engine::Object* inTarget, GMissileBaseLaunchType inType,
+                        engine::Object* startTransform);
     // The current aim point; zero here.
     virtual glm::vec3 TargetPos() const { return glm::vec3(0.0f); }
 
@@ -76,7 +77,9 @@ public:
     const std::string& AttackKindValue() const { return attackKind_; }
     void AttackKindValue(std::string v) { attackKind_ = std::move(v); }
     // The projectile's own copy of the values; later changes to the caller's list do not reach it.
-    void ValueList(const std::vector<std::int32_t>& values) { valueList_.assign(values.begin(), values.end()); }
+    void ValueList(const std::vector<std::int32_t>& values) {
+        valueList_.assign(values.begin(), values.end());
+    }
     const std::vector<std::int32_t>& ValueList() const { return valueList_; }
     // Stores the attacker and takes its team and layer names.
     void AttackerObject(engine::Object* attacker);

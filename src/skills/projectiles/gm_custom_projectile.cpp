@@ -159,7 +159,8 @@ void GMCustomProjectile::CalculateTargetPosition(float targetRange) {
         if (p == glm::vec3(0.0f)) QLOG(Level2, "target vector zero:{}", gameObjectIndex_);
     }
     engine::Random& rnd = engine::DefaultRandom();
-    for (int i = 0; i < 3; ++i) m_targetPosition[i] = rnd.Range(centre[i] - targetRange, centre[i] + targetRange);
+    for (int i = 0; i < 3; ++i)
+        m_targetPosition[i] = rnd.Range(centre[i] - targetRange, centre[i] + targetRange);
 }
 
 void GMCustomProjectile::CalculateTargetRotate(float angle, float targetRange) {
@@ -169,7 +170,8 @@ void GMCustomProjectile::CalculateTargetRotate(float angle, float targetRange) {
     const glm::quat base = projectile_math::Euler({e.x, e.y - 90.0f, e.z});
     if (m_originDist < 3.0f) m_originDist = 3.0f;
     const float rad = glm::radians(angle);
-    const glm::vec3 offset = base * glm::vec3(std::cos(rad) * m_originDist, 0.0f, std::sin(rad) * m_originDist);
+    const glm::vec3 offset =
+        base * glm::vec3(std::cos(rad) * m_originDist, 0.0f, std::sin(rad) * m_originDist);
     const float oldY = m_targetPosition.y;
     m_targetPosition.x = casterPos.x + offset.x;
     m_targetPosition.z = casterPos.z + offset.z;
@@ -185,7 +187,8 @@ void GMCustomProjectile::MakeControlPoints() {
     const float steps = static_cast<float>((orderIndex_ + 1) / 2);
     for (int i = 0; i < 2; ++i) {
         const glm::vec3 along = glm::mix(m_originPosition, m_targetPosition, static_cast<float>(i) * 0.5f);
-        const float shift = static_cast<float>(valueList_[static_cast<std::size_t>(i)]) / 10.0f * side * steps;
+        const float shift =
+            static_cast<float>(valueList_[static_cast<std::size_t>(i)]) / 10.0f * side * steps;
         bezierPosList_.push_back(along + right * shift);
     }
 }
@@ -193,8 +196,8 @@ void GMCustomProjectile::MakeControlPoints() {
 glm::vec3 GMCustomProjectile::CurvePoint(float t) const {
     // Without control points the curve is the straight line to the end point.
     if (bezierPosList_.size() < 2) return glm::mix(m_originPosition, TargetPos(), t);
-    return SkillInfo::GetPointOnBezierCurve(m_originPosition, bezierPosList_[0], bezierPosList_[1], TargetPos(),
-                                            t);
+    return SkillInfo::GetPointOnBezierCurve(m_originPosition, bezierPosList_[0], bezierPosList_[1],
+                                            TargetPos(), t);
 }
 
 void GMCustomProjectile::SetStatus(GMFireBallStatus state) {
@@ -362,7 +365,8 @@ void GMCustomProjectile::StepSoul() {
         if (Now() - m_hitRemainTime > kSoulPassLinger) SetStatus(Status::SHOOTDOWN);
         return;
     }
-    if (glm::dot(m_originPosition - m_originTargetPosition, object().Position() - m_originTargetPosition) < 0.0f) {
+    if (glm::dot(m_originPosition - m_originTargetPosition, object().Position() - m_originTargetPosition) <
+        0.0f) {
         m_bHit = true;
         m_hitRemainTime = Now();
         engine::Object* target = m_target.Get();
@@ -465,12 +469,13 @@ void GMCustomProjectile::OnContactEnter(const engine::Contact& contact) {
     attackinfo_.hitPos = hitPoint;
     if (m_status == Status::BIRD_MOVE) {
         if (!castHitObjects_ || sendPassiveObjectArray.empty()) return;
-        const auto count = static_cast<std::int32_t>(std::count_if(
-            castHitObjects_->begin(), castHitObjects_->end(), [root](const auto& r) { return r.Get() == root; }));
+        const auto count =
+            static_cast<std::int32_t>(std::count_if(castHitObjects_->begin(), castHitObjects_->end(),
+                                                    [root](const auto& r) { return r.Get() == root; }));
         const std::int32_t limit = valueList_.empty() ? 0 : valueList_[0];
         if (count < limit) {
-            CreateSendPassiveObject(sendPassiveObjectArray.front().passiveObjectIndex, hitPoint, false, root, count,
-                                    nullptr);
+            CreateSendPassiveObject(sendPassiveObjectArray.front().passiveObjectIndex, hitPoint, false, root,
+                                    count, nullptr);
             castHitObjects_->emplace_back(root);
         }
         return;

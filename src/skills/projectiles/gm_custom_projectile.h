@@ -56,7 +56,8 @@ public:
 
     // At a target: it becomes the homing target unless switched off or standing at the origin;
     // the aim point is its position + m_offsetPos. Without a target the kept aim point is used.
-    void Launch(engine::Object* inTarget, GMissileBaseLaunchType inType, engine::Object* startTransform) override;
+    void Launch(engine::Object* inTarget, GMissileBaseLaunchType inType,
+                engine::Object* startTransform) override;
     // Towards a point (the start transform is not used).
     void Launch(const glm::vec3& inTarget3, GMissileBaseLaunchType inType, engine::Object* startTransform,
                 engine::Object* target) override;
@@ -76,7 +77,9 @@ public:
     // 3 units out; its height within `targetRange` of the old aim height.
     void CalculateTargetRotate(float angle, float targetRange);
 
-    static bool IsArrow(SkillInfo::eLaunchPoint launchPoint) { return SkillInfo::IsArrowLaunchPoint(launchPoint); }
+    static bool IsArrow(SkillInfo::eLaunchPoint launchPoint) {
+        return SkillInfo::IsArrowLaunchPoint(launchPoint);
+    }
     static float GetDistance(const glm::vec3& a, const glm::vec3& b);
 
     // --- accessors ---

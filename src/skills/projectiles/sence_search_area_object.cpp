@@ -34,8 +34,7 @@ void SenceSearchAreaObject::ScopeRadius(float radius) {
 void SenceSearchAreaObject::OnPhysicsStep() {
     if (chracterInfo) return;
     if (GMissileBase* missile = Missile())
-        if (CharacterInformation* info = missile->AttackerInfo())
-            chracterInfo = info;
+        if (CharacterInformation* info = missile->AttackerInfo()) chracterInfo = info;
 }
 
 void SenceSearchAreaObject::Handle(const engine::Contact& contact, bool entering) {
