@@ -230,7 +230,7 @@ TEST_F(ProjectileFlightTest, TheEasedFlightDeceleratesOntoItsAimPointInItsDurati
     Step();
     EXPECT_NEAR(p->object().Position().z, start.z, 1e-4f);
     EXPECT_NEAR(p->object().Position().y, 2.0f, 1e-4f);  // the aim height from the first frame
-    Steps(24);                                            // 25 frames: placed at 24 frames of 20 ms
+    Steps(24);                                           // 25 frames: placed at 24 frames of 20 ms
     const float u = 0.48f;
     EXPECT_NEAR(p->object().Position().z, start.z + 10.0f * (2 * u - u * u), 1e-3f);
     const int frames = FramesUntil(p, Fly::SHOOTDOWN);
@@ -258,9 +258,10 @@ TEST_F(ProjectileFlightTest, BezierShotsCurveAlternatelyAndABoomerangComesBack) 
     const float sides[] = {0.0f, 1.0f, -1.0f};
     for (int order = 0; order < 3; ++order) {
         SCOPED_TRACE(order);
-        EXPECT_NEAR(glm::distance(shots[order]->BezierPoints()[0], start + glm::vec3(sides[order], 0, 0)), 0, 1e-4f);
-        EXPECT_NEAR(glm::distance(shots[order]->BezierPoints()[1], mid + glm::vec3(2 * sides[order], 0, 0)), 0,
+        EXPECT_NEAR(glm::distance(shots[order]->BezierPoints()[0], start + glm::vec3(sides[order], 0, 0)), 0,
                     1e-4f);
+        EXPECT_NEAR(glm::distance(shots[order]->BezierPoints()[1], mid + glm::vec3(2 * sides[order], 0, 0)),
+                    0, 1e-4f);
     }
     Steps(25);
     EXPECT_NEAR(shots[0]->object().Position().x, 1.0f, 1e-4f);

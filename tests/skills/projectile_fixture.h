@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
 #include "battle/ai_ctrl.h"
@@ -18,6 +18,7 @@
 #include "core/asset.h"
 #include "core/object_pool_mgr.h"
 #include "engine/component.h"
+#include "engine/physics/physics_world.h"
 #include "skills/passive_object_attack_area.h"
 #include "skills/projectiles/gm_custom_projectile.h"
 #include "skills/projectiles/projectile_template.h"
@@ -49,7 +50,8 @@ protected:
 
     ProjectileFixture() {
         quor::ProjectileTemplate::Register(world().templates());
-        quor::ObjectPoolMgr::SetCopyMaker([this](const std::string&, const std::string& path) -> engine::Object* {
+        quor::ObjectPoolMgr::SetCopyMaker([this](const std::string&,
+                                                 const std::string& path) -> engine::Object* {
             auto asset = Tpl(path);
             return asset ? world().Instantiate(asset->templateInfo()->builder, asset->templateInfo()->params)
                          : nullptr;
@@ -71,6 +73,11 @@ protected:
     static void Place(engine::Object* o, const glm::vec3& at) {
         o->SetPosition(at);
         if (auto* agent = o->GetComponent<engine::nav::NavMeshAgent>()) agent->Warp(at);
+    }
+    // HP 0, then steps until the action state machine reads Died.
+    bool Kill(engine::Object* o) {
+        Status(o)->Hp_ = 0;
+        return StepUntil([&] { return Act(o)->CurState() == battletest::State::Died; }, 20);
     }
     static int Hits(engine::Object* o) { return o->GetComponent<HitCounter>()->hits; }
 
@@ -94,6 +101,11 @@ protected:
         o->SetPosition(caster->Position() + kChest);
         o->SetRotation(glm::quat(1, 0, 0, 0));
         p->AttackerObject(caster);
+        // The caster's attack layer, as the launching skill gives it.
+        const int attackLayer = world().GetSystem<engine::physics::PhysicsWorld>()->layers().FromName(
+            caster->GetComponent<quor::CharacterInformation>()->ourAttackLayer_);
+        p->Layer_ = attackLayer;
+        o->SetLayer(attackLayer);
         p->m_offsetPos = kChest;
         p->LaunchSpeed(0.5f);
         p->attackType_ = AttackType::TARGET;

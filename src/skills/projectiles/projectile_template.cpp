@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/battle_character_template.h"
 #include "engine/object.h"
 #include "engine/particle_system.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/template_registry.h"
 #include "engine/trail_renderer.h"
 #include "engine/world.h"
@@ -59,6 +61,7 @@ engine::ParticleSystem* Effect(engine::Object* o, const Json& effect) {
 }
 
 engine::Object* BuildProjectile(engine::World& world, const Json& params) {
+    ProjectileTemplate::EnsureLayers(world);
     engine::Object* root = world.CreateObject(Name(params, "CustomProjectile"));
     Trigger(root, Num(params, "radius", 0.3f));
     auto* projectile = root->AddComponent<GMCustomProjectile>();
@@ -84,6 +87,7 @@ engine::Object* BuildProjectile(engine::World& world, const Json& params) {
 }
 
 engine::Object* BuildHitArea(engine::World& world, const Json& params) {
+    ProjectileTemplate::EnsureLayers(world);
     engine::Object* root = world.CreateObject(Name(params, "PassiveObjectAttackArea"));
     root->SetRotation(projectile_math::RotationParam(params));
     Trigger(root, Num(params, "radius", 1.0f));
@@ -96,6 +100,15 @@ engine::Object* BuildHitArea(engine::World& world, const Json& params) {
 }
 
 }  // namespace
+
+void ProjectileTemplate::EnsureLayers(engine::World& world) {
+    BattleCharacterTemplate::EnsureLayers(world);
+    auto& layers = world.AddSystem<engine::physics::PhysicsWorld>().layers();
+    constexpr int kSensingLayer = 2;
+    for (const char* name : {"PlayerAttack", "EnemyAttack"})
+        if (const int layer = layers.FromName(name); layer >= 0)
+            layers.SetCollide(kSensingLayer, layer, false);
+}
 
 void ProjectileTemplate::Register(engine::TemplateRegistry& registry) {
     registry.Register(kProjectileBuilder, BuildProjectile);

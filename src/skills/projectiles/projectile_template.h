@@ -15,7 +15,8 @@
 
 namespace engine {
 class TemplateRegistry;
-}
+class World;
+}  // namespace engine
 
 namespace quor {
 
@@ -25,6 +26,9 @@ public:
     static constexpr const char* kHitAreaBuilder = "PassiveObjectAttackArea";
 
     static void Register(engine::TemplateRegistry& registry);
+    // The battle layers, and the sensing spheres' layer ("Ignore Raycast") kept apart from the
+    // attack layers: a sphere is never struck by a hit area, also one with a fixed target.
+    static void EnsureLayers(engine::World& world);
 };
 
 }  // namespace quor
