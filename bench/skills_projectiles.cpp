@@ -39,7 +39,8 @@ struct Volley {
             t->SetPosition({static_cast<float>(i * 5 - 50), 1, 50});
             targets.push_back(t);
         }
-        const LaunchType kinds[] = {LaunchType::NORMAL, LaunchType::BIRD, LaunchType::ACCEL, LaunchType::BEZIER};
+        const LaunchType kinds[] = {LaunchType::NORMAL, LaunchType::BIRD, LaunchType::ACCEL,
+                                    LaunchType::BEZIER};
         for (int i = 0; i < 200; ++i) {
             engine::Object* o = tw->Instantiate(quor::ProjectileTemplate::kProjectileBuilder,
                                                 nlohmann::json::parse(R"({"radius": 0.3, "body": true})"));
