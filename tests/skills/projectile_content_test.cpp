@@ -22,7 +22,9 @@ using quor::SkillTable;
 class ProjectileContentTest : public ProjectileFixture {
 protected:
     ProjectileContentTest() { skill = datatest::LoadSystemTable<SkillTable>("skill.asset"); }
-    static std::filesystem::path BundleRoot() { return testsupport::SourceDir() / "assets" / "bundles" / "skill"; }
+    static std::filesystem::path BundleRoot() {
+        return testsupport::SourceDir() / "assets" / "bundles" / "skill";
+    }
     std::unique_ptr<SkillTable> skill;
 };
 
@@ -84,7 +86,8 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
     }
     // Hit effects kept in the skill bundle (explosions) have their template.
     for (const auto& h : skill->HIT_EFFECTs)
-        if (h.path.rfind("skill/", 0) == 0) EXPECT_TRUE(templates.count(h.path + "/" + h.objectName + ".tpl"));
+        if (h.path.rfind("skill/", 0) == 0)
+            EXPECT_TRUE(templates.count(h.path + "/" + h.objectName + ".tpl"));
 }
 
 }  // namespace
