@@ -20,8 +20,9 @@ protected:
     CustomProjectileSkillTest() {
         socket = world().CreateObject("WeaponR", caster);
         socket->SetLocalPosition({0.3f, 1.2f, 0.0f});
-        CustomProjectileSkill::WeaponSocket(
-            [this](engine::Object* owner, int part) { return owner == caster && part == 1 ? socket : nullptr; });
+        CustomProjectileSkill::WeaponSocket([this](engine::Object* owner, int part) {
+            return owner == caster && part == 1 ? socket : nullptr;
+        });
         targets = std::make_shared<quor::SkillInfo::ObjectList>();
         skill = std::make_unique<CustomProjectileSkill>();
         skill->ParentObject(caster);
@@ -32,7 +33,8 @@ protected:
     }
     ~CustomProjectileSkillTest() override { CustomProjectileSkill::WeaponSocket(nullptr); }
 
-    void Launch(Mode mode, LaunchPoint point, int n, float angle = 0.0f, Term term = Term::NONE, float launchTerm = 0) {
+    void Launch(Mode mode, LaunchPoint point, int n, float angle = 0.0f, Term term = Term::NONE,
+                float launchTerm = 0) {
         skill->LaunchMode = mode;
         skill->LaunchPoint = point;
         skill->LaunchNum = n;

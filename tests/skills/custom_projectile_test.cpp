@@ -114,7 +114,9 @@ TEST_F(ProjectileFlightTest, ContactsStrikeOnlyInTimedFlightsEachCharacterOnceAn
         FramesUntil(p, Fly::SHOOTDOWN, 60);
         EXPECT_EQ(Hits(first), c.firstHits);
         EXPECT_EQ(Hits(second), c.secondHits);
-        if (c.stopsAtFirst) EXPECT_LT(p->object().Position().z, 5.0f);
+        if (c.stopsAtFirst) {
+            EXPECT_LT(p->object().Position().z, 5.0f);
+        }
         world().Destroy(&p->object());
         world().Destroy(first);
         world().Destroy(second);

@@ -7,6 +7,7 @@
 #include "core/log_sink.h"
 #include "core/object_pool.h"
 #include "projectile_fixture.h"
+#include "skills/projectiles/gm_batflock_hit_obj.h"
 #include "skills/projectiles/sence_search_area_object.h"
 
 namespace projectiletest {
@@ -133,7 +134,7 @@ TEST_F(MissileBaseTest, AnExplosionStrikesEachEnemyInItsAreaOnceWithoutItsOwnHit
 
 TEST_F(MissileBaseTest, OnHitObjectsKeepTheAttackKindAndThoseWithoutDurationEndTheirOwnLife) {
     auto* pool = quor::ObjectPoolMgr::Instance();
-    pool->PushObject(kBundle, quor::eUnitType::PassiveObject, 5, kBatFlock, 1, false);
+    pool->PushObject(kBundle, quor::eUnitType::PassiveObject, 5, kPlainOnHit, 1, false);
     pool->PushObject(kBundle, quor::eUnitType::PassiveObject, 6, kExplosion, 1, false);
     engine::Object* g = Enemy({4, 0, 4}, "Goblin");
     GMCustomProjectile* p = Fresh();
@@ -183,6 +184,7 @@ TEST_F(MissileBaseTest, BirdFlightsLeaveAtMostEtc1OnHitObjectsOnACharacterPerCas
         p->launchDuration_ = 0.6f;
         p->launchPennetration_ = 1;
         p->ValueList({2});
+        p->GetAttackInfo().multiHitNum = 1;  // each flock hits once, after 6 s
         p->CastHitObjectList(castHits);
         p->sendPassiveObjectArray = {bats};
         p->Launch(glm::vec3(1, 0.7f, 9), LaunchType::BIRD, nullptr, nullptr);
@@ -198,9 +200,8 @@ TEST_F(MissileBaseTest, BirdFlightsLeaveAtMostEtc1OnHitObjectsOnACharacterPerCas
     }
     std::sort(indices.begin(), indices.end());
     EXPECT_EQ(indices, (std::vector<int>{0, 1}));
-    // The contacts themselves deal nothing: the on-hit objects do, once each.
-    Steps(5);
-    EXPECT_EQ(Hits(g), 2);
+    // The contacts themselves deal nothing; the flocks only later.
+    EXPECT_EQ(Hits(g), 0);
 }
 
 TEST_F(MissileBaseTest, APooledProjectileForgetsItsStrikesButKeepsItsDistanceAndAim) {
@@ -231,6 +232,84 @@ TEST_F(MissileBaseTest, APooledProjectileForgetsItsStrikesButKeepsItsDistanceAnd
     EXPECT_FLOAT_EQ(again->AccuDistance(), flown + 0.5f);
     ASSERT_GE(FramesUntil(again, Fly::DEAD), 0);
     EXPECT_EQ(Hits(g), 2);  // struck again in the new flight
+}
+
+}  // namespace
+}  // namespace projectiletest
+
+namespace projectiletest {
+namespace {
+
+using quor::GMBatflockHitObj;
+
+class BatFlockTest : public ProjectileFixture {
+protected:
+    // A flock from the pool armed as a bird flight's contact arms it.
+    GMBatflockHitObj* Flock(engine::Object* target, int index, int multiHitNum, int bonusRate = 0) {
+        auto* pool = quor::ObjectPoolMgr::Instance();
+        if (pool->GetPushObjectNum(kBundle, quor::eUnitType::PassiveObject, 5) == 0)
+            pool->PushObject(kBundle, quor::eUnitType::PassiveObject, 5, kBatFlock, 2, false);
+        GMCustomProjectile* p = Fresh();
+        p->GetAttackInfo().multiHitNum = multiHitNum;
+        p->GetAttackInfo().bonusHitRate = bonusRate;
+        p->GetAttackInfo().hitPos = target->Position() + kChest;
+        p->object().SetPosition(target->Position() + kChest);
+        p->CreateSendPassiveObject(5, target->Position() + kChest, false, target, index, nullptr);
+        world().Destroy(&p->object());
+        GMBatflockHitObj* found = nullptr;
+        for (auto* f : world().FindComponents<GMBatflockHitObj>())
+            if (f->objectIndex_ == index && f->TargetObject() == target) found = f;
+        return found;
+    }
+    // Frames until the flock's hit count reaches `n` (at most `max`), -1 when never.
+    int FramesToHits(GMBatflockHitObj* f, int n, int max = 400) {
+        for (int i = 0; i <= max; ++i) {
+            if (f->HitCount() >= n) return i;
+            Step();
+        }
+        return -1;
+    }
+};
+
+TEST_F(BatFlockTest, AFlockHitsItsTargetEvenlyOverSixSecondsThenEnds) {
+    engine::Object* g = Enemy({3, 0, 3}, "Goblin");
+    GMBatflockHitObj* f = Flock(g, 0, 3);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Status(), GMBatflockHitObj::GMBatflockHitObjStatus::MOVE);
+    // Hits at 2, 4 and 6 s (100, 200, 300 frames of 20 ms), the end one frame after the last.
+    EXPECT_NEAR(FramesToHits(f, 1), 100, 1);
+    EXPECT_EQ(Hits(g), 1);
+    EXPECT_NEAR(FramesToHits(f, 2), 100, 1);
+    EXPECT_NEAR(FramesToHits(f, 3), 100, 1);
+    EXPECT_EQ(Hits(g), 3);
+    EXPECT_EQ(f->Status(), GMBatflockHitObj::GMBatflockHitObjStatus::SHOOTDOWN);
+    Step();
+    EXPECT_FALSE(f->object().ActiveSelf());
+    EXPECT_EQ(Hits(g), 3);
+}
+
+TEST_F(BatFlockTest, ABonusAddsAHitASecondFlockOnlyShowsAndADeadTargetEndsIt) {
+    engine::Object* g = Enemy({3, 0, 3}, "Goblin");
+    GMBatflockHitObj* first = Flock(g, 0, 3, 100);
+    GMBatflockHitObj* second = Flock(g, 1, 3);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->CurrentAttackInfo().multiHitNum, 4);
+    EXPECT_NEAR(FramesToHits(first, 1), 75, 1);  // 6 s / 4
+    Steps(230);
+    EXPECT_EQ(first->HitCount(), 4);
+    EXPECT_EQ(second->HitCount(), 3);
+    EXPECT_EQ(Hits(g), 4);  // the second flock never deals damage
+
+    engine::Object* h = Enemy({-3, 0, 3}, "Other");
+    GMBatflockHitObj* f = Flock(h, 0, 3);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NEAR(FramesToHits(f, 1), 100, 1);
+    Status(h)->died = true;
+    Step();
+    EXPECT_FALSE(f->object().ActiveSelf() && f->Status() == GMBatflockHitObj::GMBatflockHitObjStatus::MOVE);
+    Steps(150);
+    EXPECT_EQ(Hits(h), 1);
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
         ASSERT_TRUE(asset && asset->templateInfo());
         const std::string builder = asset->templateInfo()->builder;
         ASSERT_TRUE(builder == quor::ProjectileTemplate::kProjectileBuilder ||
-                    builder == quor::ProjectileTemplate::kHitAreaBuilder)
+                    builder == quor::ProjectileTemplate::kHitAreaBuilder ||
+                    builder == quor::ProjectileTemplate::kBatFlockBuilder)
             << builder;
         engine::Object* o = world().Instantiate(builder, asset->templateInfo()->params);
         ASSERT_NE(o, nullptr);
@@ -63,8 +64,10 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
         const std::string path = p.Path + "/" + p.ModelFile + ".tpl";
         ASSERT_TRUE(templates.count(path)) << path;
         const std::string builder = Tpl(path)->templateInfo()->builder;
-        EXPECT_EQ(builder, p.Type == "OBJECT" ? quor::ProjectileTemplate::kHitAreaBuilder
-                                              : quor::ProjectileTemplate::kProjectileBuilder);
+        if (p.Type == "OBJECT")
+            EXPECT_NE(builder, quor::ProjectileTemplate::kProjectileBuilder);
+        else
+            EXPECT_EQ(builder, quor::ProjectileTemplate::kProjectileBuilder);
         const auto* row = skill->FindQUOR_SKILL([&](const auto& s) { return s.SkillIndex == p.SkillIndex; });
         ASSERT_NE(row, nullptr);
         flights.insert(row->LaunchPoint == "BOOMERANG" ? "BOOMERANG" : p.Type);
@@ -85,9 +88,11 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
             << "a ranged skill without a passive object";
     }
     // Hit effects kept in the skill bundle (explosions) have their template.
-    for (const auto& h : skill->HIT_EFFECTs)
-        if (h.path.rfind("skill/", 0) == 0)
+    for (const auto& h : skill->HIT_EFFECTs) {
+        if (h.path.rfind("skill/", 0) == 0) {
             EXPECT_TRUE(templates.count(h.path + "/" + h.objectName + ".tpl"));
+        }
+    }
 }
 
 }  // namespace

@@ -47,11 +47,16 @@ protected:
     static constexpr const char* kFireBall = "skill/sorcerer/FireBall.tpl";
     static constexpr const char* kExplosion = "skill/sorcerer/FireExplosion.tpl";
     static constexpr const char* kBatFlock = "skill/common/BatFlockHit.tpl";
+    static constexpr const char* kPlainOnHit = "test/PlainOnHit";
 
     ProjectileFixture() {
         quor::ProjectileTemplate::Register(world().templates());
         quor::ObjectPoolMgr::SetCopyMaker([this](const std::string&,
                                                  const std::string& path) -> engine::Object* {
+            if (path == kPlainOnHit)  // a test's own on-hit object: a plain area without duration
+                return world().Instantiate(
+                    quor::ProjectileTemplate::kHitAreaBuilder,
+                    nlohmann::json::parse(R"({"radius": 0.6, "destroy_duration": 1.0})"));
             auto asset = Tpl(path);
             return asset ? world().Instantiate(asset->templateInfo()->builder, asset->templateInfo()->params)
                          : nullptr;

@@ -97,7 +97,8 @@ void CustomProjectileSkill::Plan(const glm::vec3& S) {
         M = glm::vec3(r * std::cos(laRad), 10.0f, r * std::sin(laRad));
     }
     ObjectList& targets = InTargetObjects();
-    targets.erase(std::remove_if(targets.begin(), targets.end(), [](const auto& r) { return !r; }), targets.end());
+    targets.erase(std::remove_if(targets.begin(), targets.end(), [](const auto& r) { return !r; }),
+                  targets.end());
     const bool arrow = IsArrowLaunchPoint(LaunchPoint);
     // The arrow points for an end base and a collider owner.
     auto arrowPoints = [&](shotInfo& s, const glm::vec3& B, const engine::Object* X) {
@@ -125,7 +126,8 @@ void CustomProjectileSkill::Plan(const glm::vec3& S) {
             }
             for (int j = 0; j < n; ++j) {
                 shotInfo s;
-                engine::Object* t = targets.empty() ? nullptr : targets[static_cast<std::size_t>(j) % targets.size()].Get();
+                engine::Object* t =
+                    targets.empty() ? nullptr : targets[static_cast<std::size_t>(j) % targets.size()].Get();
                 s.target = t;
                 const glm::vec3 B = t ? t->Position() : P + 20.0f * F;
                 s.delay = term * static_cast<float>(j);
@@ -175,7 +177,8 @@ void CustomProjectileSkill::Plan(const glm::vec3& S) {
                     arrowPoints(s, B, main ? main : owner);
                 } else if (LaunchPoint == Point::LAND) {
                     const glm::vec3 diff = P - B;
-                    const glm::vec3 D = glm::dot(diff, diff) > 0.0f ? glm::normalize(diff) * 1.2f : glm::vec3(0.0f);
+                    const glm::vec3 D =
+                        glm::dot(diff, diff) > 0.0f ? glm::normalize(diff) * 1.2f : glm::vec3(0.0f);
                     const float r1 = Rand(-0.5f, 0.5f);
                     const float r2 = Rand(-0.5f, 0.5f);
                     s.startPos = glm::vec3(P.x + D.x, 0.5f + r1, P.z + D.z + r2);
@@ -193,9 +196,9 @@ void CustomProjectileSkill::Plan(const glm::vec3& S) {
                 if (LaunchPoint == Point::METEOR) {
                     const float sector = 360.0f / static_cast<float>(n);
                     const float theta = glm::radians(sector * static_cast<float>(i) + Rand(0.0f, sector));
-                    const float rho =
-                        static_cast<float>(engine::DefaultRandom().Range(TryValue(1).value_or(0), TryValue(2).value_or(0))) /
-                        100.0f;
+                    const float rho = static_cast<float>(engine::DefaultRandom().Range(
+                                          TryValue(1).value_or(0), TryValue(2).value_or(0))) /
+                                      100.0f;
                     s.endPos = P + glm::vec3(rho * std::cos(theta), 1.0f, rho * std::sin(theta));
                     s.startPos = s.endPos + M;
                     s.delay = Rand(0.0f, term);
@@ -279,12 +282,14 @@ void CustomProjectileSkill::createProjectile(const shotInfo& shot) {
         obj->SetLocalPosition(glm::vec3(0.0f));
         obj->SetPosition(shot.startPos);
         const engine::TemplateInfo* tpl = spo.passiveObject1 ? spo.passiveObject1->templateInfo() : nullptr;
-        obj->SetRotation(tpl ? projectile_math::RotationParam(tpl->params) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        obj->SetRotation(tpl ? projectile_math::RotationParam(tpl->params)
+                             : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         if (!SFX1.empty())
             if (SoundGOManager* sound = SoundGOManager::InstanceIfExists())
                 sound->PlayAudioClip3D(SFX1, obj,
-                                       owner->CompareTag("Player") ? SoundGOManager::AUDIOTYPE::SFX_PLAYER_ATTACK
-                                                                   : SoundGOManager::AUDIOTYPE::SFX_OTHER_ATTACK,
+                                       owner->CompareTag("Player")
+                                           ? SoundGOManager::AUDIOTYPE::SFX_PLAYER_ATTACK
+                                           : SoundGOManager::AUDIOTYPE::SFX_OTHER_ATTACK,
                                        false);
         obj->SetLayer(attackLayer);
         if (auto* p = obj->GetComponent<GMCustomProjectile>()) {

@@ -11,6 +11,7 @@
 #include "engine/trail_renderer.h"
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
+#include "skills/projectiles/gm_batflock_hit_obj.h"
 #include "skills/projectiles/gm_custom_projectile.h"
 #include "skills/projectiles/projectile_math.h"
 #include "skills/projectiles/sence_search_area_object.h"
@@ -86,12 +87,13 @@ engine::Object* BuildProjectile(engine::World& world, const Json& params) {
     return root;
 }
 
-engine::Object* BuildHitArea(engine::World& world, const Json& params) {
+template <class Area>
+engine::Object* BuildArea(engine::World& world, const Json& params) {
     ProjectileTemplate::EnsureLayers(world);
     engine::Object* root = world.CreateObject(Name(params, "PassiveObjectAttackArea"));
     root->SetRotation(projectile_math::RotationParam(params));
     Trigger(root, Num(params, "radius", 1.0f));
-    auto* area = root->AddComponent<PassiveObjectAttackArea>();
+    auto* area = root->AddComponent<Area>();
     area->durationTime_ = Num(params, "duration_time", 0.0f);
     area->destroyDuration_ = Num(params, "destroy_duration", -1.0f);
     area->isDestoryAfterEnterTrigger = Flag(params, "destroy_after_enter", true);
@@ -112,7 +114,8 @@ void ProjectileTemplate::EnsureLayers(engine::World& world) {
 
 void ProjectileTemplate::Register(engine::TemplateRegistry& registry) {
     registry.Register(kProjectileBuilder, BuildProjectile);
-    registry.Register(kHitAreaBuilder, BuildHitArea);
+    registry.Register(kHitAreaBuilder, BuildArea<PassiveObjectAttackArea>);
+    registry.Register(kBatFlockBuilder, BuildArea<GMBatflockHitObj>);
 }
 
 }  // namespace quor

@@ -12,6 +12,8 @@
 //                              hit area, optionally a particle system giving its release time.
 //       {"name": "FireExplosion", "radius": 1.5, "duration_time": 0.5, "destroy_duration": -1,
 //        "destroy_after_enter": true, "effect": {"duration": 0.5}, "rotation": [0, 0, 0]}
+//   "GMBatflockHitObj"         the bat flock a bird flight leaves at a struck character: the hit
+//                              area's parameters, with GMBatflockHitObj as its area.
 
 namespace engine {
 class TemplateRegistry;
@@ -24,6 +26,7 @@ class ProjectileTemplate {
 public:
     static constexpr const char* kProjectileBuilder = "CustomProjectile";
     static constexpr const char* kHitAreaBuilder = "PassiveObjectAttackArea";
+    static constexpr const char* kBatFlockBuilder = "GMBatflockHitObj";
 
     static void Register(engine::TemplateRegistry& registry);
     // The battle layers, and the sensing spheres' layer ("Ignore Raycast") kept apart from the

@@ -1,4 +1,4 @@
 {
-  "builder": "PassiveObjectAttackArea",
-  "params": {"name": "BatFlockHit", "radius": 0.6, "duration_time": 0, "destroy_duration": 1.0}
+  "builder": "GMBatflockHitObj",
+  "params": {"name": "BatFlockHit", "radius": 0.6, "duration_time": 0, "destroy_duration": 8.0}
 }
