@@ -7,6 +7,7 @@
 
 #include "projectile_fixture.h"
 #include "skills/projectiles/custom_projectile_skill.h"
+#include "skills/projectiles/projectile_skill.h"
 
 namespace projectiletest {
 namespace {
@@ -175,6 +176,72 @@ TEST_F(CustomProjectileSkillTest, TheShotCountCapsTheProjectilesOfACast) {
     Launch(Mode::JUST_ONE_TARGET, LaunchPoint::USER, 3, 0.0f, Term::NORMAL, 10.0f);
     EXPECT_EQ(skill->LaunchIndex(), 0);
     EXPECT_EQ(skill->ShotList().size(), 3u);
+}
+
+}  // namespace
+}  // namespace projectiletest
+
+namespace projectiletest {
+namespace {
+
+using quor::ProjectileSkill;
+
+class ProjectileSkillTest : public ProjectileFixture {
+protected:
+    ProjectileSkillTest() {
+        socket = world().CreateObject("WeaponR", caster);
+        socket->SetLocalPosition({0.3f, 1.2f, 0.0f});
+        quor::CustomProjectileSkill::WeaponSocket([this](engine::Object* owner, int part) {
+            return owner == caster && part == 1 ? socket : nullptr;
+        });
+        skill = std::make_unique<ProjectileSkill>();
+        skill->ParentObject(caster);
+        skill->SkillIndex = 20;
+        skill->AttackType = AttackType::TARGET;
+        auto* pool = quor::ObjectPoolMgr::Instance();
+        for (int id : {1, 2}) {
+            pool->PushObject(kBundle, quor::eUnitType::PassiveObject, id, kFireBall, 1, false);
+            quor::SkillInfo::SkillPassiveObject spo;
+            spo.passiveObjectIndex = id;
+            skill->passiveObjectArray.push_back(spo);
+        }
+    }
+    ~ProjectileSkillTest() override { quor::CustomProjectileSkill::WeaponSocket(nullptr); }
+    engine::Object* socket = nullptr;
+    std::unique_ptr<ProjectileSkill> skill;
+};
+
+TEST_F(ProjectileSkillTest, EveryLaunchObjectLeavesTheSocketAtTheMainTargetOrStraightAhead) {
+    engine::Object* a = Enemy({1, 0, 8}, "A");
+    skill->InTargetObject = a;
+    skill->OnStartSkill(0);
+    auto flying = world().FindComponents<quor::GMCustomProjectile>();
+    std::vector<quor::GMCustomProjectile*> shots;
+    for (auto* p : flying)
+        if (p->Status() != Fly::READY) shots.push_back(p);
+    ASSERT_EQ(shots.size(), 2u);
+    for (auto* p : shots) {
+        EXPECT_EQ(p->Target(), a);
+        EXPECT_EQ(p->AttackerObject(), caster);
+        EXPECT_NEAR(glm::distance(p->object().Position(), socket->Position()), 0.0f, 1e-4f);
+    }
+    // Without a main target: 20 units ahead of the projectile's start.
+    for (auto* p : shots) world().Destroy(&p->object());
+    Step();
+    skill->InTargetObject = nullptr;
+    quor::ObjectPoolMgr::Instance()->PushObject(kBundle, quor::eUnitType::PassiveObject, 1, kFireBall, 1,
+                                                false);
+    quor::ObjectPoolMgr::Instance()->PushObject(kBundle, quor::eUnitType::PassiveObject, 2, kFireBall, 1,
+                                                false);
+    skill->OnStartSkill(0);
+    int ahead = 0;
+    for (auto* p : world().FindComponents<quor::GMCustomProjectile>()) {
+        if (p->Status() == Fly::READY) continue;
+        ++ahead;
+        EXPECT_EQ(p->Target(), nullptr);
+        EXPECT_NEAR(p->TargetPos().z, socket->Position().z + 20.0f, 1e-4f);
+    }
+    EXPECT_EQ(ahead, 2);
 }
 
 }  // namespace
