@@ -24,7 +24,8 @@ TEST_F(CharacterBundle, TheWarriorTemplateBuildsAWholeCharacter) {
     PackDataBundle("character");
     LoadBundles({"character"});
     quor::BattleCharacterTemplate::Register(world().templates());
-    auto asset = quor::ResourceMgr::Instance()->LoadFromAssetBundle("character", "character/class_character/Warrior.tpl");
+    auto asset = quor::ResourceMgr::Instance()->LoadFromAssetBundle("character",
+                                                                    "character/class_character/Warrior.tpl");
     ASSERT_NE(asset, nullptr);
     engine::Object* w = quor::SafeInstantiate::Instance()->Instantiate(*asset, false);
     ASSERT_NE(w, nullptr);
@@ -42,7 +43,8 @@ TEST_F(CharacterBundle, TheWarriorTemplateBuildsAWholeCharacter) {
     auto* sensing = w->GetComponentInChildren<quor::SenceSearchArea>();
     ASSERT_NE(sensing, nullptr);
     EXPECT_FLOAT_EQ(sensing->CheckTime(), 0.5f);
-    EXPECT_EQ(w->GetComponent<quor::CharacterActionState>()->CurState(), quor::CharacterActionState::State::Walking);
+    EXPECT_EQ(w->GetComponent<quor::CharacterActionState>()->CurState(),
+              quor::CharacterActionState::State::Walking);
 }
 
 }  // namespace
