@@ -88,7 +88,7 @@ TEST(Ref, HandlesGoStaleOnDestroyAndRenewal) {
     EXPECT_FALSE(rbase);
     EXPECT_EQ(ra.Get(), a);
 
-    o->RenewHandles();  // what a pool does on reuse
+    o->BeginNewLife();  // what a pool does on reuse: references taken from outside read as gone
     EXPECT_FALSE(ro);
     EXPECT_FALSE(ra);
     engine::Ref<engine::Object> fresh = o;
