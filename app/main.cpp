@@ -3,8 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "app/composition_root.h"
 #include "core/app_bootstrap.h"
 #include "core/build_info.h"
+#include "engine/engine_log.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quor client (headless)"};
@@ -18,7 +20,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--offline", opts.offline, "Run with the server connection off");
     cli.add_option("--config", configFile, "Configuration JSON file (default: the built-in System/Config)")
         ->check(CLI::ExistingFile);
-    cli.add_option("--data-dir", dataDir, "Directory of the persisted settings and caches");
+    cli.add_option("--data-dir", dataDir,
+                   "Directory of the persisted settings and caches (default: $XDG_DATA_HOME/quor, else "
+                   "~/.local/share/quor)");
     auto* secOpt = cli.add_option("--seconds", seconds, "Run this many seconds of game time, then quit")
                        ->check(CLI::Range(0.0, 1e7));
     auto* frameOpt = cli.add_option("--frames", frames, "Run this many frames, then quit")
@@ -43,15 +47,29 @@ int main(int argc, char** argv) {
     std::printf("%s\n", core::BuildLabel());
     std::fflush(stdout);
 
-    quor::AppBootstrap app(opts);
+    // What the engine reports (an exception caught at a component callback) is always shown on
+    // the standard error; the debug log gets it too when the app manager's log hook is on.
+    const int engineLog = engine::EngineLog::AddListener(
+        [](const std::string&, const std::string& stackTrace, engine::EngineLog::Type type) {
+            std::fprintf(stderr, "[engine:%s] %s\n", engine::EngineLog::TypeName(type), stackTrace.c_str());
+        });
+
+    auto app = quor::CompositionRoot::MakeClient(opts);
     // Every stored debug-log line goes to the standard output as it is pushed.
-    app.PrintLogTo(stdout);
+    app->PrintLogTo(stdout);
     std::string error;
-    if (!app.Start(&error)) {
+    int status = 0;
+    if (app->Start(&error)) {
+        app->Run();
+    } else {
         std::fprintf(stderr, "quor: %s\n", error.c_str());
-        return 2;
+        status = 2;
     }
-    app.Run();
-    app.Quit();
-    return 0;
+    // Whatever the log level, the run ends with one line that says how it went.
+    const std::string summary = app->SummaryLine();
+    app->Quit();
+    std::printf("%s\n", summary.c_str());
+    std::fflush(stdout);
+    engine::EngineLog::RemoveListener(engineLog);
+    return status;
 }

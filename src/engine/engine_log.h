@@ -13,7 +13,8 @@ class EngineLog {
 public:
     enum class Type { Error, Assert, Warning, Log, Exception };
     // `condition` is the message, `stackTrace` where it happened.
-    using Listener = std::function<void(const std::string& condition, const std::string& stackTrace, Type type)>;
+    using Listener =
+        std::function<void(const std::string& condition, const std::string& stackTrace, Type type)>;
 
     static int AddListener(Listener listener);
     static void RemoveListener(int id);

@@ -24,10 +24,10 @@ struct Entry {
 class EngineLogRecorder {
 public:
     EngineLogRecorder() {
-        id_ = engine::EngineLog::AddListener([this](const std::string& c, const std::string& t,
-                                                    engine::EngineLog::Type type) {
-            entries.push_back({c, t, type});
-        });
+        id_ = engine::EngineLog::AddListener(
+            [this](const std::string& c, const std::string& t, engine::EngineLog::Type type) {
+                entries.push_back({c, t, type});
+            });
     }
     ~EngineLogRecorder() { engine::EngineLog::RemoveListener(id_); }
     std::vector<Entry> entries;
@@ -113,8 +113,10 @@ TEST(CallbackException, AThrowingRoutineEndsAloneAndADelayedCallIsCaught) {
     owner->StartRoutine(owner->Steady());
     const engine::RoutineId id = owner->StartRoutine(owner->Throwing());
     int later = 0;
-    owner->Invoke("Explode", [] { throw std::runtime_error("delayed call broke"); }, 0.0f);
-    owner->Invoke("Later", [&] { ++later; }, 0.0f);
+    owner->Invoke(
+        "Explode", [] { throw std::runtime_error("delayed call broke"); }, 0.0f);
+    owner->Invoke(
+        "Later", [&] { ++later; }, 0.0f);
     tw.StepFrames(3);
 
     EXPECT_EQ(owner->thrown, 2);
@@ -136,13 +138,15 @@ TEST(CallbackException, AThrowingMessageHandlerLeavesTheOtherHandlers) {
     auto* o = tw->CreateObject("Target");
     auto* a = o->AddComponent<Counter>();
     auto* b = o->AddComponent<Counter>();
-    a->OnMessage("Damage", [](engine::Component&, const engine::MessageArg&) { throw std::runtime_error("no"); });
+    a->OnMessage("Damage",
+                 [](engine::Component&, const engine::MessageArg&) { throw std::runtime_error("no"); });
     int reached = 0;
     b->OnMessage("Damage", [&](engine::Component&, const engine::MessageArg&) { ++reached; });
     o->SendMessage("Damage");
     EXPECT_EQ(reached, 1);
     ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_NE(log.entries[0].trace.find("Counter.Damage on \"Target\""), std::string::npos) << log.entries[0].trace;
+    EXPECT_NE(log.entries[0].trace.find("Counter.Damage on \"Target\""), std::string::npos)
+        << log.entries[0].trace;
 }
 
 }  // namespace
