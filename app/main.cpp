@@ -23,8 +23,11 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir,
                    "Directory of the persisted settings and caches (default: $XDG_DATA_HOME/quor, else "
                    "~/.local/share/quor)");
-    auto* secOpt = cli.add_option("--seconds", seconds, "Run this many seconds of game time, then quit")
-                       ->check(CLI::Range(0.0, 1e7));
+    auto* secOpt =
+        cli.add_option(
+               "--seconds", seconds,
+               "Run this many seconds (of the simulated clock; of the wall clock with --realtime), then quit")
+            ->check(CLI::Range(0.0, 1e7));
     auto* frameOpt = cli.add_option("--frames", frames, "Run this many frames, then quit")
                          ->check(CLI::Range(0LL, 1000000000LL));
     secOpt->excludes(frameOpt);

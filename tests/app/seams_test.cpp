@@ -40,8 +40,9 @@ TEST(CompositionRoot, EverySeamSlotIsFilledOrWaitsForALaterSubsystem) {
         known.insert({s.seam, s.slot});
         const apptest::WaitingSlot* w = Waiting(s);
         if (s.filled) {
-            EXPECT_EQ(w, nullptr) << s.seam << "::" << s.slot
-                                  << " is filled now: take it off the waiting list (tests/app/seam_waiting_list.h)";
+            EXPECT_EQ(w, nullptr)
+                << s.seam << "::" << s.slot
+                << " is filled now: take it off the waiting list (tests/app/seam_waiting_list.h)";
         } else {
             EXPECT_NE(w, nullptr) << s.seam << "::" << s.slot
                                   << " is empty in the composition root and on no waiting list";
@@ -70,7 +71,8 @@ TEST(CompositionRoot, TheFilledSlotsActOnTheClientsState) {
     EXPECT_EQ(stage->second, "SFX_ENV_WIND");
     EXPECT_FALSE(h.stageMusic("tower02").has_value()) << "the tower scenes have no stage row";
 
-    // Offline item destruction (the offline test character) removes the delete popup's records and clears its list.
+    // Offline item destruction (the offline test character) removes the delete popup's records and clears its
+    // list.
     ASSERT_FALSE(info->CharData->Inven.empty());
     const auto doomed = info->CharData->Inven.front();
     bool cleared = false;
@@ -109,8 +111,11 @@ TEST(CompositionRoot, ARunEndsWithItsSummaryLine) {
     ASSERT_TRUE(client.Start());
     client.RunFrames(30);
     const std::string line = client.app().SummaryLine();
-    EXPECT_EQ(line.rfind("quor: run ended: 30 frames, game time 1.000 s, scene \"Title\" (TITLE), seed 7, player state ", 0),
-              0u)
+    EXPECT_EQ(
+        line.rfind(
+            "quor: run ended: 30 frames, game time 1.000 s, scene \"Title\" (TITLE), seed 7, player state ",
+            0),
+        0u)
         << line;
     const std::string digest = quor::AppBootstrap::PlayerStateDigest();
     EXPECT_EQ(digest.size(), 16u);

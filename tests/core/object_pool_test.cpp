@@ -11,11 +11,11 @@
 #include "core/app_mgr.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
-#include "data_bundles.h"
 #include "engine/object.h"
 #include "engine/template_registry.h"
 #include "engine/ui/button.h"
 #include "engine/world.h"
+#include "support/data_bundles.h"
 
 namespace quor {
 namespace {
