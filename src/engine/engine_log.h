@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/handle.h"
+
 namespace engine {
 
 // The engine's own log: what the engine reports about the code it runs (an exception caught at a
@@ -29,20 +31,11 @@ class Component;
 // type and the callback. The frame goes on.
 void ReportCallbackException(const Component& c, std::string_view callback);
 
-// Runs `f` as code of component `c` (see RunningAs); an exception it throws is caught here and
-// reported, and false returned.
-template <class F>
-bool CallGuarded(const Component& c, std::string_view callback, F&& f);
-
 // The readable name of a component's type.
 std::string ComponentTypeName(const Component& c);
 
-}  // namespace engine
-
-#include "engine/handle.h"
-
-namespace engine {
-
+// Runs `f` as code of component `c` (see RunningAs); an exception it throws is caught here and
+// reported, and false returned.
 template <class F>
 bool CallGuarded(const Component& c, std::string_view callback, F&& f) {
     RunningAs as(&c);
