@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/formula_ai.h"
 #include "core/app_mgr.h"
 #include "core/resource_mgr.h"
 #include "core/ui/popup_services.h"
@@ -39,6 +40,8 @@ void WireAppHooks() {
             if (row.SceneName == scene) return std::make_pair(row.BackMusicName, row.BackEnvName);
         return std::nullopt;
     };
+    // Before a game or lobby load: the damage formulas, loaded once for the run.
+    h.collectFormulas = [] { FormulaAI::CheckFormulaList(); };
     h.releaseMemory = [] {
         if (ResourceMgr* resources = ResourceMgr::InstanceIfExists()) resources->UnloadUnusedAssets();
     };

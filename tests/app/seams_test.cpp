@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/seam_slots.h"
+#include "battle/formula_ai.h"
 #include "core/app_mgr.h"
 #include "core/ui/popup_services.h"
 #include "data/char_data.h"
@@ -70,6 +71,11 @@ TEST(CompositionRoot, TheFilledSlotsActOnTheClientsState) {
     EXPECT_EQ(stage->first, "BGM_FIELD_CINDRAL");
     EXPECT_EQ(stage->second, "SFX_ENV_WIND");
     EXPECT_FALSE(h.stageMusic("tower02").has_value()) << "the tower scenes have no stage row";
+
+    // The damage formulas of the game table, collected once before a game load.
+    quor::FormulaAI::ClearSkillFormulaList();
+    h.collectFormulas();
+    EXPECT_FALSE(quor::FormulaAI::skillformulas().empty());
 
     // Offline item destruction (the offline test character) removes the delete popup's records and clears its
     // list.

@@ -1,5 +1,6 @@
 #include "support/process_state.h"
 
+#include "battle/formula_ai.h"
 #include "core/aes_crypto.h"
 #include "core/app_mgr.h"
 #include "core/asset_bundle_mgr.h"
@@ -58,7 +59,8 @@ void ResetProcessState() {
     quor::TextLog::SetEnable(false);
     quor::TextLog::SetFileName({});
 
-    // Game data and the connection.
+    // Game data, the formulas and the connection.
+    quor::FormulaAI::ClearSkillFormulaList();
     quor::GameInfo::SetTableAssetSource(nullptr);
     quor::SqliteTest::SetDatabaseFolder({});
     quor::NetManager::SetScreens(nullptr);
