@@ -15,9 +15,13 @@
 #include "data/game_table.h"
 #include "data/mobile_item_data.h"
 #include "data/zyr_online_data_table.h"
+#include "engine/native_plugin.h"
 #include "engine/real_clock.h"
+#include "engine/scene_manager.h"
+#include "engine/world.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
+#include "title/platform/samples/brixa_sample_scene.h"
 
 namespace quor {
 
@@ -111,6 +115,10 @@ void CompositionRoot::WireSeams() {
 std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
                                                           std::unique_ptr<engine::RealClockSource> clock) {
     auto client = std::make_unique<AppBootstrap>(std::move(options), std::move(clock));
+    // The platform SDK's native side of this headless device, behind the Android bridge.
+    client->world().AddSystem<engine::NativePlugin>();
+    // Scenes no game screen opens, reached only through the executable's --scene.
+    BrixaSampleScene::Register(client->world().scenes());
     client->SetWiring([](AppBootstrap&) { WireSeams(); });
     return client;
 }

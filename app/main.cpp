@@ -7,6 +7,9 @@
 #include "core/app_bootstrap.h"
 #include "core/build_info.h"
 #include "engine/engine_log.h"
+#include "engine/scene_manager.h"
+#include "engine/ui/immediate_gui.h"
+#include "engine/world.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quor client (headless)"};
@@ -16,6 +19,7 @@ int main(int argc, char** argv) {
     long long frames = -1;
     unsigned long long seed = 0;  // checked to fit 32 bits
     int logLevel = -1;
+    std::string scene;
 
     cli.add_flag("--offline", opts.offline, "Run with the server connection off");
     cli.add_option("--config", configFile, "Configuration JSON file (default: the built-in System/Config)")
@@ -38,6 +42,7 @@ int main(int argc, char** argv) {
     auto* levelOpt =
         cli.add_option("--log-level", logLevel, "Highest debug-log level stored and printed (0-3)")
             ->check(CLI::Range(0, 3));
+    cli.add_option("--scene", scene, "Developer option: open this scene after start (e.g. BrixaSample)");
     CLI11_PARSE(cli, argc, argv);
 
     if (!configFile.empty()) opts.configFile = configFile;
@@ -58,15 +63,31 @@ int main(int argc, char** argv) {
         });
 
     auto app = quor::CompositionRoot::MakeClient(opts);
+    if (!scene.empty() && !app->world().scenes().IsRegistered(scene)) {
+        std::fprintf(stderr, "quor: no scene named %s\n", scene.c_str());
+        engine::EngineLog::RemoveListener(engineLog);
+        return 2;
+    }
     // Every stored debug-log line goes to the standard output as it is pushed.
     app->PrintLogTo(stdout);
     std::string error;
     int status = 0;
-    if (app->Start(&error)) {
-        app->Run();
-    } else {
+    if (!app->Start(&error)) {
         std::fprintf(stderr, "quor: %s\n", error.c_str());
         status = 2;
+    } else if (scene.empty()) {
+        app->Run();
+    } else {
+        // The scene follows the title's load in the same frame. Its immediate-mode pages draw one
+        // pass a frame.
+        app->world().scenes().LoadSceneAsync(scene);
+        auto& gui = engine::ui::ImmediateGui::Of(app->world());
+        gui.BeginPass();
+        while (app->StepFrame()) {
+            gui.EndPass();
+            gui.BeginPass();
+        }
+        gui.EndPass();
     }
     // Whatever the log level, the run ends with one line that says how it went.
     const std::string summary = app->SummaryLine();
