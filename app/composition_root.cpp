@@ -7,6 +7,7 @@
 
 #include "battle/formula_ai.h"
 #include "core/app_mgr.h"
+#include "core/qlog.h"
 #include "core/resource_mgr.h"
 #include "core/ui/popup_services.h"
 #include "data/char_data.h"
@@ -21,7 +22,10 @@
 #include "engine/world.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
+#include "title/platform/brixa_json_result.h"
+#include "title/platform/brixa_sdk.h"
 #include "title/platform/samples/brixa_sample_scene.h"
+#include "title/platform/utils.h"
 
 namespace quor {
 
@@ -103,13 +107,67 @@ void WirePopupServices() {
     };
 }
 
+// The "memo" of an answer's "Response" (empty when missing).
+std::string Memo(const BrixaJSONResult& r) {
+    const auto* response = r.Response();
+    if (!response || !response->is_object()) return {};
+    auto it = response->find("memo");
+    return it != response->end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The platform SDK's push calls. A call that does not go out (no receiver, a bridge error) is
+// answered at once as a failure, so a caller waiting for the answer (the request-in-flight flag)
+// is not left waiting.
+void WirePlatform() {
+    auto& d = DispatchScreenHooks::Get();
+    d.setRequestedAPI = [](bool on) { Utils::RequestedAPI = on; };
+    d.updatePushNotification = [](const std::string& identity,
+                                  std::function<void(bool, const std::string&)> done) {
+        auto status = BrixaSDK::UpdatePushNotification(identity, [done](const BrixaJSONResult& r) {
+            if (done) done(r.isSuccess(), Memo(r));
+        });
+        if (!status) {
+            QLOG(Level2, "UpdatePushNotification not sent: {}", status.error());
+            if (done) done(false, {});
+        }
+    };
+    d.deletePushTag = [](const std::string& tag, std::function<void(bool, const std::string&)> done) {
+        auto status = BrixaSDK::DeleteTag(tag, [done](const BrixaJSONResult& r) {
+            if (done) done(r.isSuccess(), Memo(r));
+        });
+        if (!status) {
+            QLOG(Level2, "DeleteTag not sent: {}", status.error());
+            if (done) done(false, {});
+        }
+    };
+    GameInfo::SetPushSwitch([](bool push, bool gamePush, bool nightPush, bool customPush,
+                               std::function<void(const GameInfo::PushSwitchAnswer&)> done) {
+        auto status = BrixaSDK::SetPushNotification(push, gamePush, nightPush, customPush,
+                                                    [done](const BrixaJSONResult& r) {
+                                                        GameInfo::PushSwitchAnswer a;
+                                                        a.success = r.isSuccess();
+                                                        a.resultCode = r.getResultCode();
+                                                        a.returnCode = r.getReturnCode();
+                                                        a.memo = Memo(r);
+                                                        a.errorDescription = r.getErrorDescription();
+                                                        if (done) done(a);
+                                                    });
+        if (!status && done) {
+            GameInfo::PushSwitchAnswer a;
+            a.errorDescription = status.error();
+            done(a);
+        }
+    });
+}
+
 }  // namespace
 
 void CompositionRoot::WireSeams() {
     WireAppHooks();
     WirePopupServices();
-    // The dispatch's screen hooks all belong to screens of the title, lobby and battle HUD
-    // subsystems; they join here as those subsystems arrive.
+    WirePlatform();
+    // The dispatch's other screen hooks belong to screens of the lobby and battle HUD subsystems;
+    // they join here as those subsystems arrive.
 }
 
 std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,

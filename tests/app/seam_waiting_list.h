@@ -36,9 +36,6 @@ inline constexpr std::array kSeamWaitingList = {
 
     // --- the answer dispatch's screen hooks ---
     WaitingSlot{"DispatchScreenHooks", "accountListDeSelect", 6},
-    WaitingSlot{"DispatchScreenHooks", "updatePushNotification", 6},
-    WaitingSlot{"DispatchScreenHooks", "deletePushTag", 6},
-    WaitingSlot{"DispatchScreenHooks", "setRequestedAPI", 6},
     WaitingSlot{"DispatchScreenHooks", "initLobbyCharRT", 7},
     WaitingSlot{"DispatchScreenHooks", "redressLobbyCharacter", 7},
     WaitingSlot{"DispatchScreenHooks", "sortInventoryRefresh", 7},
@@ -61,11 +58,9 @@ inline constexpr std::array kSeamWaitingList = {
     WaitingSlot{"DispatchScreenHooks", "clearGambleHistory", 8},
     WaitingSlot{"DispatchScreenHooks", "addGambleHistory", 8},
     WaitingSlot{"DispatchScreenHooks", "clearRanking", 8},
-    WaitingSlot{"DispatchScreenHooks", "addRanking", 8}, WaitingSlot{"DispatchScreenHooks", "setRankTime", 8},
+    WaitingSlot{"DispatchScreenHooks", "addRanking", 8},
+    WaitingSlot{"DispatchScreenHooks", "setRankTime", 8},
     WaitingSlot{"DispatchScreenHooks", "updateRankingResult", 8},
-
-    // --- the player state ---
-    WaitingSlot{"GameInfo", "pushSwitch", 6},  // the platform SDK's push setting
 };
 
 }  // namespace apptest

@@ -19,6 +19,7 @@
 #include "net/dispatch_screen_hooks.h"
 #include "seam_waiting_list.h"
 #include "support/composed_client.h"
+#include "title/platform/utils.h"
 
 namespace {
 
@@ -103,6 +104,28 @@ TEST(CompositionRoot, TheFilledSlotsActOnTheClientsState) {
     EXPECT_EQ(info->DungeonMonData.nSuccessfulBlocking, 65);
     p.copyMonsterCorrection(99);  // no such row: nothing changes
     EXPECT_EQ(info->DungeonMonData.nMonLevel, 40);
+
+    // The platform's push calls: without the SDK's receiver in the scene the call does not go
+    // out and is answered at once as a failure, so the request-in-flight flag is cleared.
+    auto& d = quor::DispatchScreenHooks::Get();
+    d.setRequestedAPI(true);
+    EXPECT_TRUE(quor::Utils::RequestedAPI);
+    int answers = 0;
+    d.updatePushNotification("12345", [&](bool ok, const std::string&) {
+        ++answers;
+        EXPECT_FALSE(ok);
+        d.setRequestedAPI(false);
+    });
+    EXPECT_EQ(answers, 1);
+    EXPECT_FALSE(quor::Utils::RequestedAPI);
+    bool pushAnswered = false;
+    quor::GameInfo::GetPushSwitch()(false, false, true, false,
+                                    [&](const quor::GameInfo::PushSwitchAnswer& a) {
+                                        pushAnswered = true;
+                                        EXPECT_FALSE(a.success);
+                                        EXPECT_FALSE(a.errorDescription.empty());
+                                    });
+    EXPECT_TRUE(pushAnswered);
 
     // The requests need a connection manager; offline there is none and nothing happens.
     p.sendExit();

@@ -26,6 +26,7 @@
 #include "engine/web_request.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
+#include "title/platform/utils.h"
 
 namespace testsupport {
 
@@ -65,6 +66,9 @@ void ResetProcessState() {
     quor::SqliteTest::SetDatabaseFolder({});
     quor::NetManager::SetScreens(nullptr);
     quor::NetManager::SetConnectTimeoutSeconds(0.0f);  // back to its default
+
+    // The platform's request-in-flight flag.
+    quor::Utils::RequestedAPI = false;
 
     // Engine.
     engine::SetCurrentSettings(nullptr);
