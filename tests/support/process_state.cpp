@@ -10,6 +10,7 @@
 #include "core/log_sink.h"
 #include "core/object_pool_mgr.h"
 #include "core/resource_mgr.h"
+#include "core/safe_instantiate.h"
 #include "core/sound_go_manager.h"
 #include "core/text_log.h"
 #include "core/ui/f_texture_animation.h"
@@ -26,6 +27,9 @@
 #include "engine/web_request.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
+#include "title/platform/brixa_android_bridge.h"
+#include "title/platform/brixa_bridge.h"
+#include "title/platform/brixa_game_status.h"
 #include "title/platform/utils.h"
 
 namespace testsupport {
@@ -50,6 +54,8 @@ void ResetProcessState() {
     quor::FTextureAnimation::SetTextureLoader(nullptr);
     quor::LoadingPopup::SetAssetProbe(nullptr);
     quor::ObjectPoolMgr::SetCopyMaker(nullptr);
+    quor::SafeInstantiate::SetPoolPreparer(nullptr);
+    quor::SafeInstantiate::SetTexturePreloader(nullptr);
     quor::SoundGOManager::loaders() = {};
     quor::AudioSourceComponent::SetOutput(nullptr);
     quor::ResourceMgr::SetResourceRoot(engine::Resources::DefaultRoot());
@@ -67,7 +73,11 @@ void ResetProcessState() {
     quor::NetManager::SetScreens(nullptr);
     quor::NetManager::SetConnectTimeoutSeconds(0.0f);  // back to its default
 
-    // The platform's request-in-flight flag.
+    // The platform SDK: its bridge, the native side's process handle, the game status and the
+    // request-in-flight flag.
+    quor::BrixaBridge::SetInstance(nullptr);
+    quor::BrixaAndroidBridge::ResetProcessHandle();
+    quor::BrixaGameStatus::GetInstance() = {};
     quor::Utils::RequestedAPI = false;
 
     // Engine.
