@@ -14,7 +14,6 @@
 #include "data/class_type.h"
 #include "data/game_info.h"
 #include "data/game_table.h"
-#include "data/mobile_item_data.h"
 #include "data/zyr_online_data_table.h"
 #include "engine/native_plugin.h"
 #include "engine/real_clock.h"
@@ -30,12 +29,6 @@
 namespace quor {
 
 namespace {
-
-// The delete popup's list of records, through the inventory screens' hook (none without them).
-std::vector<DispatchScreenHooks::ItemPtr> DeleteList(FComponent* deletePopup) {
-    const auto& d = DispatchScreenHooks::Get();
-    return d.deleteList ? d.deleteList(deletePopup) : std::vector<DispatchScreenHooks::ItemPtr>{};
-}
 
 void WireAppHooks() {
     auto& h = AppMgr::hooks();
@@ -59,19 +52,6 @@ void WirePopupServices() {
     auto& p = PopupServices::Get();
     p.sendExit = [] {
         if (NetManager* net = NetManager::InstanceIfExists()) net->Send_E_C_REQ_EXIT();
-    };
-    p.sendItemDestroy = [](FComponent* deletePopup) {
-        NetManager* net = NetManager::InstanceIfExists();
-        if (!net) return;
-        const auto list = DeleteList(deletePopup);
-        net->Send_E_C_REQ_MOBILE_ITEM_DESTROY(&list);
-    };
-    p.removeDeleteList = [](FComponent* deletePopup) {
-        const GameInfo* info = GameInfo::InstanceIfExists();
-        if (info && info->CharData)
-            for (const auto& record : DeleteList(deletePopup))
-                if (record) info->CharData->RemoveInventory(record);
-        if (const auto& clear = DispatchScreenHooks::Get().clearDeleteList) clear(deletePopup);
     };
     p.sendTowerExit = [] {
         if (NetManager* net = NetManager::InstanceIfExists()) net->Send_E_C_REQ_INFINITE_TOWER_STAGE_EXIT();

@@ -7,9 +7,32 @@
 #include "core/app_bootstrap.h"
 #include "core/build_info.h"
 #include "engine/engine_log.h"
+#include "engine/number_parse.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/immediate_gui.h"
 #include "engine/world.h"
+#include "title/title_auto_start.h"
+
+namespace {
+
+// "HOST:PORT" with a port of 1 to 65535.
+std::optional<quor::AppOptions::Endpoint> ParseEndpoint(const std::string& text) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    auto port = engine::TryParseUInt(std::string_view(text).substr(colon + 1));
+    if (!port || *port == 0 || *port > 65535) return std::nullopt;
+    quor::AppOptions::Endpoint e;
+    e.host = text.substr(0, colon);
+    e.port = static_cast<uint16_t>(*port);
+    return e;
+}
+
+bool IsHttpUrl(const std::string& url) {
+    return (url.rfind("http://", 0) == 0 && url.size() > 7) ||
+           (url.rfind("https://", 0) == 0 && url.size() > 8);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quor client (headless)"};
@@ -43,7 +66,28 @@ int main(int argc, char** argv) {
         cli.add_option("--log-level", logLevel, "Highest debug-log level stored and printed (0-3)")
             ->check(CLI::Range(0, 3));
     cli.add_option("--scene", scene, "Developer option: open this scene after start (e.g. BrixaSample)");
+    std::string patchUrl, server;
+    bool autoStart = false;
+    auto* patchOpt =
+        cli.add_option("--patch-url", patchUrl,
+                       "Patch server base address (http or https); bundles are then fetched from it")
+            ->check([](const std::string& v) {
+                return IsHttpUrl(v) ? std::string() : std::string("not an http or https address");
+            });
+    auto* serverOpt =
+        cli.add_option("--server", server, "Main server as HOST:PORT (else the configuration's address)")
+            ->check([](const std::string& v) {
+                return ParseEndpoint(v) ? std::string() : std::string("not HOST:PORT");
+            });
+    cli.add_flag("--auto-start", autoStart,
+                 "Answer the title's questions with yes and press start (a run without a player)");
     CLI11_PARSE(cli, argc, argv);
+
+    if (*patchOpt) {
+        while (patchUrl.size() > 1 && patchUrl.back() == '/') patchUrl.pop_back();
+        opts.patchUrl = patchUrl;
+    }
+    if (*serverOpt) opts.server = ParseEndpoint(server);
 
     if (!configFile.empty()) opts.configFile = configFile;
     if (!dataDir.empty()) opts.dataDir = dataDir;
@@ -75,19 +119,22 @@ int main(int argc, char** argv) {
     if (!app->Start(&error)) {
         std::fprintf(stderr, "quor: %s\n", error.c_str());
         status = 2;
-    } else if (scene.empty()) {
-        app->Run();
     } else {
-        // The scene follows the title's load in the same frame. Its immediate-mode pages draw one
-        // pass a frame.
-        app->world().scenes().LoadSceneAsync(scene);
-        auto& gui = engine::ui::ImmediateGui::Of(app->world());
-        gui.BeginPass();
-        while (app->StepFrame()) {
-            gui.EndPass();
+        if (autoStart) quor::TitleAutoStart::Install(app->world());
+        if (scene.empty()) {
+            app->Run();
+        } else {
+            // The scene follows the title's load in the same frame. Its immediate-mode pages draw
+            // one pass a frame.
+            app->world().scenes().LoadSceneAsync(scene);
+            auto& gui = engine::ui::ImmediateGui::Of(app->world());
             gui.BeginPass();
+            while (app->StepFrame()) {
+                gui.EndPass();
+                gui.BeginPass();
+            }
+            gui.EndPass();
         }
-        gui.EndPass();
     }
     // Whatever the log level, the run ends with one line that says how it went.
     const std::string summary = app->SummaryLine();

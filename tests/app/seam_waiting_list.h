@@ -31,23 +31,11 @@ inline constexpr std::array kSeamWaitingList = {
     WaitingSlot{"PopupServices", "recieveGambleData", 8},     // UIRoulettePanel.RecieveGambleData
     WaitingSlot{"PopupServices", "sendTowerSync", 4},         // the battle area's used consumables
     WaitingSlot{"PopupServices", "stageLevelSelectBack", 8},  // UIStageLevelSelectPopup.OnClick_Back
-    WaitingSlot{"PopupServices", "enchantItemAll", 7},        // UIInventoryPopup.EnchantItemAll
     WaitingSlot{"PopupServices", "endBattle", 4},             // BattleAreaManager.EndBattle
 
     // --- the answer dispatch's screen hooks ---
     WaitingSlot{"DispatchScreenHooks", "accountListDeSelect", 6},
     WaitingSlot{"DispatchScreenHooks", "initLobbyCharRT", 7},
-    WaitingSlot{"DispatchScreenHooks", "redressLobbyCharacter", 7},
-    WaitingSlot{"DispatchScreenHooks", "sortInventoryRefresh", 7},
-    WaitingSlot{"DispatchScreenHooks", "onEquipment", 7},
-    WaitingSlot{"DispatchScreenHooks", "clearEnchantBackup", 7},
-    WaitingSlot{"DispatchScreenHooks", "deleteList", 7},
-    WaitingSlot{"DispatchScreenHooks", "clearDeleteList", 7},
-    WaitingSlot{"DispatchScreenHooks", "setStrItemLevel", 7},
-    WaitingSlot{"DispatchScreenHooks", "setStrFailedDesc", 7},
-    WaitingSlot{"DispatchScreenHooks", "showMixSuccessResult", 7},
-    WaitingSlot{"DispatchScreenHooks", "mixerCloseButtonEnable", 7},
-    WaitingSlot{"DispatchScreenHooks", "setMixFailedTexts", 7},
     WaitingSlot{"DispatchScreenHooks", "updateConsumeItem", 8},
     WaitingSlot{"DispatchScreenHooks", "addReward", 8},
     WaitingSlot{"DispatchScreenHooks", "updateRewardResult", 8},

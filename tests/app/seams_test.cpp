@@ -48,7 +48,9 @@ TEST(CompositionRoot, EverySeamSlotIsFilledOrWaitsForALaterSubsystem) {
         } else {
             EXPECT_NE(w, nullptr) << s.seam << "::" << s.slot
                                   << " is empty in the composition root and on no waiting list";
-            if (w) EXPECT_TRUE(w->subsystem >= 4 && w->subsystem <= 9) << s.seam << "::" << s.slot;
+            if (w) {
+                EXPECT_TRUE(w->subsystem >= 4 && w->subsystem <= 9) << s.seam << "::" << s.slot;
+            }
         }
     }
     for (const auto& w : apptest::kSeamWaitingList)
@@ -77,19 +79,6 @@ TEST(CompositionRoot, TheFilledSlotsActOnTheClientsState) {
     quor::FormulaAI::ClearSkillFormulaList();
     h.collectFormulas();
     EXPECT_FALSE(quor::FormulaAI::skillformulas().empty());
-
-    // Offline item destruction (the offline test character) removes the delete popup's records and clears its
-    // list.
-    ASSERT_FALSE(info->CharData->Inven.empty());
-    const auto doomed = info->CharData->Inven.front();
-    bool cleared = false;
-    quor::DispatchScreenHooks::Get().deleteList = [&](quor::FComponent*) {
-        return std::vector<quor::DispatchScreenHooks::ItemPtr>{doomed};
-    };
-    quor::DispatchScreenHooks::Get().clearDeleteList = [&](quor::FComponent*) { cleared = true; };
-    p.removeDeleteList(nullptr);
-    EXPECT_TRUE(cleared);
-    for (const auto& item : info->CharData->Inven) EXPECT_NE(item, doomed);
 
     // The free-mode character, the raid flag and the tower's monster correction.
     p.freeModeAccountCharData();
