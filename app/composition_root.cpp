@@ -30,42 +30,49 @@ namespace quor {
 
 namespace {
 
+// A subsystem that registers its own implementation of a slot keeps it: the composition root
+// fills only the empty slots.
+template <class Slot, class F>
+void Fill(Slot& slot, F&& fn) {
+    if (!slot) slot = std::forward<F>(fn);
+}
+
 void WireAppHooks() {
     auto& h = AppMgr::hooks();
     // The music of a stage scene: the first stage row that names the scene.
-    h.stageMusic = [](const std::string& scene) -> std::optional<std::pair<std::string, std::string>> {
+    Fill(h.stageMusic, [](const std::string& scene) -> std::optional<std::pair<std::string, std::string>> {
         const GameInfo* info = GameInfo::InstanceIfExists();
         const GameTable* table = info ? info->GameTable() : nullptr;
         if (!table) return std::nullopt;
         for (const auto& row : table->Stages)
             if (row.SceneName == scene) return std::make_pair(row.BackMusicName, row.BackEnvName);
         return std::nullopt;
-    };
+    });
     // Before a game or lobby load: the damage formulas, loaded once for the run.
-    h.collectFormulas = [] { FormulaAI::CheckFormulaList(); };
-    h.releaseMemory = [] {
+    Fill(h.collectFormulas, [] { FormulaAI::CheckFormulaList(); });
+    Fill(h.releaseMemory, [] {
         if (ResourceMgr* resources = ResourceMgr::InstanceIfExists()) resources->UnloadUnusedAssets();
-    };
+    });
 }
 
 void WirePopupServices() {
     auto& p = PopupServices::Get();
-    p.sendExit = [] {
+    Fill(p.sendExit, [] {
         if (NetManager* net = NetManager::InstanceIfExists()) net->Send_E_C_REQ_EXIT();
-    };
-    p.sendTowerExit = [] {
+    });
+    Fill(p.sendTowerExit, [] {
         if (NetManager* net = NetManager::InstanceIfExists()) net->Send_E_C_REQ_INFINITE_TOWER_STAGE_EXIT();
-    };
-    p.sendDungeonExit = [] {
+    });
+    Fill(p.sendDungeonExit, [] {
         if (NetManager* net = NetManager::InstanceIfExists()) net->Send_E_C_REQ_DUNGEON_EXIT();
-    };
-    p.freeModeAccountCharData = [] {
+    });
+    Fill(p.freeModeAccountCharData, [] {
         if (GameInfo* info = GameInfo::Instance()) info->FreeModeAccountCharData(eCLASS_TYPE::CLASS_Warrior);
-    };
-    p.clearRaidStage = [] {
+    });
+    Fill(p.clearRaidStage, [] {
         if (GameInfo* info = GameInfo::Instance()) info->RaidStage = false;
-    };
-    p.copyMonsterCorrection = [](int32_t key) {
+    });
+    Fill(p.copyMonsterCorrection, [](int32_t key) {
         GameInfo* info = GameInfo::Instance();
         const ZyrOnlineDataTable* table = info ? info->ZyrOnlineData() : nullptr;
         const auto* row = table ? table->FindMonsterStat(key) : nullptr;
@@ -78,13 +85,13 @@ void WirePopupServices() {
         d.nDefense = row->defence;
         d.nAttackRating = row->attackrating;
         d.nSuccessfulBlocking = row->successfulbloking;
-    };
-    p.forceStopGameServer = [] {
+    });
+    Fill(p.forceStopGameServer, [] {
         if (NetManager* net = NetManager::InstanceIfExists()) net->ForceStopGameServer();
-    };
-    p.forceStopMainServer = [] {
+    });
+    Fill(p.forceStopMainServer, [] {
         if (NetManager* net = NetManager::InstanceIfExists()) net->ForceStopMainServer();
-    };
+    });
 }
 
 // The "memo" of an answer's "Response" (empty when missing).
@@ -100,18 +107,18 @@ std::string Memo(const BrixaJSONResult& r) {
 // is not left waiting.
 void WirePlatform() {
     auto& d = DispatchScreenHooks::Get();
-    d.setRequestedAPI = [](bool on) { Utils::RequestedAPI = on; };
-    d.updatePushNotification = [](const std::string& identity,
-                                  std::function<void(bool, const std::string&)> done) {
-        auto status = BrixaSDK::UpdatePushNotification(identity, [done](const BrixaJSONResult& r) {
-            if (done) done(r.isSuccess(), Memo(r));
-        });
-        if (!status) {
-            QLOG(Level2, "UpdatePushNotification not sent: {}", status.error());
-            if (done) done(false, {});
-        }
-    };
-    d.deletePushTag = [](const std::string& tag, std::function<void(bool, const std::string&)> done) {
+    Fill(d.setRequestedAPI, [](bool on) { Utils::RequestedAPI = on; });
+    Fill(d.updatePushNotification,
+         [](const std::string& identity, std::function<void(bool, const std::string&)> done) {
+             auto status = BrixaSDK::UpdatePushNotification(identity, [done](const BrixaJSONResult& r) {
+                 if (done) done(r.isSuccess(), Memo(r));
+             });
+             if (!status) {
+                 QLOG(Level2, "UpdatePushNotification not sent: {}", status.error());
+                 if (done) done(false, {});
+             }
+         });
+    Fill(d.deletePushTag, [](const std::string& tag, std::function<void(bool, const std::string&)> done) {
         auto status = BrixaSDK::DeleteTag(tag, [done](const BrixaJSONResult& r) {
             if (done) done(r.isSuccess(), Memo(r));
         });
@@ -119,25 +126,26 @@ void WirePlatform() {
             QLOG(Level2, "DeleteTag not sent: {}", status.error());
             if (done) done(false, {});
         }
-    };
-    GameInfo::SetPushSwitch([](bool push, bool gamePush, bool nightPush, bool customPush,
-                               std::function<void(const GameInfo::PushSwitchAnswer&)> done) {
-        auto status = BrixaSDK::SetPushNotification(push, gamePush, nightPush, customPush,
-                                                    [done](const BrixaJSONResult& r) {
-                                                        GameInfo::PushSwitchAnswer a;
-                                                        a.success = r.isSuccess();
-                                                        a.resultCode = r.getResultCode();
-                                                        a.returnCode = r.getReturnCode();
-                                                        a.memo = Memo(r);
-                                                        a.errorDescription = r.getErrorDescription();
-                                                        if (done) done(a);
-                                                    });
-        if (!status && done) {
-            GameInfo::PushSwitchAnswer a;
-            a.errorDescription = status.error();
-            done(a);
-        }
     });
+    if (!GameInfo::GetPushSwitch())
+        GameInfo::SetPushSwitch([](bool push, bool gamePush, bool nightPush, bool customPush,
+                                   std::function<void(const GameInfo::PushSwitchAnswer&)> done) {
+            auto status = BrixaSDK::SetPushNotification(push, gamePush, nightPush, customPush,
+                                                        [done](const BrixaJSONResult& r) {
+                                                            GameInfo::PushSwitchAnswer a;
+                                                            a.success = r.isSuccess();
+                                                            a.resultCode = r.getResultCode();
+                                                            a.returnCode = r.getReturnCode();
+                                                            a.memo = Memo(r);
+                                                            a.errorDescription = r.getErrorDescription();
+                                                            if (done) done(a);
+                                                        });
+            if (!status && done) {
+                GameInfo::PushSwitchAnswer a;
+                a.errorDescription = status.error();
+                done(a);
+            }
+        });
 }
 
 }  // namespace

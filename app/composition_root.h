@@ -19,8 +19,9 @@ public:
     static std::unique_ptr<AppBootstrap> MakeClient(AppOptions options,
                                                     std::unique_ptr<engine::RealClockSource> clock = nullptr);
 
-    // Fills the seams (the app manager's hooks, the popups' services, the dispatch's screen
-    // hooks) with the implementations that exist. Idempotent.
+    // Fills the empty slots of the seams (the app manager's hooks, the popups' services, the
+    // dispatch's screen hooks, the push switch) with the implementations that exist; a slot a
+    // subsystem registered itself keeps its own. Idempotent.
     static void WireSeams();
 };
 
