@@ -70,12 +70,14 @@ struct Crowd {
 
 void BM_PhysicsStep200Colliders50Triggers(benchmark::State& state) {
     Crowd crowd;
+    double contacts = 0.0;
     for (auto _ : state) {
         crowd.Move();
         crowd.physics.OnPhysicsStep();
         crowd.physics.OnContacts();
+        contacts += static_cast<double>(crowd.physics.Contacts().size());
     }
-    state.counters["contacts"] = static_cast<double>(crowd.physics.Contacts().size());
+    state.counters["contacts"] = benchmark::Counter(contacts, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PhysicsStep200Colliders50Triggers)->Unit(benchmark::kMicrosecond);
 
@@ -177,17 +179,19 @@ void BM_BattleStep30Monsters(benchmark::State& state) {
     };
     send();
     int steps = 0;
+    double contacts = 0.0;
     for (auto _ : state) {
         nav->OnPhysicsStep();
         physics.OnPhysicsStep();
         physics.OnContacts();
+        contacts += static_cast<double>(physics.Contacts().size());
         if (++steps % 1500 == 0) {
             state.PauseTiming();
             send();
             state.ResumeTiming();
         }
     }
-    state.counters["contacts"] = static_cast<double>(physics.Contacts().size());
+    state.counters["contacts"] = benchmark::Counter(contacts, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BattleStep30Monsters)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
 

@@ -147,19 +147,69 @@ bool ByDistanceThenId(const RaycastHit& a, const RaycastHit& b) {
 
 }  // namespace
 
+// A touching pair found by the narrow phase in this contact stage.
+struct Touch {
+    Collider* a;
+    Collider* b;
+    btVector3 point;
+};
+
+// The narrow phase's answer for one pair without the persistent manifold's point cache: whether
+// the shapes touch (a point at or below zero distance) and the first such point, midway between
+// the two surfaces.
+struct TouchResult : btManifoldResult {
+    TouchResult(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1)
+        : btManifoldResult(w0, w1) {}
+    bool touching = false;
+    btVector3 point{0, 0, 0};
+    void addContactPoint(const btVector3& normal_on_b, const btVector3& point_on_b, btScalar depth) override {
+        if (touching || depth > 0) return;
+        touching = true;
+        point = point_on_b + normal_on_b * (depth * btScalar(0.5));
+    }
+};
+
+// Runs Bullet's narrow phase on each broad-phase pair and keeps the touching ones.
+struct TouchDispatcher : btCollisionDispatcher {
+    explicit TouchDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&Near);
+    }
+    std::vector<Touch>* out = nullptr;
+
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        auto& self = static_cast<TouchDispatcher&>(d);
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        Collider* a = ColliderOf(o0);
+        Collider* b = ColliderOf(o1);
+        if (!a || !b || !self.out) return;
+        btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+        if (!pair.m_algorithm)
+            pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        if (!pair.m_algorithm) return;
+        TouchResult r(&w0, &w1);
+        pair.m_algorithm->processCollision(&w0, &w1, info, &r);
+        if (r.touching) self.out->push_back(Touch{a, b, r.point});
+    }
+};
+
 struct BulletWorld {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    TouchDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     TriggerPairFilter pair_filter;
+    std::vector<Touch> touches;
 };
 
 PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), bt_(std::make_unique<BulletWorld>()) {
     bt_->pair_filter.layers = &layers_;
     bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->pair_filter);
-    bt_->world.setForceUpdateAllAabbs(true);
+    // Bounds are brought up to date by Place, for the colliders that moved.
+    bt_->world.setForceUpdateAllAabbs(false);
     bt_->broadphase.m_deferedcollide = true;
+    bt_->dispatcher.out = &bt_->touches;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -218,14 +268,17 @@ void PhysicsWorld::Unregister(RigidBody* b) {
 
 // ---------------------------------------------------------------- placing
 
-void PhysicsWorld::Place(Collider* c, bool update_bounds) {
+void PhysicsWorld::Place(Collider* c) {
     ColliderBody& body = *c->body_;
     const Object& o = c->object();
     const glm::mat4 m = o.LocalToWorldMatrix();
-    const glm::vec3 scale = o.LossyScale();
-    const glm::vec3 dims = c->WorldDims(scale);
+    const glm::quat rot = o.Rotation();
+    const glm::vec3 pos(m * glm::vec4(c->center(), 1.0f));
+    const glm::vec3 dims = c->WorldDims(o.LossyScale());
     const bool refilter = body.layer != o.layer() || body.trigger != c->is_trigger();
     const bool reshape = dims != body.dims || !body.shape;
+    // Unmoved and unchanged: Bullet's object and bounds stand as they are.
+    if (!reshape && !refilter && body.in_world && pos == body.position && rot == body.rotation) return;
     if (reshape || refilter) {
         if (body.in_world) bt_->world.removeCollisionObject(&body.object);
         body.in_world = false;
@@ -239,14 +292,16 @@ void PhysicsWorld::Place(Collider* c, bool update_bounds) {
         body.object.setUserIndex(body.layer);
         body.object.setUserIndex2(body.trigger ? 1 : 0);
     }
+    body.position = pos;
+    body.rotation = rot;
     btTransform t;
-    t.setOrigin(Bt(glm::vec3(m * glm::vec4(c->center(), 1.0f))));
-    t.setRotation(Bt(o.Rotation()));
+    t.setOrigin(Bt(pos));
+    t.setRotation(Bt(rot));
     body.object.setWorldTransform(t);
     if (!body.in_world) {
         bt_->world.addCollisionObject(&body.object);
         body.in_world = true;
-    } else if (update_bounds) {
+    } else {
         bt_->world.updateSingleAabb(&body.object);
     }
 }
@@ -436,48 +491,39 @@ void PhysicsWorld::OnPhysicsStep() {
 }
 
 void PhysicsWorld::FindContacts(std::vector<ContactPair>& out) {
-    btCollisionDispatcher& d = bt_->dispatcher;
-    // Fresh points only: what touches now, not what touched before.
-    for (int i = 0; i < d.getNumManifolds(); ++i) d.getManifoldByIndexInternal(i)->clearManifold();
-    bt_->world.performDiscreteCollisionDetection();
-    for (int i = 0; i < d.getNumManifolds(); ++i) {
-        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-        const btManifoldPoint* touching = nullptr;
-        for (int j = 0; j < m->getNumContacts(); ++j)
-            if (m->getContactPoint(j).getDistance() <= 0.0f) {
-                touching = &m->getContactPoint(j);
-                break;
-            }
-        if (!touching) continue;
-        Collider* a = ColliderOf(m->getBody0());
-        Collider* b = ColliderOf(m->getBody1());
-        if (!a || !b || !a->IsRegistered() || !b->IsRegistered()) continue;
-        if (!a->is_trigger() || (b->is_trigger() && b->id() < a->id())) std::swap(a, b);
-        ContactPair& p = found_.emplace_back();
-        p.id_a = a->id();
-        p.id_b = b->id();
-        p.epoch_a = a->epoch_;
-        p.epoch_b = b->epoch_;
-        p.a = a;
-        p.b = b;
-        p.point = Glm((touching->getPositionWorldOnA() + touching->getPositionWorldOnB()) * 0.5f);
+    std::vector<Touch>& touches = bt_->touches;
+    touches.clear();
+    // Bullet's collision pass without its bounds pass (Place keeps the bounds) and without the
+    // persistent contact points: the narrow phase reports straight into `touches`.
+    btOverlappingPairCache* cache = bt_->broadphase.getOverlappingPairCache();
+    bt_->broadphase.calculateOverlappingPairs(&bt_->dispatcher);
+    bt_->dispatcher.dispatchAllCollisionPairs(cache, bt_->world.getDispatchInfo(), &bt_->dispatcher);
+    keys_.clear();
+    for (std::size_t k = 0; k < touches.size(); ++k) {
+        Touch& t = touches[k];
+        if (!t.a->IsRegistered() || !t.b->IsRegistered()) continue;
+        if (!t.a->is_trigger() || (t.b->is_trigger() && t.b->id() < t.a->id())) std::swap(t.a, t.b);
+        keys_.push_back(PairKey{t.a->id(), t.b->id(), k});
     }
-    // Sort small keys, then move each pair once.
-    order_.resize(found_.size());
-    for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = k;
-    std::sort(order_.begin(), order_.end(), [&](std::size_t x, std::size_t y) {
-        const ContactPair& px = found_[x];
-        const ContactPair& py = found_[y];
-        return px.id_a != py.id_a ? px.id_a < py.id_a : px.id_b < py.id_b;
+    std::sort(keys_.begin(), keys_.end(), [](const PairKey& x, const PairKey& y) {
+        return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
     });
-    out.reserve(found_.size());
-    for (std::size_t k : order_) out.push_back(found_[k]);
-    found_.clear();
+    out.reserve(keys_.size());
+    for (const PairKey& key : keys_) {
+        const Touch& t = touches[key.index];
+        ContactPair& p = out.emplace_back();
+        p.id_a = key.id_a;
+        p.id_b = key.id_b;
+        p.epoch_a = t.a->epoch_;
+        p.epoch_b = t.b->epoch_;
+        p.a = t.a;
+        p.b = t.b;
+        p.point = Glm(t.point);
+    }
 }
 
 void PhysicsWorld::OnContacts() {
-    // Bullet's collision pass brings the bounds up to date.
-    for (std::size_t k = 0; k < colliders_.size(); ++k) Place(colliders_[k], false);
+    for (std::size_t k = 0; k < colliders_.size(); ++k) Place(colliders_[k]);
     std::vector<ContactPair>& now = now_;
     now.clear();
     FindContacts(now);

@@ -112,7 +112,12 @@ private:
         std::size_t pair;  // index into pairs_ while delivering
     };
 
-    void Place(Collider* c, bool update_bounds = true);
+    struct PairKey {
+        std::uint64_t id_a, id_b;
+        std::size_t index;  // into the narrow phase's touches
+    };
+
+    void Place(Collider* c);
     void Refilter(Collider* c);
     bool SeesTriggers(QueryTriggers t) const;
     std::vector<Collider*> Overlap(const void* shape, const glm::vec3& pos, const glm::quat& rot,
@@ -130,8 +135,8 @@ private:
     std::vector<RigidBody*> bodies_;
     std::vector<ContactPair> pairs_;  // sorted by key
     // Scratch lists of the contact stage, kept to spare allocations.
-    std::vector<ContactPair> found_, now_, exits_;
-    std::vector<std::size_t> order_;
+    std::vector<ContactPair> now_, exits_;
+    std::vector<PairKey> keys_;
     std::vector<Event> events_, delivery_;
     std::uint64_t next_id_ = 1;
     std::uint64_t next_epoch_ = 1;
