@@ -102,6 +102,23 @@ TEST_F(TriggerFixture, LayersThatDoNotMeetNeverReport) {
     a->SetLayer(0);  // a layer change is seen at the next step
     Step();
     EXPECT_EQ(log, (Log{"Area enter A", "A enter Area"}));
+    // So is a change of the matrix for a pair already in contact, both ways.
+    log.clear();
+    physics.layers().SetCollide(0, 9, false);
+    Step();
+    EXPECT_EQ(log, (Log{"Area exit A", "A exit Area"}));
+    log.clear();
+    physics.layers().SetCollide(0, 9, true);
+    Step();
+    EXPECT_EQ(log, (Log{"Area enter A", "A enter Area"}));
+    // A pair that stood still inside while its layers did not meet enters once they do.
+    Object* b = Body("B", glm::vec3(0.5f, 0.0f, 0.0f));
+    b->SetLayer(8);
+    for (int i = 0; i < 5; ++i) Step();
+    log.clear();
+    physics.layers().SetCollide(8, 9, true);
+    Step();
+    EXPECT_EQ(log, (Log{"Area enter B", "B enter Area", "Area stay A", "A stay Area"}));
 }
 
 TEST_F(TriggerFixture, EnableActivateAndTeleportInsideEnter) {

@@ -175,6 +175,7 @@ struct TouchDispatcher : btCollisionDispatcher {
         setNearCallback(&Near);
     }
     std::vector<Touch>* out = nullptr;
+    const btOverlapFilterCallback* pair_filter = nullptr;
 
     static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
         auto& self = static_cast<TouchDispatcher&>(d);
@@ -183,6 +184,8 @@ struct TouchDispatcher : btCollisionDispatcher {
         Collider* a = ColliderOf(o0);
         Collider* b = ColliderOf(o1);
         if (!a || !b || !self.out) return;
+        // A pair the broad phase holds from before a change of the layer matrix.
+        if (!self.pair_filter->needBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1)) return;
         btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
         btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
         if (!pair.m_algorithm)
@@ -208,8 +211,13 @@ PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), bt_(std::make_uni
     bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->pair_filter);
     // Bounds are brought up to date by Place, for the colliders that moved.
     bt_->world.setForceUpdateAllAabbs(false);
-    bt_->broadphase.m_deferedcollide = true;
+    // Pairs are found when a collider's bounds leave their tree leaf, which is stretched ahead
+    // along the motion by a half size: a collider walking on meets the tree every few steps,
+    // one standing still never (instead of every moved collider against the tree each step).
+    bt_->broadphase.m_deferedcollide = false;
+    bt_->broadphase.setVelocityPrediction(1.0f);
     bt_->dispatcher.out = &bt_->touches;
+    bt_->dispatcher.pair_filter = &bt_->pair_filter;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -523,6 +531,12 @@ void PhysicsWorld::FindContacts(std::vector<ContactPair>& out) {
 }
 
 void PhysicsWorld::OnContacts() {
+    if (layers_.matrix_version() != matrix_version_) {
+        // The broad phase keeps the pairs it has and looks for new ones only where bounds move:
+        // after a change of the matrix every collider joins it again.
+        matrix_version_ = layers_.matrix_version();
+        for (Collider* c : colliders_) c->body_->layer = -1;
+    }
     for (std::size_t k = 0; k < colliders_.size(); ++k) Place(colliders_[k]);
     std::vector<ContactPair>& now = now_;
     now.clear();

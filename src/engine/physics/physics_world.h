@@ -140,6 +140,7 @@ private:
     std::vector<Event> events_, delivery_;
     std::uint64_t next_id_ = 1;
     std::uint64_t next_epoch_ = 1;
+    std::uint64_t matrix_version_ = 0;
 };
 
 }  // namespace engine::physics
