@@ -517,8 +517,11 @@ void PhysicsWorld::FindContacts(std::vector<ContactPair>& out) {
         return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
     });
     out.reserve(keys_.size());
+    live_.clear();
     for (const PairKey& key : keys_) {
         const Touch& t = touches[key.index];
+        live_.push_back(LivePair{t.a, t.b, t.a->HandleIndex(), t.a->HandleGeneration(), t.b->HandleIndex(),
+                                 t.b->HandleGeneration()});
         ContactPair& p = out.emplace_back();
         p.id_a = key.id_a;
         p.id_b = key.id_b;
@@ -576,6 +579,7 @@ void PhysicsWorld::OnContacts() {
     const std::size_t current_count = pairs_.size();
     pairs_.insert(pairs_.end(), exits.begin(), exits.end());
     Deliver(events);
+    live_.clear();
     // A handler may have switched colliders off: their pairs were marked with id 0.
     pairs_.resize(current_count);
     pairs_.erase(
@@ -599,12 +603,25 @@ void SendTo(Object* obj, void (Component::*cb)(const Contact&), const Contact& c
 
 }  // namespace
 
+Collider* PhysicsWorld::LivePair::A() const {
+    return a->HandleIndex() == index_a && a->HandleGeneration() == generation_a ? a : nullptr;
+}
+
+Collider* PhysicsWorld::LivePair::B() const {
+    return b->HandleIndex() == index_b && b->HandleGeneration() == generation_b ? b : nullptr;
+}
+
 void PhysicsWorld::Deliver(std::vector<Event>& events) {
     for (const Event& e : events) {
         ContactPair& p = pairs_[e.pair];
         if (p.id_a == 0) continue;
-        Collider* a = p.a.Get();
-        Collider* b = p.b.Get();
+        // The pairs found in this stage keep their colliders at hand (nothing is freed while
+        // delivering); a handle renewed meanwhile reads as gone, as through the pair's refs.
+        const LivePair* live = e.pair < live_.size() ? &live_[e.pair] : nullptr;
+        auto side_a = [&] { return live ? live->A() : p.a.Get(); };
+        auto side_b = [&] { return live ? live->B() : p.b.Get(); };
+        Collider* a = side_a();
+        Collider* b = side_b();
         void (Component::*cb)(const Contact&) = e.kind == Event::kExit    ? &Component::OnContactExit
                                                 : e.kind == Event::kEnter ? &Component::OnContactEnter
                                                                           : &Component::OnContactStay;
@@ -639,8 +656,8 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
         ca.point = p.point;
         ca.trigger = b && b->is_trigger();
         if (a) SendTo(&a->object(), cb, ca);
-        a = p.a.Get();
-        b = p.b.Get();
+        a = side_a();
+        b = side_b();
         Contact cbk;
         cbk.other_collider = a;
         cbk.other = a ? &a->object() : nullptr;

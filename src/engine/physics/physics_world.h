@@ -117,6 +117,15 @@ private:
         std::size_t index;  // into the narrow phase's touches
     };
 
+    // A pair found in this contact stage, with its colliders as found.
+    struct LivePair {
+        Collider* a;
+        Collider* b;
+        std::uint32_t index_a, generation_a, index_b, generation_b;
+        Collider* A() const;
+        Collider* B() const;
+    };
+
     void Place(Collider* c);
     void Refilter(Collider* c);
     bool SeesTriggers(QueryTriggers t) const;
@@ -137,6 +146,7 @@ private:
     // Scratch lists of the contact stage, kept to spare allocations.
     std::vector<ContactPair> now_, exits_;
     std::vector<PairKey> keys_;
+    std::vector<LivePair> live_;  // beside the first pairs_ while delivering
     std::vector<Event> events_, delivery_;
     std::uint64_t next_id_ = 1;
     std::uint64_t next_epoch_ = 1;
