@@ -10,12 +10,23 @@
 
 namespace engine::physics {
 
+// One level of the object chain a collider was last placed from: the object and its local pose.
+struct PlacedLevel {
+    const void* object = nullptr;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+
 struct ColliderBody {
+    static constexpr int kChain = 4;  // deeper chains are placed anew each step
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
     glm::vec3 dims{-1.0f};     // the shape's world size, as WorldDims gave it
     glm::vec3 position{0.0f};  // the pose Bullet's object was last given
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    PlacedLevel chain[kChain];
+    int chain_depth = 0;  // 0: not known, placed anew
     int layer = -1;
     bool trigger = false;
     bool in_world = false;

@@ -276,16 +276,77 @@ void PhysicsWorld::Unregister(RigidBody* b) {
 
 // ---------------------------------------------------------------- placing
 
+namespace {
+
+// Whether the object chain stands as it did when the collider was last placed.
+bool ChainUnchanged(const ColliderBody& body, const Object& o) {
+    if (body.chain_depth == 0) return false;
+    const Object* at = &o;
+    for (int i = 0; i < body.chain_depth; ++i, at = at->Parent()) {
+        const PlacedLevel& l = body.chain[i];
+        if (at != l.object || at->LocalPosition() != l.position || at->LocalRotation() != l.rotation ||
+            at->LocalScale() != l.scale)
+            return false;
+    }
+    return at == nullptr;
+}
+
+void KeepChain(ColliderBody& body, const Object& o) {
+    int depth = 0;
+    for (const Object* at = &o; at; at = at->Parent(), ++depth) {
+        if (depth == ColliderBody::kChain) {
+            body.chain_depth = 0;
+            return;
+        }
+        body.chain[depth] = PlacedLevel{at, at->LocalPosition(), at->LocalRotation(), at->LocalScale()};
+    }
+    body.chain_depth = depth;
+}
+
+bool Uniform(const glm::vec3& s) { return s.x == s.y && s.y == s.z; }
+
+// The world pose of a point in the object's space, the object's world rotation and scale. With
+// uniform scales along the chain (no shear) this composes position, rotation and scale level by
+// level, else it goes through the matrices.
+void WorldPose(const Object& o, const glm::vec3& local, glm::vec3* pos, glm::quat* rot, glm::vec3* scale) {
+    glm::vec3 p = local;
+    bool uniform = true;
+    for (const Object* at = &o; at && uniform; at = at->Parent()) uniform = Uniform(at->LocalScale());
+    if (!uniform) {
+        *pos = glm::vec3(o.LocalToWorldMatrix() * glm::vec4(local, 1.0f));
+        *rot = o.Rotation();
+        *scale = o.LossyScale();
+        return;
+    }
+    glm::quat r = o.LocalRotation();
+    glm::vec3 sc = o.LocalScale();
+    p = o.LocalPosition() + o.LocalRotation() * (o.LocalScale() * p);
+    for (const Object* at = o.Parent(); at; at = at->Parent()) {
+        p = at->LocalPosition() + at->LocalRotation() * (at->LocalScale() * p);
+        r = at->LocalRotation() * r;
+        sc = at->LocalScale() * sc;
+    }
+    *pos = p;
+    *rot = r;
+    *scale = sc;
+}
+
+}  // namespace
+
 void PhysicsWorld::Place(Collider* c) {
     ColliderBody& body = *c->body_;
     const Object& o = c->object();
-    const glm::mat4 m = o.LocalToWorldMatrix();
-    const glm::quat rot = o.Rotation();
-    const glm::vec3 pos(m * glm::vec4(c->center(), 1.0f));
-    const glm::vec3 dims = c->WorldDims(o.LossyScale());
+    // Unmoved and unchanged (a shape change clears the size): Bullet's object stands as it is.
+    if (body.in_world && body.dims.x >= 0.0f && body.layer == o.layer() && body.trigger == c->is_trigger() &&
+        ChainUnchanged(body, o))
+        return;
+    glm::vec3 pos, scale;
+    glm::quat rot;
+    WorldPose(o, c->center(), &pos, &rot, &scale);
+    KeepChain(body, o);
+    const glm::vec3 dims = c->WorldDims(scale);
     const bool refilter = body.layer != o.layer() || body.trigger != c->is_trigger();
     const bool reshape = dims != body.dims || !body.shape;
-    // Unmoved and unchanged: Bullet's object and bounds stand as they are.
     if (!reshape && !refilter && body.in_world && pos == body.position && rot == body.rotation) return;
     if (reshape || refilter) {
         if (body.in_world) bt_->world.removeCollisionObject(&body.object);
