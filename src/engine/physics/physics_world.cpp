@@ -567,16 +567,28 @@ void PhysicsWorld::FindContacts(std::vector<ContactPair>& out) {
     btOverlappingPairCache* cache = bt_->broadphase.getOverlappingPairCache();
     bt_->broadphase.calculateOverlappingPairs(&bt_->dispatcher);
     bt_->dispatcher.dispatchAllCollisionPairs(cache, bt_->world.getDispatchInfo(), &bt_->dispatcher);
-    keys_.clear();
+    // Bullet walks its pairs in the same order from step to step until one comes or goes: while
+    // the same pairs touch in the same order, last step's sorted order stands.
+    bool same = touches.size() == touch_ids_.size();
+    touch_ids_.resize(touches.size());
     for (std::size_t k = 0; k < touches.size(); ++k) {
         Touch& t = touches[k];
-        if (!t.a->IsRegistered() || !t.b->IsRegistered()) continue;
-        if (!t.a->is_trigger() || (t.b->is_trigger() && t.b->id() < t.a->id())) std::swap(t.a, t.b);
-        keys_.push_back(PairKey{t.a->id(), t.b->id(), k});
+        std::pair<std::uint64_t, std::uint64_t> ids{0, 0};  // skipped
+        if (t.a->IsRegistered() && t.b->IsRegistered()) {
+            if (!t.a->is_trigger() || (t.b->is_trigger() && t.b->id() < t.a->id())) std::swap(t.a, t.b);
+            ids = {t.a->id(), t.b->id()};
+        }
+        same = same && touch_ids_[k] == ids;
+        touch_ids_[k] = ids;
     }
-    std::sort(keys_.begin(), keys_.end(), [](const PairKey& x, const PairKey& y) {
-        return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
-    });
+    if (!same) {
+        keys_.clear();
+        for (std::size_t k = 0; k < touches.size(); ++k)
+            if (touch_ids_[k].first != 0) keys_.push_back(PairKey{touch_ids_[k].first, touch_ids_[k].second, k});
+        std::sort(keys_.begin(), keys_.end(), [](const PairKey& x, const PairKey& y) {
+            return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
+        });
+    }
     out.reserve(keys_.size());
     live_.clear();
     for (const PairKey& key : keys_) {
