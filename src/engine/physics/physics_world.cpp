@@ -175,7 +175,6 @@ struct TouchDispatcher : btCollisionDispatcher {
         setNearCallback(&Near);
     }
     std::vector<Touch>* out = nullptr;
-    const btOverlapFilterCallback* pair_filter = nullptr;
 
     static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
         auto& self = static_cast<TouchDispatcher&>(d);
@@ -184,8 +183,6 @@ struct TouchDispatcher : btCollisionDispatcher {
         Collider* a = ColliderOf(o0);
         Collider* b = ColliderOf(o1);
         if (!a || !b || !self.out) return;
-        // A pair the broad phase holds from before a change of the layer matrix.
-        if (!self.pair_filter->needBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1)) return;
         btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
         btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
         if (!pair.m_algorithm)
@@ -217,7 +214,6 @@ PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), bt_(std::make_uni
     bt_->broadphase.m_deferedcollide = false;
     bt_->broadphase.setVelocityPrediction(1.0f);
     bt_->dispatcher.out = &bt_->touches;
-    bt_->dispatcher.pair_filter = &bt_->pair_filter;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -584,7 +580,8 @@ void PhysicsWorld::FindContacts(std::vector<ContactPair>& out) {
     if (!same) {
         keys_.clear();
         for (std::size_t k = 0; k < touches.size(); ++k)
-            if (touch_ids_[k].first != 0) keys_.push_back(PairKey{touch_ids_[k].first, touch_ids_[k].second, k});
+            if (touch_ids_[k].first != 0)
+                keys_.push_back(PairKey{touch_ids_[k].first, touch_ids_[k].second, k});
         std::sort(keys_.begin(), keys_.end(), [](const PairKey& x, const PairKey& y) {
             return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
         });

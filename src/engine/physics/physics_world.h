@@ -146,7 +146,7 @@ private:
     std::vector<ContactPair> pairs_;  // sorted by key
     // Scratch lists of the contact stage, kept to spare allocations.
     std::vector<ContactPair> now_, exits_;
-    std::vector<PairKey> keys_;  // the touching pairs in delivery order
+    std::vector<PairKey> keys_;                                       // the touching pairs in delivery order
     std::vector<std::pair<std::uint64_t, std::uint64_t>> touch_ids_;  // per touch in Bullet's order
     std::vector<LivePair> live_;  // beside the first pairs_ while delivering
     std::vector<Event> events_, delivery_;
