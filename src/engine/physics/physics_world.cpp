@@ -555,7 +555,7 @@ void PhysicsWorld::OnPhysicsStep() {
         if (std::find(bodies_.begin(), bodies_.end(), b) != bodies_.end()) b->Step(dt, gravity_);
 }
 
-void PhysicsWorld::FindContacts(std::vector<ContactPair>& out) {
+bool PhysicsWorld::FindContacts() {
     std::vector<Touch>& touches = bt_->touches;
     touches.clear();
     // Bullet's collision pass without its bounds pass (Place keeps the bounds) and without the
@@ -586,12 +586,32 @@ void PhysicsWorld::FindContacts(std::vector<ContactPair>& out) {
             return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
         });
     }
-    out.reserve(keys_.size());
     live_.clear();
     for (const PairKey& key : keys_) {
         const Touch& t = touches[key.index];
         live_.push_back(LivePair{t.a, t.b, t.a->HandleIndex(), t.a->HandleGeneration(), t.b->HandleIndex(),
                                  t.b->HandleGeneration()});
+    }
+    return same;
+}
+
+bool PhysicsWorld::AllStay() const {
+    if (pairs_.size() != keys_.size()) return false;
+    for (std::size_t k = 0; k < pairs_.size(); ++k) {
+        const ContactPair& p = pairs_[k];
+        const LivePair& l = live_[k];
+        if (p.id_a != keys_[k].id_a || p.id_b != keys_[k].id_b || p.epoch_a != l.a->epoch_ ||
+            p.epoch_b != l.b->epoch_)
+            return false;
+    }
+    return true;
+}
+
+void PhysicsWorld::Sorted(std::vector<ContactPair>& out) const {
+    const std::vector<Touch>& touches = bt_->touches;
+    out.reserve(keys_.size());
+    for (const PairKey& key : keys_) {
+        const Touch& t = touches[key.index];
         ContactPair& p = out.emplace_back();
         p.id_a = key.id_a;
         p.id_b = key.id_b;
@@ -611,9 +631,26 @@ void PhysicsWorld::OnContacts() {
         for (Collider* c : colliders_) c->body_->layer = -1;
     }
     for (std::size_t k = 0; k < colliders_.size(); ++k) Place(colliders_[k]);
+    if (FindContacts() && AllStay()) {
+        // The same pairs as last step, each with the same registrations: all stay, in the same
+        // order; only the points move.
+        const std::vector<Touch>& touches = bt_->touches;
+        std::vector<Event>& events = delivery_;
+        events.clear();
+        for (std::size_t k = 0; k < pairs_.size(); ++k) {
+            pairs_[k].point = Glm(touches[keys_[k].index].point);
+            events.push_back(Event{Event::kStay, k});
+        }
+        if (!events.empty()) {
+            Deliver(events);
+            DropSwitchedOff(pairs_.size());
+        }
+        live_.clear();
+        return;
+    }
     std::vector<ContactPair>& now = now_;
     now.clear();
-    FindContacts(now);
+    Sorted(now);
 
     // Merge the sorted lists: in both with the same registrations -> stay; else exit and/or enter.
     std::vector<ContactPair>& exits = exits_;
@@ -644,12 +681,19 @@ void PhysicsWorld::OnContacts() {
         if (c.kind == Event::kEnter) events.push_back(c);
     for (const Event& c : current)
         if (c.kind == Event::kStay) events.push_back(c);
-    if (events.empty()) return;
+    if (events.empty()) {
+        live_.clear();
+        return;
+    }
     // Exits live after the current pairs while delivering.
     const std::size_t current_count = pairs_.size();
     pairs_.insert(pairs_.end(), exits.begin(), exits.end());
     Deliver(events);
     live_.clear();
+    DropSwitchedOff(current_count);
+}
+
+void PhysicsWorld::DropSwitchedOff(std::size_t current_count) {
     // A handler may have switched colliders off: their pairs were marked with id 0.
     pairs_.resize(current_count);
     pairs_.erase(

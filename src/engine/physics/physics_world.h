@@ -134,7 +134,14 @@ private:
                                    std::uint32_t mask, QueryTriggers triggers);
     std::vector<RaycastHit> Sweep(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                   float max_distance, std::uint32_t mask, QueryTriggers triggers, bool all);
-    void FindContacts(std::vector<ContactPair>& out);
+    // Finds the touching pairs (keys_ in delivery order, live_ beside them); true when they are
+    // the same pairs in Bullet's same order as in the last stage.
+    bool FindContacts();
+    // Whether the pairs found are exactly pairs_, with the same registrations.
+    bool AllStay() const;
+    // The pairs found, as contact pairs in delivery order.
+    void Sorted(std::vector<ContactPair>& out) const;
+    void DropSwitchedOff(std::size_t current_count);
     void Deliver(std::vector<Event>& events);
 
     Layers layers_;
