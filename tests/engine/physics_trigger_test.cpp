@@ -223,6 +223,33 @@ TEST_F(TriggerFixture, HandlersThatDestroyOrSwitchOffDuringDelivery) {
     EXPECT_EQ(log, (Log{"D exit (gone)"}));
 }
 
+TEST_F(TriggerFixture, HandlerThatSwitchesOffDuringSteadyStays) {
+    Object* sense = Trigger("Sense", glm::vec3(0.0f));
+    Object* a = Body("A", glm::vec3(0.0f));
+    Object* b = Body("B", glm::vec3(0.0f));
+    Object* c = Body("C", glm::vec3(0.0f));
+    for (int i = 0; i < 3; ++i) Step();  // settled: nothing but stays
+    log.clear();
+    sense->GetComponent<ContactLog>()->on_contact = [&](const std::string& what, const Contact& contact) {
+        if (what == "stay" && contact.other.Get() == a) {
+            b->GetComponent<CapsuleCollider>()->SetEnabled(false);
+            tw->Destroy(c);
+        }
+    };
+    Step();
+    // The trigger hears the two gone at once; the two gone hear nothing more.
+    EXPECT_EQ(log, (Log{"Sense stay A", "A stay Sense", "Sense exit B", "Sense exit C"}));
+    sense->GetComponent<ContactLog>()->on_contact = nullptr;
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (Log{"Sense stay A", "A stay Sense"}));
+    log.clear();
+    b->GetComponent<CapsuleCollider>()->SetEnabled(true);
+    Step();
+    EXPECT_EQ(log, (Log{"Sense enter B", "B enter Sense", "Sense stay A", "A stay Sense"}));
+    EXPECT_EQ(physics.Contacts().size(), 2u);
+}
+
 TEST_F(TriggerFixture, SameRunTwiceGivesTheSameLog) {
     auto run = [](Log& out) {
         testsupport::TestWorld w;
