@@ -711,7 +711,8 @@ void SendTo(Object* obj, void (Component::*cb)(const Contact&), const Contact& c
     for (std::size_t i = 0, n = comps.size(); i < n && i < comps.size(); ++i) {
         if (obj->IsBeingDestroyed() || !obj->ActiveInHierarchy()) return;
         Component* c = comps[i].get();
-        if (c->IsActiveAndEnabled()) (c->*cb)(contact);
+        // Active and enabled, the object's part just checked.
+        if (c->enabled() && !c->IsBeingDestroyed()) (c->*cb)(contact);
     }
 }
 
