@@ -262,12 +262,18 @@ void PhysicsWorld::ShapeChanged(Collider* c) {
 }
 
 void PhysicsWorld::Register(RigidBody* b) {
-    if (b && std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) bodies_.push_back(b);
+    if (b && std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) {
+        bodies_.push_back(b);
+        ++bodies_version_;
+    }
 }
 
 void PhysicsWorld::Unregister(RigidBody* b) {
     auto it = std::find(bodies_.begin(), bodies_.end(), b);
-    if (it != bodies_.end()) bodies_.erase(it);
+    if (it != bodies_.end()) {
+        bodies_.erase(it);
+        ++bodies_version_;
+    }
 }
 
 // ---------------------------------------------------------------- placing
@@ -550,9 +556,13 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const g
 
 void PhysicsWorld::OnPhysicsStep() {
     const float dt = world().clock().PhysicsStepSeconds();
-    const auto bodies = bodies_;  // a body's move may switch others off
-    for (RigidBody* b : bodies)
-        if (std::find(bodies_.begin(), bodies_.end(), b) != bodies_.end()) b->Step(dt, gravity_);
+    // A body's move may switch others off: walk a copy, and once the list changed, move only
+    // those still in it.
+    stepping_.assign(bodies_.begin(), bodies_.end());
+    const std::uint64_t version = bodies_version_;
+    for (RigidBody* b : stepping_)
+        if (bodies_version_ == version || std::find(bodies_.begin(), bodies_.end(), b) != bodies_.end())
+            b->Step(dt, gravity_);
 }
 
 bool PhysicsWorld::FindContacts() {

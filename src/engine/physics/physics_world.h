@@ -150,7 +150,9 @@ private:
     std::unique_ptr<BulletWorld> bt_;
     std::vector<Collider*> colliders_;  // by registration
     std::vector<RigidBody*> bodies_;
-    std::vector<ContactPair> pairs_;  // sorted by key
+    std::vector<RigidBody*> stepping_;  // the copy walked by a step
+    std::uint64_t bodies_version_ = 0;  // moves on with each change of bodies_
+    std::vector<ContactPair> pairs_;    // sorted by key
     // Scratch lists of the contact stage, kept to spare allocations.
     std::vector<ContactPair> now_, exits_;
     std::vector<PairKey> keys_;                                       // the touching pairs in delivery order
