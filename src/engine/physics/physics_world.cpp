@@ -10,6 +10,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/clock.h"
+#include "engine/engine_log.h"
 #include "engine/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_body.h"
@@ -717,12 +718,16 @@ namespace {
 // handler can only add components meanwhile: walking by index over the first n is safe.
 void SendTo(Object* obj, void (Component::*cb)(const Contact&), const Contact& contact) {
     if (!obj) return;
+    const char* name = cb == &Component::OnContactEnter  ? "OnContactEnter"
+                       : cb == &Component::OnContactExit ? "OnContactExit"
+                                                         : "OnContactStay";
     const auto& comps = obj->Components();
     for (std::size_t i = 0, n = comps.size(); i < n && i < comps.size(); ++i) {
         if (obj->IsBeingDestroyed() || !obj->ActiveInHierarchy()) return;
         Component* c = comps[i].get();
         // Active and enabled, the object's part just checked.
-        if (c->enabled() && !c->IsBeingDestroyed()) (c->*cb)(contact);
+        if (!c->enabled() || c->IsBeingDestroyed()) continue;
+        CallGuarded(*c, name, [&] { (c->*cb)(contact); });
     }
 }
 
