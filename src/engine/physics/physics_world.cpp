@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <tuple>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -600,8 +601,7 @@ bool PhysicsWorld::FindContacts() {
     live_.clear();
     for (const PairKey& key : keys_) {
         const Touch& t = touches[key.index];
-        live_.push_back(LivePair{t.a, t.b, t.a->HandleIndex(), t.a->HandleGeneration(), t.b->HandleIndex(),
-                                 t.b->HandleGeneration()});
+        live_.push_back(LivePair{t.a, t.b, LivePair::Seen::Of(t.a), LivePair::Seen::Of(t.b)});
     }
     return same;
 }
@@ -718,9 +718,10 @@ namespace {
 // handler can only add components meanwhile: walking by index over the first n is safe.
 void SendTo(Object* obj, void (Component::*cb)(const Contact&), const Contact& contact) {
     if (!obj) return;
-    const char* name = cb == &Component::OnContactEnter  ? "OnContactEnter"
-                       : cb == &Component::OnContactExit ? "OnContactExit"
-                                                         : "OnContactStay";
+    using namespace std::string_view_literals;
+    const std::string_view name = cb == &Component::OnContactEnter  ? "OnContactEnter"sv
+                                  : cb == &Component::OnContactExit ? "OnContactExit"sv
+                                                                    : "OnContactStay"sv;
     const auto& comps = obj->Components();
     for (std::size_t i = 0, n = comps.size(); i < n && i < comps.size(); ++i) {
         if (obj->IsBeingDestroyed() || !obj->ActiveInHierarchy()) return;
@@ -733,13 +734,19 @@ void SendTo(Object* obj, void (Component::*cb)(const Contact&), const Contact& c
 
 }  // namespace
 
-Collider* PhysicsWorld::LivePair::A() const {
-    return a->HandleIndex() == index_a && a->HandleGeneration() == generation_a ? a : nullptr;
+PhysicsWorld::LivePair::Seen PhysicsWorld::LivePair::Seen::Of(const Collider* c) {
+    // As a Ref taken now would hold it.
+    return Seen{c->HandleIndex(), c->HandleGeneration(), handles::TakenFromOwnTree(c) ? 0u : c->Life()};
 }
 
-Collider* PhysicsWorld::LivePair::B() const {
-    return b->HandleIndex() == index_b && b->HandleGeneration() == generation_b ? b : nullptr;
+bool PhysicsWorld::LivePair::Seen::Still(const Collider* c) const {
+    return c->HandleIndex() == index && c->HandleGeneration() == generation &&
+           (life == 0 || c->Life() == life);
 }
+
+Collider* PhysicsWorld::LivePair::A() const { return seen_a.Still(a) ? a : nullptr; }
+
+Collider* PhysicsWorld::LivePair::B() const { return seen_b.Still(b) ? b : nullptr; }
 
 void PhysicsWorld::Deliver(std::vector<Event>& events) {
     for (const Event& e : events) {

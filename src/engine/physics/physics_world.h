@@ -120,9 +120,16 @@ private:
 
     // A pair found in this contact stage, with its colliders as found.
     struct LivePair {
+        // What a Ref taken when the pair was found holds of its collider.
+        struct Seen {
+            std::uint32_t index, generation, life;
+            static Seen Of(const Collider* c);
+            bool Still(const Collider* c) const;
+        };
         Collider* a;
         Collider* b;
-        std::uint32_t index_a, generation_a, index_b, generation_b;
+        Seen seen_a, seen_b;
+        // The collider, or nullptr where that Ref would read as gone.
         Collider* A() const;
         Collider* B() const;
     };
