@@ -57,7 +57,8 @@ void CharacterLight::AddNode(engine::Object* inParent, const std::string& inLigh
     // The children as they were: a glow made here is not looked at.
     const std::vector<engine::Object*> children = inParent->Children();
     if (inParent->name() == inLightNodeName)
-        if (engine::Object* sprite = MakeSprite(*inParent, kPlainGlow)) sprite->AddComponent<CameraFacingBillboard>();
+        if (engine::Object* sprite = MakeSprite(*inParent, kPlainGlow))
+            sprite->AddComponent<CameraFacingBillboard>();
     for (engine::Object* c : children) AddNode(c, inLightNodeName);
 }
 

@@ -21,7 +21,7 @@ struct ItemLight {
     engine::Ref<engine::Object> m_node;
     glm::vec4 m_color{0.0f, 0.0f, 0.0f, 1.0f};
     float m_blinkRandomRange = 0.1f;
-    float m_blinkRate = 0.1f;  // seconds
+    float m_blinkRate = 0.1f;                            // seconds
     engine::Ref<EffectBillboardLight> m_billBoardLight;  // nothing sets it
 
     // Back to node none, colour (0, 0, 0, 1), range 0.1, rate 0.1, reference none.

@@ -115,8 +115,9 @@ engine::Expected<ParsedPtr> Parse(const Json& params) {
             auto mesh = std::make_shared<engine::Mesh>();
             std::vector<std::string> mats;
             if (!j.is_object() || !Text(j, "name", s.name) || !Text(j, "parent", s.parent) ||
-                !Text(j, "mesh", mesh->name) || !Texts(j, "materials", mats) || !Vec(j, "position", &s.position.x, 3) ||
-                !Vec(j, "rotation", &s.euler.x, 3) || s.name.empty() || mesh->name.empty())
+                !Text(j, "mesh", mesh->name) || !Texts(j, "materials", mats) ||
+                !Vec(j, "position", &s.position.x, 3) || !Vec(j, "rotation", &s.euler.x, 3) ||
+                s.name.empty() || mesh->name.empty())
                 return R::Fail("bad mesh");
             s.mesh = std::move(mesh);
             for (const auto& n : mats) {
@@ -171,7 +172,8 @@ engine::Expected<ParsedPtr> Parse(const Json& params) {
         std::vector<std::string> sockets;
         if (!Texts(*e, "heads", q.heads) || !Texts(*e, "armors", q.armors) || !Texts(*e, "boots", q.boots) ||
             !Texts(*e, "gloves", q.gloves) || !Texts(*e, "helms", q.helms) || !Texts(*e, "pants", q.pants) ||
-            !Texts(*e, "weapons", q.weapons) || !Texts(*e, "sockets", sockets) || sockets.size() > q.sockets.size())
+            !Texts(*e, "weapons", q.weapons) || !Texts(*e, "sockets", sockets) ||
+            sockets.size() > q.sockets.size())
             return R::Fail("bad equipment");
         for (std::size_t i = 0; i < sockets.size(); ++i) q.sockets[i] = sockets[i];
         p->hasEquipment = true;
@@ -241,7 +243,8 @@ Object* Make(engine::World& world, const Parsed& p) {
     if (p.rigidbody) root->AddComponent<engine::physics::RigidBody>();
     if (p.agent) root->AddComponent<engine::nav::NavMeshAgent>();
     if (p.hasEquipment) root->AddComponent<SwitchEquipment>(p.equipment);
-    if (!p.lights.empty() || !p.lightSprite.empty()) root->AddComponent<CharacterLight>(p.lightSprite, p.lights);
+    if (!p.lights.empty() || !p.lightSprite.empty())
+        root->AddComponent<CharacterLight>(p.lightSprite, p.lights);
     each(p.inactive, [](Object& o) { o.SetActive(false); });
     return root;
 }
@@ -267,7 +270,8 @@ void EquipmentTemplates::Register(engine::TemplateRegistry& templates) {
 }
 
 void EquipmentTemplates::EnsureRegistered(engine::World& world) {
-    if (!world.templates().Has(kClassModel) || !world.templates().Has(kItemModel)) Register(world.templates());
+    if (!world.templates().Has(kClassModel) || !world.templates().Has(kItemModel))
+        Register(world.templates());
 }
 
 }  // namespace quor

@@ -33,9 +33,9 @@ quor::CharData* CurrentCharacter() {
 }  // namespace
 
 std::string LobbyCharRT::TemplatePath(int baseClass) {
-    static constexpr std::array<const char*, 10> kClasses = {"Sorcerer", "Warrior",    "Archer", "Spellblade",
-                                                             "Warlord",  "Conjurer",   "Brawler", "Lancer",
-                                                             "Runecaster", "Reaver"};
+    static constexpr std::array<const char*, 10> kClasses = {
+        "Sorcerer", "Warrior", "Archer", "Spellblade", "Warlord",
+        "Conjurer", "Brawler", "Lancer", "Runecaster", "Reaver"};
     const char* name = baseClass >= 0 && baseClass < static_cast<int>(kClasses.size())
                            ? kClasses[static_cast<std::size_t>(baseClass)]
                            : "CLASS_Archer";
@@ -96,7 +96,8 @@ void LobbyCharRT::InitLobbyCharRT() {
     if (!_back) _back = object().FindChild(kBackName);
     if (engine::Object* back = _back.Get()) back->SetActive(true);
     ResourceMgr* res = ResourceMgr::Instance();
-    AssetPtr asset = res ? res->LoadFromAssetBundle(kBundle, path + std::string(engine::kTemplateExtension)) : nullptr;
+    AssetPtr asset =
+        res ? res->LoadFromAssetBundle(kBundle, path + std::string(engine::kTemplateExtension)) : nullptr;
     if (!asset || !asset->templateInfo()) return;
     EquipmentTemplates::EnsureRegistered(world());
     SafeInstantiate* make = SafeInstantiate::Instance();

@@ -42,9 +42,10 @@ std::string ModelAssetPath(const ZyrOnlineDataTable::Item::Param& row) {
 std::shared_ptr<const engine::Material> ForceMaterial(int force) {
     static std::map<const Asset*, std::shared_ptr<const engine::Material>> parsed;
     ResourceMgr* res = ResourceMgr::Instance();
-    AssetPtr asset = res ? res->LoadFromAssetBundle(SwitchEquipment::kBundle, "equipment/ForceEffect/force_" +
-                                                                                  std::to_string(force) + ".mat")
-                         : nullptr;
+    AssetPtr asset =
+        res ? res->LoadFromAssetBundle(SwitchEquipment::kBundle,
+                                       "equipment/ForceEffect/force_" + std::to_string(force) + ".mat")
+            : nullptr;
     if (!asset) return nullptr;
     if (auto it = parsed.find(asset.get()); it != parsed.end()) return it->second;
     const auto& b = asset->bytes();
@@ -89,16 +90,15 @@ SwitchEquipment::SwitchEquipment(Setup setup)
       AttachSocketNames(std::move(setup.sockets)) {}
 
 const std::map<SwitchEquipment::Parts, std::string>& SwitchEquipment::mParts() {
-    static const std::map<Parts, std::string> tags = {{Parts::Head, "Head"},     {Parts::Armor, "Armor"},
-                                                      {Parts::Boots, "Boots"},   {Parts::Gloves, "Gloves"},
-                                                      {Parts::Helm, "Helm"},     {Parts::Pant, "Pant"},
-                                                      {Parts::Weapon, ""},       {Parts::Max, ""}};
+    static const std::map<Parts, std::string> tags = {
+        {Parts::Head, "Head"}, {Parts::Armor, "Armor"}, {Parts::Boots, "Boots"}, {Parts::Gloves, "Gloves"},
+        {Parts::Helm, "Helm"}, {Parts::Pant, "Pant"},   {Parts::Weapon, ""},     {Parts::Max, ""}};
     return tags;
 }
 
 const std::map<int, SwitchEquipment::Parts>& SwitchEquipment::ItemTypeToPartsDic() {
-    static const std::map<int, Parts> dic = {{-1, Parts::Head}, {8, Parts::Armor},  {11, Parts::Boots},
-                                             {10, Parts::Gloves}, {7, Parts::Helm}, {9, Parts::Pant}};
+    static const std::map<int, Parts> dic = {{-1, Parts::Head},   {8, Parts::Armor}, {11, Parts::Boots},
+                                             {10, Parts::Gloves}, {7, Parts::Helm},  {9, Parts::Pant}};
     return dic;
 }
 
@@ -158,8 +158,8 @@ Object* SwitchEquipment::FindChildByName(std::string_view name, Object* node) {
 SwitchEquipment::TemplatePtr SwitchEquipment::LoadTemplate(const std::string& path) {
     if (path.empty()) return nullptr;
     ResourceMgr* res = ResourceMgr::Instance();
-    AssetPtr asset = res ? res->LoadFromAssetBundle(kBundle, path + std::string(engine::kTemplateExtension))
-                         : nullptr;
+    AssetPtr asset =
+        res ? res->LoadFromAssetBundle(kBundle, path + std::string(engine::kTemplateExtension)) : nullptr;
     return asset && asset->templateInfo() ? asset : nullptr;
 }
 
@@ -182,7 +182,8 @@ SkinnedMeshRenderer* SwitchEquipment::GetParts(Parts p) const {
     return nullptr;
 }
 
-SwitchEquipment::TemplatePtr SwitchEquipment::GetDifferentParts(Parts p, const SkinnedMeshRenderer* current) const {
+SwitchEquipment::TemplatePtr SwitchEquipment::GetDifferentParts(Parts p,
+                                                                const SkinnedMeshRenderer* current) const {
     auto it = mPartArray.find(p);
     if (it == mPartArray.end() || it->second.empty()) return nullptr;
     if (!current) return it->second.front();
@@ -219,7 +220,8 @@ int SwitchEquipment::CharacterLayer() const {
 
 // ---------------------------------------------------------------- skinned parts
 
-void SwitchEquipment::Bind(SkinnedMeshRenderer& target, const SkinnedMeshRenderer& source, Object& root) const {
+void SwitchEquipment::Bind(SkinnedMeshRenderer& target, const SkinnedMeshRenderer& source,
+                           Object& root) const {
     if (auto* skeleton = root.GetComponent<engine::Skeleton>()) {
         skeleton->Rebind(target, source);
         return;
@@ -237,7 +239,8 @@ void SwitchEquipment::Bind(SkinnedMeshRenderer& target, const SkinnedMeshRendere
 }
 
 void SwitchEquipment::ApplyBoned(Object& o, const std::string& targetObjectName,
-                                 const SkinnedMeshRenderer& targetRenderer, Object& RootObj, Parts parts) const {
+                                 const SkinnedMeshRenderer& targetRenderer, Object& RootObj,
+                                 Parts parts) const {
     const auto& tag = mParts().at(parts);
     if (!tag.empty()) o.SetTag(tag);
     o.SetName(targetObjectName + "_" + targetRenderer.object().name());
@@ -252,7 +255,8 @@ void SwitchEquipment::ApplyBoned(Object& o, const std::string& targetObjectName,
 }
 
 Object* SwitchEquipment::ProcessBonedObject(const std::string& targetObjectName,
-                                            const SkinnedMeshRenderer& targetRenderer, Object& RootObj, Parts parts) {
+                                            const SkinnedMeshRenderer& targetRenderer, Object& RootObj,
+                                            Parts parts) {
     Object* o = world().CreateObject(targetObjectName + "_" + targetRenderer.object().name(), &RootObj);
     ApplyBoned(*o, targetObjectName, targetRenderer, RootObj, parts);
     return o;
@@ -260,7 +264,8 @@ Object* SwitchEquipment::ProcessBonedObject(const std::string& targetObjectName,
 
 void SwitchEquipment::ProcessReplaceBonedObject(const std::string& targetObjectName,
                                                 const SkinnedMeshRenderer& targetRenderer,
-                                                SkinnedMeshRenderer& orgRenderer, Object& RootObj, Parts parts) {
+                                                SkinnedMeshRenderer& orgRenderer, Object& RootObj,
+                                                Parts parts) {
     ApplyBoned(orgRenderer.object(), targetObjectName, targetRenderer, RootObj, parts);
 }
 
@@ -354,7 +359,8 @@ void SwitchEquipment::EquipmentPart(eCLASS_TYPE eclass, PartList& partlist, cons
         Discard(equipment);
     }
     for (std::size_t j = 0; j < detached.size(); ++j)
-        if (Object* a = detached[j]; a && AttachObject[j].Get() == a) a->SetParent(AttachArray[j].Get(), true);
+        if (Object* a = detached[j]; a && AttachObject[j].Get() == a)
+            a->SetParent(AttachArray[j].Get(), true);
 }
 
 void SwitchEquipment::EquipmentAttach(AttachList& partlist, const AttachList& basicPartlist) {
@@ -374,7 +380,8 @@ void SwitchEquipment::EquipmentAttach(AttachList& partlist, const AttachList& ba
         const std::string path = ModelAssetPath(*row);
         TemplatePtr t = LoadTemplate(path);
         if (!t) {
-            const std::string missing = " not found resource attach:" + path + " part index:" + std::to_string(i);
+            const std::string missing =
+                " not found resource attach:" + path + " part index:" + std::to_string(i);
             if (i == kFistR || i == kFistL) {
                 t = LoadTemplate(path + (i == kFistR ? "_R" : "_L"));
                 if (!t) {
@@ -437,7 +444,8 @@ void SwitchEquipment::AddAttachItemCheck(const Object& o, int level) {
             (p.kAttachType == AddAttachItem::ADDATTACHTYPE::FORCE && p.kAttachValue <= level))
             AttackItem.push_back(std::move(p));
     }
-    for (const ::quor::OnOffParts* s : o.GetComponents<::quor::OnOffParts>()) OnOffParts.push_back(s->kData.Clone());
+    for (const ::quor::OnOffParts* s : o.GetComponents<::quor::OnOffParts>())
+        OnOffParts.push_back(s->kData.Clone());
 }
 
 void SwitchEquipment::EquipmentAttachItem() {
@@ -466,9 +474,9 @@ void SwitchEquipment::SetReinforceEffect(const std::vector<engine::Material*>& m
     if (!look) return;
     static constexpr const char* kTextures[] = {"_MatCap", "_Chrome1", "_Chrome2"};
     static constexpr const char* kPlaced[] = {"_Chrome1", "_Chrome2"};
-    static constexpr const char* kFloats[] = {"_ChromeMixRatio",  "_Chrome1MixRatio",  "_Chrome1SpeedX",
-                                              "_Chrome1SpeedY",   "_Chrome2MixRatio",  "_Chrome2Precision",
-                                              "_Chrome2SpeedX",   "_Chrome2SpeedZ",    "_Chrome2SpeedY"};
+    static constexpr const char* kFloats[] = {"_ChromeMixRatio", "_Chrome1MixRatio", "_Chrome1SpeedX",
+                                              "_Chrome1SpeedY",  "_Chrome2MixRatio", "_Chrome2Precision",
+                                              "_Chrome2SpeedX",  "_Chrome2SpeedZ",   "_Chrome2SpeedY"};
     for (engine::Material* m : materials) {
         if (!m) continue;
         for (const char* t : kTextures) m->SetTexture(t, look->GetTexture(t));

@@ -43,7 +43,16 @@ public:
     using PartList = std::array<PartData, 6>;
     using AttachList = std::array<PartData, 8>;
 
-    enum class Parts : int { Head = 0, Armor = 1, Boots = 2, Gloves = 3, Helm = 4, Pant = 5, Weapon = 6, Max = 7 };
+    enum class Parts : int {
+        Head = 0,
+        Armor = 1,
+        Boots = 2,
+        Gloves = 3,
+        Helm = 4,
+        Pant = 5,
+        Weapon = 6,
+        Max = 7
+    };
 
     static constexpr int kAttachCount = 8;
     static constexpr const char* kBundle = "equipment";
@@ -113,11 +122,12 @@ public:
     void changeEquipment(engine::Object* equipment, int itemType, int itemIndex, int itemlevel);
 
     engine::Object* ProcessBonedObject(const std::string& targetObjectName,
-                                       const engine::SkinnedMeshRenderer& targetRenderer, engine::Object& RootObj,
-                                       Parts parts);
+                                       const engine::SkinnedMeshRenderer& targetRenderer,
+                                       engine::Object& RootObj, Parts parts);
     void ProcessReplaceBonedObject(const std::string& targetObjectName,
                                    const engine::SkinnedMeshRenderer& targetRenderer,
-                                   engine::SkinnedMeshRenderer& orgRenderer, engine::Object& RootObj, Parts parts);
+                                   engine::SkinnedMeshRenderer& orgRenderer, engine::Object& RootObj,
+                                   Parts parts);
     engine::Object* SetProcessBonedObject(engine::Object* newObj, const std::string& targetObjectName,
                                           const engine::SkinnedMeshRenderer& targetRenderer,
                                           engine::Object& RootObj, Parts parts);
@@ -144,7 +154,8 @@ private:
     void Bind(engine::SkinnedMeshRenderer& target, const engine::SkinnedMeshRenderer& source,
               engine::Object& root) const;
     void ApplyBoned(engine::Object& o, const std::string& targetObjectName,
-                    const engine::SkinnedMeshRenderer& targetRenderer, engine::Object& RootObj, Parts parts) const;
+                    const engine::SkinnedMeshRenderer& targetRenderer, engine::Object& RootObj,
+                    Parts parts) const;
     int CharacterLayer() const;
     void NotifyAttach(const PartData& part);
     void ResolveSockets();

@@ -46,10 +46,10 @@ using Parts = quor::SwitchEquipment::Parts;
 
 // Test-only items: models that do not exist, a Brawler-cut row, an extra attachment on a socket
 // no model has and a switch of a node no model has.
-constexpr int kLostArmor = 200;    // type 8: no model at all
-constexpr int kMaleArmor = 201;    // type 8: row in "equipment/new_Male01", no model
-constexpr int kLostStaff = 499;    // type 5: no model
-constexpr int kOddSword = 500;     // type 0: an attachment on a missing socket, a missing switch node
+constexpr int kLostArmor = 200;  // type 8: no model at all
+constexpr int kMaleArmor = 201;  // type 8: row in "equipment/new_Male01", no model
+constexpr int kLostStaff = 499;  // type 5: no model
+constexpr int kOddSword = 500;   // type 0: an attachment on a missing socket, a missing switch node
 
 inline std::shared_ptr<const quor::ZyrOnlineDataTable> TestItemTable() {
     static const auto table = [] {
@@ -94,13 +94,14 @@ protected:
     // The bundles, the builders and the player state; `character` replaces the data set's class
     // models when given ((path, content) pairs).
     void Load(std::vector<std::pair<std::string, std::string>> character = {}) {
-        Pack("equipment", true, {
-            {"Equipment/Test/Sword_500.tpl", R"({"builder": "ItemModel", "params": {"name": "Sword_500",
+        Pack("equipment", true,
+             {
+                 {"Equipment/Test/Sword_500.tpl", R"({"builder": "ItemModel", "params": {"name": "Sword_500",
                 "meshes": [{"name": "Sword_500_Mesh", "mesh": "sword_500", "materials": ["Sword_500"]}],
                 "attach": [{"type": "ALWAYS", "template": "Equipment/Effect/Aura_Staff_051", "socket": "Bip01/Tail"},
                            {"type": "ALWAYS", "template": "Equipment/Effect/Nothing", "socket": ""}],
                 "switches": [{"on": false, "parts": "Bip01/Tail"}]}})"},
-        });
+             });
         Pack("character", character.empty(), character);
         ASSERT_NE(quor::AppMgr::Instance(), nullptr);
         auto* bundles = quor::AssetBundleMgr::Instance();
@@ -122,8 +123,8 @@ protected:
 
     // A class model made from its template, as the lobby stage and the battle make it.
     Object* MakeModel(const std::string& cls) {
-        auto asset =
-            quor::ResourceMgr::Instance()->LoadFromAssetBundle("character", "character/class_character/" + cls + ".tpl");
+        auto asset = quor::ResourceMgr::Instance()->LoadFromAssetBundle(
+            "character", "character/class_character/" + cls + ".tpl");
         EXPECT_TRUE(asset) << cls;
         return asset ? quor::SafeInstantiate::Instance()->Instantiate(*asset, false) : nullptr;
     }
@@ -163,7 +164,8 @@ protected:
     quor::GameInfo* info = nullptr;
 
 private:
-    void Pack(const std::string& name, bool withDataSet, const std::vector<std::pair<std::string, std::string>>& extra) {
+    void Pack(const std::string& name, bool withDataSet,
+              const std::vector<std::pair<std::string, std::string>>& extra) {
         engine::BundleWriter writer;
         if (withDataSet) {
             auto added = writer.AddFolder(testsupport::SourceDir() / "assets" / "bundles" / name);

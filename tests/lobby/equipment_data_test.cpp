@@ -24,7 +24,9 @@ class EquipmentDataSet : public DressingFixture {
 protected:
     void SetUp() override { Load(); }
 
-    static bool HasTemplate(const std::string& path) { return SwitchEquipment::LoadTemplate(path) != nullptr; }
+    static bool HasTemplate(const std::string& path) {
+        return SwitchEquipment::LoadTemplate(path) != nullptr;
+    }
 
     Object* Build(const std::string& path) {
         auto t = SwitchEquipment::LoadTemplate(path);
@@ -74,12 +76,14 @@ TEST_F(EquipmentDataSet, EveryWearableItemHasAModel) {
         if (row.Type < 0 || row.Type > 13) continue;
         SCOPED_TRACE(row.Name);
         const std::string path = row.ModelPath + "/" + quor::Helper::DeleteExt(row.ModelFile);
-        const bool brawlerOnly = row.Type <= 5 && row.Brawler && !row.Sorcerer && !row.Warrior && !row.Archer && !row.Spellblade &&
-                                 !row.Warlord && !row.Conjurer && !row.Lancer && !row.Runecaster && !row.Reaver;
+        const bool brawlerOnly = row.Type <= 5 && row.Brawler && !row.Sorcerer && !row.Warrior &&
+                                 !row.Archer && !row.Spellblade && !row.Warlord && !row.Conjurer &&
+                                 !row.Lancer && !row.Runecaster && !row.Reaver;
         if (brawlerOnly)
             EXPECT_TRUE(HasTemplate(path + "_L") && HasTemplate(path + "_R"));
         else
-            EXPECT_TRUE(HasTemplate(path) || (HasTemplate(path + "_conjurer") && HasTemplate(path + "_archer")));
+            EXPECT_TRUE(HasTemplate(path) ||
+                        (HasTemplate(path + "_conjurer") && HasTemplate(path + "_archer")));
     }
 }
 
@@ -128,8 +132,10 @@ TEST_F(EquipmentDataSet, ItemModelsBuildAndTheirReferencesExist) {
 
 TEST_F(EquipmentDataSet, EveryEnhancementLevelHasItsMaterial) {
     int top = 15;
-    for (const auto& e : statetest::DataSet().game->MobileItemEnchants) top = std::max(top, e.EnchantMaxLevel);
-    const auto dir = testsupport::SourceDir() / "assets" / "bundles" / "equipment" / "Equipment" / "ForceEffect";
+    for (const auto& e : statetest::DataSet().game->MobileItemEnchants)
+        top = std::max(top, e.EnchantMaxLevel);
+    const auto dir =
+        testsupport::SourceDir() / "assets" / "bundles" / "equipment" / "Equipment" / "ForceEffect";
     for (int level = 0; level <= top; ++level)
         EXPECT_TRUE(std::filesystem::exists(dir / ("force_" + std::to_string(level) + ".mat"))) << level;
 }

@@ -23,8 +23,8 @@ using quor::LobbyCharRT;
 using quor::SwitchEquipment;
 
 std::string ClassModelText(const std::string& cls) {
-    std::ifstream in(testsupport::SourceDir() / "assets" / "bundles" / "character" / "character" / "class_character" /
-                     (cls + ".tpl"));
+    std::ifstream in(testsupport::SourceDir() / "assets" / "bundles" / "character" / "character" /
+                     "class_character" / (cls + ".tpl"));
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
@@ -59,11 +59,12 @@ protected:
 };
 
 TEST_F(LobbyCharRTTest, EachBaseClassHasItsModelAndOtherValuesTheArcherFallback) {
-    const char* names[] = {"Sorcerer", "Warrior", "Archer",     "Spellblade", "Warlord",
+    const char* names[] = {"Sorcerer", "Warrior", "Archer", "Spellblade", "Warlord",
                            "Conjurer", "Brawler", "Lancer", "Runecaster", "Reaver"};
     for (int c = 0; c < 10; ++c)
         EXPECT_EQ(LobbyCharRT::TemplatePath(c), std::string("character/class_character/") + names[c]);
-    for (int c : {10, -1, 255}) EXPECT_EQ(LobbyCharRT::TemplatePath(c), "character/class_character/CLASS_Archer");
+    for (int c : {10, -1, 255})
+        EXPECT_EQ(LobbyCharRT::TemplatePath(c), "character/class_character/CLASS_Archer");
 }
 
 TEST_F(LobbyCharRTTest, TheStageShowsTheCurrentClassDressedOnItsTurntable) {
@@ -90,7 +91,8 @@ TEST_F(LobbyCharRTTest, TheStageShowsTheCurrentClassDressedOnItsTurntable) {
     EXPECT_EQ(model->LocalPosition(), glm::vec3(0.0f));
     EXPECT_EQ(model->LocalScale(), glm::vec3(1.0f));
     const glm::vec3 euler = glm::degrees(glm::eulerAngles(model->Rotation()));
-    EXPECT_NEAR(glm::length(model->Rotation() * glm::vec3(0, 0, 1) - glm::vec3(0, 0, -1)), 0.0f, 1e-5f) << euler.y;
+    EXPECT_NEAR(glm::length(model->Rotation() * glm::vec3(0, 0, 1) - glm::vec3(0, 0, -1)), 0.0f, 1e-5f)
+        << euler.y;
     // Dressed from the record: the wing on its socket.
     auto& dress = *model->GetComponent<SwitchEquipment>();
     EXPECT_EQ(dress.GetParts(Parts::Boots)->MeshName(), "reaver_boots");  // no item row: its own mesh stays
@@ -143,7 +145,8 @@ TEST_F(LobbyCharRTTest, TakingOffTheHelmAndRedressingThroughTheSeamShowsTheDefau
 TEST_F(LobbyCharRTTest, TheBattlesPlayerIsDressedTheSameWay) {
     Load();
     Stage();
-    for (eCLASS_TYPE cls : {eCLASS_TYPE::CLASS_Sorcerer, eCLASS_TYPE::CLASS_Brawler, eCLASS_TYPE::CLASS_Archer}) {
+    for (eCLASS_TYPE cls :
+         {eCLASS_TYPE::CLASS_Sorcerer, eCLASS_TYPE::CLASS_Brawler, eCLASS_TYPE::CLASS_Archer}) {
         SCOPED_TRACE(static_cast<int>(cls));
         quor::CharData& c = TestCharacter(cls);
         stage->InitLobbyCharRT();

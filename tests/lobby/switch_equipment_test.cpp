@@ -58,10 +58,11 @@ protected:
 };
 
 TEST_F(SwitchEquipmentTest, ItemTypesMapToPartsAndNodesAreFoundDepthFirst) {
-    const std::pair<int, Parts> cases[] = {
-        {7, Parts::Helm},     {8, Parts::Armor},   {9, Parts::Pant},   {10, Parts::Gloves}, {11, Parts::Boots},
-        {-1, Parts::Head},    {0, Parts::Weapon},  {5, Parts::Weapon}, {6, Parts::Weapon},  {12, Parts::Weapon},
-        {13, Parts::Weapon},  {-2, Parts::Weapon}, {99, Parts::Weapon}};
+    const std::pair<int, Parts> cases[] = {{7, Parts::Helm},    {8, Parts::Armor},   {9, Parts::Pant},
+                                           {10, Parts::Gloves}, {11, Parts::Boots},  {-1, Parts::Head},
+                                           {0, Parts::Weapon},  {5, Parts::Weapon},  {6, Parts::Weapon},
+                                           {12, Parts::Weapon}, {13, Parts::Weapon}, {-2, Parts::Weapon},
+                                           {99, Parts::Weapon}};
     for (const auto& [type, part] : cases) EXPECT_EQ(SwitchEquipment::GetPartsByItemType(type), part) << type;
     EXPECT_EQ(SwitchEquipment::mParts().at(Parts::Pant), "Pant");
     EXPECT_EQ(SwitchEquipment::mParts().at(Parts::Weapon), "");
@@ -181,7 +182,8 @@ TEST_F(SwitchEquipmentTest, TheBrawlersFistsAreSkinnedToTheSkeletonNotHungOnASoc
     SwitchEquipment& dress = Dress(model);
     dress.Equipment(c);
     auto* skeleton = model->GetComponent<engine::Skeleton>();
-    for (const auto& [slot, side] : {std::pair{eATTACHPART::BR_WEAPON_L, "L"}, std::pair{eATTACHPART::BR_WEAPON_R, "R"}}) {
+    for (const auto& [slot, side] :
+         {std::pair{eATTACHPART::BR_WEAPON_L, "L"}, std::pair{eATTACHPART::BR_WEAPON_R, "R"}}) {
         SCOPED_TRACE(side);
         Object* fist = dress.GetAttachObject(A(slot));
         ASSERT_NE(fist, nullptr);
@@ -231,7 +233,8 @@ TEST_F(SwitchEquipmentTest, TheEnhancementLookOfEveryLevelLevelZeroIncluded) {
     }
     Wear(c, eATTACHPART::WEAPON_R, 0, 14, 16);
     dress.Equipment(c);
-    EXPECT_FALSE(AnyRenderer(dress.GetAttachObject(A(eATTACHPART::WEAPON_R)))->MaterialAt(0)->HasTexture("_MatCap"));
+    EXPECT_FALSE(
+        AnyRenderer(dress.GetAttachObject(A(eATTACHPART::WEAPON_R)))->MaterialAt(0)->HasTexture("_MatCap"));
 }
 
 // A body part exchanged onto an existing mesh takes the look; a part made where there was none
@@ -307,7 +310,8 @@ TEST_F(SwitchEquipmentTest, DressingTwiceLeavesOneObjectPerSlotAndOneCopyOfEachE
     EXPECT_EQ(dress.AttackItemObject[1]->Parent(), dress.AttachArray[2].Get());
     int extras = 0;
     for (const auto& socket : dress.AttachArray)
-        for (Object* o : Live(socket.Get())) extras += o->name() == "Glow_Sword_054" || o->name() == "Aura_Wing_037";
+        for (Object* o : Live(socket.Get()))
+            extras += o->name() == "Glow_Sword_054" || o->name() == "Aura_Wing_037";
     EXPECT_EQ(extras, 2);
     ASSERT_EQ(dress.AttackItem.size(), 2u);
     EXPECT_EQ(dress.AttackItem[0].kTemp, 9);
@@ -322,7 +326,8 @@ TEST_F(SwitchEquipmentTest, ExtraAttachmentsByLevelForcedAndAlways) {
         int type, index, level;
         std::size_t extras;
     };
-    for (const Case& k : {Case{0, 54, 9, 1}, Case{0, 54, 8, 0}, Case{0, 54, 15, 1}, Case{5, 51, 0, 1}, Case{0, 13, 15, 0}}) {
+    for (const Case& k :
+         {Case{0, 54, 9, 1}, Case{0, 54, 8, 0}, Case{0, 54, 15, 1}, Case{5, 51, 0, 1}, Case{0, 13, 15, 0}}) {
         SCOPED_TRACE(k.index * 100 + k.level);
         Wear(c, eATTACHPART::WEAPON_R, k.type, k.index, k.level);
         dress.Equipment(c);
@@ -436,7 +441,8 @@ TEST_F(SwitchEquipmentTest, ClassVariantsOfAMissingArmourModel) {
         Dress(model).Equipment(c);
         EXPECT_EQ(Dress(model).GetParts(Parts::Armor)->MeshName(), k.mesh);
         EXPECT_EQ(LogLines(" not found resource:"), k.logged);
-        EXPECT_EQ(c.Body(eBODYPART::ARMOR).ItemIndex, k.logged ? c.BasicBodyPart[B(eBODYPART::ARMOR)].ItemIndex : k.armour);
+        EXPECT_EQ(c.Body(eBODYPART::ARMOR).ItemIndex,
+                  k.logged ? c.BasicBodyPart[B(eBODYPART::ARMOR)].ItemIndex : k.armour);
     }
 }
 
@@ -486,10 +492,12 @@ TEST_F(SwitchEquipmentTest, TheWingSlotAndTheHelperThirtySwitchTheWingLayer) {
         std::vector<std::string> heard;
     };
     auto* l = model->AddComponent<Listener>();
-    l->OnMessage(SwitchEquipment::kAttachPartMessage, [](engine::Component& self, const engine::MessageArg& arg) {
-        if (const auto* p = std::any_cast<quor::PartData>(&arg))
-            static_cast<Listener&>(self).heard.push_back(std::to_string(p->ItemType) + "/" + std::to_string(p->ItemIndex));
-    });
+    l->OnMessage(SwitchEquipment::kAttachPartMessage,
+                 [](engine::Component& self, const engine::MessageArg& arg) {
+                     if (const auto* p = std::any_cast<quor::PartData>(&arg))
+                         static_cast<Listener&>(self).heard.push_back(std::to_string(p->ItemType) + "/" +
+                                                                      std::to_string(p->ItemIndex));
+                 });
     Wear(c, eATTACHPART::WING, 13, 30, 0);
     Dress(model).Equipment(c);
     // The Warlord's default mace and shield have no item rows: they are skipped unheard.
@@ -529,7 +537,8 @@ TEST_F(SwitchEquipmentTest, TheItemLightsBlinkOnTheirNodes) {
     Object* head = skeleton->Bone("Head_Bone");
     int plain = 0;
     for (Object* o : Live(head))
-        if (o->GetComponent<quor::CameraFacingBillboard>() && !o->GetComponent<quor::EffectBillboardLight>()) {
+        if (o->GetComponent<quor::CameraFacingBillboard>() &&
+            !o->GetComponent<quor::EffectBillboardLight>()) {
             ++plain;
             EXPECT_EQ(AnyRenderer(o)->MaterialAt(0)->color(), quor::CharacterLight::kPlainGlow);
         }
