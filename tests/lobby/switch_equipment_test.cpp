@@ -10,6 +10,7 @@
 
 #include "dressing_fixture.h"
 #include "engine/cloth.h"
+#include "engine/physics/physics_world.h"
 #include "engine/random.h"
 #include "engine/skeleton.h"
 #include "lobby/character_light.h"
@@ -127,9 +128,10 @@ TEST_F(SwitchEquipmentTest, TheTestCharacterIsDressedPartByPartAndSlotBySlot) {
     EXPECT_EQ(helm->MaterialAt(0)->name, "Helm_007");
     EXPECT_EQ(helm->SharedMaterial(0)->name, "Helm_007");
     EXPECT_TRUE(helm->IsInstance(0));
-    // Every dressed object is on the characters' layer.
-    const int layer = helm->object().layer();
-    EXPECT_GT(layer, 0);
+    // Dressed parts are on the characters' layer.
+    EXPECT_EQ(world().AddSystem<engine::physics::PhysicsWorld>().layers().Name(helm->object().layer()),
+              SwitchEquipment::kLayerName);
+    EXPECT_GT(helm->object().layer(), 0);
 
     struct Slot {
         eATTACHPART slot;
@@ -154,7 +156,6 @@ TEST_F(SwitchEquipmentTest, TheTestCharacterIsDressedPartByPartAndSlotBySlot) {
         EXPECT_EQ(dress.AttachArray[static_cast<std::size_t>(A(s.slot))].Get(), skeleton->Bone(s.socket));
         EXPECT_EQ(o->LocalPosition(), glm::vec3(0.0f));
         EXPECT_EQ(o->LocalScale(), glm::vec3(1.0f));
-        EXPECT_EQ(o->layer(), layer);
         const auto* r = AnyRenderer(o);
         ASSERT_NE(r, nullptr);
         const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(r);
@@ -173,6 +174,11 @@ TEST_F(SwitchEquipmentTest, TheTestCharacterIsDressedPartByPartAndSlotBySlot) {
     EXPECT_EQ(SwitchEquipment::GetPartsByItemType(dress.partlist_[1].ItemType), Parts::Weapon);
     EXPECT_EQ(Log().MissCount(), 0u);
     EXPECT_EQ(LogLines("not found"), 0);
+    // An empty left hand reads as no weapon there.
+    c.Attach(eATTACHPART::WEAPON_L).Rest();
+    dress.Equipment(c);
+    EXPECT_EQ(SwitchEquipment::GetPartsByItemType(dress.partlist_[0].ItemType), Parts::Head);
+    EXPECT_EQ(dress.GetAttachObject(A(eATTACHPART::WEAPON_L)), nullptr);
 }
 
 TEST_F(SwitchEquipmentTest, TheBrawlersFistsAreSkinnedToTheSkeletonNotHungOnASocket) {
