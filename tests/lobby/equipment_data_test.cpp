@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "core/helper.h"
 #include "data/game_table.h"
 #include "dressing_fixture.h"
@@ -138,6 +140,44 @@ TEST_F(EquipmentDataSet, EveryEnhancementLevelHasItsMaterial) {
         testsupport::SourceDir() / "assets" / "bundles" / "equipment" / "Equipment" / "ForceEffect";
     for (int level = 0; level <= top; ++level)
         EXPECT_TRUE(std::filesystem::exists(dir / ("force_" + std::to_string(level) + ".mat"))) << level;
+}
+
+}  // namespace
+}  // namespace dresstest
+
+namespace dresstest {
+namespace {
+
+// Templates come with downloaded bundles: a malformed one builds nothing and says why.
+TEST_F(EquipmentDataSet, MalformedTemplatesBuildNothing) {
+    const char* bad[] = {
+        R"([])",
+        R"({})",
+        R"({"name": ""})",
+        R"({"name": "A", "rotation": [0, 1]})",
+        R"({"name": "A", "meshes": {}})",
+        R"({"name": "A", "meshes": [{"name": "M"}]})",
+        R"({"name": "A", "attach": [{"type": "SOMETIMES", "template": "x"}]})",
+        R"({"name": "A", "attach": [{"type": "FORCE", "value": "nine"}]})",
+        R"({"name": "A", "switches": [{"parts": "Head"}]})",
+        R"({"name": "A", "equipment": {"sockets": ["1", "2", "3", "4", "5", "6", "7", "8", "9"]}})",
+        R"({"name": "A", "equipment": {"helms": [3]}})",
+        R"({"name": "A", "lights": {"nodes": [{"node": "B", "color": [1, 1, 1]}]}})",
+        R"({"name": "A", "lights": {"nodes": [{"node": "B", "blinkRate": "fast"}]}})",
+        R"({"name": "A", "rigidbody": "yes"})",
+        R"({"model": {"name": "M", "bones": [{"name": "A", "parent": "B"}]}})",
+    };
+    for (const char* params : bad) {
+        SCOPED_TRACE(params);
+        quor::LogSink::Instance().Clear();
+        EXPECT_EQ(world().Instantiate(quor::EquipmentTemplates::kItemModel, nlohmann::json::parse(params)),
+                  nullptr);
+        EXPECT_EQ(LogLines("equipment template"), 1);
+    }
+    Object* ok =
+        world().Instantiate(quor::EquipmentTemplates::kItemModel, nlohmann::json::parse(R"({"name": "A"})"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->name(), "A");
 }
 
 }  // namespace
