@@ -62,7 +62,9 @@ LobbyCharRT* LobbyCharRT::BuildStage(engine::World& world, engine::Object* paren
     return stage->AddComponent<LobbyCharRT>();
 }
 
-void LobbyCharRT::OnCreate() {
+void LobbyCharRT::OnCreate() { Install(); }
+
+void LobbyCharRT::Install() {
     LobbyStageSeam& seam = LobbyStageSeam::Get();
     seam.setDefaultEquipment = [] {
         if (LobbyCharRT* s = Current()) s->SetDefaultEquipment();

@@ -39,6 +39,11 @@ public:
     // "CharRot", and the render camera in front of it. Returns the stage.
     static LobbyCharRT* BuildStage(engine::World& world, engine::Object* parent = nullptr);
 
+    // Points the item screens' stage seam and the game-server dispatcher's stage hooks at the
+    // stage of the lobby scene (each call does nothing while there is none). A stage does this
+    // itself when it is made; the composition root may do it at start-up.
+    static void Install();
+
     void InitLobbyCharRT();
     void SetDefaultEquipment();
     void SetEquipment();

@@ -21,7 +21,6 @@
 #include "core/safe_instantiate.h"
 #include "data/char_data.h"
 #include "data/game_info.h"
-#include "data/state_test_util.h"
 #include "data/zyr_online_data_table.h"
 #include "engine/anim_log.h"
 #include "engine/animation_system.h"
@@ -33,6 +32,7 @@
 #include "lobby/equipment_templates.h"
 #include "lobby/switch_equipment.h"
 #include "support/app_fixture.h"
+#include "support/state_test_util.h"
 #include "support/test_paths.h"
 
 namespace dresstest {
