@@ -24,8 +24,8 @@ TEST_F(CharacterBundle, TheWarriorTemplateBuildsAWholeCharacter) {
     PackDataBundle("character");
     LoadBundles({"character"});
     quor::BattleCharacterTemplate::Register(world().templates());
-    auto asset = quor::ResourceMgr::Instance()->LoadFromAssetBundle("character",
-                                                                    "character/class_character/Warrior.tpl");
+    auto asset =
+        quor::ResourceMgr::Instance()->LoadFromAssetBundle("character", "character/battle/BattleWarrior.tpl");
     ASSERT_NE(asset, nullptr);
     engine::Object* w = quor::SafeInstantiate::Instance()->Instantiate(*asset, false);
     ASSERT_NE(w, nullptr);
