@@ -168,7 +168,7 @@ TEST_F(LobbyCharRTTest, AMissingClassModelLeavesTheStageEmpty) {
     warrior["params"]["agent"] = true;
     auto bare = nlohmann::json::parse(ClassModelText("Archer"));
     bare["params"].erase("equipment");
-    Load({{"character/battle/BattleWarrior.tpl", warrior.dump()},
+    Load({{"character/class_character/Warrior.tpl", warrior.dump()},
           {"character/class_character/CLASS_Archer.tpl", bare.dump()}});
     Stage();
     TestCharacter(eCLASS_TYPE::CLASS_Sorcerer);
