@@ -1,0 +1,110 @@
+#include "title/accounts/account_screens.h"
+
+#include <string>
+
+#include "core/app_mgr.h"
+#include "core/config.h"
+#include "core/qlog.h"
+#include "core/sound_go_manager.h"
+#include "core/ui/ui_information_popup.h"
+#include "core/ui/ui_parameter.h"
+#include "engine/object.h"
+#include "engine/world.h"
+#include "lobby/lobby_ui_manager.h"
+#include "net/dispatch_screen_hooks.h"
+#include "title/accounts/ui_account_list_popup.h"
+#include "title/platform/brixa_json_result.h"
+#include "title/platform/brixa_sdk.h"
+#include "title/platform/utils.h"
+
+namespace quor {
+
+namespace {
+using P = UIParameter::EParamType;
+
+// The answer's success and memo, as the dispatch wants them.
+std::function<void(const BrixaJSONResult&)> Answer(std::function<void(bool, const std::string&)> done) {
+    return [done = std::move(done)](const BrixaJSONResult& r) {
+        std::string memo;
+        if (const auto* response = r.getServerResponse();
+            response && response->is_object() && response->contains("memo") && (*response)["memo"].is_string())
+            memo = (*response)["memo"].get<std::string>();
+        if (done) done(r.isSuccess() && r.getReturnCode() == 1, memo);
+    };
+}
+}  // namespace
+
+AccountScreens::LobbyStage& AccountScreens::Stage() {
+    static LobbyStage stage;
+    return stage;
+}
+
+void AccountScreens::InstallDispatchHooks() {
+    DispatchScreenHooks& h = DispatchScreenHooks::Get();
+    h.accountListDeSelect = [](FComponent* screen) {
+        if (auto* list = dynamic_cast<UIAccountListPopup*>(screen)) list->DeSelect();
+    };
+    h.updatePushNotification = [](const std::string& identity, std::function<void(bool, const std::string&)> done) {
+        if (!BrixaSDK::UpdatePushNotification(identity, Answer(std::move(done))))
+            QLOG(Level1, "UpdatePushNotification not sent");
+    };
+    h.deletePushTag = [](const std::string& tag, std::function<void(bool, const std::string&)> done) {
+        if (!BrixaSDK::DeleteTag(tag, Answer(std::move(done)))) QLOG(Level1, "DeleteTag not sent");
+    };
+    h.setRequestedAPI = [](bool on) { Utils::RequestedAPI = on; };
+    if (!h.initLobbyCharRT && Stage().initLobbyCharRT) h.initLobbyCharRT = [] { Stage().initLobbyCharRT(); };
+}
+
+void AccountScreens::AddToLobby(engine::Object& lobbyManager) {
+    engine::World& w = lobbyManager.world();
+    for (const char* name : kScreenNames) {
+        if (lobbyManager.FindChild(name)) continue;
+        if (engine::Object* o = w.Instantiate(name, &lobbyManager)) o->SetName(name);
+    }
+}
+
+LobbyUIManager* AccountScreens::Lobby() { return LobbyUIManager::Instance(); }
+
+Config* AccountScreens::Cfg() {
+    AppMgr* app = AppMgr::InstanceIfExists();
+    return app ? app->ConfigData() : nullptr;
+}
+
+bool AccountScreens::Online() {
+    const Config* c = Cfg();
+    return c && c->ConnectServer != eServerType::None;
+}
+
+void AccountScreens::PlayClickSound() {
+    if (SoundGOManager* s = SoundGOManager::Instance())
+        s->PlayAudioClip("SFX_UI_CLICK", SoundGOManager::AUDIOTYPE::SFX_UI, false);
+}
+
+std::optional<int32_t> AccountScreens::Selected() {
+    return UIParameter::Instance().Get<int32_t>(P::Select_AccountSlot);
+}
+
+void AccountScreens::Select(int32_t slot) { UIParameter::Instance().SetParameter(P::Select_AccountSlot, slot); }
+
+void AccountScreens::RefreshAccountList() {
+    if (LobbyUIManager* lobby = Lobby()) lobby->Renewal("AccountListPopup");
+}
+
+void AccountScreens::ShowScreen(const char* name, float wait) {
+    if (LobbyUIManager* lobby = Lobby()) lobby->ShowUI(name, wait, true);
+}
+
+void AccountScreens::HideScreen(const char* name) {
+    if (LobbyUIManager* lobby = Lobby()) lobby->HideUI(name);
+}
+
+UIInformationPopup* AccountScreens::ShowInformation(int32_t textId, BackState back) {
+    LobbyUIManager* lobby = Lobby();
+    auto* popup = lobby ? dynamic_cast<UIInformationPopup*>(lobby->ShowUI("InformationPopup", 0.0f, true)) : nullptr;
+    if (!popup) return nullptr;
+    popup->TEXT_INDEX(textId);
+    popup->OKBUTTON_BACKSTATE(back);
+    return popup;
+}
+
+}  // namespace quor
