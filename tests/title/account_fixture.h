@@ -121,7 +121,9 @@ protected:
         root->AddComponent<engine::ui::EventSystem>();
         lobby = root->AddComponent<quor::LobbyUIManager>();
         lobby->TemplateLoadList = {"InformationPopup", "YesNoPopup", "LoadingPopup"};
-        world().CreateObject("LobbyMainPanel", root)->AddComponent<StandInScreen>(quor::FComponent::TYPE::Panel);
+        world()
+            .CreateObject("LobbyMainPanel", root)
+            ->AddComponent<StandInScreen>(quor::FComponent::TYPE::Panel);
         world()
             .CreateObject("StageLevelSelectPopup", root)
             ->AddComponent<StandInScreen>(quor::FComponent::TYPE::Popup);
@@ -139,7 +141,9 @@ protected:
         Frame();
     }
     bool Active(const std::string& name) const { return lobby->GetActiveUI(name) != nullptr; }
-    quor::UIInformationPopup* Info() { return lobby->GetActiveUI<quor::UIInformationPopup>("InformationPopup"); }
+    quor::UIInformationPopup* Info() {
+        return lobby->GetActiveUI<quor::UIInformationPopup>("InformationPopup");
+    }
     std::string InfoText() { return ui.Text("UI Root/InformationPopup/Text").value_or("<none>"); }
 
     // A row of a list, by its index.
@@ -172,6 +176,14 @@ protected:
         return Pump([&] { return ReceivedOf(peer, code).size() >= count; });
     }
 
+    // The main server (its login answers nothing unless a test scripts it).
+    void ConnectMain() {
+        net->ConnectToMainServer(main.Host(), main.Port());
+        ASSERT_TRUE(net->isMainClientSocket());
+    }
+
+    FakeGamePeer main;
+    FakeGamePeer game;
     quor::GameInfo* info = nullptr;
     quor::LobbyUIManager* lobby = nullptr;
     quor::NetManager* net = nullptr;

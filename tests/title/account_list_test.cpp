@@ -99,7 +99,8 @@ TEST_F(AccountListOffline, StartWithoutSelectionAsksForOne) {
     ShowAccountList();
     // A popup left with another OK action before: this one sets its own.
     lobby->ShowUI("InformationPopup", 0.0f, false);
-    lobby->GetUI<quor::UIInformationPopup>("InformationPopup")->OKBUTTON_BACKSTATE(quor::BackState::ApplicationQuit);
+    lobby->GetUI<quor::UIInformationPopup>("InformationPopup")
+        ->OKBUTTON_BACKSTATE(quor::BackState::ApplicationQuit);
     ASSERT_TRUE(Press("UI Root/AccountListPopup/BtnStart"));
     ASSERT_NE(Info(), nullptr);
     EXPECT_EQ(InfoText(), TextOf(1080));

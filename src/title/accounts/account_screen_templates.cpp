@@ -51,7 +51,8 @@ Object* Root(World& w, const std::string& name, int depth) {
     root->SetActive(false);
     root->AddComponent<ui::Panel>()->SetDepth(depth);
     root->AddComponent<ui::Widget>()->SetSize(1280.0f, 720.0f);
-    AddClips(root, "PopupOpen", "PopupClose", PopupTemplates::kOpenClipLength, PopupTemplates::kCloseClipLength);
+    AddClips(root, "PopupOpen", "PopupClose", PopupTemplates::kOpenClipLength,
+             PopupTemplates::kCloseClipLength);
     return root;
 }
 
@@ -73,7 +74,8 @@ void BackAction(Object* root, const engine::Ref<T>& ref, F method) {
     root->AddComponent<ui::Button>()->AddClickHandler(Bind(ref, method));
 }
 
-ui::Label* AddLabel(World& w, Object* parent, const std::string& name, float x, float y, float width = 300.0f) {
+ui::Label* AddLabel(World& w, Object* parent, const std::string& name, float x, float y,
+                    float width = 300.0f) {
     Object* o = w.CreateObject(name, parent);
     o->SetLocalPosition({x, y, 0.0f});
     auto* l = o->AddComponent<ui::Label>();
@@ -140,10 +142,10 @@ Object* BuildAccountList(World& w) {
     engine::Ref<UIAccountListPopup> ref = screen;
     BackAction(root, ref, &UIAccountListPopup::OnClick_Back);
     AddButton(w, root, "BtnStart", 400.0f, -300.0f, Bind(ref, &UIAccountListPopup::OnClick_Start));
-    screen->kClearCharBtn =
-        AddButton(w, root, "kClearCharBtn", 400.0f, -200.0f, Bind(ref, &UIAccountListPopup::OnClick_ClearChar));
-    screen->kSelectCharBtnBtn =
-        AddButton(w, root, "kSelectCharBtnBtn", 400.0f, -100.0f, Bind(ref, &UIAccountListPopup::OnClick_SelectChar));
+    screen->kClearCharBtn = AddButton(w, root, "kClearCharBtn", 400.0f, -200.0f,
+                                      Bind(ref, &UIAccountListPopup::OnClick_ClearChar));
+    screen->kSelectCharBtnBtn = AddButton(w, root, "kSelectCharBtnBtn", 400.0f, -100.0f,
+                                          Bind(ref, &UIAccountListPopup::OnClick_SelectChar));
     AddLabel(w, root, "TrialMode", 400.0f, 300.0f);
     screen->trialModeObject = root->FindChild("TrialMode");
 
@@ -207,8 +209,10 @@ Object* BuildTerm(World& w) {
     AddButton(w, root, "BtnStart", -200.0f, -250.0f, Bind(ref, &UITermPopup::OnClick_Start));
     AddButton(w, root, "BtnAllAgree", 0.0f, -250.0f, Bind(ref, &UITermPopup::OnClick_AllAgreeStart));
     AddButton(w, root, "BtnBack", 200.0f, -250.0f, Bind(ref, &UITermPopup::OnClick_Back));
-    AddButton(w, root, "BtnMobileServiceView", 100.0f, 200.0f, Bind(ref, &UITermPopup::OnClick_MobileServiceTermView));
-    AddButton(w, root, "BtnInformationView", 100.0f, 140.0f, Bind(ref, &UITermPopup::OnClick_InformationTermView));
+    AddButton(w, root, "BtnMobileServiceView", 100.0f, 200.0f,
+              Bind(ref, &UITermPopup::OnClick_MobileServiceTermView));
+    AddButton(w, root, "BtnInformationView", 100.0f, 140.0f,
+              Bind(ref, &UITermPopup::OnClick_InformationTermView));
     return Finish(root);
 }
 
@@ -279,11 +283,13 @@ Object* BuildCharList(World& w) {
 
 void AccountScreenTemplates::Register(engine::TemplateRegistry& templates) {
     using Builder = Object* (*)(World&);
-    const std::pair<const char*, Builder> builders[] = {
-        {"AccountListPopup", BuildAccountList}, {"AccountSignupPopup", BuildSignup},
-        {"TermPopup", BuildTerm},               {"TermViewPopup", BuildTermView},
-        {"ConfirmPopup", BuildConfirm},         {"ServerListPopup", BuildServerList},
-        {"AccountCharListPopup", BuildCharList}};
+    const std::pair<const char*, Builder> builders[] = {{"AccountListPopup", BuildAccountList},
+                                                        {"AccountSignupPopup", BuildSignup},
+                                                        {"TermPopup", BuildTerm},
+                                                        {"TermViewPopup", BuildTermView},
+                                                        {"ConfirmPopup", BuildConfirm},
+                                                        {"ServerListPopup", BuildServerList},
+                                                        {"AccountCharListPopup", BuildCharList}};
     for (const auto& [name, build] : builders)
         templates.Register(name, [build](World& w, const nlohmann::json&) { return build(w); });
 }

@@ -26,8 +26,9 @@ using P = UIParameter::EParamType;
 std::function<void(const BrixaJSONResult&)> Answer(std::function<void(bool, const std::string&)> done) {
     return [done = std::move(done)](const BrixaJSONResult& r) {
         std::string memo;
-        if (const auto* response = r.getServerResponse();
-            response && response->is_object() && response->contains("memo") && (*response)["memo"].is_string())
+        if (const auto* response = r.getServerResponse(); response && response->is_object() &&
+                                                          response->contains("memo") &&
+                                                          (*response)["memo"].is_string())
             memo = (*response)["memo"].get<std::string>();
         if (done) done(r.isSuccess() && r.getReturnCode() == 1, memo);
     };
@@ -44,7 +45,8 @@ void AccountScreens::InstallDispatchHooks() {
     h.accountListDeSelect = [](FComponent* screen) {
         if (auto* list = dynamic_cast<UIAccountListPopup*>(screen)) list->DeSelect();
     };
-    h.updatePushNotification = [](const std::string& identity, std::function<void(bool, const std::string&)> done) {
+    h.updatePushNotification = [](const std::string& identity,
+                                  std::function<void(bool, const std::string&)> done) {
         if (!BrixaSDK::UpdatePushNotification(identity, Answer(std::move(done))))
             QLOG(Level1, "UpdatePushNotification not sent");
     };
@@ -84,7 +86,9 @@ std::optional<int32_t> AccountScreens::Selected() {
     return UIParameter::Instance().Get<int32_t>(P::Select_AccountSlot);
 }
 
-void AccountScreens::Select(int32_t slot) { UIParameter::Instance().SetParameter(P::Select_AccountSlot, slot); }
+void AccountScreens::Select(int32_t slot) {
+    UIParameter::Instance().SetParameter(P::Select_AccountSlot, slot);
+}
 
 void AccountScreens::RefreshAccountList() {
     if (LobbyUIManager* lobby = Lobby()) lobby->Renewal("AccountListPopup");
@@ -100,7 +104,8 @@ void AccountScreens::HideScreen(const char* name) {
 
 UIInformationPopup* AccountScreens::ShowInformation(int32_t textId, BackState back) {
     LobbyUIManager* lobby = Lobby();
-    auto* popup = lobby ? dynamic_cast<UIInformationPopup*>(lobby->ShowUI("InformationPopup", 0.0f, true)) : nullptr;
+    auto* popup =
+        lobby ? dynamic_cast<UIInformationPopup*>(lobby->ShowUI("InformationPopup", 0.0f, true)) : nullptr;
     if (!popup) return nullptr;
     popup->TEXT_INDEX(textId);
     popup->OKBUTTON_BACKSTATE(back);

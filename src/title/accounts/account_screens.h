@@ -30,9 +30,9 @@ public:
     static LobbyStage& Stage();
 
     // The names of the screens made by AccountScreenTemplates, in the order they are built.
-    static constexpr const char* kScreenNames[] = {"AccountListPopup", "AccountSignupPopup", "TermPopup",
-                                                   "TermViewPopup",    "ConfirmPopup",       "ServerListPopup",
-                                                   "AccountCharListPopup"};
+    static constexpr const char* kScreenNames[] = {
+        "AccountListPopup", "AccountSignupPopup", "TermPopup",           "TermViewPopup",
+        "ConfirmPopup",     "ServerListPopup",    "AccountCharListPopup"};
 
     // Fills the answer dispatch's entries for these screens and the platform's push calls.
     static void InstallDispatchHooks();

@@ -48,11 +48,13 @@ void AccountSignIn::OnLoginAnswer(int index, const BrixaJSONResult& result) {
     AccountScreens::Select(index);
     if (auto login = BrixaLoginAnswer::Read(result)) {
         if (NetManager* net = NetManager::Instance())
-            net->Send_E_C_REQ_GLOBAL_ID_PW(login->gameAccountNo, login->loginToken, login->idText, login->userId);
+            net->Send_E_C_REQ_GLOBAL_ID_PW(login->gameAccountNo, login->loginToken, login->idText,
+                                           login->userId);
         Params().SetParameter(P::Input_ID, login->idText);
         Params().SetParameter(P::UUID, login->userId);
         // The main-server login uses the token already sent; the platform session ends here.
-        const auto status = BrixaSDK::Logout(login->gameAccountNo, [](const BrixaJSONResult& r) { OnLogoutAnswer(r); });
+        const auto status =
+            BrixaSDK::Logout(login->gameAccountNo, [](const BrixaJSONResult& r) { OnLogoutAnswer(r); });
         if (!status) {
             QLOG(Level1, "platform logout not started: {}", status.error());
             Params().SetParameter(P::BrixaLogin, int32_t{0});
@@ -64,13 +66,14 @@ void AccountSignIn::OnLoginAnswer(int index, const BrixaJSONResult& result) {
     // A failed login, or a success whose user id, account number or token cannot be read.
     UIInformationPopup* popup = AccountScreens::ShowInformation(kLoginFailedTextId, BackState::None);
     if (auto* label = popup ? popup->kText.Get() : nullptr)
-        label->SetText(label->Text() + fmt::format("\n(returnCode : {0}, resultCode: {1})", result.getReturnCode(),
-                                                   result.getResultCode()));
+        label->SetText(label->Text() + fmt::format("\n(returnCode : {0}, resultCode: {1})",
+                                                   result.getReturnCode(), result.getResultCode()));
 }
 
 void AccountSignIn::OnLogoutAnswer(const BrixaJSONResult& result) {
     Params().SetParameter(P::BrixaLogin, int32_t{0});
-    if (result.isSuccess() && result.getReturnCode() == 1) BrixaGameStatus::GetInstance().UpdateGameAccountNo(0);
+    if (result.isSuccess() && result.getReturnCode() == 1)
+        BrixaGameStatus::GetInstance().UpdateGameAccountNo(0);
 }
 
 }  // namespace quor

@@ -90,9 +90,10 @@ void UIAccountCharSelectSlot::UpdateSlot(int index, const ZyrAccountCharInfo& en
     SetIcon(o.FindChild("kClassTex"), "UI/Icon/Char/Class0" + base + ".png");
     SetText(o.FindChild("kLevel"), "Lv." + std::to_string(entry.Level));
     SetText(o.FindChild("kName"), entry.CharName);
-    SetText(o.FindChild("kClass"), ClassSupport::GetClassName(static_cast<eCLASS_TYPE>(entry.CharClass),
-                                                              [](int id) { return LocalizeString::Instance().GetText(id); })
-                                       .value_or(std::string()));
+    SetText(o.FindChild("kClass"),
+            ClassSupport::GetClassName(static_cast<eCLASS_TYPE>(entry.CharClass), [](int id) {
+                return LocalizeString::Instance().GetText(id);
+            }).value_or(std::string()));
     SetText(o.FindChild("kAccountID"), entry.AccountName);
     SetActive(o.FindChild("kKey"), entry.btHaveTicket != 0);
 }
@@ -114,8 +115,8 @@ void UIAccountCharSelectSlot::OnClickSelect() {
     if (AccountScreens::Online()) {
         // A slot index of -1 travels as the byte 255.
         if (NetManager* net = NetManager::Instance())
-            net->Send_Main_RegistChar(e.AccountName, e.CharName, e.WolrdIdx, static_cast<uint8_t>(slot), e.SvrClass,
-                                      e.btHaveTicket);
+            net->Send_Main_RegistChar(e.AccountName, e.CharName, e.WolrdIdx, static_cast<uint8_t>(slot),
+                                      e.SvrClass, e.btHaveTicket);
         return;
     }
     GameInfo* info = GameInfo::Instance();

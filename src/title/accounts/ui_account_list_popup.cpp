@@ -233,7 +233,8 @@ engine::Routine UIAccountListPopup::SelectCharRoutine() {
         GameInfo* info = GameInfo::Instance();
         const ZyrAccountData* slot = info ? info->GetZyrAccountData(sel) : nullptr;
         NetManager* net = NetManager::Instance();
-        if (slot && slot->Occupied() && net) net->Send_Main_ReQuestCharList(slot->AccountID, slot->MainCharWorldIdx);
+        if (slot && slot->Occupied() && net)
+            net->Send_Main_ReQuestCharList(slot->AccountID, slot->MainCharWorldIdx);
     } else {
         AccountScreens::Select(sel);
         AccountScreens::ShowScreen("AccountCharListPopup");

@@ -17,8 +17,8 @@
 #include "engine/ui/texture.h"
 #include "net/net_manager.h"
 #include "title/accounts/account_screens.h"
-#include "title/accounts/ui_account_list_popup.h"
 #include "title/accounts/account_sign_in.h"
+#include "title/accounts/ui_account_list_popup.h"
 
 namespace quor {
 
@@ -100,9 +100,10 @@ void UIAccountSelectSlot::UpdateSlot(int index, const ZyrAccountData& data) {
                     break;
                 }
         SetText(Part("kName"), data.MainCharName);
-        SetText(Part("kClass"), ClassSupport::GetClassName(static_cast<eCLASS_TYPE>(data.MainCharCharClass),
-                                                           [](int id) { return LocalizeString::Instance().GetText(id); })
-                                    .value_or(std::string()));
+        SetText(Part("kClass"),
+                ClassSupport::GetClassName(static_cast<eCLASS_TYPE>(data.MainCharCharClass), [](int id) {
+                    return LocalizeString::Instance().GetText(id);
+                }).value_or(std::string()));
         SetText(Part("kAccountID"), data.AccountID);
     }
 

@@ -28,7 +28,8 @@ void LogAnswer(const char* what, const BrixaJSONResult& r) {
     if (r.isSuccess()) {
         const auto* response = r.getServerResponse();
         std::string memo;
-        if (response && response->is_object() && response->contains("memo") && (*response)["memo"].is_string())
+        if (response && response->is_object() && response->contains("memo") &&
+            (*response)["memo"].is_string())
             memo = (*response)["memo"].get<std::string>();
         if (r.getReturnCode() == 1)
             QLOG(Level2, "{} success memo:{}", what, memo);

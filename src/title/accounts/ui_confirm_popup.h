@@ -18,7 +18,12 @@ namespace quor {
 // state and its fields, then shows it by name.
 class UIConfirmPopup : public FComponent {
 public:
-    enum class eTermConfirmPopupState : int { TermPopup = 0, PushOptionPopup = 1, NightPushOptionPopup = 2, Custom = 3 };
+    enum class eTermConfirmPopupState : int {
+        TermPopup = 0,
+        PushOptionPopup = 1,
+        NightPushOptionPopup = 2,
+        Custom = 3
+    };
 
     static constexpr int32_t kMissingConsentTextId = 5067;
     static constexpr int32_t kAgreedTextId = 5053;
@@ -47,7 +52,9 @@ public:
 
     void OnClick_Confirm();
     // The three required consents.
-    bool AllRequired() const { return isMobileServiceTermCheck_ && isPrivacyPolicyCheck_ && isSixteenYearsCheck_; }
+    bool AllRequired() const {
+        return isMobileServiceTermCheck_ && isPrivacyPolicyCheck_ && isSixteenYearsCheck_;
+    }
 
 private:
     void ConfirmTerms();

@@ -50,8 +50,11 @@ void UIServerSlot::ShowColour(eServer colour) {
 }
 
 void UIServerSlot::OnCreate() {
-    serverColor_ = eServer::Red;
-    ShowColour(eServer::Red);
+    // A row the list filled before its first activation keeps its look.
+    if (!filled_) {
+        serverColor_ = eServer::Red;
+        ShowColour(eServer::Red);
+    }
     isPushButton_ = false;
     if (auto* b = GetComponent<engine::ui::Button>()) {
         engine::Ref<UIServerSlot> self = this;
@@ -66,10 +69,13 @@ void UIServerSlot::SERVER_INDEX(int index) {
     serverIndex_ = index;
     const GameInfo* info = GameInfo::InstanceIfExists();
     const GameTable* table = info ? info->GameTable() : nullptr;
-    const auto* row = table ? table->FindServerList([&](const auto& r) { return r.ServerIndex == index; }) : nullptr;
+    const auto* row =
+        table ? table->FindServerList([&](const auto& r) { return r.ServerIndex == index; }) : nullptr;
     if (!row) return;
+    filled_ = true;
     if (auto* label = object().FindChild("kServerName")) {
-        if (auto* l = label->GetComponent<engine::ui::Label>()) l->SetText(UIText::GetOrEmpty(row->TextIndex));
+        if (auto* l = label->GetComponent<engine::ui::Label>())
+            l->SetText(UIText::GetOrEmpty(row->TextIndex));
     }
     serverColor_ = row->ServerColor == "Red" ? eServer::Red : eServer::Blue;
     ShowColour(serverColor_);

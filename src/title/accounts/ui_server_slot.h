@@ -36,6 +36,7 @@ public:
 
 private:
     void ShowColour(eServer colour);
+    bool filled_ = false;
 };
 
 }  // namespace quor

@@ -25,7 +25,9 @@ void UITextList::UpdateVisibleText() {
     label->SetText(all);
 }
 
-void UITextList::SetScrollValue(float value) { scroll_ = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
+void UITextList::SetScrollValue(float value) {
+    scroll_ = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
 
 void UITextList::LOCAL_KEY(int32_t id) {
     Clear();
