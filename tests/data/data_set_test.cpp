@@ -266,6 +266,8 @@ TEST_F(DataSet, EveryTextIdShownExistsInEachLanguage) {
                          1983, 1947, 1948, 1949, 1943, 1946,  1951, 1931,  1934, 1935, 1957};
     for (const auto& [cls, id] : ZyrDataConvert::ClassTypeToStringIndex()) ids.insert(id);
     for (const auto& s : game->ServerLists) ids.insert(s.TextIndex);
+    // The account screens: list, sign-in, terms and their confirmation, registration.
+    ids.insert({1080, 1089, 1963, 1982, 5053, 5067, 5127, 5158, 5160, 30000, 30001});
 
     std::set<int> kor;
     for (const char* lang : {"KOR", "ENG", "JPN"}) {

@@ -6,6 +6,7 @@
 #include "account_fixture.h"
 #include "core/ui/ui_yes_no_popup.h"
 #include "engine/input/input.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "title/accounts/ui_account_list_popup.h"
 #include "title/accounts/ui_confirm_popup.h"
@@ -160,6 +161,80 @@ TEST_F(AccountListOffline, BackKeyAsksToQuitOnce) {
     engine::ScopedPlatform scoped(platform);
     ASSERT_TRUE(Press("UI Root/YesNoPopup/BtnOK"));
     EXPECT_TRUE(platform.quit_requested());
+}
+
+}  // namespace
+}  // namespace accounttest
+
+namespace accounttest {
+namespace {
+
+// Offline there is no sign-in; characters are registered to a slot at once.
+class AccountsOffline : public AccountFixture {
+protected:
+    void SetUp() override {
+        Start();
+        info->SetupOffline();
+        info->ZyrAccountCharList.clear();
+        info->AddZyrAccontCharData("test05", std::string("low"), 399, 16, 0, 2);
+        info->AddZyrAccontCharData("test05", std::string("high"), 400, 32, 1, 3);
+        ShowAccountList();
+    }
+};
+
+TEST_F(AccountsOffline, SignUpSendsNothingAndClearsTheSelection) {
+    ASSERT_TRUE(Press(Row("AccountListPopup", 12, "kAccountBtn")));
+    ASSERT_TRUE(Active("AccountSignupPopup"));
+    EXPECT_EQ(Selected(), 12);
+    EXPECT_EQ(ui.Text("UI Root/AccountSignupPopup/kIDInput/Label"), TextOf(1089));  // the placeholder
+    ui.Find("UI Root/AccountSignupPopup/kPWDInput")
+        ->GetComponent<engine::ui::InputField>()
+        ->SetValue("secret");
+    ASSERT_TRUE(Press("UI Root/AccountSignupPopup/BtnSignup"));
+    EXPECT_EQ(Selected(), -1);
+    EXPECT_EQ(params().Get<std::string>(P::Input_PWD), std::string());
+    RunSeconds(0.3);
+    EXPECT_FALSE(Active("AccountSignupPopup"));
+    // Without a selection key the sign-up stores nothing.
+    params().RemoveParameter(P::Select_AccountSlot);
+    params().RemoveParameter(P::Input_ID);
+    lobby->ShowUI("AccountSignupPopup", 0.0f, true);
+    Frame();
+    ASSERT_TRUE(Press("UI Root/AccountSignupPopup/BtnSignup"));
+    EXPECT_FALSE(params().ContainsKey(P::Input_ID));
+}
+
+TEST_F(AccountsOffline, SelectOpensTheCharactersAndRegistersAtOnce) {
+    ASSERT_TRUE(Press(Row("AccountListPopup", 4)));
+    ASSERT_TRUE(Press("UI Root/AccountListPopup/kSelectCharBtnBtn"));
+    ASSERT_TRUE(Active("AccountCharListPopup"));
+    EXPECT_EQ(ui.Text(Row("AccountCharListPopup", 1, "kLevel")), "Lv.400");
+    ASSERT_TRUE(Press(Row("AccountCharListPopup", 0)));
+    EXPECT_EQ(InfoText(), TextOf(1963));
+    EXPECT_EQ(info->GetZyrAccountData(4)->MainCharName, info->ZyrAccountList[4].MainCharName);
+    ASSERT_TRUE(Press("UI Root/InformationPopup/BtnOK"));
+    ASSERT_TRUE(Press(Row("AccountCharListPopup", 1)));
+    const auto* slot = info->GetZyrAccountData(4);
+    EXPECT_EQ(slot->MainCharName, "high");
+    EXPECT_EQ(slot->MainCharLevel, 400);
+    EXPECT_EQ(slot->MainCharWorldIdx, 3);
+    RunSeconds(0.3);
+    EXPECT_FALSE(Active("AccountCharListPopup"));
+    EXPECT_EQ(ui.Text(Row("AccountListPopup", 4, "kName")), "high");
+    EXPECT_EQ(ui.Text(Row("AccountListPopup", 4, "kServer")), "Quor 3");
+}
+
+TEST_F(AccountsOffline, RegisteringIntoAnEmptySlotCountsIt) {
+    info->AllDelZyrAccontData();
+    ShowAccountList();
+    params().SetParameter(P::Select_AccountSlot, int32_t{6});
+    lobby->ShowUI("AccountCharListPopup", 0.0f, true);
+    Frame();
+    ASSERT_TRUE(Press(Row("AccountCharListPopup", 1)));
+    EXPECT_TRUE(info->GetZyrAccountData(6)->Occupied());
+    EXPECT_EQ(info->EnableAccountCount, 1);
+    RunSeconds(0.3);
+    EXPECT_FALSE(ui.IsActive("UI Root/AccountListPopup/TrialMode"));
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ TEST_F(Terms, AgreeAllOpensTheConfirmationLaterAndOnlineTheServerList) {
     ASSERT_TRUE(Press("UI Root/TermPopup/BtnAllAgree"));
     EXPECT_FALSE(Active("ConfirmPopup"));
     for (const char* t : {"MobileServiceToggle", "PrivacyToggle", "SixteenToggle", "DayPushToggle"})
-        EXPECT_TRUE(ui.Find(std::string("UI Root/TermPopup/") + t)->GetComponent<engine::ui::Toggle>()->Value());
+        EXPECT_TRUE(
+            ui.Find(std::string("UI Root/TermPopup/") + t)->GetComponent<engine::ui::Toggle>()->Value());
     RunSeconds(0.6);
     ASSERT_TRUE(Active("ConfirmPopup"));
     EXPECT_EQ(ConfirmText(), TextOf(5053) + "\n" + TextOf(5158) + "\n(2026.03.15  02:05PM)");
@@ -115,7 +116,8 @@ TEST_F(Terms, WithoutAccountNumberNoPushIdentityOrTag) {
 
 TEST_F(Terms, TermViewsShowTheirTextFromTheStart) {
     Open();
-    const std::pair<const char*, int32_t> cases[] = {{"BtnMobileServiceView", 30000}, {"BtnInformationView", 30001}};
+    const std::pair<const char*, int32_t> cases[] = {{"BtnMobileServiceView", 30000},
+                                                     {"BtnInformationView", 30001}};
     for (const auto& [button, text] : cases) {
         SCOPED_TRACE(button);
         ASSERT_TRUE(Press(std::string("UI Root/TermPopup/") + button));
