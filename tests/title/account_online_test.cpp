@@ -75,7 +75,9 @@ protected:
         Frame();
     }
     void Type(const char* field, const std::string& text) {
-        ui.Find(std::string("UI Root/AccountSignupPopup/") + field)->GetComponent<engine::ui::InputField>()->SetValue(text);
+        ui.Find(std::string("UI Root/AccountSignupPopup/") + field)
+            ->GetComponent<engine::ui::InputField>()
+            ->SetValue(text);
     }
     // Slot `slot`: the add button, the ID and password, the sign-up.
     void SignUp(int slot, const std::string& id, const std::string& password) {
@@ -96,7 +98,8 @@ TEST_F(AccountsOnline, NewAccountFromSignInToRegistration) {
     // The typed password is sent and then kept nowhere: the key stays, its value is empty.
     EXPECT_EQ(params().Get<std::string>(P::Input_PWD), std::string());
     EXPECT_EQ(params().Get<std::string>(P::Input_ID), "newid");
-    EXPECT_EQ(ui.Find("UI Root/AccountSignupPopup/kPWDInput")->GetComponent<engine::ui::InputField>()->Value(), "");
+    EXPECT_EQ(
+        ui.Find("UI Root/AccountSignupPopup/kPWDInput")->GetComponent<engine::ui::InputField>()->Value(), "");
     ASSERT_TRUE(Pump([&] { return Active("TermPopup"); }));
     const auto login = Read<quor::MSG_E_C_REQ_ID_PW>(ReceivedOf(main, PacketType::E_C_REQ_ID_PW).at(0));
     EXPECT_EQ(login.szId.DisplayUtf8(), "newid");
@@ -202,7 +205,8 @@ TEST_F(AccountsOnline, RegistrationWithoutSelectionCarriesSlot255) {
     Frame();
     ASSERT_TRUE(Press(Row("AccountCharListPopup", 0)));
     ASSERT_TRUE(PumpUntilReceived(main, PacketType::E_C_MAIN_REQ_REG_CHARACTER));
-    EXPECT_EQ(Read<quor::MSG_E_C_MAIN_REQ_REG_CHARACTER>(ReceivedOf(main, PacketType::E_C_MAIN_REQ_REG_CHARACTER)[0])
+    EXPECT_EQ(Read<quor::MSG_E_C_MAIN_REQ_REG_CHARACTER>(
+                  ReceivedOf(main, PacketType::E_C_MAIN_REQ_REG_CHARACTER)[0])
                   .slotindex,
               255);
 }

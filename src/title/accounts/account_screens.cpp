@@ -8,10 +8,14 @@
 #include "core/sound_go_manager.h"
 #include "core/ui/ui_information_popup.h"
 #include "core/ui/ui_parameter.h"
+#include "data/game_info.h"
 #include "engine/object.h"
+#include "engine/template_registry.h"
+#include "engine/ui/event_system.h"
 #include "engine/world.h"
 #include "lobby/lobby_ui_manager.h"
 #include "net/dispatch_screen_hooks.h"
+#include "title/accounts/account_screen_templates.h"
 #include "title/accounts/ui_account_list_popup.h"
 #include "title/platform/brixa_json_result.h"
 #include "title/platform/brixa_sdk.h"
@@ -63,6 +67,44 @@ void AccountScreens::AddToLobby(engine::Object& lobbyManager) {
         if (lobbyManager.FindChild(name)) continue;
         if (engine::Object* o = w.Instantiate(name, &lobbyManager)) o->SetName(name);
     }
+}
+
+namespace {
+// Opens the account list once the manager has registered its screens (its first frame).
+class AccountListEntry : public engine::Component {
+public:
+    void OnBegin() override {
+        const AppMgr* app = AppMgr::InstanceIfExists();
+        const SCENETYPE before = app ? app->BeForeSceneType() : SCENETYPE::NONE;
+        if (before == SCENETYPE::TITLE || before == SCENETYPE::NONE) AccountScreens::OpenAccountList();
+    }
+};
+}  // namespace
+
+engine::Object* AccountScreens::BuildLobbyUI(engine::World& world) {
+    // A world wired without them (a test's) gets the account screens' templates here.
+    if (!world.templates().Has(kScreenNames[0])) AccountScreenTemplates::Register(world.templates());
+    engine::Object* root = world.CreateObject("UI Root");
+    if (!world.FindComponent<engine::ui::EventSystem>()) root->AddComponent<engine::ui::EventSystem>();
+    auto* manager = root->AddComponent<LobbyUIManager>();
+    manager->TemplateLoadList = {"InformationPopup", "InfoNotButtonPopup", "YesNoPopup",
+                                 "MessagePopup",     "NetPopup",           "LoadingPopup"};
+    AddToLobby(*root);
+    root->AddComponent<AccountListEntry>();
+    return root;
+}
+
+void AccountScreens::OpenAccountList() {
+    LobbyUIManager* lobby = Lobby();
+    if (!lobby || !lobby->ShowUI("AccountListPopup", 0.0f, true)) {
+        QLOG(Level1, "AccountListPopup: no lobby screen manager with the account screens");
+        return;
+    }
+    const GameInfo* info = GameInfo::InstanceIfExists();
+    int filled = 0;
+    if (info)
+        for (const auto& slot : info->ZyrAccountList) filled += slot.Occupied() ? 1 : 0;
+    QLOG(Level2, "Lobby: account list reached, {} of {} slots filled", filled, GameInfo::kAccountSlotCount);
 }
 
 LobbyUIManager* AccountScreens::Lobby() { return LobbyUIManager::Instance(); }
