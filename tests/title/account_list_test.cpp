@@ -80,6 +80,22 @@ TEST_F(AccountListOffline, SelectingAndClearingASlot) {
     EXPECT_FALSE(Active("ConfirmPopup"));
 }
 
+TEST_F(AccountListOffline, TheTowerGameTypeUsesTheSelectedRowsOwnButtons) {
+    app().ConfigData()->GameType = quor::eGameType::DivazudeDevud;
+    ShowAccountList();
+    EXPECT_FALSE(ui.IsActive(Row("AccountListPopup", 3, "kSelectCharBtn")));
+    ASSERT_TRUE(Press(Row("AccountListPopup", 3)));
+    EXPECT_TRUE(ui.IsActive(Row("AccountListPopup", 3, "kSelectCharBtn")));
+    EXPECT_TRUE(ui.IsActive(Row("AccountListPopup", 3, "kClearCharBtn")));
+    EXPECT_FALSE(ui.IsActive(Row("AccountListPopup", 2, "kClearCharBtn")));
+    EXPECT_FALSE(ui.IsActive(Row("AccountListPopup", 15, "kClearCharBtn")));
+    EXPECT_FALSE(ui.IsActive("UI Root/AccountListPopup/kClearCharBtn"));
+    // The row's button runs the screen's select: offline the character list opens.
+    ASSERT_TRUE(Press(Row("AccountListPopup", 3, "kSelectCharBtn")));
+    EXPECT_TRUE(Active("AccountCharListPopup"));
+    EXPECT_EQ(Selected(), 3);
+}
+
 TEST_F(AccountListOffline, StartWithASlotReachesTheLobby) {
     int lobbyStage = 0;
     quor::AccountScreens::Stage().initLobbyCharRT = [&] { ++lobbyStage; };

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <variant>
 
 #include "account_fixture.h"
 #include "data/item_types.h"
@@ -32,6 +33,7 @@ Bytes SlotsAnswer(uint16_t gamePort) {
     a.btResult = 1;
     std::array<quor::MSG_E_S_MAIN_ANS_LOAD_REG_CHARACTER_DATA, 20> slots{};
     slots[0] = SlotRecord("acct", "hero", gamePort);
+    slots[1] = SlotRecord("solo", "");  // an account without a main character yet
     return FrameOf(a, slots);
 }
 
@@ -209,6 +211,42 @@ TEST_F(AccountsOnline, RegistrationWithoutSelectionCarriesSlot255) {
                   ReceivedOf(main, PacketType::E_C_MAIN_REQ_REG_CHARACTER)[0])
                   .slotindex,
               255);
+}
+
+TEST_F(AccountsOnline, SlotWithoutMainCharacterAsksForItsCharactersWithoutSelecting) {
+    EXPECT_TRUE(ui.IsActive(Row("AccountListPopup", 1, "kAccountID")));
+    EXPECT_FALSE(ui.IsActive(Row("AccountListPopup", 1, "kName")));
+    ASSERT_TRUE(Press(Row("AccountListPopup", 1)));
+    ASSERT_TRUE(PumpUntilReceived(main, PacketType::E_C_MAIN_REQ_LOAD_CHARACTERLIST));
+    const auto req = Read<quor::MSG_E_C_MAIN_REQ_LOAD_CHARACTERLIST>(
+        ReceivedOf(main, PacketType::E_C_MAIN_REQ_LOAD_CHARACTERLIST)[0]);
+    EXPECT_EQ(req.accountid.DisplayUtf8(), "solo");
+    EXPECT_EQ(req.worldidx, 2);
+    EXPECT_EQ(Selected(), -1);
+}
+
+TEST_F(AccountsOnline, ClearAsksTheMainServerAndItsAnswerEmptiesTheSlot) {
+    ASSERT_TRUE(quor::BrixaSDK::Initialize(std::string("{}"), [](const quor::BrixaJSONResult&) {}).ok());
+    auto del = Msg<quor::MSG_E_S_MAIN_ANS_DEL_CHARACTER>();
+    del.btResult = 1;
+    del.btSlotIndex = 0;
+    del.nUUID = 31;
+    main.Answer(C(PacketType::E_C_MAIN_REQ_DEL_CHARACTER), {FrameOf(del)});
+    ASSERT_TRUE(Press(Row("AccountListPopup", 0)));
+    ASSERT_TRUE(Press("UI Root/AccountListPopup/kClearCharBtn"));
+    RunSeconds(0.6);
+    ASSERT_TRUE(Press("UI Root/ConfirmPopup/BtnConfirm"));
+    ASSERT_TRUE(PumpUntilReceived(main, PacketType::E_C_MAIN_REQ_DEL_CHARACTER));
+    EXPECT_EQ(Read<quor::MSG_E_C_MAIN_REQ_DEL_CHARACTER>(
+                  ReceivedOf(main, PacketType::E_C_MAIN_REQ_DEL_CHARACTER)[0])
+                  .slotindex,
+              0);
+    ASSERT_TRUE(Pump([&] { return !info->GetZyrAccountData(0)->Occupied(); }));
+    EXPECT_EQ(Selected(), -1);
+    // The answer removes the account's push tag through the platform.
+    ASSERT_TRUE(Pump([&] { return plugin->CallCount("deleteTag") == 1; }));
+    EXPECT_EQ(std::get<std::string>(plugin->CallsOf("deleteTag")[0].args.at(0)), "account31");
+    EXPECT_TRUE(ui.IsActive(Row("AccountListPopup", 0, "kAccountBtn")));
 }
 
 Bytes CharacterAnswer() {

@@ -146,6 +146,9 @@ Object* BuildAccountList(World& w) {
                                       Bind(ref, &UIAccountListPopup::OnClick_ClearChar));
     screen->kSelectCharBtnBtn = AddButton(w, root, "kSelectCharBtnBtn", 400.0f, -100.0f,
                                           Bind(ref, &UIAccountListPopup::OnClick_SelectChar));
+    // Shown while a slot is selected (ZyrQira2); the tower game type uses the rows' own buttons.
+    screen->kClearCharBtn->object().SetActive(false);
+    screen->kSelectCharBtnBtn->object().SetActive(false);
     AddLabel(w, root, "TrialMode", 400.0f, 300.0f);
     screen->trialModeObject = root->FindChild("TrialMode");
 
@@ -163,8 +166,9 @@ Object* BuildAccountList(World& w) {
     AddLabel(w, row, "kName", 50.0f, 0.0f, 100.0f);
     AddLabel(w, row, "kAccountID", 150.0f, 0.0f, 100.0f);
     AddButton(w, row, "kAccountBtn", 0.0f, 0.0f, {});
-    AddButton(w, row, "kSelectCharBtn", 220.0f, 0.0f, {});
-    AddButton(w, row, "kClearCharBtn", 270.0f, 0.0f, {});
+    // The row's own select and clear buttons: only on the selected row of the tower game type.
+    AddButton(w, row, "kSelectCharBtn", 220.0f, 0.0f, {})->object().SetActive(false);
+    AddButton(w, row, "kClearCharBtn", 270.0f, 0.0f, {})->object().SetActive(false);
     return Finish(root);
 }
 
