@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/composition_root.h"
 #include "core/app_bootstrap.h"
 #include "core/app_mgr.h"
 #include "core/log_sink.h"
@@ -43,7 +44,8 @@ TEST_F(AccountApp, OfflineRunReachesTheAccountListAndStartsWithASlot) {
     o.offline = true;
     o.frames = 3000;
     o.dataDir = dir / "data";
-    AppBootstrap app(o);
+    auto client = CompositionRoot::MakeClient(o);
+    AppBootstrap& app = *client;
     std::string err;
     ASSERT_TRUE(app.Start(&err)) << err;
     // From the title (its start-up is tested with it) straight to the lobby, as its start does

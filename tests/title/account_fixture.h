@@ -16,15 +16,16 @@
 
 #include <gtest/gtest.h>
 
+#include "app/composition_root.h"
 #include "core/app_mgr.h"
 #include "core/config.h"
 #include "core/ui/f_component.h"
+#include "core/ui/popup_services.h"
 #include "core/ui/screen_framework.h"
 #include "core/ui/ui_information_popup.h"
 #include "core/ui/ui_parameter.h"
 #include "core/ui/ui_text.h"
 #include "data/game_info.h"
-#include "data/state_test_util.h"
 #include "engine/object.h"
 #include "engine/platform.h"
 #include "engine/scene_manager.h"
@@ -38,6 +39,7 @@
 #include "proto/net_util.h"
 #include "sdk_fixture.h"
 #include "support/fake_game_peer.h"
+#include "support/state_test_util.h"
 #include "support/ui_driver.h"
 #include "title/accounts/account_screen_templates.h"
 #include "title/accounts/account_screens.h"
@@ -91,6 +93,8 @@ protected:
         }
         quor::UIText::SetSource(nullptr);
         quor::DispatchScreenHooks::Get() = {};
+        quor::PopupServices::Get() = {};
+        quor::GameInfo::SetPushSwitch(nullptr);
         quor::AccountScreens::Stage() = {};
         quor::UIParameter::Instance().ClearParameter();
         quor::GameInfo::SetTableAssetSource(nullptr);
@@ -108,6 +112,7 @@ protected:
         quor::UIParameter::Instance().ClearParameter();
         quor::DispatchScreenHooks::Get() = {};
         quor::AccountScreens::InstallDispatchHooks();
+        quor::CompositionRoot::WireSeams();  // the platform's push calls, as the client has them
         quor::UIText::SetSource([](int32_t id) -> std::optional<std::string> { return TextOf(id); });
         for (const char* scene : {"Lobby", "tower01", "tower02", "tower03"})
             world().scenes().Register(scene, [](engine::World&) {});

@@ -17,26 +17,11 @@
 #include "net/dispatch_screen_hooks.h"
 #include "title/accounts/account_screen_templates.h"
 #include "title/accounts/ui_account_list_popup.h"
-#include "title/platform/brixa_json_result.h"
-#include "title/platform/brixa_sdk.h"
-#include "title/platform/utils.h"
 
 namespace quor {
 
 namespace {
 using P = UIParameter::EParamType;
-
-// The answer's success and memo, as the dispatch wants them.
-std::function<void(const BrixaJSONResult&)> Answer(std::function<void(bool, const std::string&)> done) {
-    return [done = std::move(done)](const BrixaJSONResult& r) {
-        std::string memo;
-        if (const auto* response = r.getServerResponse(); response && response->is_object() &&
-                                                          response->contains("memo") &&
-                                                          (*response)["memo"].is_string())
-            memo = (*response)["memo"].get<std::string>();
-        if (done) done(r.isSuccess() && r.getReturnCode() == 1, memo);
-    };
-}
 }  // namespace
 
 AccountScreens::LobbyStage& AccountScreens::Stage() {
@@ -45,20 +30,10 @@ AccountScreens::LobbyStage& AccountScreens::Stage() {
 }
 
 void AccountScreens::InstallDispatchHooks() {
-    DispatchScreenHooks& h = DispatchScreenHooks::Get();
-    h.accountListDeSelect = [](FComponent* screen) {
+    // The platform's push calls and the request-in-flight flag are the composition root's.
+    DispatchScreenHooks::Get().accountListDeSelect = [](FComponent* screen) {
         if (auto* list = dynamic_cast<UIAccountListPopup*>(screen)) list->DeSelect();
     };
-    h.updatePushNotification = [](const std::string& identity,
-                                  std::function<void(bool, const std::string&)> done) {
-        if (!BrixaSDK::UpdatePushNotification(identity, Answer(std::move(done))))
-            QLOG(Level1, "UpdatePushNotification not sent");
-    };
-    h.deletePushTag = [](const std::string& tag, std::function<void(bool, const std::string&)> done) {
-        if (!BrixaSDK::DeleteTag(tag, Answer(std::move(done)))) QLOG(Level1, "DeleteTag not sent");
-    };
-    h.setRequestedAPI = [](bool on) { Utils::RequestedAPI = on; };
-    if (!h.initLobbyCharRT && Stage().initLobbyCharRT) h.initLobbyCharRT = [] { Stage().initLobbyCharRT(); };
 }
 
 void AccountScreens::AddToLobby(engine::Object& lobbyManager) {

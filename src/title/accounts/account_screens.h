@@ -35,7 +35,7 @@ public:
         "AccountListPopup", "AccountSignupPopup", "TermPopup",           "TermViewPopup",
         "ConfirmPopup",     "ServerListPopup",    "AccountCharListPopup"};
 
-    // Fills the answer dispatch's entries for these screens and the platform's push calls.
+    // Fills the answer dispatch's entry for these screens (the account list's deselection).
     static void InstallDispatchHooks();
     // Builds every account screen below the lobby's screen manager object (before its first
     // frame, so that it registers them), with the generic popups as its templates.

@@ -172,6 +172,12 @@ engine::Routine UIAccountListPopup::StartButtonRoutine() {
             net->StopMainServer();
             // The coming loss of the main server is asked for: no popup for it.
             net->set_hold(NetManager::eHoldClose::BackButton);
+            // The main server's loss is handled (silently, while the hold stands) before the game
+            // server answers: the game server's first answer ends the hold, and a main-server loss
+            // handled after it would be taken for an unasked one.
+            co_await engine::WaitUntil([net] { return !net->isMainClientSocket(); });
+            co_await engine::NextFrame();
+            co_await engine::WaitUntil([net] { return net->MainQueueSize() == 0; });
             co_await net->DisconnectRoutine(NetManager::SERVER::Main,
                                             NetManager::DisconnedAfterAction::GotoMainLobbyConnectGameServer);
         }
