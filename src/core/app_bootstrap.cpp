@@ -27,6 +27,7 @@
 #include "engine/settings.h"
 #include "engine/world.h"
 #include "lobby/item_screens.h"
+#include "lobby/lobby_char_rt.h"
 #include "title/accounts/account_screen_templates.h"
 #include "title/accounts/account_screens.h"
 #include "title/title_scene.h"
@@ -148,7 +149,8 @@ void AppBootstrap::RegisterScenes(engine::SceneManager& scenes) {
     TitleScene::Register(scenes);
     scenes.Register("Lobby", [](engine::World& w) {
         w.CreateObject("Lobby")->AddComponent<BootScene>(SCENETYPE::LOBBY);
-        // The account list is the lobby's first screen after the title.
+        // The character stage, and the account list as the lobby's first screen after the title.
+        LobbyCharRT::BuildStage(w);
         AccountScreens::BuildLobbyUI(w);
     });
     ItemScreens::RegisterScenes(scenes);

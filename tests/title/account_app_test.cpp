@@ -12,6 +12,7 @@
 #include "core/ui/ui_parameter.h"
 #include "data/game_info.h"
 #include "engine/world.h"
+#include "lobby/lobby_char_rt.h"
 #include "lobby/lobby_ui_manager.h"
 #include "net/dispatch_screen_hooks.h"
 #include "support/test_paths.h"
@@ -81,6 +82,9 @@ TEST_F(AccountApp, OfflineRunReachesTheAccountListAndStartsWithASlot) {
     EXPECT_EQ(info->ZyrAccountIndex, 2);
     ASSERT_TRUE(info->CharData);
     EXPECT_FALSE(listShown());
+    // The lobby's character stage shows the slot's character.
+    ASSERT_NE(LobbyCharRT::Current(), nullptr);
+    EXPECT_NE(LobbyCharRT::Current()->_chargo.Get(), nullptr);
     app.Quit();
 }
 

@@ -95,7 +95,6 @@ protected:
         quor::DispatchScreenHooks::Get() = {};
         quor::PopupServices::Get() = {};
         quor::GameInfo::SetPushSwitch(nullptr);
-        quor::AccountScreens::Stage() = {};
         quor::UIParameter::Instance().ClearParameter();
         quor::GameInfo::SetTableAssetSource(nullptr);
         engine::CurrentSettings().Delete("KeyType");

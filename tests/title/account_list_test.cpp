@@ -5,9 +5,11 @@
 
 #include "account_fixture.h"
 #include "core/ui/ui_yes_no_popup.h"
+#include "engine/camera.h"
 #include "engine/input/input.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "lobby/lobby_char_rt.h"
 #include "title/accounts/ui_account_list_popup.h"
 #include "title/accounts/ui_confirm_popup.h"
 
@@ -97,8 +99,10 @@ TEST_F(AccountListOffline, TheTowerGameTypeUsesTheSelectedRowsOwnButtons) {
 }
 
 TEST_F(AccountListOffline, StartWithASlotReachesTheLobby) {
-    int lobbyStage = 0;
-    quor::AccountScreens::Stage().initLobbyCharRT = [&] { ++lobbyStage; };
+    quor::LobbyCharRT* stage = quor::LobbyCharRT::BuildStage(world());
+    Frame();
+    ASSERT_NE(stage->_camera.Get(), nullptr);
+    EXPECT_FALSE(stage->_camera.Get()->enabled());
     ShowAccountList();
     ASSERT_TRUE(Press(Row("AccountListPopup", 1)));
     ASSERT_TRUE(Press("UI Root/AccountListPopup/BtnStart"));
@@ -108,7 +112,7 @@ TEST_F(AccountListOffline, StartWithASlotReachesTheLobby) {
     EXPECT_EQ(info->ZyrAccountIndex, 1);
     ASSERT_TRUE(info->CharData);
     EXPECT_EQ(static_cast<int>(info->CharData->Class), info->ZyrAccountList[1].MainCharBaseClass);
-    EXPECT_EQ(lobbyStage, 1);
+    EXPECT_TRUE(stage->_camera.Get()->enabled());  // the character stage is drawn
     EXPECT_FALSE(app().FreeMode);
 }
 

@@ -24,11 +24,6 @@ namespace {
 using P = UIParameter::EParamType;
 }  // namespace
 
-AccountScreens::LobbyStage& AccountScreens::Stage() {
-    static LobbyStage stage;
-    return stage;
-}
-
 void AccountScreens::InstallDispatchHooks() {
     // The platform's push calls and the request-in-flight flag are the composition root's.
     DispatchScreenHooks::Get().accountListDeSelect = [](FComponent* screen) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "core/ui/back_state.h"
@@ -22,14 +21,6 @@ class UIInformationPopup;
 // answer dispatch and into a lobby scene.
 class AccountScreens {
 public:
-    // What the account screens need of the lobby's character stage (LobbyCharRT), which belongs
-    // to the lobby: empty entries do nothing.
-    struct LobbyStage {
-        std::function<void(bool on)> enableCamera;  // LobbyCharRT.EnableCamera
-        std::function<void()> initLobbyCharRT;      // LobbyCharRT.InitLobbyCharRT
-    };
-    static LobbyStage& Stage();
-
     // The names of the screens made by AccountScreenTemplates, in the order they are built.
     static constexpr const char* kScreenNames[] = {
         "AccountListPopup", "AccountSignupPopup", "TermPopup",           "TermViewPopup",

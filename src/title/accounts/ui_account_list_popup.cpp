@@ -20,8 +20,8 @@
 #include "engine/random.h"
 #include "engine/ui/button.h"
 #include "engine/world.h"
+#include "lobby/lobby_char_rt.h"
 #include "lobby/lobby_ui_manager.h"
-#include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
 #include "title/accounts/account_screens.h"
 #include "title/accounts/ui_account_select_slot.h"
@@ -98,7 +98,7 @@ int UIAccountListPopup::_GetElementCount() const {
 
 void UIAccountListPopup::OnClick_Start() {
     if (bRoutine) return;
-    if (AccountScreens::Stage().enableCamera) AccountScreens::Stage().enableCamera(true);
+    if (LobbyCharRT* stage = LobbyCharRT::Current()) stage->EnableCamera(true);
     StartRoutine(StartButtonRoutine());
 }
 
@@ -185,10 +185,7 @@ engine::Routine UIAccountListPopup::StartButtonRoutine() {
         info->TestAccountCharData(eCLASS_TYPE::CLASS_NONE);
         bRoutine = false;
         if (lobby) lobby->HideUI("AccountListPopup");
-        if (AccountScreens::Stage().initLobbyCharRT)
-            AccountScreens::Stage().initLobbyCharRT();
-        else if (DispatchScreenHooks::Get().initLobbyCharRT)
-            DispatchScreenHooks::Get().initLobbyCharRT();
+        if (LobbyCharRT* stage = LobbyCharRT::Current()) stage->InitLobbyCharRT();
         if (lobby) lobby->ShowUI("LobbyMainPanel", 0.0f, true);
         co_return;
     }
