@@ -821,15 +821,16 @@ void CharacterActionState::MultiDamage(AttackArea::AttackInfo& info) {
     RemoveSeries();
     GlobalTimer* timers = GlobalTimer::Instance();
     if (!timers) return;
-    // The timer holds a handle: once this character is destroyed or reused from its pool the
-    // series removes itself without a hit.
-    const engine::Ref<CharacterActionState> self = this;
+    // The timer holds a handle and the life it was started in: once this character is destroyed
+    // or handed out again by its pool the series removes itself without a hit.
+    const engine::Ref<CharacterActionState> self = engine::Ref<CharacterActionState>::Lasting(this);
+    const std::uint32_t life = Life();
     auto id = std::make_shared<std::int32_t>(-1);
     *id = timers->AddTimer(
         multihitAttackInfo_.multiHitTerm,
-        [self, id] {
+        [self, life, id] {
             CharacterActionState* me = self.Get();
-            if (!me || me->timerId != *id) {
+            if (!me || me->Life() != life || me->timerId != *id) {
                 if (GlobalTimer* t = GlobalTimer::InstanceIfExists()) t->RemoveTimer(*id);
                 return;
             }

@@ -138,12 +138,16 @@ TEST_F(BattleEventsTest, ASeriesEndsWithItsTargetsLife) {
         series.attacker = w;
         series.multiHitNum = 5;
         series.multiHitTerm = 0.1f;
-        Act(g)->MultiDamage(series);
+        {
+            engine::RunningAs as(Act(g));
+            Act(g)->MultiDamage(series);
+        }
         ASSERT_TRUE(StepUntil([&] { return log->size() == 1; }, 10));
         if (pooled) {
-            // What the pool does when it hands the object out again.
+            // What the pool does when it hands the object out again; the series was started from
+            // the character's own code, whose references follow it across lives.
             g->SetActive(false);
-            g->RenewHandles();
+            g->BeginNewLife();
             g->SetActive(true);
         } else {
             world().Destroy(g);

@@ -80,7 +80,7 @@ protected:
         log = std::make_shared<Strings>();
     }
 
-    // A character from its template in the data set ("character/class_character/Warrior.tpl").
+    // A character from its template in the data set ("character/battle/BattleWarrior.tpl").
     engine::Object* Make(const std::string& tpl, const glm::vec3& at, const std::string& name = {}) {
         auto asset = source_(quor::BattleCharacterTemplate::kBundle, tpl);
         EXPECT_TRUE(asset && asset->templateInfo()) << tpl;
@@ -95,7 +95,7 @@ protected:
         return o;
     }
     engine::Object* Warrior(const glm::vec3& at = glm::vec3(0.0f)) {
-        engine::Object* o = Make("character/class_character/Warrior.tpl", at);
+        engine::Object* o = Make("character/battle/BattleWarrior.tpl", at);
         if (o) {
             o->GetComponent<quor::CharacterActionState>()->ClassType(quor::eCLASS_TYPE::CLASS_Warrior);
             o->GetComponent<quor::CharacterActionState>()->IS_MY_CONTROL(true);

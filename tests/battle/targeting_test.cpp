@@ -28,7 +28,7 @@ TEST_F(TargetingTest, TheSphereSensesEnemiesAndAlliesAndTheListsSortNearestFirst
     engine::Object* mid = Goblin({3, 0, 0}, "GoblinMid");
     engine::Object* near = Goblin({-1.5f, 0, 0}, "GoblinNear");
     engine::Object* out = Goblin({0, 0, -9}, "GoblinOut");
-    engine::Object* ally = Make("character/class_character/Warrior.tpl", {1, 0, 1}, "Ally");
+    engine::Object* ally = Make("character/battle/BattleWarrior.tpl", {1, 0, 1}, "Ally");
     Steps(3);
     const auto& targets = Act(w)->AttackTargets();
     ASSERT_EQ(targets.size(), 3u) << testing::PrintToString(Names(targets));

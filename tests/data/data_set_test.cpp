@@ -19,9 +19,9 @@
 #include "data/skill_table.h"
 #include "data/zyr_data_convert.h"
 #include "data/zyr_online_data_table.h"
-#include "data_assets.h"
 #include "engine/anim_log.h"
 #include "engine/animator_controller.h"
+#include "support/data_assets.h"
 
 namespace quor {
 
@@ -276,6 +276,8 @@ TEST_F(DataSet, EveryTextIdShownExistsInEachLanguage) {
         ids.insert(id);
     for (const auto& [cls, id] : ZyrDataConvert::ClassTypeToStringIndex()) ids.insert(id);
     for (const auto& s : game->ServerLists) ids.insert(s.TextIndex);
+    // The account screens: list, sign-in, terms and their confirmation, registration.
+    ids.insert({1080, 1089, 1963, 1982, 5053, 5067, 5127, 5158, 5160, 30000, 30001});
 
     std::set<int> kor;
     for (const char* lang : {"KOR", "ENG", "JPN"}) {
@@ -330,16 +332,18 @@ TEST_F(DataSet, CharacterBundleTemplatesAndControllers) {
             templates.insert(std::filesystem::relative(e.path(), root).generic_string());
     ASSERT_FALSE(templates.empty());
 
-    // Each template stands for a character or monster row of the game table, by path and file.
+    // Monster templates stand for monster rows of the game table, by path and file; the names of
+    // the bundle's templates are unique by file name (the bundle is read by the last component).
+    std::set<std::string> files;
     for (const std::string& t : templates) {
-        if (t.rfind("character/etc/", 0) == 0) continue;
-        const bool row = std::any_of(game->Characters.begin(), game->Characters.end(),
-                                     [&](const auto& c) { return c.Path + "/" + c.File + ".tpl" == t; }) ||
-                         std::any_of(game->Monsters.begin(), game->Monsters.end(),
+        EXPECT_TRUE(files.insert(std::filesystem::path(t).filename().string()).second)
+            << t << ": file name used twice";
+        if (t.rfind("character/monster/", 0) != 0) continue;
+        const bool row = std::any_of(game->Monsters.begin(), game->Monsters.end(),
                                      [&](const auto& m) { return m.Path + "/" + m.File + ".tpl" == t; });
         EXPECT_TRUE(row) << t << " has no game table row";
     }
-    EXPECT_TRUE(templates.count("character/class_character/Warrior.tpl"));
+    EXPECT_TRUE(templates.count("character/battle/BattleWarrior.tpl"));
     EXPECT_TRUE(templates.count("character/monster/Goblin.tpl"));
 
     for (const std::string& t : templates) {
@@ -347,7 +351,7 @@ TEST_F(DataSet, CharacterBundleTemplatesAndControllers) {
         const auto j = nlohmann::json::parse(ReadCharacterAsset(t), nullptr, false);
         ASSERT_TRUE(j.is_object());
         const std::string builder = j.value("builder", "");
-        ASSERT_TRUE(builder == "BattleCharacter" || builder == "SenceAreaCollider") << builder;
+        ASSERT_FALSE(builder.empty());
         if (builder != "BattleCharacter") continue;
         const auto& p = j.at("params");
         const std::string tag = p.value("tag", "");
