@@ -178,7 +178,7 @@ TEST_F(ProjectileFlightTest, ThunderArrivesInItsFirstFrameAndATargetThatDiesOrIs
     GMCustomProjectile* q = Fresh();
     q->Launch(r, LaunchType::NORMAL, nullptr);
     Steps(3);
-    r->RenewHandles();
+    r->BeginNewLife();
     EXPECT_EQ(q->Target(), nullptr);
     FramesUntil(q, Fly::DEAD);
     EXPECT_EQ(Hits(r), 0);

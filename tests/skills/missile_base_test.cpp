@@ -65,7 +65,7 @@ TEST_F(MissileBaseTest, TheSensingSphereReportsEnemiesAndAlliesWithOneSharedCoun
     engine::Object* near = Enemy({1, 0, 3}, "Near");
     engine::Object* other = Enemy({2, 0, 2}, "Other");
     Enemy({1, 0, 12}, "Far");
-    engine::Object* ally = Make("character/class_character/Warrior.tpl", {0, 0, 2}, "Ally");
+    engine::Object* ally = Make("character/battle/BattleWarrior.tpl", {0, 0, 2}, "Ally");
     GMCustomProjectile* p = Fresh({{"sensing", {{"radius", 2.5}, {"check_time", 1.0}}}});
     p->LaunchSpeed(0.0f);  // stays where it is
     p->object().SetPosition({1, 0.7f, 2});

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "data/data_assets.h"
 #include "data/skill_table.h"
 #include "projectile_fixture.h"
 #include "skills/projectiles/g_missile_base.h"
 #include "skills/skill_info.h"
+#include "support/data_assets.h"
 #include "support/test_paths.h"
 
 namespace projectiletest {

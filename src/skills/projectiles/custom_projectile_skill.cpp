@@ -14,6 +14,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "lobby/switch_equipment.h"
 #include "skills/projectiles/gm_custom_projectile.h"
 #include "skills/projectiles/projectile_math.h"
 
@@ -44,7 +45,11 @@ float Rand(float a, float b) { return engine::DefaultRandom().Range(a, b); }
 void CustomProjectileSkill::WeaponSocket(SocketFinder finder) { Finder() = std::move(finder); }
 
 engine::Object* CustomProjectileSkill::FindSocket(engine::Object* owner, int attachPart) {
-    return owner && Finder() ? Finder()(owner, attachPart) : nullptr;
+    if (!owner) return nullptr;
+    if (Finder()) return Finder()(owner, attachPart);
+    const auto* equipment = owner->GetComponent<SwitchEquipment>();
+    if (!equipment || attachPart < 0 || attachPart >= SwitchEquipment::kAttachCount) return nullptr;
+    return equipment->AttachArray[static_cast<std::size_t>(attachPart)].Get();
 }
 
 CustomProjectileSkill::CustomProjectileSkill() : hitobjectList_(std::make_shared<ObjectList>()) {}

@@ -5,8 +5,8 @@
 // and each physics step releases the shots that are due, one table-driven projectile per launch
 // object, at most LaunchNum projectiles per cast.
 //
-// The owner's right-weapon socket comes from the owner's equipment through the WeaponSocket
-// seam; without one the skill launches nothing.
+// The owner's right-weapon socket is the WEAPON_R entry of the owner's SwitchEquipment; without
+// equipment (or without that socket) the skill launches nothing.
 
 #include <cstdint>
 #include <functional>
@@ -37,8 +37,8 @@ public:
         std::int32_t objectIndex = 0;
     };
 
-    // The attach point of an owner's equipment (1 = WEAPON_R); none when the owner has no
-    // equipment. Set by the character assembly.
+    // The attach point of an owner's equipment (1 = WEAPON_R): SwitchEquipment::AttachArray, or
+    // what a finder set here answers instead (tools and tests); none without equipment.
     using SocketFinder = std::function<engine::Object*(engine::Object* owner, int attachPart)>;
     static void WeaponSocket(SocketFinder finder);
     static engine::Object* FindSocket(engine::Object* owner, int attachPart);
