@@ -216,6 +216,7 @@ TEST_F(MissileBaseTest, APooledProjectileForgetsItsStrikesButKeepsItsDistanceAnd
     EXPECT_EQ(p->StruckNames(), std::vector<std::string>{"Goblin"});
     EXPECT_EQ(Hits(g), 1);
     EXPECT_FALSE(obj->ActiveSelf());
+    EXPECT_FALSE(obj->FindChild("Body")->ActiveSelf());
     const float flown = p->AccuDistance();
     const glm::vec3 aim = p->OriginTargetPosition();
     EXPECT_GT(flown, 0.0f);
@@ -228,6 +229,8 @@ TEST_F(MissileBaseTest, APooledProjectileForgetsItsStrikesButKeepsItsDistanceAnd
     again->Launch(glm::vec3(0.0f), LaunchType::NORMAL, nullptr, nullptr);
     EXPECT_TRUE(again->StruckNames().empty());
     EXPECT_EQ(again->OriginTargetPosition(), aim);
+    // Its parts switched off at the last crash are on again.
+    EXPECT_TRUE(obj->FindChild("Body")->ActiveSelf());
     Step();
     EXPECT_FLOAT_EQ(again->AccuDistance(), flown + 0.5f);
     ASSERT_GE(FramesUntil(again, Fly::DEAD), 0);

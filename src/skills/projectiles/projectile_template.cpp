@@ -69,12 +69,13 @@ engine::Object* BuildProjectile(engine::World& world, const Json& params) {
     if (Flag(params, "trail", false)) root->AddComponent<engine::TrailRenderer>();
     if (Flag(params, "body", false)) {
         engine::Object* body = world.CreateObject("Body", root);
-        projectile->m_disableObjectAtCrash.emplace_back(body);
+        // The projectile's own parts: the references follow them across the pool's lives.
+        projectile->m_disableObjectAtCrash.push_back(engine::Ref<engine::Object>::Lasting(body));
     }
     if (const Json& effect = Sub(params, "effect"); effect.is_object()) {
         engine::Object* child = world.CreateObject("Effect", root);
         Effect(child, effect);
-        projectile->m_stopEmissionObjectAtCrash.emplace_back(child);
+        projectile->m_stopEmissionObjectAtCrash.push_back(engine::Ref<engine::Object>::Lasting(child));
     }
     if (const Json& sensing = Sub(params, "sensing"); sensing.is_object()) {
         engine::Object* child = world.CreateObject("SenceSearchArea", root);
