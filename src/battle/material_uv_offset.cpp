@@ -11,7 +11,8 @@ namespace quor {
 namespace {
 
 engine::Material* MaterialAt(engine::Renderer* renderer, std::int32_t index) {
-    if (!renderer || index < 0 || static_cast<std::size_t>(index) >= renderer->MaterialCount()) return nullptr;
+    if (!renderer || index < 0 || static_cast<std::size_t>(index) >= renderer->MaterialCount())
+        return nullptr;
     return renderer->materials()[static_cast<std::size_t>(index)];
 }
 

@@ -95,9 +95,9 @@ TEST_F(CameraTest, FollowsAtItsDistanceAndAngles) {
     // (yaw, pitch) -> the camera's place relative to the look point.
     const float d = 5.0f;
     const float s = d * std::sin(glm::radians(10.0f)), c = d * std::cos(glm::radians(10.0f));
-    for (auto [yaw, expected] : {std::tuple{0.0f, glm::vec3(0.0f, s, -c)},
-                                 std::tuple{90.0f, glm::vec3(-c, s, 0.0f)},
-                                 std::tuple{180.0f, glm::vec3(0.0f, s, c)}}) {
+    for (auto [yaw, expected] :
+         {std::tuple{0.0f, glm::vec3(0.0f, s, -c)}, std::tuple{90.0f, glm::vec3(-c, s, 0.0f)},
+          std::tuple{180.0f, glm::vec3(0.0f, s, c)}}) {
         SCOPED_TRACE(yaw);
         follow->lookTarget = target;
         follow->offset = {0.0f, 1.0f, 0.0f};
@@ -189,47 +189,47 @@ TEST_P(RefusedPinchTest, ChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Camera, RefusedPinchTest,
-    ::testing::Values(
-        RefusedPinch{"FingerTouchingDown",
-                     [](CameraTest& t) {
-                         t.input->TouchEnded(1, {680.0f, 360.0f});
-                         t.Step();
-                         t.input->TouchBegan(1, {720.0f, 360.0f});
-                     }},
-        RefusedPinch{"JoystickPushed",
-                     [](CameraTest& t) {
-                         t.input->Queue(engine::InputEvent::VirtualAxis("Vertical", 0.5f));
-                         t.input->TouchMoved(1, {720.0f, 360.0f});
-                     }},
-        RefusedPinch{"MovementKeyHeld",
-                     [](CameraTest& t) {
-                         t.input->KeyDown("d");
-                         t.input->TouchMoved(1, {720.0f, 360.0f});
-                     }},
-        RefusedPinch{"NotTheMainCamera",
-                     [](CameraTest& t) {
-                         t.cam_obj->SetTag("Untagged");
-                         t.input->TouchMoved(1, {720.0f, 360.0f});
-                     }},
-        RefusedPinch{"OneFingerOnly",
-                     [](CameraTest& t) {
-                         t.input->TouchEnded(1, {680.0f, 360.0f});
-                         t.Step();
-                         t.input->TouchMoved(0, {500.0f, 360.0f});
-                     }},
-        RefusedPinch{"OverTheInterface",
-                     [](CameraTest& t) {
-                         engine::World& w = t.world();
-                         engine::Object* root = w.CreateObject("UI Root");
-                         root->AddComponent<engine::ui::Root>();
-                         w.CreateObject("Camera", root)->AddComponent<engine::ui::UiCamera>();
-                         root->AddComponent<engine::ui::EventSystem>();
-                         engine::Object* b = w.CreateObject("Button", root);
-                         b->SetLocalPosition({-40.0f, 0.0f, 0.0f});  // screen (600, 360): finger 0
-                         b->AddComponent<engine::ui::Sprite>()->SetSize(60.0f, 60.0f);
-                         b->AddComponent<engine::ui::Button>();
-                         t.input->TouchMoved(1, {720.0f, 360.0f});
-                     }}),
+    ::testing::Values(RefusedPinch{"FingerTouchingDown",
+                                   [](CameraTest& t) {
+                                       t.input->TouchEnded(1, {680.0f, 360.0f});
+                                       t.Step();
+                                       t.input->TouchBegan(1, {720.0f, 360.0f});
+                                   }},
+                      RefusedPinch{"JoystickPushed",
+                                   [](CameraTest& t) {
+                                       t.input->Queue(engine::InputEvent::VirtualAxis("Vertical", 0.5f));
+                                       t.input->TouchMoved(1, {720.0f, 360.0f});
+                                   }},
+                      RefusedPinch{"MovementKeyHeld",
+                                   [](CameraTest& t) {
+                                       t.input->KeyDown("d");
+                                       t.input->TouchMoved(1, {720.0f, 360.0f});
+                                   }},
+                      RefusedPinch{"NotTheMainCamera",
+                                   [](CameraTest& t) {
+                                       t.cam_obj->SetTag("Untagged");
+                                       t.input->TouchMoved(1, {720.0f, 360.0f});
+                                   }},
+                      RefusedPinch{"OneFingerOnly",
+                                   [](CameraTest& t) {
+                                       t.input->TouchEnded(1, {680.0f, 360.0f});
+                                       t.Step();
+                                       t.input->TouchMoved(0, {500.0f, 360.0f});
+                                   }},
+                      RefusedPinch{
+                          "OverTheInterface",
+                          [](CameraTest& t) {
+                              engine::World& w = t.world();
+                              engine::Object* root = w.CreateObject("UI Root");
+                              root->AddComponent<engine::ui::Root>();
+                              w.CreateObject("Camera", root)->AddComponent<engine::ui::UiCamera>();
+                              root->AddComponent<engine::ui::EventSystem>();
+                              engine::Object* b = w.CreateObject("Button", root);
+                              b->SetLocalPosition({-40.0f, 0.0f, 0.0f});  // screen (600, 360): finger 0
+                              b->AddComponent<engine::ui::Sprite>()->SetSize(60.0f, 60.0f);
+                              b->AddComponent<engine::ui::Button>();
+                              t.input->TouchMoved(1, {720.0f, 360.0f});
+                          }}),
     [](const ::testing::TestParamInfo<RefusedPinch>& info) { return std::string(info.param.name); });
 
 TEST_F(CameraTest, AZeroAimTakesTheFieldOfViewFirst) {
