@@ -60,7 +60,11 @@ public:
     static void RegisterStateHooks(engine::AnimationSystem& system);
 
     // --- motions ---
-    // Starts a motion: see the class comment of each case in the source.
+    // Starts a motion by its start parameter: Down (and Died) the "Down" trigger when the controller
+    // has a down motion, the first argument (a float) being the down delay; Hit the "Damage"
+    // trigger; Attack1 "Attacking"; a skill motion its bool and, when the first argument is a
+    // float above 0, its speed parameter; Idle clears the skill bools. The parameter is recorded
+    // as CurrentPlayParameterHash and consumed when its motion is entered.
     void pushActing(AnimState motion, const ArgList& args = {});
     void PushAttackButton();
     bool IsOnIdle() const { return animState == AnimState::Idle; }

@@ -116,7 +116,9 @@ TEST_F(ActionStateTest, TheRequestGate) {
         const State before = Act(w)->CurState();
         Act(w)->pushAction(c.request);
         EXPECT_EQ(Act(w)->NextState(), c.expectNext);
-        if (c.expectNext != c.request) EXPECT_EQ(Act(w)->CurState(), before);
+        if (c.expectNext != c.request) {
+            EXPECT_EQ(Act(w)->CurState(), before);
+        }
         world().Destroy(w);
         Step();
     }
