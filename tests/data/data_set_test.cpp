@@ -19,9 +19,9 @@
 #include "data/skill_table.h"
 #include "data/zyr_data_convert.h"
 #include "data/zyr_online_data_table.h"
-#include "data_assets.h"
 #include "engine/anim_log.h"
 #include "engine/animator_controller.h"
+#include "support/data_assets.h"
 
 namespace quor {
 
