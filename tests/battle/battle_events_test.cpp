@@ -143,7 +143,7 @@ TEST_F(BattleEventsTest, ASeriesEndsWithItsTargetsLife) {
         if (pooled) {
             // What the pool does when it hands the object out again.
             g->SetActive(false);
-            g->RenewHandles();
+            g->BeginNewLife();
             g->SetActive(true);
         } else {
             world().Destroy(g);
