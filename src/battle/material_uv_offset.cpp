@@ -29,6 +29,8 @@ void MaterialUVOffset::OnFrame() {
     if (_time < kTime) return;
     const float cols = kSprCount.x;
     const float rows = kSprCount.y;
+    // A sheet needs at least one column and one row; anything less would divide by nothing.
+    if (!(cols >= 1.0f && rows >= 1.0f)) return;
     const auto frames = static_cast<std::int32_t>(cols * rows);
     _index = _index + 1 >= frames ? 0 : _index + 1;
     _time = 0.0f;

@@ -218,6 +218,11 @@ TEST_F(VisualsTest, ASheetWaitsForItsFrameTimeAndScrolls) {
     EXPECT_EQ(uv->_index, 0);
     EXPECT_EQ(r->material().mainTextureOffset(), glm::vec2(0.0f));
 
+    // A sheet without rows (bad content) flips nothing.
+    uv->kSprCount = {1.0f, 0.0f};
+    Step(0.5);
+    EXPECT_EQ(r->material().mainTextureOffset(), glm::vec2(0.0f));
+
     // Scrolling: kSprCount texture units a second.
     uv->kType = quor::MaterialUVOffset::TYPE::UVScroll;
     uv->kSprCount = {0.5f, -1.0f};
