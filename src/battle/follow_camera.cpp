@@ -42,7 +42,7 @@ engine::Camera* FollowCamera::camera() const { return c_.Get(); }
 
 void FollowCamera::OnBegin() {
     engine::Camera* cam = object().GetComponent<engine::Camera>();
-    if (!cam) cam = object().GetComponentInChildren<engine::Camera>(true);
+    if (!cam) cam = object().GetComponentInChildren<engine::Camera>();
     c_ = cam;
     if (cam) distance_two = cam->field_of_view();
     for (SelfCtrl* ctrl : world().FindComponents<SelfCtrl>()) {
