@@ -8,13 +8,13 @@
 #include "battle/character_action_state.h"
 #include "battle/sence_search_area.h"
 #include "core/asset.h"
-#include "support/data_bundles.h"
 #include "core/resource_mgr.h"
 #include "core/safe_instantiate.h"
 #include "engine/animator.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/object.h"
 #include "engine/physics/collider.h"
+#include "support/data_bundles.h"
 
 namespace {
 
