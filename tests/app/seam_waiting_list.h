@@ -19,8 +19,6 @@ struct WaitingSlot {
 
 inline constexpr std::array kSeamWaitingList = {
     // --- the app manager's hooks ---
-    WaitingSlot{"AppMgr::Hooks", "pauseCharacter", 4},       // AICtrl, SelfCtrl, CharacterActionState
-    WaitingSlot{"AppMgr::Hooks", "pauseAllCharacters", 4},   // every CharacterActionState
     WaitingSlot{"AppMgr::Hooks", "generatorStageLevel", 4},  // CharacterGeneratorCtrl.STAGE_LEVEL
     WaitingSlot{"AppMgr::Hooks", "selectBattleArea", 4},     // BattleAreaManager selection
     WaitingSlot{"AppMgr::Hooks", "findBattleArea", 4},       // the active BattleAreaManager
