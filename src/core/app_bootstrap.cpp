@@ -22,6 +22,7 @@
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
 #include "engine/world.h"
+#include "lobby/lobby_screen_templates.h"
 
 namespace quor {
 
@@ -122,9 +123,7 @@ void AppBootstrap::RegisterScenes(engine::SceneManager& scenes) {
     scenes.Register("Title", [](engine::World& w) {
         w.CreateObject("Title")->AddComponent<BootScene>(SCENETYPE::TITLE);
     });
-    scenes.Register("Lobby", [](engine::World& w) {
-        w.CreateObject("Lobby")->AddComponent<BootScene>(SCENETYPE::LOBBY);
-    });
+    LobbyScreenTemplates::RegisterScenes(scenes);
 }
 
 bool AppBootstrap::Start(std::string* error) {
