@@ -17,6 +17,7 @@
 #include "engine/ui/tween.h"
 #include "engine/ui/widget.h"
 #include "engine/world.h"
+#include "lobby/lobby_stage_seam.h"
 #include "lobby/lobby_ui_manager.h"
 #include "lobby/ui_company_notice_popup.h"
 #include "lobby/ui_key_info_popup.h"
@@ -59,8 +60,8 @@ ui::Label* AddLabel(World& w, Object* parent, const std::string& name, float x =
     return l;
 }
 
-Object* AddButton(World& w, Object* parent, const std::string& name, std::function<void()> action, float x = 0.0f,
-                  float y = 0.0f) {
+Object* AddButton(World& w, Object* parent, const std::string& name, std::function<void()> action,
+                  float x = 0.0f, float y = 0.0f) {
     Object* o = Child(w, parent, name, x, y);
     auto* s = o->AddComponent<ui::Sprite>();
     s->SetSize(120.0f, 60.0f);
@@ -126,13 +127,16 @@ void BuildMainPanel(World& w, Object* manager) {
     p->kBack = Child(w, root, "Back");
 
     Object* rb = Child(w, Child(w, root, "RB", 500.0f, -300.0f), "Root");
-    p->kDungeonCoinBtn = AddButton(w, rb, "TestDungeonCoin", call(&UILobbyMainPanel::OnClickDungeonCoin), -600.0f, 80.0f);
+    p->kDungeonCoinBtn =
+        AddButton(w, rb, "TestDungeonCoin", call(&UILobbyMainPanel::OnClickDungeonCoin), -600.0f, 80.0f);
     p->kRouletteCoinBtn =
         AddButton(w, rb, "TestRouletteCoin", call(&UILobbyMainPanel::OnClickRouletteCoin), -480.0f, 80.0f);
-    p->kConsumeItemCoinBtn = AddButton(w, rb, "TestMtrlCoin", call(&UILobbyMainPanel::OnClickMtrlCoin), -360.0f, 80.0f);
-    p->kInventoryInitBtn =
-        AddButton(w, rb, "TestClearInven", call(&UILobbyMainPanel::OnClickClearMobileInventory), -240.0f, 80.0f);
-    p->kCommandInputBtn = AddButton(w, rb, "CommandInput", call(&UILobbyMainPanel::OnClickInput), -120.0f, 80.0f);
+    p->kConsumeItemCoinBtn =
+        AddButton(w, rb, "TestMtrlCoin", call(&UILobbyMainPanel::OnClickMtrlCoin), -360.0f, 80.0f);
+    p->kInventoryInitBtn = AddButton(w, rb, "TestClearInven",
+                                     call(&UILobbyMainPanel::OnClickClearMobileInventory), -240.0f, 80.0f);
+    p->kCommandInputBtn =
+        AddButton(w, rb, "CommandInput", call(&UILobbyMainPanel::OnClickInput), -120.0f, 80.0f);
     p->kExploreBtn = AddButton(w, rb, "ExploreBtn", call(&UILobbyMainPanel::OnClickExplore), 0.0f, 0.0f);
     Object* inven = AddButton(w, rb, "InvenBtn", call(&UILobbyMainPanel::OnClickInven), -120.0f, 0.0f);
     p->kInvenRecommeded = Child(w, inven, "Recommended", 40.0f, 20.0f);
@@ -200,8 +204,10 @@ void BuildLoopKey(World& w, Object* cc) {
 
 FToggle* AddSwitch(World& w, Object* parent, const std::string& name, float y) {
     Object* o = Child(w, parent, name, 0.0f, y);
-    Object* on = AddButton(w, o, "On", [] {}, -60.0f);
-    Object* off = AddButton(w, o, "Off", [] {}, 60.0f);
+    Object* on = AddButton(
+        w, o, "On", [] {}, -60.0f);
+    Object* off = AddButton(
+        w, o, "Off", [] {}, 60.0f);
     auto* t = o->AddComponent<FToggle>();
     t->kBtnList = {on, off};
     return t;
@@ -234,15 +240,38 @@ void BuildNotice(World& w, Object* cc) {
 
 }  // namespace
 
+void LobbyScreenTemplates::Install() {
+    LobbyStageSeam::Get().refreshRecommendedLable = [](FComponent* mainPanel) {
+        if (auto* p = dynamic_cast<UILobbyMainPanel*>(mainPanel)) p->RefreshRecommendedLable();
+    };
+}
+
 const std::vector<std::string>& LobbyScreenTemplates::TemplateNames() {
-    static const std::vector<std::string> names = {
-        "StageLevelSelectPopup", "ExplorePanel",        "RoulettePanel",        "RouletteResultPopup",
-        "RouletteHistoryPopup",  "RewardPanel",         "RewardResultPopup",    "RaidPanel",
-        "RaidEnterPopup",        "RaidRewardPopup",     "RankingPopup",         "RankingPanel",
-        "CharPopup",             "AccountListPopup",    "AccountCharListPopup", "AccountSignupPopup",
-        "TermPopup",             "TermViewPopup",       "ConfirmPopup",         "ServerListPopup",
-        "InformationPopup",      "InfoNotButtonPopup",  "YesNoPopup",           "MessagePopup",
-        "LoadingPopup"};
+    static const std::vector<std::string> names = {"StageLevelSelectPopup",
+                                                   "ExplorePanel",
+                                                   "RoulettePanel",
+                                                   "RouletteResultPopup",
+                                                   "RouletteHistoryPopup",
+                                                   "RewardPanel",
+                                                   "RewardResultPopup",
+                                                   "RaidPanel",
+                                                   "RaidEnterPopup",
+                                                   "RaidRewardPopup",
+                                                   "RankingPopup",
+                                                   "RankingPanel",
+                                                   "CharPopup",
+                                                   "AccountListPopup",
+                                                   "AccountCharListPopup",
+                                                   "AccountSignupPopup",
+                                                   "TermPopup",
+                                                   "TermViewPopup",
+                                                   "ConfirmPopup",
+                                                   "ServerListPopup",
+                                                   "InformationPopup",
+                                                   "InfoNotButtonPopup",
+                                                   "YesNoPopup",
+                                                   "MessagePopup",
+                                                   "LoadingPopup"};
     return names;
 }
 

@@ -34,6 +34,8 @@ struct LobbyScreenTemplates {
     static constexpr float kOpenClipLength = 0.25f;
     static constexpr float kCloseClipLength = 0.2f;
 
+    // Lets the item screens reach the main panel (its recommended mark).
+    static void Install();
     // Every screen name the lobby manager opens from a template when it is not in the scene.
     static const std::vector<std::string>& TemplateNames();
     // Builds the lobby scene's UI into the world (a "UI Root" is made when there is none) and

@@ -30,7 +30,8 @@ void UIKeyInfoPopup::OnActivated() {
     if (c) {
         for (const DungeonTicketData& t : c->DungeonTicket)
             keyList_.push_back({t.get_data_time_string, t.get_expire_time_startup, t.ticket_state});
-        if (engine::ui::Label* l = kPayNumLabel.Get()) l->SetText(engine::Format("{0}", c->DungeonTicketCount_Pay));
+        if (engine::ui::Label* l = kPayNumLabel.Get())
+            l->SetText(engine::Format("{0}", c->DungeonTicketCount_Pay));
         if (engine::ui::Label* l = kFreeNumLabel.Get())
             l->SetText(engine::Format("{0}", c->DungeonTicketCount_Free));
     }

@@ -154,7 +154,8 @@ void UILobbyMainPanel::OnActivated() {
                         auto it = response->find(key);
                         return it == response->end() ? nullptr : &*it;
                     };
-                    if (const auto* v = at("night_push_allow"); v && v->is_boolean()) cfg.NightPush = v->get<bool>();
+                    if (const auto* v = at("night_push_allow"); v && v->is_boolean())
+                        cfg.NightPush = v->get<bool>();
                     if (const auto* v = at("push_allow"); v && v->is_boolean()) cfg.Push = v->get<bool>();
                     QLOG(Level2, " push memo:{}", BrixaParamUtils::AsString(at("memo")));
                 }
@@ -165,7 +166,8 @@ void UILobbyMainPanel::OnActivated() {
     }
 
     const bool cheat = Cfg().CheatButton;
-    for (auto* r : {&kDungeonCoinBtn, &kRouletteCoinBtn, &kConsumeItemCoinBtn, &kInventoryInitBtn, &kCommandInputBtn})
+    for (auto* r :
+         {&kDungeonCoinBtn, &kRouletteCoinBtn, &kConsumeItemCoinBtn, &kInventoryInitBtn, &kCommandInputBtn})
         Show(*r, cheat);
     UpdateRunButtons();
     cheatTouch_ = 0;
@@ -273,7 +275,8 @@ void UILobbyMainPanel::Renewal(bool) {
 
     SetText(kInfo_LT, "서버");
     SetText(kInfo_LB, info->ServerName());
-    SetText(kInfo_RT, ClassSupport::GetClassName(c->Class, [](int id) { return UIText::Get(id); }).value_or(""));
+    SetText(kInfo_RT,
+            ClassSupport::GetClassName(c->Class, [](int id) { return UIText::Get(id); }).value_or(""));
     SetText(kInfo_RB, c->HanName);
 
     // Statistics rows: the nine shown, the others off.
@@ -309,7 +312,8 @@ void UILobbyMainPanel::ShowRepeatSeriesMessage() {
     auto* popup = dynamic_cast<UIInformationPopup*>(lobby->ShowUI("InformationPopup", 0.0f));
     if (popup) {
         if (engine::ui::Label* l = popup->kText.Get())
-            l->SetText(Text(RepeatSeriesText(app->loopMissionPopupState_)) + "\n" + Format1(1969, std::to_string(*index)));
+            l->SetText(Text(RepeatSeriesText(app->loopMissionPopupState_)) + "\n" +
+                       Format1(1969, std::to_string(*index)));
         popup->OKBUTTON_BACKSTATE(BackState::None);
     }
     app->loopMissionPopupState_ = LoopMissionPopup::NONE;
@@ -367,7 +371,8 @@ void UILobbyMainPanel::RenewalTopMenu() {
     SetText(kCELabel, std::to_string(c->CoinStage));
     SetText(kCRLabel, std::to_string(c->CoinRaid));
     if (GameType() == eGameType::DivazudeDevud)
-        SetText(kPointLabel, c->MobilePoint == 0 ? std::string("0") : engine::Format("{0:#,###}", c->MobilePoint));
+        SetText(kPointLabel,
+                c->MobilePoint == 0 ? std::string("0") : engine::Format("{0:#,###}", c->MobilePoint));
 }
 
 void UILobbyMainPanel::RefreshRecommendedLable() {
@@ -461,7 +466,8 @@ void UILobbyMainPanel::RunAction(int action) {
             if (scene == SCENETYPE::LOBBY && lobby)
                 lobby->ShowUI("OptionPopup", 0.0f);
             else if (scene == SCENETYPE::INVENTORY)
-                if (InventoryUIManager* inv = InventoryUIManager::Instance()) inv->ShowUI("OptionPopup", 0.0f);
+                if (InventoryUIManager* inv = InventoryUIManager::Instance())
+                    inv->ShowUI("OptionPopup", 0.0f);
             break;
         }
         case kRunStage:

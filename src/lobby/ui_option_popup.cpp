@@ -93,8 +93,8 @@ void UIOptionPopup::SendPush(const char* prefix) {
             if (p.empty())
                 QLOG(Level1, " brixa push notification:{}", BrixaParamUtils::AsString(memo));
             else
-                QLOG(Level1, "{} brixa push notification:{} allowPush : {}", p, BrixaParamUtils::AsString(memo),
-                     push);
+                QLOG(Level1, "{} brixa push notification:{} allowPush : {}", p,
+                     BrixaParamUtils::AsString(memo), push);
         } else if (r.isSuccess()) {
             QLOG(Level1, "{} brixa push notification errorcode:{}", p, r.getReturnCode());
         } else {

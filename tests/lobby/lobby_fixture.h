@@ -50,9 +50,9 @@ namespace lobbytest {
 
 inline std::optional<std::string> TestText(int32_t id) {
     static const std::map<int32_t, std::string> formats = {
-        {1049, "{0}h{1}m"}, {1050, "{0}m"},     {5068, "<{0}m"},    {5061, "{0}|{1}|{2}"}, {1969, "runs {0}"},
-        {5098, "{0}"},      {5099, "{0}"},      {5101, "{0}~{1}"},  {5102, "{0}"},         {5104, "{0}"},
-        {5105, "{0}"},      {5108, "{0}%"},     {5109, "{0}%"},     {5110, "{0}%"}};
+        {1049, "{0}h{1}m"}, {1050, "{0}m"}, {5068, "<{0}m"},   {5061, "{0}|{1}|{2}"}, {1969, "runs {0}"},
+        {5098, "{0}"},      {5099, "{0}"},  {5101, "{0}~{1}"}, {5102, "{0}"},         {5104, "{0}"},
+        {5105, "{0}"},      {5108, "{0}%"}, {5109, "{0}%"},    {5110, "{0}%"}};
     auto it = formats.find(id);
     if (it != formats.end()) return it->second;
     return "t" + std::to_string(id);
@@ -104,8 +104,8 @@ protected:
         const auto& t = statetest::DataSet();
         info->SetTables(t.game, t.zyr, t.skill, t.effect);
         quor::DispatchScreenHooks::Get().initLobbyCharRT = [this] { ++charRtInits; };
-        for (const char* name : {"AccountListPopup", "StageLevelSelectPopup", "RankingPopup", "ConfirmPopup",
-                                 "CharPopup"})
+        for (const char* name :
+             {"AccountListPopup", "StageLevelSelectPopup", "RankingPopup", "ConfirmPopup", "CharPopup"})
             RegisterStub(name, quor::FComponent::TYPE::Popup);
         for (const char* name : {"ExplorePanel", "RoulettePanel", "RaidPanel", "RewardPanel"})
             RegisterStub(name, quor::FComponent::TYPE::Panel);
@@ -159,7 +159,8 @@ protected:
     bool Load(const std::string& scene, quor::SCENETYPE type) {
         quor::AppMgr* app = quor::AppMgr::Instance();
         if (!app->LoadScene(scene, type, 0.0f)) return false;
-        for (int i = 0; i < 300 && (app->IsLoading() || world().scenes().ActiveSceneName() != scene); ++i) Frame();
+        for (int i = 0; i < 300 && (app->IsLoading() || world().scenes().ActiveSceneName() != scene); ++i)
+            Frame();
         return world().scenes().ActiveSceneName() == scene;
     }
 
