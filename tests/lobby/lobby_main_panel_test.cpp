@@ -72,7 +72,8 @@ TEST_F(MainPanelTest, ShowsTheRecordsLevelsNamesAndStatistics) {
 TEST_F(MainPanelTest, ClassIconByTheAccountsBaseClass) {
     OpenPanel();
     EXPECT_EQ(panel->kClassTex.Get()->TextureName(), "UI/Icon/Char/Class00.png");
-    for (auto [base, path] : {std::pair{3, "UI/Icon/Char/Class03.png"}, std::pair{10, "UI/Icon/Char/Class010.png"}}) {
+    for (auto [base, path] :
+         {std::pair{3, "UI/Icon/Char/Class03.png"}, std::pair{10, "UI/Icon/Char/Class010.png"}}) {
         info->GetZyrAccountData()->MainCharBaseClass = base;
         panel->Renewal(false);
         EXPECT_EQ(panel->kClassTex.Get()->TextureName(), path);
@@ -302,15 +303,17 @@ TEST_F(MainPanelTest, DeveloperButtonsFollowTheCheatSwitch) {
     RunSeconds(0.3);
     App().ConfigData()->CheatButton = true;
     OpenPanel();
-    for (const char* b : {"TestDungeonCoin", "TestRouletteCoin", "TestMtrlCoin", "TestClearInven", "CommandInput"})
+    for (const char* b :
+         {"TestDungeonCoin", "TestRouletteCoin", "TestMtrlCoin", "TestClearInven", "CommandInput"})
         EXPECT_TRUE(Active(std::string(kPanel) + "/RB/Root/" + b)) << b;
 }
 
 TEST_F(MainPanelTest, PushSettingsAreReadBackFromThePlatform) {
     App().ConfigData()->Push = true;
     App().ConfigData()->NightPush = true;
-    plugin->SetScript("getPushNotification",
-                      {.patch = nlohmann::json{{"Response", {{"push_allow", false}, {"night_push_allow", false}}}}});
+    plugin->SetScript(
+        "getPushNotification",
+        {.patch = nlohmann::json{{"Response", {{"push_allow", false}, {"night_push_allow", false}}}}});
     // The platform answers only once initialised: the lobby's own start did that.
     RunSeconds(0.2);
     OpenPanel();
