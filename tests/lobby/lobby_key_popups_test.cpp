@@ -76,7 +76,8 @@ TEST_F(KeyPopupsTest, KeyInformationListsEveryKeyWithoutTouchingTheCharactersLis
     const std::string main = std::string(kCC) + "/KeyInfoPopup/Main/";
     EXPECT_EQ(Text(main + "PayNum"), "1");
     EXPECT_EQ(Text(main + "FreeNum"), "2");
-    const char* states[] = {"[FF0000FF]1|t5063| t5064", "[FFFFFFFF]t1975", "[726464FF]t5066", "[079680FF]t5065"};
+    const char* states[] = {"[FF0000FF]1|t5063| t5064", "[FFFFFFFF]t1975", "[726464FF]t5066",
+                            "[079680FF]t5065"};
     const char* dates[] = {"2024-03-15 10:00", "2024-03-14 09:00", "2024-03-13 08:00", "2024-03-12 07:00"};
     for (int i = 0; i < 4; ++i) {
         UIKeySlot* row = Row(i);
@@ -127,7 +128,8 @@ TEST_F(KeyPopupsTest, OfflineFirstRunLoadsTheStageScene) {
     EXPECT_EQ(Params().GetAsInt(P::LoopNum), 2);
     EXPECT_EQ(Params().GetAsInt(P::LoopIndex), 0);
     EXPECT_TRUE(App().IsLoading());
-    EXPECT_TRUE(Until([&] { return world().scenes().ActiveSceneName() == "stage02" && !App().IsLoading(); }, 300));
+    EXPECT_TRUE(
+        Until([&] { return world().scenes().ActiveSceneName() == "stage02" && !App().IsLoading(); }, 300));
     EXPECT_EQ(App().SceneType(), quor::SCENETYPE::GAME);
     EXPECT_EQ(Params().GetAsInt(P::LoopIndex), 1);  // the first run started
     EXPECT_FALSE(info->RaidStage);

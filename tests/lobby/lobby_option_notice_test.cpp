@@ -98,7 +98,8 @@ TEST_F(OptionTest, PushSwitchTellsTheConfirmationWhatToShow) {
         int state;
     };
     std::vector<Seen> seen;
-    quor::LobbyScreenHooks::Get().setConfirmPushState = [&](quor::FComponent*, bool m, bool d, bool n, int s) {
+    quor::LobbyScreenHooks::Get().setConfirmPushState = [&](quor::FComponent*, bool m, bool d, bool n,
+                                                            int s) {
         seen.push_back({m, d, n, s});
     };
     App().ConfigData()->NightPush = false;
@@ -136,7 +137,9 @@ protected:
     std::string Notice(const std::string& child = "") {
         return std::string(kCC) + "/CompanyNoticePopup" + (child.empty() ? "" : "/" + child);
     }
-    std::string Page() { return lobby->GetUI<UICompanyNoticePopup>("CompanyNoticePopup")->kBG.Get()->TextureName(); }
+    std::string Page() {
+        return lobby->GetUI<UICompanyNoticePopup>("CompanyNoticePopup")->kBG.Get()->TextureName();
+    }
 };
 
 TEST_F(NoticeTest, OfferedOnTheFirstRedrawAndPagedByTaps) {
