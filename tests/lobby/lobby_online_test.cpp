@@ -89,7 +89,8 @@ TEST_F(OnlineLobbyTest, ExpiredKeysAreRefreshedOnceWithinTheThrottle) {
     Char().DungeonTicketCount_Free = 4;
     RunSeconds(6.0 - t0);
     ASSERT_TRUE(PumpUntilReceived(PacketType::E_C_REQ_MOBILE_ITEM_INFO_LOAD));
-    EXPECT_EQ(Params().Get<quor::eVariableSendTime>(P::Variable_Item), quor::eVariableSendTime::RefreshTicket);
+    EXPECT_EQ(Params().Get<quor::eVariableSendTime>(P::Variable_Item),
+              quor::eVariableSendTime::RefreshTicket);
     // The second key expires 2.5 s after the request: only marked and redrawn.
     Settle(8.5 - quor::RealTimeSinceStartup());
     EXPECT_EQ(ReceivedOf(PacketType::E_C_REQ_MOBILE_ITEM_INFO_LOAD).size(), 1u);
