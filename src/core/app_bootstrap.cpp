@@ -98,29 +98,6 @@ void ApplyAddresses(const AppOptions& opts, Config& c) {
     }
 }
 
-int FilledSlots(const GameInfo& info) {
-    int n = 0;
-    for (const auto& slot : info.ZyrAccountList) n += slot.Occupied() ? 1 : 0;
-    return n;
-}
-
-// The lobby of this build: an empty scene that knows its type.
-class BootScene : public engine::Component {
-public:
-    explicit BootScene(SCENETYPE type) : type_(type) {}
-    void OnBegin() override {
-        // The lobby's screens are not built yet: its first screen, the account list, is recorded
-        // as reached with the slots the main server sent.
-        if (type_ != SCENETYPE::LOBBY) return;
-        const GameInfo* info = GameInfo::InstanceIfExists();
-        QLOG(Level2, "Lobby: account list reached, {} of {} slots filled", info ? FilledSlots(*info) : 0,
-             GameInfo::kAccountSlotCount);
-    }
-
-private:
-    SCENETYPE type_;
-};
-
 }  // namespace
 
 struct AppBootstrap::Pacer {

@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/qlog.h"
 #include "data/game_info.h"
+#include "data/zyr_account_data.h"
 #include "lobby/lobby_screen_support.h"
 #include "net/dispatch_screen_hooks.h"
 #include "title/platform/brixa_game_status.h"
@@ -95,6 +96,12 @@ void LobbyUIManager::OnPrepare() {
         first = "LobbyMainPanel";
     } else if (c.GameType == eGameType::ZyrQira2 && app && app->FreeMode) {
         first = "StageLevelSelectPopup";
+    }
+    if (first == "AccountListPopup" && info) {
+        int filled = 0;
+        for (const auto& slot : info->ZyrAccountList) filled += slot.Occupied() ? 1 : 0;
+        QLOG(Level2, "Lobby: account list reached, {} of {} slots filled", filled,
+             GameInfo::kAccountSlotCount);
     }
     ShowUI(first, 0.0f);
     PlayBGM("BGM_LOBBY");
