@@ -8,6 +8,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/texture.h"
+#include "lobby/inventory_ui_manager.h"
+#include "lobby/item_screens.h"
 #include "lobby/ui_company_notice_popup.h"
 #include "lobby_fixture.h"
 
@@ -322,6 +324,51 @@ TEST_F(MainPanelTest, PushSettingsAreReadBackFromThePlatform) {
     EXPECT_FALSE(App().ConfigData()->Push);
     EXPECT_FALSE(App().ConfigData()->NightPush);
     EXPECT_TRUE(LogHas(" getpushnotification success"));
+}
+
+}  // namespace
+}  // namespace lobbytest
+
+namespace lobbytest {
+namespace {
+
+// The lobby with the inventory scene loaded on top of it, as the panel's first opening does.
+class PanelWithInventoryTest : public LobbyFixture {
+protected:
+    void SetUp() override {
+        quor::ItemScreens::Install();
+        quor::ItemScreens::RegisterTemplates(world().templates());
+        quor::ItemScreens::RegisterScenes(world().scenes());
+        Character();
+        Build();
+        App().isNoticeView_ = true;
+        OpenPanel();
+        ASSERT_TRUE(Until([&] { return quor::InventoryUIManager::Instance() != nullptr; }));
+        inv = quor::InventoryUIManager::Instance();
+        Frame();
+    }
+    quor::InventoryUIManager* inv = nullptr;
+};
+
+TEST_F(PanelWithInventoryTest, BackClosesTheInventoryFirstThenLeavesTheCharacterOnce) {
+    EXPECT_TRUE(world().scenes().IsLoaded("Inventory"));
+    ASSERT_TRUE(ui.Press(std::string(kPanel) + "/RB/Root/InvenBtn"));
+    RunSeconds(0.4);
+    ASSERT_TRUE(inv->IsActiveUI("InventoryPopup"));
+    const std::string back = std::string(kPanel) + "/LT/Root/BackBtn";
+    ASSERT_TRUE(ui.Press(back));
+    RunSeconds(0.4);
+    EXPECT_FALSE(inv->IsActiveUI("InventoryPopup"));
+    EXPECT_TRUE(Active(kPanel));
+    EXPECT_FALSE(panel->bBack_);
+    ASSERT_TRUE(ui.Press(back));
+    EXPECT_TRUE(panel->bBack_);
+    EXPECT_TRUE(Active(std::string(kManager) + "/AccountListPopup"));
+    RunSeconds(0.4);
+    lobby->HideUI("AccountListPopup");
+    RunSeconds(0.4);
+    panel->OnClickBack();  // a third press: ignored
+    EXPECT_FALSE(Active(std::string(kManager) + "/AccountListPopup"));
 }
 
 }  // namespace
