@@ -371,5 +371,19 @@ TEST_F(PanelWithInventoryTest, BackClosesTheInventoryFirstThenLeavesTheCharacter
     EXPECT_FALSE(Active(std::string(kManager) + "/AccountListPopup"));
 }
 
+TEST_F(PanelWithInventoryTest, InventoryBackReloadsAFreshLobbyOnItsMainPanel) {
+    App().SetSceneType(quor::SCENETYPE::LOBBY);
+    panel->OnClickInventoryBack();
+    EXPECT_EQ(App().SceneType(), quor::SCENETYPE::INVENTORY);
+    ASSERT_TRUE(App().IsLoading());
+    ASSERT_TRUE(Until([&] { return !App().IsLoading(); }, 300));
+    EXPECT_EQ(App().SceneType(), quor::SCENETYPE::LOBBY);
+    RunSeconds(0.5);
+    lobby = quor::LobbyUIManager::Instance();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_TRUE(lobby->IsActiveUI("LobbyMainPanel"));
+    EXPECT_EQ(charRtInits, 1);
+}
+
 }  // namespace
 }  // namespace lobbytest
