@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/ui/animation_presenter.h"
 #include "core/ui/f_list.h"
 #include "core/ui/f_toggle.h"
 #include "engine/clip_player.h"
@@ -17,6 +18,8 @@
 #include "engine/ui/tween.h"
 #include "engine/ui/widget.h"
 #include "engine/world.h"
+#include "lobby/lobby_char_rt.h"
+#include "lobby/lobby_screen_hooks.h"
 #include "lobby/lobby_stage_seam.h"
 #include "lobby/lobby_ui_manager.h"
 #include "lobby/ui_company_notice_popup.h"
@@ -244,6 +247,16 @@ void LobbyScreenTemplates::Install() {
     LobbyStageSeam::Get().refreshRecommendedLable = [](FComponent* mainPanel) {
         if (auto* p = dynamic_cast<UILobbyMainPanel*>(mainPanel)) p->RefreshRecommendedLable();
     };
+    // The character stage of the lobby scene, whenever there is one.
+    LobbyCharRT::Install();
+    LobbyScreenHooks& hooks = LobbyScreenHooks::Get();
+    hooks.playStageClip = [](int clip) {
+        if (LobbyCharRT* stage = LobbyCharRT::Current())
+            AnimationPresenter::PlayAnimation(&stage->object(), clip);
+    };
+    hooks.enableStageCamera = [](bool on) {
+        if (LobbyCharRT* stage = LobbyCharRT::Current()) stage->EnableCamera(on);
+    };
 }
 
 const std::vector<std::string>& LobbyScreenTemplates::TemplateNames() {
@@ -295,6 +308,7 @@ engine::Object* LobbyScreenTemplates::BuildScene(World& w) {
 void LobbyScreenTemplates::RegisterScenes(engine::SceneManager& scenes) {
     scenes.Register("Lobby", [](World& w) {
         BuildScene(w);
+        LobbyCharRT::BuildStage(w);
         if (!w.Find(BrixaCallbackHost::kObjectName)) BrixaCallbackHost::Create(w);
     });
 }

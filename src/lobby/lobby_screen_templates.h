@@ -34,14 +34,16 @@ struct LobbyScreenTemplates {
     static constexpr float kOpenClipLength = 0.25f;
     static constexpr float kCloseClipLength = 0.2f;
 
-    // Lets the item screens reach the main panel (its recommended mark).
+    // Lets the item screens reach the main panel (its recommended mark), and the lobby screens and
+    // the answer handlers reach the scene's character stage.
     static void Install();
     // Every screen name the lobby manager opens from a template when it is not in the scene.
     static const std::vector<std::string>& TemplateNames();
     // Builds the lobby scene's UI into the world (a "UI Root" is made when there is none) and
     // returns the manager's object.
     static engine::Object* BuildScene(engine::World& world);
-    // The "Lobby" scene: the UI above and the platform SDK's receiver when the world has none.
+    // The "Lobby" scene: the UI above, the character stage, and the platform SDK's receiver when
+    // the world has none.
     static void RegisterScenes(engine::SceneManager& scenes);
 };
 

@@ -35,7 +35,6 @@ inline constexpr std::array kSeamWaitingList = {
 
     // --- the answer dispatch's screen hooks ---
     WaitingSlot{"DispatchScreenHooks", "accountListDeSelect", 6},
-    WaitingSlot{"DispatchScreenHooks", "initLobbyCharRT", 7},
     WaitingSlot{"DispatchScreenHooks", "updateConsumeItem", 8},
     WaitingSlot{"DispatchScreenHooks", "addReward", 8},
     WaitingSlot{"DispatchScreenHooks", "updateRewardResult", 8},
@@ -50,8 +49,6 @@ inline constexpr std::array kSeamWaitingList = {
     WaitingSlot{"DispatchScreenHooks", "updateRankingResult", 8},
 
     // --- the lobby screens' hooks ---
-    WaitingSlot{"LobbyScreenHooks", "playStageClip", 7},        // LobbyCharRT's open and close clips
-    WaitingSlot{"LobbyScreenHooks", "enableStageCamera", 7},    // LobbyCharRT.EnableCamera
     WaitingSlot{"LobbyScreenHooks", "setConfirmPushState", 6},  // UIConfirmPopup's push consent fields
 };
 

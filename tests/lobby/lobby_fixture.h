@@ -34,6 +34,7 @@
 #include "lobby/lobby_screen_hooks.h"
 #include "lobby/lobby_screen_support.h"
 #include "lobby/lobby_screen_templates.h"
+#include "lobby/lobby_stage_seam.h"
 #include "lobby/lobby_ui_manager.h"
 #include "lobby/ui_lobby_main_panel.h"
 #include "net/dispatch_screen_hooks.h"
@@ -113,6 +114,15 @@ protected:
                                   "tower03", "Title"})
             world().scenes().Register(scene, [](engine::World& w) { w.CreateObject("Battle"); });
         quor::LobbyScreenTemplates::RegisterScenes(world().scenes());
+        // The lobby scene's stage points the dispatcher's stage hook at itself: count its calls.
+        world().scenes().AddSceneLoadedHandler([this](const std::string& scene, engine::LoadSceneMode) {
+            if (scene != "Lobby") return;
+            auto& hook = quor::DispatchScreenHooks::Get().initLobbyCharRT;
+            hook = [this, inner = hook] {
+                ++charRtInits;
+                if (inner) inner();
+            };
+        });
     }
     ~LobbyFixture() override {
         quor::UIText::SetSource(nullptr);
@@ -120,6 +130,7 @@ protected:
         quor::DispatchScreenHooks::Get() = {};
         quor::PopupServices::Get() = {};
         quor::LobbyScreenHooks::Get() = {};
+        quor::LobbyStageSeam::Get() = {};
         quor::UIParameter::Instance().ClearParameter();
         quor::GameInfo::SetTableAssetSource(nullptr);
         quor::BrixaBridge::SetInstance(nullptr);

@@ -5,11 +5,13 @@
 #include "core/config.h"
 #include "data/item_analysis.h"
 #include "data/zyr_account_data.h"
+#include "engine/camera.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/texture.h"
 #include "lobby/inventory_ui_manager.h"
 #include "lobby/item_screens.h"
+#include "lobby/lobby_char_rt.h"
 #include "lobby/ui_company_notice_popup.h"
 #include "lobby_fixture.h"
 
@@ -383,6 +385,16 @@ TEST_F(PanelWithInventoryTest, InventoryBackReloadsAFreshLobbyOnItsMainPanel) {
     ASSERT_NE(lobby, nullptr);
     EXPECT_TRUE(lobby->IsActiveUI("LobbyMainPanel"));
     EXPECT_EQ(charRtInits, 1);
+}
+
+TEST_F(MainPanelTest, OpeningSwitchesTheStageCameraOn) {
+    quor::LobbyScreenTemplates::Install();
+    quor::LobbyCharRT* stage = quor::LobbyCharRT::BuildStage(world());
+    Frame();
+    ASSERT_NE(stage->_camera.Get(), nullptr);
+    EXPECT_FALSE(stage->_camera.Get()->enabled());
+    OpenPanel();
+    EXPECT_TRUE(stage->_camera.Get()->enabled());
 }
 
 }  // namespace
