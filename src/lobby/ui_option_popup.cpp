@@ -7,6 +7,7 @@
 #include "core/ui/f_toggle.h"
 #include "data/game_table.h"
 #include "engine/clock.h"
+#include "engine/format.h"
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
 #include "engine/world.h"
@@ -94,11 +95,12 @@ void UIOptionPopup::SendPush(const char* prefix) {
                 QLOG(Level1, " brixa push notification:{}", BrixaParamUtils::AsString(memo));
             else
                 QLOG(Level1, "{} brixa push notification:{} allowPush : {}", p,
-                     BrixaParamUtils::AsString(memo), push);
+                     BrixaParamUtils::AsString(memo), engine::Format("{0}", push));
         } else if (r.isSuccess()) {
             QLOG(Level1, "{} brixa push notification errorcode:{}", p, r.getReturnCode());
         } else {
-            QLOG(Level1, "{} brixa push notification not success:{}", p, r.isSuccess());
+            QLOG(Level1, "{} brixa push notification not success:{}", p,
+                 engine::Format("{0}", r.isSuccess()));
         }
     });
 }

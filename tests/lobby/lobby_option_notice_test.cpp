@@ -80,6 +80,11 @@ TEST_F(OptionTest, SoundSwitchesPersistAcrossARestartAndPushIsNotStored) {
     const auto args = plugin->CallsOf("setPushNotification").at(0).args;
     EXPECT_EQ(args, (engine::NativeArgs{false, false, true, false}));
     EXPECT_TRUE(LogHas("OptionPopup brixa push notification:"));
+    EXPECT_TRUE(LogHas(" allowPush : False")) << [] {
+        std::string all;
+        for (const auto& l : quor::LogSink::Instance().Lines()) all += l.log + "\n";
+        return all;
+    }();
     EXPECT_TRUE(Active(std::string(kManager) + "/ConfirmPopup"));
 
     // A restart reads the store again.
