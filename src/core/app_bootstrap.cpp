@@ -28,6 +28,8 @@
 #include "engine/world.h"
 #include "lobby/item_screens.h"
 #include "lobby/lobby_screen_templates.h"
+#include "title/accounts/account_screen_templates.h"
+#include "title/accounts/account_screens.h"
 #include "title/title_scene.h"
 
 namespace quor {
@@ -179,6 +181,8 @@ bool AppBootstrap::Start(std::string* error) {
     ItemScreens::Install();
     LobbyScreenTemplates::Install();
     ItemScreens::RegisterTemplates(world_->templates());
+    AccountScreens::InstallDispatchHooks();
+    AccountScreenTemplates::Register(world_->templates());
     started_ = true;
 
     AppMgr* app = AppMgr::Instance();

@@ -10,6 +10,7 @@
 #include "engine/object.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_view.h"
@@ -27,6 +28,7 @@
 #include "lobby/ui_lobby_main_panel.h"
 #include "lobby/ui_loop_key_popup.h"
 #include "lobby/ui_option_popup.h"
+#include "title/accounts/account_screens.h"
 #include "title/platform/brixa_callback_host.h"
 
 namespace quor {
@@ -291,6 +293,7 @@ const std::vector<std::string>& LobbyScreenTemplates::TemplateNames() {
 engine::Object* LobbyScreenTemplates::BuildScene(World& w) {
     Object* uiRoot = w.Find("UI Root");
     if (!uiRoot) uiRoot = w.CreateObject("UI Root");
+    if (!w.FindComponent<ui::EventSystem>()) uiRoot->AddComponent<ui::EventSystem>();
     Object* managerObj = w.CreateObject("LobbyUIManager", uiRoot);
     managerObj->SetActive(false);
     auto* manager = managerObj->AddComponent<LobbyUIManager>();
@@ -307,7 +310,11 @@ engine::Object* LobbyScreenTemplates::BuildScene(World& w) {
 
 void LobbyScreenTemplates::RegisterScenes(engine::SceneManager& scenes) {
     scenes.Register("Lobby", [](World& w) {
-        BuildScene(w);
+        Object* manager = BuildScene(w);
+        // The account screens are lobby screens too: the account list is the first after the title.
+        manager->SetActive(false);
+        AccountScreens::AddToLobby(*manager);
+        manager->SetActive(true);
         LobbyCharRT::BuildStage(w);
         if (!w.Find(BrixaCallbackHost::kObjectName)) BrixaCallbackHost::Create(w);
     });

@@ -42,8 +42,8 @@ struct LobbyScreenTemplates {
     // Builds the lobby scene's UI into the world (a "UI Root" is made when there is none) and
     // returns the manager's object.
     static engine::Object* BuildScene(engine::World& world);
-    // The "Lobby" scene: the UI above, the character stage, and the platform SDK's receiver when
-    // the world has none.
+    // The "Lobby" scene: the UI above with the account screens below the manager, the character
+    // stage, and the platform SDK's receiver when the world has none.
     static void RegisterScenes(engine::SceneManager& scenes);
 };
 

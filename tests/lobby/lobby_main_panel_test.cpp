@@ -103,7 +103,9 @@ TEST_F(MainPanelTest, ExperienceBarKeepsToItsRange) {
         panel->Renewal(false);
         engine::Object& bar = panel->kExpSpr.Get()->object();
         EXPECT_EQ(bar.ActiveSelf(), k.shown);
-        if (k.shown) EXPECT_FLOAT_EQ(bar.LocalScale().x, k.fill);
+        if (k.shown) {
+            EXPECT_FLOAT_EQ(bar.LocalScale().x, k.fill);
+        }
         EXPECT_EQ(PanelText("LT/Root/ExpLabel"), k.label);
     }
 }
