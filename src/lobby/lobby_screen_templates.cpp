@@ -29,6 +29,7 @@
 #include "lobby/ui_loop_key_popup.h"
 #include "lobby/ui_option_popup.h"
 #include "title/accounts/account_screens.h"
+#include "title/accounts/ui_confirm_popup.h"
 #include "title/platform/brixa_callback_host.h"
 
 namespace quor {
@@ -258,6 +259,14 @@ void LobbyScreenTemplates::Install() {
     };
     hooks.enableStageCamera = [](bool on) {
         if (LobbyCharRT* stage = LobbyCharRT::Current()) stage->EnableCamera(on);
+    };
+    hooks.setConfirmPushState = [](FComponent* screen, bool mobileTerm, bool day, bool night, int state) {
+        auto* confirm = dynamic_cast<UIConfirmPopup*>(screen);
+        if (!confirm) return;
+        confirm->isMobileServiceTermCheck_ = mobileTerm;
+        confirm->isDayAgreeTermCheck_ = day;
+        confirm->isNightAgreeTermCheck_ = night;
+        confirm->popupState_ = static_cast<UIConfirmPopup::eTermConfirmPopupState>(state);
     };
 }
 

@@ -44,11 +44,9 @@ inline constexpr std::array kSeamWaitingList = {
     WaitingSlot{"DispatchScreenHooks", "clearGambleHistory", 8},
     WaitingSlot{"DispatchScreenHooks", "addGambleHistory", 8},
     WaitingSlot{"DispatchScreenHooks", "clearRanking", 8},
-    WaitingSlot{"DispatchScreenHooks", "addRanking", 8}, WaitingSlot{"DispatchScreenHooks", "setRankTime", 8},
+    WaitingSlot{"DispatchScreenHooks", "addRanking", 8},
+    WaitingSlot{"DispatchScreenHooks", "setRankTime", 8},
     WaitingSlot{"DispatchScreenHooks", "updateRankingResult", 8},
-
-    // --- the lobby screens' hooks ---
-    WaitingSlot{"LobbyScreenHooks", "setConfirmPushState", 6},  // UIConfirmPopup's push consent fields
 };
 
 }  // namespace apptest

@@ -11,6 +11,8 @@
 #include "lobby/ui_option_popup.h"
 #include "lobby_fixture.h"
 #include "support/test_paths.h"
+#include "title/accounts/account_screen_templates.h"
+#include "title/accounts/ui_confirm_popup.h"
 
 namespace lobbytest {
 namespace {
@@ -207,6 +209,29 @@ TEST_F(NoticeTest, PagesByGameTypeAndNationAndAMissingImageCloses) {
     RunSeconds(0.3);
     EXPECT_FALSE(Active(Notice()));
     EXPECT_TRUE(Active(kPanel));
+}
+
+}  // namespace
+}  // namespace lobbytest
+
+namespace lobbytest {
+namespace {
+
+// With the account screens' confirmation popup, the push switch sets its state before it shows.
+TEST_F(OptionTest, PushSwitchSetsTheAccountConfirmationPopup) {
+    quor::AccountScreenTemplates::Register(world().templates());
+    quor::LobbyScreenTemplates::Install();
+    OpenOptions();
+    ASSERT_TRUE(ui.Press(Switch("Push", "On")));  // made from its template on this first use
+    lobby->HideUI("ConfirmPopup");
+    RunSeconds(0.3);
+    ASSERT_TRUE(ui.Press(Switch("Push", "Off")));
+    auto* confirm = lobby->GetUI<quor::UIConfirmPopup>("ConfirmPopup");
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->isMobileServiceTermCheck_);
+    EXPECT_TRUE(confirm->isDayAgreeTermCheck_);
+    EXPECT_EQ(confirm->popupState_, quor::UIConfirmPopup::eTermConfirmPopupState::PushOptionPopup);
+    EXPECT_TRUE(Active(std::string(kManager) + "/ConfirmPopup"));
 }
 
 }  // namespace
