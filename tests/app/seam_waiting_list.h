@@ -32,7 +32,6 @@ inline constexpr std::array kSeamWaitingList = {
     WaitingSlot{"PopupServices", "endBattle", 4},             // BattleAreaManager.EndBattle
 
     // --- the answer dispatch's screen hooks ---
-    WaitingSlot{"DispatchScreenHooks", "initLobbyCharRT", 7},
     WaitingSlot{"DispatchScreenHooks", "updateConsumeItem", 8},
     WaitingSlot{"DispatchScreenHooks", "addReward", 8},
     WaitingSlot{"DispatchScreenHooks", "updateRewardResult", 8},
