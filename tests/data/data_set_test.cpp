@@ -274,6 +274,11 @@ TEST_F(DataSet, EveryTextIdShownExistsInEachLanguage) {
          {1913, 1914, 1915, 1917, 1918, 1927, 1929, 1930, 1933, 1936, 1937, 1938, 1939, 1940, 1941, 1945,
           1950, 1952, 1954, 1955, 1962, 5075, 5079, 5080, 5081, 5082, 5083, 5084, 5086, 5087, 5099, 5108})
         ids.insert(id);
+    // The lobby screens: top menu, keys, statistics rows and the repeat series' messages.
+    for (int id : {1049, 1050, 1051, 1966, 1967, 1968, 1969, 1971, 1973, 1974, 1975, 5061,
+                   5062, 5063, 5064, 5065, 5066, 5068, 5069, 5070, 5072, 5073, 5075, 5076,
+                   5079, 5080, 5081, 5098, 5099, 5101, 5102, 5104, 5105, 5108, 5109, 5110})
+        ids.insert(id);
     for (const auto& [cls, id] : ZyrDataConvert::ClassTypeToStringIndex()) ids.insert(id);
     for (const auto& s : game->ServerLists) ids.insert(s.TextIndex);
     // The account screens: list, sign-in, terms and their confirmation, registration.
