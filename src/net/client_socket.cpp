@@ -9,6 +9,7 @@
 #include "core/qlog.h"
 #include "net/frame_pool.h"
 #include "net/net_io_thread.h"
+#include "net/spin_lock.h"
 #include "proto/frame_cutter.h"
 
 namespace quor {
@@ -33,6 +34,9 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
     std::shared_ptr<std::recursive_mutex> deliveryLock;
     RecvCallback recv;
 
+    static constexpr int kReadRounds = 16;
+    std::vector<NetFrame> batch;  // I/O thread: the frames of one receive
+
     std::atomic<bool> connected{false};
     std::atomic<std::size_t> pendingWrites{0};
     bool dropped = false;    // under deliveryLock: nothing more is delivered
@@ -40,7 +44,6 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
     bool abandoned = false;  // I/O thread: the connecting caller stopped waiting
     std::deque<std::vector<std::uint8_t>> outbound;
     bool writing = false;
-    std::vector<NetFrame> batch;
     std::shared_ptr<FramePool> pool;
     std::vector<std::vector<std::uint8_t>> spare;  // I/O thread: vectors taken from the pool
 
@@ -55,6 +58,8 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
             self->timer.cancel();
             if (ok && self->abandoned) ok = false;
             if (ok) {
+                asio::error_code nbec;
+                self->WorkingSocket.non_blocking(true, nbec);
                 self->open = true;
                 self->connected = true;
                 self->Arm();
@@ -111,36 +116,56 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
             Lose();
             return;
         }
-        batch.clear();
-        if (pool && spare.empty()) pool->TakeAll(spare);
-        bool ok = Buffer.Commit(n, [this](std::span<const std::uint8_t> f) {
-            if (!pool) {
-                batch.emplace_back(std::in_place, f.begin(), f.end());
-            } else if (spare.empty()) {
-                auto& v = batch.emplace_back(std::in_place).value();
-                v.reserve(std::max(f.size(), FramePool::kMinCapacity));
-                v.assign(f.begin(), f.end());
-            } else {
-                batch.emplace_back(std::move(spare.back()));
-                spare.pop_back();
-                batch.back()->assign(f.begin(), f.end());
+        // While bytes keep coming, read on at once (the socket is non-blocking) instead of
+        // waiting for the next readiness report; a few rounds at most, so that other connections
+        // on this thread get their turn.
+        for (int round = 0;; ++round) {
+            if (!Cut(n)) return;
+            if (round == kReadRounds) break;
+            auto space = Buffer.FreeSpace();
+            asio::error_code rec;
+            n = WorkingSocket.read_some(asio::buffer(space.data(), space.size()), rec);
+            if (rec == asio::error::would_block || rec == asio::error::try_again) break;
+            if (rec || n == 0) {
+                if (rec && rec != asio::error::eof) QLOG(Level1, "ready error:{}", rec.message());
+                Lose();
+                return;
             }
-        });
-        Deliver();
-        if (!ok) {
-            QLOG(Level1, "ready error:{}", Buffer.Error());
-            Lose();
-            return;
         }
         QLOG(Level2, "ao.msgoffset_:{} len:{}", Buffer.Buffered(), kBufferSize);
         Arm();
     }
 
+    // n bytes were received into the buffer: the frames they complete are cut into vectors
+    // (from the pool when there is one), then handed over together under one short hold of the
+    // delivery lock. False (the connection lost) for a Size above the buffer.
+    bool Cut(std::size_t n) {
+        if (pool && spare.empty()) pool->TakeAll(spare);
+        const bool ok = Buffer.Commit(n, [this](std::span<const std::uint8_t> f) {
+            NetFrame& frame = batch.emplace_back(std::in_place);
+            if (!spare.empty()) {
+                frame->swap(spare.back());
+                spare.pop_back();
+            } else if (pool) {
+                frame->reserve(std::max(f.size(), FramePool::kMinCapacity));
+            }
+            frame->assign(f.begin(), f.end());
+        });
+        Deliver();
+        if (!ok) {
+            QLOG(Level1, "ready error:{}", Buffer.Error());
+            Lose();
+        }
+        return ok;
+    }
+
     void Deliver() {
         if (batch.empty()) return;
-        std::lock_guard lock(*deliveryLock);
-        if (dropped) return;
-        for (auto& f : batch) recv(std::move(f));
+        {
+            SpinLock lock(*deliveryLock);
+            if (!dropped)
+                for (auto& f : batch) recv(std::move(f));
+        }
         batch.clear();
     }
 
