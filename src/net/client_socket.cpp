@@ -1,5 +1,6 @@
 #include "net/client_socket.h"
 
+#include <openssl/crypto.h>
 #include <algorithm>
 #include <asio.hpp>
 #include <deque>
@@ -13,6 +14,14 @@
 #include "proto/frame_cutter.h"
 
 namespace quor {
+namespace {
+
+// Outgoing frames may hold a password or a token: their bytes are cleared before the memory goes.
+void Wipe(std::vector<std::uint8_t>& frame) {
+    if (!frame.empty()) OPENSSL_cleanse(frame.data(), frame.size());
+}
+
+}  // namespace
 
 // The receive state of one connection, shared by every pending completion so that the socket
 // outlives them. Everything but the flags marked atomic or guarded by the delivery lock is
@@ -187,6 +196,7 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
         // The write in flight, if any, is accounted for by its completion.
         std::size_t keep = writing ? 1 : 0;
         pendingWrites -= outbound.size() - keep;
+        for (std::size_t i = keep; i < outbound.size(); ++i) Wipe(outbound[i]);
         outbound.resize(keep);
     }
 
@@ -194,6 +204,7 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
     void Queue(std::vector<std::uint8_t> frame) {
         if (!open) {
             QLOG(Level1, "send dropped: connection closed");
+            Wipe(frame);
             --pendingWrites;
             return;
         }
@@ -210,17 +221,19 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
 
     void OnWritten(const asio::error_code& ec) {
         writing = false;
-        if (!outbound.empty()) outbound.pop_front();
-        --pendingWrites;
-        if (!open) {
-            pendingWrites -= outbound.size();
-            outbound.clear();
-            return;
+        if (!outbound.empty()) {
+            Wipe(outbound.front());
+            outbound.pop_front();
         }
-        if (ec) {
-            QLOG(Level1, "send error:{}", ec.message());
+        --pendingWrites;
+        if (!open || ec) {
+            if (ec && open) QLOG(Level1, "send error:{}", ec.message());
             pendingWrites -= outbound.size();
+            for (auto& f : outbound) Wipe(f);
             outbound.clear();
+        }
+        if (!open) return;
+        if (ec) {
             Lose();
             return;
         }

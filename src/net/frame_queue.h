@@ -29,7 +29,8 @@ public:
     using Handler = std::function<bool(const NetFrame& entry)>;
     static constexpr std::size_t kGiveBackEvery = 256;
 
-    explicit FrameQueue(std::shared_ptr<std::recursive_mutex> lock, std::shared_ptr<FramePool> pool = nullptr);
+    explicit FrameQueue(std::shared_ptr<std::recursive_mutex> lock,
+                        std::shared_ptr<FramePool> pool = nullptr);
 
     // Socket thread. Takes the lock (a no-op cost when the caller already holds it).
     void Push(NetFrame entry);

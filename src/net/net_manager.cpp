@@ -190,7 +190,22 @@ static std::chrono::milliseconds ConnectTimeout() {
     return std::chrono::milliseconds(static_cast<int64_t>(NetManager::ConnectTimeoutSeconds() * 1000.0f));
 }
 
+engine::Routine NetManager::ConnectLaterRoutine(std::function<void()> connect) {
+    co_await engine::NextFrame();
+    connect();
+}
+
+bool NetManager::DeferConnect(std::function<void()> connect) {
+    // A handler of the drain asked for a connection: the synchronous connect must not run inside
+    // the drain; it runs from a routine once the handler has returned.
+    if (!draining_) return false;
+    QLOG(Level1, "connect deferred until the drain has ended");
+    StartRoutine(ConnectLaterRoutine(std::move(connect)));
+    return true;
+}
+
 void NetManager::ConnectToMainServer(const std::string& hostName, uint16_t hostPort) {
+    if (DeferConnect([this, hostName, hostPort] { ConnectToMainServer(hostName, hostPort); })) return;
     QLOG(Level1, "MainServer ConnectToServer:{} port:{}", hostName, hostPort);
     auto sock = NewSocket(SERVER::Main);
     {
@@ -222,6 +237,10 @@ void NetManager::OpenGameSocket(const std::string& hostName, uint16_t hostPort,
     _accountname = accountname;
     _charactername = charactername;
     gameServerState_ = eConnectState::Connecting;
+    if (DeferConnect([this, hostName, hostPort, accountname, charactername, onConnect] {
+            OpenGameSocket(hostName, hostPort, accountname, charactername, onConnect);
+        }))
+        return;
     auto sock = NewSocket(SERVER::Game);
     {
         std::lock_guard lock(*lockObject);

@@ -231,6 +231,9 @@ private:
     engine::Routine HeartbeatRoutine();
     engine::Routine DisconnectRoutine(SERVER server, DisconnedAfterAction action);
     engine::Routine DelaySendPacketRoutine(float second, int32_t packet);
+    engine::Routine ConnectLaterRoutine(std::function<void()> connect);
+    // True when called from a handler of the drain: connect then runs from a routine afterwards.
+    bool DeferConnect(std::function<void()> connect);
 
     std::unique_ptr<NetIoThread> io_;
     std::unique_ptr<PacketObfuscation> obfuscation_;
