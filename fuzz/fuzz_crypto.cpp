@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     (void)quor::AesCrypto::DecryptStringFromBytes_Aes(text);
     const engine::BundleKey* key0 = quor::AesCrypto::Key();
-    if (key0) (void)quor::AesCrypto::DecryptStringFromBytes_Aes(engine::ByteView(data, size), key0->key, key0->iv);
+    if (key0)
+        (void)quor::AesCrypto::DecryptStringFromBytes_Aes(engine::ByteView(data, size), key0->key, key0->iv);
     (void)engine::Base64Decode(text);
     {
         std::ofstream out(KeyFile(), std::ios::binary | std::ios::trunc);

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     (void)engine::TryFormat(text, 5, 12345, -3.25f, std::string("name"), 0.5, int64_t{-9000000000});
     (void)engine::TryFormat(text);
-    (void)engine::ParseMarkup(text);
-    (void)engine::StripMarkup(text);
+    (void)engine::ui::ParseMarkup(text);
+    (void)engine::ui::StripMarkup(text);
     return 0;
 }
