@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -194,6 +195,34 @@ TEST_F(EventTest, BackKeyIsTakenAtTheNextFrameInput) {
     EXPECT_EQ(poll->seen, (std::vector<std::uint64_t>{pressed_frame}));
     EXPECT_FALSE(events->BackKeyDown());
     EXPECT_EQ(backs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A finger fed through the world's input object presses and clicks the widget under it.
+TEST_F(EventTest, TouchesThroughTheInputObjectPressAndClick) {
+    MakeButton("Ok", root_obj, {100.0f, 0.0f}, {80.0f, 40.0f});
+    Frame();
+    auto* input = world.GetSystem<engine::Input>();
+    ASSERT_NE(input, nullptr);
+    input->TouchBegan(0, Screen(100, 0));
+    Frame();
+    EXPECT_EQ(events->Pressed(), world.Find("UI Root/Ok"));
+    EXPECT_TRUE(clicks.empty());
+    input->TouchMoved(0, Screen(105, 5));
+    Frame();
+    input->TouchEnded(0, Screen(105, 5));
+    Frame();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Ok"}));
+    EXPECT_EQ(events->Pressed(), nullptr);
+    // Released off the button: no click.
+    input->TouchBegan(1, Screen(100, 0));
+    Frame();
+    input->TouchEnded(1, Screen(-300, 0));
+    Frame();
+    EXPECT_EQ(clicks.size(), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/input/input.h"
 #include "engine/object.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/pointer_target.h"
@@ -100,6 +101,7 @@ Object* EventSystem::Tap(glm::vec2 screen) {
 }
 
 void EventSystem::OnCreate() {
+    world().AddSystem<Input>();
     Ref<EventSystem> self = this;
     input_hook_ = world().AddStageHook(FrameStage::kInput, [self] {
         if (EventSystem* es = self.Get()) es->TakeInput();
@@ -111,17 +113,30 @@ void EventSystem::OnDestroyed() {
     input_hook_ = 0;
 }
 
+void EventSystem::PressBackKey() { world().AddSystem<Input>().PressKey("escape"); }
+
 void EventSystem::TakeInput() {
-    if (!back_queued_) return;
-    back_queued_ = false;
-    back_down_ = true;
-    back_frame_ = world().clock().FrameCount();
+    const Input& in = world().AddSystem<Input>();
+    // A handler below may destroy this component: read everything first, keep a handle.
+    const glm::vec2 at = in.mouse_position();
+    const bool moved = in.mouse_delta() != glm::vec2(0.0f);
+    const bool down = in.GetMouseButtonDown(0);
+    const bool up = in.GetMouseButtonUp(0);
+    const bool back = in.GetKeyDown("escape");
+    Ref<EventSystem> self = this;
+    if (moved) PointerMove(at);
+    if (down && self) PointerDown(at);
+    if (up && self) PointerUp(at);
+    if (!back || !self) return;
     const std::vector<BackHandler> handlers = back_handlers_;
     for (const auto& h : handlers)
         if (h) h();
 }
 
-bool EventSystem::BackKeyDown() const { return back_down_ && back_frame_ == world().clock().FrameCount(); }
+bool EventSystem::BackKeyDown() const {
+    const Input* in = world().GetSystem<Input>();
+    return in && in->GetKeyDown("escape");
+}
 
 bool EventSystem::ScreenPointOf(const Object& obj, glm::vec2& out) const {
     const Widget* w = obj.GetComponent<Widget>();

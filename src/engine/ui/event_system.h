@@ -30,8 +30,12 @@ class UiCamera;
 // Press/release/click: PointerDown presses the hit target; PointerUp releases the pressed target
 // and clicks it when the pointer is still over it.
 //
-// Back key: like any key it is taken at the input stage of the next frame: there its handlers
-// run (in the order added) and BackKeyDown() is true for that frame.
+// Input: at each frame's input stage it reads the world's Input: a pointer move hovers, the primary
+// pointer button (or the first finger) going down presses and going up releases, at the pointer
+// position. The calls below do the same at once, for drivers that bypass the input object.
+//
+// Back key: the escape key of the world's Input. Like any key it is taken at the input stage of the
+// next frame: there its handlers run (in the order added) and BackKeyDown() is true for that frame.
 class EventSystem : public Cloneable<EventSystem> {
 public:
     using BackHandler = std::function<void()>;
@@ -52,8 +56,8 @@ public:
 
     void AddBackHandler(BackHandler h) { back_handlers_.push_back(std::move(h)); }
     void ClearBackHandlers() { back_handlers_.clear(); }
-    // The back (escape) key went down; taken at the next frame's input stage.
-    void PressBackKey() { back_queued_ = true; }
+    // The back (escape) key is pressed; taken at the next frame's input stage.
+    void PressBackKey();
     // Whether the back key went down in the current frame.
     bool BackKeyDown() const;
 
@@ -73,9 +77,6 @@ private:
     std::vector<BackHandler> back_handlers_;
     void TakeInput();
 
-    bool back_queued_ = false;
-    bool back_down_ = false;
-    std::uint64_t back_frame_ = 0;
     int input_hook_ = 0;
 };
 

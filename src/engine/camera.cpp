@@ -1,0 +1,119 @@
+#include "engine/camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/object.h"
+#include "engine/platform.h"
+#include "engine/world.h"
+
+namespace engine {
+
+Camera* Camera::Main(const World& world) {
+    for (Object* o : world.FindAllWithTag("MainCamera"))
+        for (Camera* c : o->GetComponents<Camera>())
+            if (c->IsActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::All(const World& world) {
+    std::vector<Camera*> out;
+    for (Camera* c : world.FindComponents<Camera>())
+        if (c->IsActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
+int Camera::pixel_width() const {
+    return std::max(
+        1, static_cast<int>(std::lround(rect_.z * static_cast<float>(CurrentPlatform().screen_width()))));
+}
+
+int Camera::pixel_height() const {
+    return std::max(
+        1, static_cast<int>(std::lround(rect_.w * static_cast<float>(CurrentPlatform().screen_height()))));
+}
+
+float Camera::aspect() const {
+    return static_cast<float>(pixel_width()) / static_cast<float>(pixel_height());
+}
+
+glm::mat4 Camera::projection_matrix() const {
+    if (orthographic_) {
+        const float h = ortho_size_;
+        const float w = h * aspect();
+        return glm::ortho(-w, w, -h, h, near_, far_);
+    }
+    return glm::perspective(glm::radians(fov_), aspect(), near_, far_);
+}
+
+glm::mat4 Camera::camera_to_world_matrix() const {
+    // The object's pose (no scale) with z turned round: camera space looks down -z.
+    const Object& o = object();
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), o.Position()) * glm::mat4_cast(o.Rotation());
+    return glm::scale(m, glm::vec3(1.0f, 1.0f, -1.0f));
+}
+
+glm::mat4 Camera::world_to_camera_matrix() const { return glm::inverse(camera_to_world_matrix()); }
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    const glm::vec4 view = world_to_camera_matrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = projection_matrix() * view;
+    const float w = clip.w != 0.0f ? clip.w : 1e-20f;
+    return glm::vec3((clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, -view.z);
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& vp) const {
+    const glm::vec2 ndc(vp.x * 2.0f - 1.0f, vp.y * 2.0f - 1.0f);
+    glm::vec3 view;
+    if (orthographic_) {
+        view = glm::vec3(ndc.x * ortho_size_ * aspect(), ndc.y * ortho_size_, -vp.z);
+    } else {
+        const float t = std::tan(glm::radians(fov_) * 0.5f);
+        view = glm::vec3(ndc.x * t * aspect() * vp.z, ndc.y * t * vp.z, -vp.z);
+    }
+    return glm::vec3(camera_to_world_matrix() * glm::vec4(view, 1.0f));
+}
+
+glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& s) const {
+    const float sw = static_cast<float>(CurrentPlatform().screen_width());
+    const float sh = static_cast<float>(CurrentPlatform().screen_height());
+    return glm::vec3((s.x - rect_.x * sw) / static_cast<float>(pixel_width()),
+                     (s.y - rect_.y * sh) / static_cast<float>(pixel_height()), s.z);
+}
+
+glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& v) const {
+    const float sw = static_cast<float>(CurrentPlatform().screen_width());
+    const float sh = static_cast<float>(CurrentPlatform().screen_height());
+    return glm::vec3(v.x * static_cast<float>(pixel_width()) + rect_.x * sw,
+                     v.y * static_cast<float>(pixel_height()) + rect_.y * sh, v.z);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+physics::Ray Camera::ViewportPointToRay(const glm::vec2& vp) const {
+    const glm::vec3 a = ViewportToWorldPoint(glm::vec3(vp, near_));
+    physics::Ray r;
+    r.origin = a;
+    if (orthographic_) {
+        r.direction = object().Forward();
+    } else {
+        const glm::vec3 b = ViewportToWorldPoint(glm::vec3(vp, near_ + 1.0f));
+        r.direction = glm::normalize(b - a);
+    }
+    return r;
+}
+
+physics::Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
+    const glm::vec3 vp = ScreenToViewportPoint(glm::vec3(screen, 0.0f));
+    return ViewportPointToRay(glm::vec2(vp));
+}
+
+}  // namespace engine

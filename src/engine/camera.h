@@ -1,0 +1,73 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/component.h"
+#include "engine/physics/raycast_hit.h"
+
+namespace engine {
+
+// A scene camera: it looks along its object's forward (+z) with its object's up, perspective (a
+// vertical field of view in degrees) or orthographic (half the view height in world units). It
+// draws nothing; it maps between the world and the screen. Screen points are in pixels with the
+// origin at the bottom left and y up, over the camera's viewport rectangle (a part of the screen
+// in 0..1 units); the screen's size comes from the platform. A screen point's z is the distance in
+// front of the camera along its forward axis. Viewport points are the same in 0..1 units.
+class Camera : public Cloneable<Camera> {
+public:
+    // The enabled camera of the first active object tagged "MainCamera", or nullptr.
+    static Camera* Main(const World& world);
+    // Every enabled camera on an active object, in hierarchy order.
+    static std::vector<Camera*> All(const World& world);
+
+    float field_of_view() const { return fov_; }
+    void set_field_of_view(float degrees) { fov_ = degrees; }
+    bool orthographic() const { return orthographic_; }
+    void set_orthographic(bool o) { orthographic_ = o; }
+    float orthographic_size() const { return ortho_size_; }
+    void set_orthographic_size(float s) { ortho_size_ = s; }
+    float near_clip_plane() const { return near_; }
+    void set_near_clip_plane(float n) { near_ = n; }
+    float far_clip_plane() const { return far_; }
+    void set_far_clip_plane(float f) { far_ = f; }
+    float depth() const { return depth_; }
+    void set_depth(float d) { depth_ = d; }
+    // x, y, width, height in 0..1 of the screen.
+    const glm::vec4& rect() const { return rect_; }
+    void set_rect(const glm::vec4& r) { rect_ = r; }
+
+    int pixel_width() const;
+    int pixel_height() const;
+    float aspect() const;
+
+    glm::mat4 projection_matrix() const;
+    // World to camera space (looking down -z there, as graphics conventions have it).
+    glm::mat4 world_to_camera_matrix() const;
+    glm::mat4 camera_to_world_matrix() const;
+
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+    glm::vec3 ScreenToViewportPoint(const glm::vec3& screen) const;
+    glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
+    // From the near plane through the point, unit direction.
+    physics::Ray ScreenPointToRay(const glm::vec2& screen) const;
+    physics::Ray ViewportPointToRay(const glm::vec2& viewport) const;
+
+private:
+    float fov_ = 60.0f;
+    bool orthographic_ = false;
+    float ortho_size_ = 5.0f;
+    float near_ = 0.3f;
+    float far_ = 1000.0f;
+    float depth_ = 0.0f;
+    glm::vec4 rect_{0.0f, 0.0f, 1.0f, 1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,593 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/clock.h"
+#include "engine/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_body.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/world.h"
+
+namespace engine::physics {
+
+namespace {
+
+// Rays and sweeps longer than this are cut to it (a stage is far smaller).
+constexpr float kMaxQueryDistance = 10000.0f;
+
+btVector3 Bt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+glm::vec3 Glm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+btQuaternion Bt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+
+Collider* ColliderOf(const btCollisionObject* o) {
+    return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(ShapeKind kind, const glm::vec3& dims) {
+    constexpr float kMin = 1e-4f;
+    switch (kind) {
+        case ShapeKind::kSphere:
+            return std::make_unique<btSphereShape>(std::max(dims.x, kMin));
+        case ShapeKind::kCapsule: {
+            const float r = std::max(dims.x, kMin);
+            const float h = dims.y * 2.0f;
+            const int axis = static_cast<int>(dims.z);
+            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+            return std::make_unique<btCapsuleShape>(r, h);
+        }
+        case ShapeKind::kBox: {
+            const glm::vec3 half = glm::max(dims, glm::vec3(kMin));
+            auto box = std::make_unique<btBoxShape>(Bt(half));
+            box->setMargin(std::min(0.001f, 0.2f * std::min({half.x, half.y, half.z})));
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+// Only pairs with a trigger whose layers may meet reach the narrow phase.
+struct TriggerPairFilter : btOverlapFilterCallback {
+    const Layers* layers = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        // The layer and the trigger switch are kept on Bullet's object (user index and index 2).
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (!o0->getUserPointer() || !o1->getUserPointer()) return false;
+        if (!o0->getUserIndex2() && !o1->getUserIndex2()) return false;
+        return layers->Collide(o0->getUserIndex(), o1->getUserIndex());
+    }
+};
+
+// What a query takes in: registered colliders on a layer of the mask, triggers when asked.
+struct QueryFilter {
+    std::uint32_t mask = Layers::kAll;
+    bool triggers = true;
+    bool Accept(const btBroadphaseProxy* proxy) const {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!o->getUserPointer()) return false;
+        if (!triggers && o->getUserIndex2()) return false;
+        return (Layers::MaskOf(o->getUserIndex()) & mask) != 0;
+    }
+};
+
+struct RawHit {
+    Collider* collider;
+    float fraction;
+    btVector3 normal;
+};
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    RayCollector() { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+    QueryFilter filter;
+    bool all = false;
+    std::vector<RawHit> hits;
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        const btCollisionObject* o = r.m_collisionObject;
+        const btVector3 n =
+            normal_in_world ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hits.push_back(RawHit{ColliderOf(o), static_cast<float>(r.m_hitFraction), n});
+        m_collisionObject = o;
+        // Keep near ties in play, so the stable order (not Bullet's walk) decides between them.
+        if (!all)
+            m_closestHitFraction =
+                std::min<btScalar>(m_closestHitFraction, r.m_hitFraction * 1.0001f + 1e-6f);
+        return m_closestHitFraction;
+    }
+};
+
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+    QueryFilter filter;
+    bool all = false;
+    std::vector<RawHit> hits;
+    std::vector<btVector3> points;
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
+        const btCollisionObject* o = r.m_hitCollisionObject;
+        const btVector3 n =
+            normal_in_world ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hits.push_back(RawHit{ColliderOf(o), static_cast<float>(r.m_hitFraction), n});
+        points.push_back(r.m_hitPointLocal);
+        if (!all)
+            m_closestHitFraction =
+                std::min<btScalar>(m_closestHitFraction, r.m_hitFraction * 1.0001f + 1e-6f);
+        return m_closestHitFraction;
+    }
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    QueryFilter filter;
+    const btCollisionObject* self = nullptr;
+    std::vector<Collider*> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(proxy); }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        const btCollisionObject* o =
+            w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
+        if (Collider* c = ColliderOf(o)) found.push_back(c);
+        return 0;
+    }
+};
+
+bool ByDistanceThenId(const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    const Collider* ca = a.collider.Get();
+    const Collider* cb = b.collider.Get();
+    return (ca ? ca->id() : 0) < (cb ? cb->id() : 0);
+}
+
+}  // namespace
+
+struct BulletWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    TriggerPairFilter pair_filter;
+};
+
+PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), bt_(std::make_unique<BulletWorld>()) {
+    bt_->pair_filter.layers = &layers_;
+    bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->pair_filter);
+    bt_->world.setForceUpdateAllAabbs(true);
+    bt_->broadphase.m_deferedcollide = true;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    const auto left = colliders_;
+    for (Collider* c : left) Unregister(c);
+    const auto bodies = bodies_;
+    for (RigidBody* b : bodies) Unregister(b);
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::Register(Collider* c) {
+    if (!c || c->physics_) return;
+    if (c->id_ == 0) c->id_ = next_id_++;
+    c->epoch_ = next_epoch_++;
+    c->physics_ = this;
+    if (!c->body_) {
+        c->body_ = std::make_unique<ColliderBody>();
+        c->body_->object.setUserPointer(c);
+        c->body_->object.setActivationState(DISABLE_DEACTIVATION);
+        c->body_->object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+    c->body_->index = colliders_.size();
+    colliders_.push_back(c);
+    Place(c);
+}
+
+void PhysicsWorld::Unregister(Collider* c) {
+    if (!c || c->physics_ != this) return;
+    ColliderBody& body = *c->body_;
+    if (body.in_world) bt_->world.removeCollisionObject(&body.object);
+    body.in_world = false;
+    const std::size_t i = body.index;
+    if (i + 1 != colliders_.size()) {
+        colliders_[i] = colliders_.back();
+        colliders_[i]->body_->index = i;
+    }
+    colliders_.pop_back();
+    c->physics_ = nullptr;
+}
+
+void PhysicsWorld::ShapeChanged(Collider* c) {
+    if (!c || c->physics_ != this) return;
+    c->body_->dims = glm::vec3(-1.0f);  // rebuilt at once
+    Place(c);
+}
+
+void PhysicsWorld::Register(RigidBody* b) {
+    if (b && std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) bodies_.push_back(b);
+}
+
+void PhysicsWorld::Unregister(RigidBody* b) {
+    auto it = std::find(bodies_.begin(), bodies_.end(), b);
+    if (it != bodies_.end()) bodies_.erase(it);
+}
+
+// ---------------------------------------------------------------- placing
+
+void PhysicsWorld::Place(Collider* c, bool update_bounds) {
+    ColliderBody& body = *c->body_;
+    const Object& o = c->object();
+    const glm::mat4 m = o.LocalToWorldMatrix();
+    const glm::vec3 scale = o.LossyScale();
+    const glm::vec3 dims = c->WorldDims(scale);
+    const bool refilter = body.layer != o.layer() || body.trigger != c->is_trigger();
+    const bool reshape = dims != body.dims || !body.shape;
+    if (reshape || refilter) {
+        if (body.in_world) bt_->world.removeCollisionObject(&body.object);
+        body.in_world = false;
+        if (reshape) {
+            body.shape = MakeShape(c->kind(), dims);
+            body.dims = dims;
+            body.object.setCollisionShape(body.shape.get());
+        }
+        body.layer = o.layer();
+        body.trigger = c->is_trigger();
+        body.object.setUserIndex(body.layer);
+        body.object.setUserIndex2(body.trigger ? 1 : 0);
+    }
+    btTransform t;
+    t.setOrigin(Bt(glm::vec3(m * glm::vec4(c->center(), 1.0f))));
+    t.setRotation(Bt(o.Rotation()));
+    body.object.setWorldTransform(t);
+    if (!body.in_world) {
+        bt_->world.addCollisionObject(&body.object);
+        body.in_world = true;
+    } else if (update_bounds) {
+        bt_->world.updateSingleAabb(&body.object);
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    for (std::size_t i = 0; i < colliders_.size(); ++i) Place(colliders_[i]);
+}
+
+// ---------------------------------------------------------------- queries
+
+bool PhysicsWorld::SeesTriggers(QueryTriggers t) const {
+    return t == QueryTriggers::kCollide || (t == QueryTriggers::kUseGlobal && queries_hit_triggers_);
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
+                           float max_distance, std::uint32_t layer_mask, QueryTriggers triggers) {
+    // The first hit is the first of all hits; ties go to the lower id.
+    RayCollector cb;
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !(max_distance > 0.0f)) return false;
+    const glm::vec3 dir = direction / len;
+    const float dist = std::min(max_distance, kMaxQueryDistance);
+    cb.filter = QueryFilter{layer_mask, SeesTriggers(triggers)};
+    const btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
+    cb.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+    bt_->world.rayTest(from, to, cb);
+    const RawHit* best = nullptr;
+    for (const RawHit& h : cb.hits) {
+        if (!h.collider) continue;
+        if (!best || h.fraction < best->fraction ||
+            (h.fraction == best->fraction && h.collider->id() < best->collider->id()))
+            best = &h;
+    }
+    if (!best) return false;
+    if (hit) {
+        hit->distance = best->fraction * dist;
+        hit->point = origin + dir * hit->distance;
+        hit->normal = glm::normalize(Glm(best->normal));
+        hit->collider = best->collider;
+    }
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float max_distance, std::uint32_t layer_mask,
+                                                 QueryTriggers triggers) {
+    std::vector<RaycastHit> out;
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !(max_distance > 0.0f)) return out;
+    const glm::vec3 dir = direction / len;
+    const float dist = std::min(max_distance, kMaxQueryDistance);
+    RayCollector cb;
+    cb.all = true;
+    cb.filter = QueryFilter{layer_mask, SeesTriggers(triggers)};
+    bt_->world.rayTest(Bt(origin), Bt(origin + dir * dist), cb);
+    out.reserve(cb.hits.size());
+    for (const RawHit& h : cb.hits) {
+        if (!h.collider) continue;
+        // One hit per collider: its nearest.
+        auto same = std::find_if(out.begin(), out.end(),
+                                 [&](const RaycastHit& r) { return r.collider.Get() == h.collider; });
+        const float d = h.fraction * dist;
+        if (same != out.end()) {
+            if (d >= same->distance) continue;
+            out.erase(same);
+        }
+        RaycastHit r;
+        r.distance = d;
+        r.point = origin + dir * d;
+        r.normal = glm::normalize(Glm(h.normal));
+        r.collider = h.collider;
+        out.push_back(r);
+    }
+    std::sort(out.begin(), out.end(), ByDistanceThenId);
+    return out;
+}
+
+std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                            float max_distance, std::uint32_t mask, QueryTriggers triggers,
+                                            bool all) {
+    std::vector<RaycastHit> out;
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !(max_distance > 0.0f) || !(radius > 0.0f)) return out;
+    const glm::vec3 dir = direction / len;
+    const float dist = std::min(max_distance, kMaxQueryDistance);
+    btSphereShape sphere(radius);
+    btTransform from, to;
+    from.setIdentity();
+    to.setIdentity();
+    from.setOrigin(Bt(origin));
+    to.setOrigin(Bt(origin + dir * dist));
+    SweepCollector cb;
+    cb.all = all;
+    cb.filter = QueryFilter{mask, SeesTriggers(triggers)};
+    bt_->world.convexSweepTest(&sphere, from, to, cb);
+    for (std::size_t i = 0; i < cb.hits.size(); ++i) {
+        const RawHit& h = cb.hits[i];
+        if (!h.collider || h.fraction <= 0.0f) continue;  // started inside: not a hit
+        auto same = std::find_if(out.begin(), out.end(),
+                                 [&](const RaycastHit& r) { return r.collider.Get() == h.collider; });
+        const float d = h.fraction * dist;
+        if (same != out.end()) {
+            if (d >= same->distance) continue;
+            out.erase(same);
+        }
+        RaycastHit r;
+        r.distance = d;
+        r.point = Glm(cb.points[i]);
+        r.normal = glm::normalize(Glm(h.normal));
+        r.collider = h.collider;
+        out.push_back(r);
+    }
+    std::sort(out.begin(), out.end(), ByDistanceThenId);
+    if (!all && out.size() > 1) out.resize(1);
+    return out;
+}
+
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              RaycastHit* hit, float max_distance, std::uint32_t layer_mask,
+                              QueryTriggers triggers) {
+    auto hits = Sweep(origin, radius, direction, max_distance, layer_mask, triggers, false);
+    if (hits.empty()) return false;
+    if (hit) *hit = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius,
+                                                    const glm::vec3& direction, float max_distance,
+                                                    std::uint32_t layer_mask, QueryTriggers triggers) {
+    return Sweep(origin, radius, direction, max_distance, layer_mask, triggers, true);
+}
+
+std::vector<Collider*> PhysicsWorld::Overlap(const void* shape, const glm::vec3& pos, const glm::quat& rot,
+                                             std::uint32_t mask, QueryTriggers triggers) {
+    btCollisionObject query;
+    query.setCollisionShape(const_cast<btCollisionShape*>(static_cast<const btCollisionShape*>(shape)));
+    btTransform t;
+    t.setOrigin(Bt(pos));
+    t.setRotation(Bt(rot));
+    query.setWorldTransform(t);
+    OverlapCollector cb;
+    cb.self = &query;
+    cb.filter = QueryFilter{mask, SeesTriggers(triggers)};
+    bt_->world.contactTest(&query, cb);
+    auto& f = cb.found;
+    std::sort(f.begin(), f.end(), [](const Collider* a, const Collider* b) { return a->id() < b->id(); });
+    f.erase(std::unique(f.begin(), f.end()), f.end());
+    return f;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                                   std::uint32_t layer_mask, QueryTriggers triggers) {
+    if (!(radius >= 0.0f)) return {};
+    btSphereShape s(std::max(radius, 1e-4f));
+    return Overlap(&s, center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), layer_mask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCapsule(const glm::vec3& point0, const glm::vec3& point1,
+                                                    float radius, std::uint32_t layer_mask,
+                                                    QueryTriggers triggers) {
+    if (!(radius >= 0.0f)) return {};
+    const glm::vec3 axis = point1 - point0;
+    const float len = glm::length(axis);
+    if (len < 1e-6f) return OverlapSphere(point0, radius, layer_mask, triggers);
+    // Bullet's capsule lies along y: turn y onto the axis.
+    const glm::quat rot = glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), axis / len);
+    btCapsuleShape s(std::max(radius, 1e-4f), len);
+    return Overlap(&s, (point0 + point1) * 0.5f, rot, layer_mask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& half_extents,
+                                                const glm::quat& rotation, std::uint32_t layer_mask,
+                                                QueryTriggers triggers) {
+    const glm::vec3 half = glm::max(glm::abs(half_extents), glm::vec3(1e-4f));
+    btBoxShape s(Bt(half));
+    s.setMargin(std::min(0.001f, 0.2f * std::min({half.x, half.y, half.z})));
+    return Overlap(&s, center, rotation, layer_mask, triggers);
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorld::OnPhysicsStep() {
+    const float dt = world().clock().PhysicsStepSeconds();
+    const auto bodies = bodies_;  // a body's move may switch others off
+    for (RigidBody* b : bodies)
+        if (std::find(bodies_.begin(), bodies_.end(), b) != bodies_.end()) b->Step(dt, gravity_);
+}
+
+void PhysicsWorld::FindContacts(std::vector<ContactPair>& out) {
+    btCollisionDispatcher& d = bt_->dispatcher;
+    // Fresh points only: what touches now, not what touched before.
+    for (int i = 0; i < d.getNumManifolds(); ++i) d.getManifoldByIndexInternal(i)->clearManifold();
+    bt_->world.performDiscreteCollisionDetection();
+    for (int i = 0; i < d.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const btManifoldPoint* touching = nullptr;
+        for (int j = 0; j < m->getNumContacts(); ++j)
+            if (m->getContactPoint(j).getDistance() <= 0.0f) {
+                touching = &m->getContactPoint(j);
+                break;
+            }
+        if (!touching) continue;
+        Collider* a = ColliderOf(m->getBody0());
+        Collider* b = ColliderOf(m->getBody1());
+        if (!a || !b || !a->IsRegistered() || !b->IsRegistered()) continue;
+        if (!a->is_trigger() || (b->is_trigger() && b->id() < a->id())) std::swap(a, b);
+        ContactPair& p = found_.emplace_back();
+        p.id_a = a->id();
+        p.id_b = b->id();
+        p.epoch_a = a->epoch_;
+        p.epoch_b = b->epoch_;
+        p.a = a;
+        p.b = b;
+        p.point = Glm((touching->getPositionWorldOnA() + touching->getPositionWorldOnB()) * 0.5f);
+    }
+    // Sort small keys, then move each pair once.
+    order_.resize(found_.size());
+    for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = k;
+    std::sort(order_.begin(), order_.end(), [&](std::size_t x, std::size_t y) {
+        const ContactPair& px = found_[x];
+        const ContactPair& py = found_[y];
+        return px.id_a != py.id_a ? px.id_a < py.id_a : px.id_b < py.id_b;
+    });
+    out.reserve(found_.size());
+    for (std::size_t k : order_) out.push_back(found_[k]);
+    found_.clear();
+}
+
+void PhysicsWorld::OnContacts() {
+    // Bullet's collision pass brings the bounds up to date.
+    for (std::size_t k = 0; k < colliders_.size(); ++k) Place(colliders_[k], false);
+    std::vector<ContactPair>& now = now_;
+    now.clear();
+    FindContacts(now);
+
+    // Merge the sorted lists: in both with the same registrations -> stay; else exit and/or enter.
+    std::vector<ContactPair>& exits = exits_;
+    exits.clear();
+    std::vector<Event>& current = events_;  // kind per entry of `now`
+    current.clear();
+    std::size_t i = 0, j = 0;
+    auto key = [](const ContactPair& p) { return std::tie(p.id_a, p.id_b); };
+    while (i < pairs_.size() || j < now.size()) {
+        if (j == now.size() || (i < pairs_.size() && key(pairs_[i]) < key(now[j]))) {
+            exits.push_back(pairs_[i++]);
+        } else if (i == pairs_.size() || key(now[j]) < key(pairs_[i])) {
+            current.push_back(Event{Event::kEnter, j++});
+        } else {
+            const bool same = pairs_[i].epoch_a == now[j].epoch_a && pairs_[i].epoch_b == now[j].epoch_b;
+            if (!same) exits.push_back(pairs_[i]);
+            current.push_back(Event{same ? Event::kStay : Event::kEnter, j++});
+            ++i;
+        }
+    }
+    std::swap(pairs_, now);
+
+    std::vector<Event>& events = delivery_;
+    events.clear();
+    const std::size_t exit_base = pairs_.size();
+    for (std::size_t k = 0; k < exits.size(); ++k) events.push_back(Event{Event::kExit, exit_base + k});
+    for (const Event& c : current)
+        if (c.kind == Event::kEnter) events.push_back(c);
+    for (const Event& c : current)
+        if (c.kind == Event::kStay) events.push_back(c);
+    if (events.empty()) return;
+    // Exits live after the current pairs while delivering.
+    const std::size_t current_count = pairs_.size();
+    pairs_.insert(pairs_.end(), exits.begin(), exits.end());
+    Deliver(events);
+    // A handler may have switched colliders off: their pairs were marked with id 0.
+    pairs_.resize(current_count);
+    pairs_.erase(
+        std::remove_if(pairs_.begin(), pairs_.end(), [](const ContactPair& p) { return p.id_a == 0; }),
+        pairs_.end());
+}
+
+namespace {
+
+// Objects and components are freed only at the end of a frame (never during this stage), and a
+// handler can only add components meanwhile: walking by index over the first n is safe.
+void SendTo(Object* obj, void (Component::*cb)(const Contact&), const Contact& contact) {
+    if (!obj) return;
+    const auto& comps = obj->Components();
+    for (std::size_t i = 0, n = comps.size(); i < n && i < comps.size(); ++i) {
+        if (obj->IsBeingDestroyed() || !obj->ActiveInHierarchy()) return;
+        Component* c = comps[i].get();
+        if (c->IsActiveAndEnabled()) (c->*cb)(contact);
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Deliver(std::vector<Event>& events) {
+    for (const Event& e : events) {
+        ContactPair& p = pairs_[e.pair];
+        if (p.id_a == 0) continue;
+        Collider* a = p.a.Get();
+        Collider* b = p.b.Get();
+        void (Component::*cb)(const Contact&) = e.kind == Event::kExit    ? &Component::OnContactExit
+                                                : e.kind == Event::kEnter ? &Component::OnContactEnter
+                                                                          : &Component::OnContactStay;
+        if (e.kind != Event::kExit) {
+            // Switched off, destroyed or re-registered by an earlier handler of this stage: the
+            // contact is dropped (its exit, if any, comes from that change).
+            const bool a_ok = a && a->physics_ == this && a->epoch_ == p.epoch_a && !a->IsBeingDestroyed();
+            const bool b_ok = b && b->physics_ == this && b->epoch_ == p.epoch_b && !b->IsBeingDestroyed();
+            if (!a_ok || !b_ok) {
+                if (e.kind == Event::kEnter)
+                    p.id_a = 0;  // never entered: no exit later
+                else
+                    p.id_a = 0, p.id_b = 0;
+                if (e.kind == Event::kStay && a_ok != b_ok) {
+                    // The side still there hears the exit now.
+                    Collider* there = a_ok ? a : b;
+                    Collider* gone = a_ok ? b : a;
+                    Contact c;
+                    c.other_collider = gone;
+                    c.other = gone ? &gone->object() : nullptr;
+                    c.point = p.point;
+                    c.trigger = gone && gone->is_trigger();
+                    SendTo(&there->object(), &Component::OnContactExit, c);
+                }
+                continue;
+            }
+        }
+        // To a's object about b, then to b's object about a (re-read: a handler may destroy).
+        Contact ca;
+        ca.other_collider = b;
+        ca.other = b ? &b->object() : nullptr;
+        ca.point = p.point;
+        ca.trigger = b && b->is_trigger();
+        if (a) SendTo(&a->object(), cb, ca);
+        a = p.a.Get();
+        b = p.b.Get();
+        Contact cbk;
+        cbk.other_collider = a;
+        cbk.other = a ? &a->object() : nullptr;
+        cbk.point = p.point;
+        cbk.trigger = a && a->is_trigger();
+        if (b) SendTo(&b->object(), cb, cbk);
+    }
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/physics/layers.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/ref.h"
+#include "engine/world_system.h"
+
+namespace engine::physics {
+
+class Collider;
+class RigidBody;
+struct BulletWorld;
+
+// A trigger pair in contact: `a` is the trigger (the lower id when both are triggers).
+struct ContactPair {
+    std::uint64_t id_a = 0, id_b = 0;
+    std::uint64_t epoch_a = 0, epoch_b = 0;
+    Ref<Collider> a, b;
+    glm::vec3 point{0.0f};
+};
+
+// Collision of one world on Bullet's collision world (broad phase, shapes, narrow phase, ray and
+// shape tests; no dynamics). Colliders and rigid bodies register themselves while active and
+// enabled. Each physics step, after the OnPhysicsStep of every component and system:
+//   the ballistic bodies move (OnPhysicsStep), then (OnContacts) every collider is placed from its
+//   object's transform and the trigger contacts are found and delivered: exits, then enters, then
+//   stays, each list ordered by (trigger id, other id); each goes to the components of both
+//   colliders' objects (enabled components of active objects; none that was destroyed meanwhile).
+// A collider switched off, deactivated, destroyed or returned to a pool leaves its contacts: the
+// exit is delivered in the next contact stage (to a side still there). One switched on or moved
+// inside a trigger enters in the next contact stage. A stay follows from the second step inside.
+//
+// Queries see the colliders where the last contact stage (or SyncTransforms, or their
+// registration) put them, and answer in a stable order: distance, then collider id.
+class PhysicsWorld : public WorldSystem {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+
+    Layers& layers() { return layers_; }
+    const Layers& layers() const { return layers_; }
+
+    // Whether queries see triggers by default (kUseGlobal).
+    bool queries_hit_triggers() const { return queries_hit_triggers_; }
+    void set_queries_hit_triggers(bool v) { queries_hit_triggers_ = v; }
+    const glm::vec3& gravity() const { return gravity_; }
+    void set_gravity(const glm::vec3& g) { gravity_ = g; }
+
+    // --- queries (direction need not be unit length; a zero direction hits nothing) ---
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit = nullptr,
+                 float max_distance = kInfinity, std::uint32_t layer_mask = Layers::kAll,
+                 QueryTriggers triggers = QueryTriggers::kUseGlobal);
+    bool Raycast(const Ray& ray, RaycastHit* hit = nullptr, float max_distance = kInfinity,
+                 std::uint32_t layer_mask = Layers::kAll,
+                 QueryTriggers triggers = QueryTriggers::kUseGlobal) {
+        return Raycast(ray.origin, ray.direction, hit, max_distance, layer_mask, triggers);
+    }
+    // Every collider the ray crosses (one hit each, the first point), nearest first.
+    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                       float max_distance = kInfinity,
+                                       std::uint32_t layer_mask = Layers::kAll,
+                                       QueryTriggers triggers = QueryTriggers::kUseGlobal);
+    // A sphere swept from origin along direction; colliders it starts inside are not hit.
+    bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                    RaycastHit* hit = nullptr, float max_distance = kInfinity,
+                    std::uint32_t layer_mask = Layers::kAll,
+                    QueryTriggers triggers = QueryTriggers::kUseGlobal);
+    std::vector<RaycastHit> SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                          float max_distance = kInfinity,
+                                          std::uint32_t layer_mask = Layers::kAll,
+                                          QueryTriggers triggers = QueryTriggers::kUseGlobal);
+    // Colliders touching or inside the shape, by collider id.
+    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
+                                         std::uint32_t layer_mask = Layers::kAll,
+                                         QueryTriggers triggers = QueryTriggers::kUseGlobal);
+    // A capsule between the centres of its two end spheres.
+    std::vector<Collider*> OverlapCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius,
+                                          std::uint32_t layer_mask = Layers::kAll,
+                                          QueryTriggers triggers = QueryTriggers::kUseGlobal);
+    std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& half_extents,
+                                      const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                      std::uint32_t layer_mask = Layers::kAll,
+                                      QueryTriggers triggers = QueryTriggers::kUseGlobal);
+
+    // Places every registered collider from its object's transform now.
+    void SyncTransforms();
+
+    std::size_t ColliderCount() const { return colliders_.size(); }
+    // Trigger pairs in contact after the last contact stage.
+    const std::vector<ContactPair>& Contacts() const { return pairs_; }
+
+    void OnPhysicsStep() override;
+    void OnContacts() override;
+
+    // --- used by Collider and RigidBody ---
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    void ShapeChanged(Collider* c);
+    void Register(RigidBody* b);
+    void Unregister(RigidBody* b);
+
+private:
+    struct Event {
+        enum Kind { kExit, kEnter, kStay } kind;
+        std::size_t pair;  // index into pairs_ while delivering
+    };
+
+    void Place(Collider* c, bool update_bounds = true);
+    void Refilter(Collider* c);
+    bool SeesTriggers(QueryTriggers t) const;
+    std::vector<Collider*> Overlap(const void* shape, const glm::vec3& pos, const glm::quat& rot,
+                                   std::uint32_t mask, QueryTriggers triggers);
+    std::vector<RaycastHit> Sweep(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                  float max_distance, std::uint32_t mask, QueryTriggers triggers, bool all);
+    void FindContacts(std::vector<ContactPair>& out);
+    void Deliver(std::vector<Event>& events);
+
+    Layers layers_;
+    bool queries_hit_triggers_ = true;
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+    std::unique_ptr<BulletWorld> bt_;
+    std::vector<Collider*> colliders_;  // by registration
+    std::vector<RigidBody*> bodies_;
+    std::vector<ContactPair> pairs_;  // sorted by key
+    // Scratch lists of the contact stage, kept to spare allocations.
+    std::vector<ContactPair> found_, now_, exits_;
+    std::vector<std::size_t> order_;
+    std::vector<Event> events_, delivery_;
+    std::uint64_t next_id_ = 1;
+    std::uint64_t next_epoch_ = 1;
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,189 @@
+#include "skills/skill_info.h"
+
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "core/app_mgr.h"
+#include "core/asset.h"
+#include "core/config.h"
+#include "core/game_world.h"
+#include "core/log_sink.h"
+#include "engine/object.h"
+#include "engine/world.h"
+
+namespace quor {
+namespace {
+
+const Config* CurrentConfig() {
+    const AppMgr* app = AppMgr::InstanceIfExists();
+    return app ? app->ConfigData() : nullptr;
+}
+
+std::int32_t Saturate(std::int64_t v) {
+    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v);
+}
+
+}  // namespace
+
+SkillInfo::SkillInfo()
+    : inTargetObjects_(std::make_shared<ObjectList>()), ourTeamObjects_(std::make_shared<ObjectList>()) {}
+
+SkillInfo::~SkillInfo() = default;
+
+void SkillInfo::Endstate(ActionStateType, ActionStateType) {}
+
+void SkillInfo::OnMotionEnter(AnimState) {}
+
+void SkillInfo::InitState() {
+    const engine::World* w = GameWorld::Get();
+    const float now = w ? w->clock().GameTimeSeconds() : 0.0f;
+    // The owner's status is reached through its CharacterStatus component; until characters carry
+    // one a cast takes no mana and keeps the power and rating of the previous cast.
+    StartCast(now, nullptr, CurrentConfig());
+}
+
+std::optional<SkillInfo::AnimState> SkillInfo::StartCast(float now, CasterNumbers* caster,
+                                                         const Config* config) {
+    StartSkillTime = now;
+    isOnCameraShake_ = false;
+
+    AttackArea::AttackInfo& a = attackinfo_;
+    a.attackKind = AttackKindValue;
+    a.hitPosition = HitPosition;
+    a.attacker = parentObject_;
+    a.hitSkillIndex = SkillIndex;
+    a.hitSkillStartTime = StartSkillTime;
+    a.maxNumHitSkill = MaxNumHitSkill;
+    a.multiHitNum = MultiHitNum;
+    a.multiHitTerm = MultiHitTerm;
+    a.bonusHitRate = BonusHitRate;
+    a.hitEffectObject = HitEffectObject;
+    a.KnockBack = KnockBack;
+    a.HitDelay = HitDelay;
+    a.hitIndex = HitIndex;
+    a.sfx1 = SFX1;
+    a.sfx2 = SFX2;
+    a.tracer.Reset();
+
+    if (caster) {
+        if (AttackRating <= 0) AttackRating = caster->nAttackRating;
+        if (!(config && config->NeverUseMP))
+            caster->Mp = Saturate(static_cast<std::int64_t>(caster->Mp) - UseMana);
+        if (caster->Mp < 0) caster->Mp = 0;
+        const std::int32_t test = config ? config->TestAttackValue : 0;
+        AttackPower = test >= 1 ? test : caster->Power;
+        a.attackPower = AttackPower;
+    }
+    a.attackRating = AttackRating;
+
+    parameterArrayList.clear();
+    parameterArrayList.emplace_back(AnimateSpeed);
+    switch (ActionState) {
+        case ActionStateType::NormalSkill:
+            return AnimState::NormalSkill;
+        case ActionStateType::Skill1:
+            return AnimState::Skill1;
+        case ActionStateType::Skill2:
+            return AnimState::Skill2;
+        case ActionStateType::Skill3:
+            return AnimState::Skill3;
+        default:
+            return std::nullopt;
+    }
+}
+
+SkillInfo::SkillState SkillInfo::StepSkill() {
+    const engine::World* w = GameWorld::Get();
+    if (!w) return StepCoolTime(0.0f, 0.0f);
+    return StepCoolTime(w->clock().GameTimeSeconds(), w->clock().DeltaSeconds());
+}
+
+SkillInfo::SkillState SkillInfo::StepCoolTime(float now, float delta) {
+    if (isOnCameraShake_ && now - StartSkillTime >= CameraShakeDelay) {
+        isOnCameraShake_ = false;
+        if (engine::Object* owner = parentObject_.Get())
+            engine::SendMessage(owner, "CameraShake", CameraShakeTime);
+    }
+    if (!isCoolTime_) return SkillState::NONE;
+    CoolTime -= delta;
+    if (CoolTime > 0.0f) return SkillState::COOLTIME;
+    CoolTime = 0.0f;
+    isCoolTime_ = false;
+    return SkillState::NONE;
+}
+
+void SkillInfo::OnStartSkill(int) {
+    isCoolTime_ = true;
+    CoolTime = MaxCoolTime;
+    if (CameraShakeTime > 0.0f) isOnCameraShake_ = true;
+}
+
+void SkillInfo::ParentObject(engine::Object* owner) { parentObject_ = owner; }
+
+void SkillInfo::InTargetObjects(std::shared_ptr<ObjectList> list) {
+    inTargetObjects_ = list ? std::move(list) : std::make_shared<ObjectList>();
+}
+
+void SkillInfo::OurTeamObjects(std::shared_ptr<ObjectList> list) {
+    ourTeamObjects_ = list ? std::move(list) : std::make_shared<ObjectList>();
+}
+
+void SkillInfo::ValueList(const std::vector<std::int32_t>& values) {
+    if (&values == &valueList_) return;
+    valueList_.clear();
+    valueList_.insert(valueList_.end(), values.begin(), values.end());
+}
+
+std::optional<std::int32_t> SkillInfo::TryValue(std::size_t index) const {
+    if (index >= valueList_.size()) return std::nullopt;
+    return valueList_[index];
+}
+
+std::int32_t SkillInfo::Value(std::size_t index, std::int32_t fallback) const {
+    if (index < valueList_.size()) return valueList_[index];
+    PushLog(fmt::format("SkillInfo: skill {} \"{}\" has no Etc{} (it has {} values); {} used", SkillIndex,
+                        name, index + 1, valueList_.size(), fallback),
+            eLogLevel::Level2);
+    return fallback;
+}
+
+// --- curves ---
+
+glm::vec3 SkillInfo::getUniformVelocity(const glm::vec3& s, const glm::vec3& e, int t, int T) {
+    if (t >= T) return e;
+    if (t < 1) return s;
+    return s + (e - s) * (static_cast<float>(t) / static_cast<float>(T));
+}
+
+float SkillInfo::getUniformVelocity(float s, float e, int t, int T) {
+    if (t >= T) return e;
+    if (t < 1) return s;
+    return s + (e - s) * static_cast<float>(t) / static_cast<float>(T);
+}
+
+float SkillInfo::getAccel(float s, float e, float t, float T, bool erasing) {
+    if (t >= T) return e;
+    if (t <= 0.0f) return s;
+    const float a = std::fabs(e - s);
+    const float v = 2.0f * a / T;
+    auto d = [&](float u) { return u * v - 0.5f * (v / T) * u * u; };
+    const float sign = e > s ? 1.0f : -1.0f;
+    return erasing ? s + sign * d(t) : e - sign * d(T - t);
+}
+
+glm::vec3 SkillInfo::getAccel(const glm::vec3& s, const glm::vec3& e, float t, float T, bool erasing) {
+    return {getAccel(s.x, e.x, t, T, erasing), getAccel(s.y, e.y, t, T, erasing),
+            getAccel(s.z, e.z, t, T, erasing)};
+}
+
+glm::vec3 SkillInfo::GetPointOnBezierCurve(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
+                                           const glm::vec3& p3, float t) {
+    const float u = 1.0f - t;
+    return u * u * u * p0 + 3.0f * u * u * t * p1 + 3.0f * u * t * t * p2 + t * t * t * p3;
+}
+
+}  // namespace quor

@@ -1,0 +1,538 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "anim_test_util.h"
+#include "engine/anim_log.h"
+#include "engine/animation_system.h"
+#include "engine/animator.h"
+#include "engine/animator_controller.h"
+#include "engine/object.h"
+#include "support/test_world.h"
+
+namespace {
+
+using animtest::EventRecorder;
+using animtest::HookLog;
+using engine::Animator;
+using engine::AnimatorController;
+using Strings = std::vector<std::string>;
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hooks = std::make_shared<Strings>();
+        auto log = hooks;
+        engine::Animation(tw.world()).RegisterBehaviour("Hook", [log] {
+            return std::make_shared<HookLog>(log);
+        });
+        auto c = AnimatorController::FromJson(animtest::CharacterController());
+        ASSERT_TRUE(c.ok()) << c.error();
+        controller = *c;
+        hero = tw->CreateObject("Hero");
+        events = hero->AddComponent<EventRecorder>(
+            Strings{"Step", "StartAnimSwitch", "StartAttackHit", "EndAttackHit", "OnPlaySoundClip", "Link"});
+        animator = hero->AddComponent<Animator>();
+        animator->SetController(controller);
+    }
+    std::string Current(int layer = 0) const { return animator->GetCurrentStateInfo(layer).name; }
+    float Time(int layer = 0) const { return animator->GetCurrentStateInfo(layer).normalized_time; }
+    engine::AnimLog& Log() { return engine::Animation(tw.world()).log(); }
+
+    testsupport::TestWorld tw;
+    std::shared_ptr<Strings> hooks;
+    std::shared_ptr<const AnimatorController> controller;
+    engine::Object* hero = nullptr;
+    EventRecorder* events = nullptr;
+    Animator* animator = nullptr;
+};
+
+TEST_F(AnimatorTest, TransitionsFollowTheirParameters) {
+    struct Case {
+        const char* name;
+        std::function<void(Animator&)> set;
+        float seconds;  // after the parameters are set
+        const char* state;
+    };
+    const Case cases[] = {
+        {"bool", [](Animator& a) { a.SetBool("Attacking", true); }, 0.1f, "Attack"},
+        {"float above the threshold", [](Animator& a) { a.SetFloat("Speed", 0.6f); }, 0.1f, "Move"},
+        {"float at the threshold is not above it", [](Animator& a) { a.SetFloat("Speed", 0.5f); }, 0.1f,
+         "Idle"},
+        {"int equal", [](Animator& a) { a.SetInteger("Combo", 3); }, 0.1f, "Skill"},
+        {"int not equal", [](Animator& a) { a.SetInteger("Combo", 2); }, 0.1f, "Idle"},
+        {"trigger from any state", [](Animator& a) { a.SetTrigger("Damage"); }, 0.1f, "Hit"},
+        {"exit time waits for the end of the clip",
+         [](Animator& a) {
+             a.SetBool("Attacking", true);
+             a.Update(0.0f);
+             a.SetBool("Attacking", false);
+         },
+         0.9f, "Attack"},
+        {"exit time reached",
+         [](Animator& a) {
+             a.SetBool("Attacking", true);
+             a.Update(0.0f);
+             a.SetBool("Attacking", false);
+         },
+         1.05f, "Idle"},
+        {"exit time with its condition false stays",
+         [](Animator& a) {
+             a.SetBool("Attacking", true);
+             a.Update(0.0f);
+         },
+         1.5f, "Attack"},
+        {"trigger interrupts an attack from any state",
+         [](Animator& a) {
+             a.SetBool("Attacking", true);
+             a.Update(0.3f);
+             a.SetBool("Attacking", false);
+             a.SetTrigger("Damage");
+         },
+         0.1f, "Hit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        animator->SetController(controller);  // starts over
+        animator->Update(0.0f);
+        ASSERT_EQ(Current(), "Idle");
+        c.set(*animator);
+        animator->Update(c.seconds);
+        EXPECT_EQ(Current(), c.state);
+    }
+}
+
+TEST_F(AnimatorTest, ATriggerIsConsumedByTheTransitionItFires) {
+    tw.Step();
+    animator->SetTrigger("Damage");
+    tw.Step(0.1);
+    EXPECT_EQ(Current(), "Hit");
+    EXPECT_FALSE(animator->GetBool("Damage"));
+    // Hit ends after 0.5 s and goes back to Idle; the trigger does not fire a second time.
+    tw.StepFrames(10, 0.1);
+    EXPECT_EQ(Current(), "Idle");
+    EXPECT_EQ(*hooks, (Strings{"enter Idle", "exit Idle", "enter Hit", "exit Hit", "enter Idle"}));
+    // A trigger no transition can take yet stays set until one can.
+    animator->SetBool("Attacking", true);
+    tw.Step(0.1);
+    animator->SetTrigger("Damage");
+    EXPECT_TRUE(animator->GetBool("Damage"));
+    animator->ResetTrigger("Damage");
+    tw.Step(0.1);
+    EXPECT_EQ(Current(), "Attack");
+}
+
+TEST_F(AnimatorTest, ASpeedParameterScalesNormalisedTime) {
+    animator->SetInteger("Combo", 3);
+    tw.Step(0.0);
+    tw.Step(0.0);
+    ASSERT_EQ(Current(), "Skill");
+    animator->SetInteger("Combo", 0);
+    // The clip is 2 s long: at speed 1 half a second is a quarter of it.
+    tw.Step(0.5);
+    EXPECT_NEAR(Time(), 0.25f, 1e-5f);
+    animator->SetFloat("SkillSpeed", 2.0f);
+    tw.Step(0.5);
+    EXPECT_NEAR(Time(), 0.75f, 1e-5f);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).speed_multiplier, 2.0f);
+    // The animator's own speed multiplies too; 0 stands still.
+    animator->SetSpeed(0.0f);
+    tw.Step(0.5);
+    EXPECT_NEAR(Time(), 0.75f, 1e-5f);
+    animator->SetSpeed(0.5f);
+    tw.Step(0.1);
+    EXPECT_NEAR(Time(), 0.8f, 1e-5f);
+    // The end comes after 0.2 s; the exit time then blends into Idle over 0.25 s: Skill is still
+    // current, Idle next.
+    animator->SetSpeed(1.0f);
+    tw.Step(0.3);
+    EXPECT_TRUE(animator->IsInTransition(0));
+    EXPECT_EQ(Current(), "Skill");
+    EXPECT_EQ(animator->GetNextStateInfo(0).name, "Idle");
+    EXPECT_NEAR(animator->GetNextStateInfo(0).normalized_time, 0.1f, 1e-4f);
+    tw.Step(0.2);
+    EXPECT_FALSE(animator->IsInTransition(0));
+    EXPECT_EQ(Current(), "Idle");
+    EXPECT_FALSE(animator->GetNextStateInfo(0).valid);
+}
+
+TEST_F(AnimatorTest, EventsFireOnceAcrossALongFrame) {
+    tw.Step(0.1);
+    events->log.clear();
+    animator->SetBool("Attacking", true);
+    animator->Update(0.0f);
+    ASSERT_EQ(Current(), "Attack");
+    // The event at the clip's start is sent as the state starts.
+    EXPECT_EQ(events->log, (Strings{"StartAnimSwitch"}));
+    // Back to Idle; then a single frame enters the attack and passes all four events of its clip:
+    // each is sent once, in time order.
+    animator->SetBool("Attacking", false);
+    animator->Play("Idle", 0, 0.0f);
+    animator->Update(0.0f);
+    animator->SetBool("Attacking", true);
+    events->log.clear();
+    tw.Step(0.95);
+    EXPECT_EQ(events->log, (Strings{"StartAnimSwitch", "StartAttackHit(float 1.500000)",
+                                    "EndAttackHit(text open)", "OnPlaySoundClip(clip swing)"}));
+    events->log.clear();
+    tw.StepFrames(5, 0.01);
+    EXPECT_TRUE(events->log.empty());
+    // Past the end of a clip that does not loop nothing repeats, also while it holds there.
+    tw.Step(1.5);
+    EXPECT_TRUE(events->log.empty());
+    EXPECT_EQ(Current(), "Attack");
+    EXPECT_EQ(animator->GetCurrentStateInfo(0).LoopCount(), 2);
+}
+
+TEST_F(AnimatorTest, EventsFireOncePerLoopAcrossAWrap) {
+    // Idle loops over 1 s with an event at its middle.
+    tw.Step(0.0);
+    for (int i = 0; i < 10; ++i) tw.Step(0.3);  // 3 s: the middles of loops 1, 2 and 3
+    EXPECT_EQ(events->log, (Strings{"Step(int 7)", "Step(int 7)", "Step(int 7)"}));
+    EXPECT_EQ(animator->GetCurrentStateInfo(0).LoopCount(), 3);
+    events->log.clear();
+    // From 3.0 to 5.2 in one frame: the middles of loops 4 and 5.
+    tw.Step(2.2);
+    EXPECT_EQ(events->log, (Strings{"Step(int 7)", "Step(int 7)"}));
+    // A step that ends exactly on the event sends it, the next one does not again.
+    events->log.clear();
+    tw.Step(0.3);
+    EXPECT_EQ(events->log, (Strings{"Step(int 7)"}));
+    tw.Step(0.1);
+    EXPECT_EQ(events->log.size(), 1u);
+}
+
+TEST_F(AnimatorTest, AFrameThatChangesStateTwiceRunsTheHooksInOrder) {
+    auto updates = std::make_shared<Strings>();
+    animator->AddBehaviour(0, "ChainC", std::make_shared<HookLog>(updates, true));
+    tw.Step();
+    hooks->clear();
+    animator->SetBool("Go", true);
+    tw.Step(0.0);  // Idle -> ChainA
+    animator->SetBool("Go", false);
+    // Each chain state lasts 0.2 s and leaves at its middle: 0.25 s passes A (0.1 s) and B (0.1 s).
+    tw.Step(0.25);
+    EXPECT_EQ(Current(), "ChainC");
+    EXPECT_NEAR(Time(), 0.25f, 1e-4f);
+    EXPECT_EQ(*hooks, (Strings{"exit Idle", "enter ChainA", "exit ChainA", "enter ChainB", "exit ChainB",
+                               "enter ChainC"}));
+    // Each state's event at a quarter of its clip was passed once: A, B, and C at exactly 0.25.
+    EXPECT_EQ(events->log, (Strings{"Link", "Link", "Link"}));
+    // The state the frame ends in gets its update once, after its enter.
+    EXPECT_EQ(*updates, (Strings{"enter ChainC", "update ChainC"}));
+}
+
+TEST_F(AnimatorTest, AnOverrideControllerReplacesAClipByName) {
+    engine::AnimClipLibrary clips;
+    ASSERT_TRUE(clips.Load(nlohmann::json::parse(R"({"clips": [
+        {"name": "BowAttack01", "length": 2.0, "events": [{"time": 1.0, "function": "StartAttackHit", "int": 2}]}]})")));
+    auto oc = engine::AnimatorOverrideController::FromJson(
+        nlohmann::json::parse(R"({"name": "Hero_Bow", "controller": "Hero", "overrides": [
+            {"original": "Attack01", "override": "BowAttack01"},
+            {"original": "NoSuchClip", "override": "BowAttack01"},
+            {"original": "Run01", "override": "Missing"}]})"),
+        controller, &clips, &Log());
+    ASSERT_TRUE(oc.ok()) << oc.error();
+    EXPECT_EQ(Log().MissCount(), 2u);
+    EXPECT_TRUE(Log().Logged("NoSuchClip"));
+    EXPECT_TRUE(Log().Logged("Missing"));
+
+    animator->SetBool("Wing", true);
+    animator->SetController(*oc);
+    EXPECT_EQ(animator->ControllerName(), "Hero_Bow");
+    EXPECT_FALSE(animator->GetBool("Wing"));  // a new controller starts over
+    ASSERT_NE(animator->FindClip("BowAttack01"), nullptr);
+    EXPECT_FLOAT_EQ(animator->FindClip("BowAttack01")->length, 2.0f);
+    EXPECT_NE(animator->FindClip("Run01"), nullptr);  // not replaced
+    EXPECT_EQ(animator->FindClip("Attack01"), nullptr);
+    // The attack state now plays the bow clip: its length and its events.
+    animator->SetBool("Attacking", true);
+    tw.Step(0.0);
+    tw.Step(0.0);
+    ASSERT_EQ(Current(), "Attack");
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 2.0f);
+    EXPECT_EQ(animator->CurrentClip(0)->name, "BowAttack01");
+    events->log.clear();
+    tw.Step(1.0);
+    EXPECT_NEAR(Time(), 0.5f, 1e-5f);
+    EXPECT_EQ(events->log, (Strings{"StartAttackHit(int 2)"}));
+    // The base controller is untouched.
+    animator->SetController(controller);
+    EXPECT_EQ(animator->ControllerName(), "Hero");
+    EXPECT_NE(animator->FindClip("Attack01"), nullptr);
+}
+
+TEST_F(AnimatorTest, ASwitchedOffAnimatorFreezes) {
+    tw.Step();
+    animator->SetBool("Attacking", true);
+    tw.Step(0.0);
+    tw.Step(0.3);
+    ASSERT_EQ(Current(), "Attack");
+    const float frozen = Time();
+    events->log.clear();
+    animator->SetEnabled(false);
+    animator->SetTrigger("Damage");  // parameters can still be set
+    tw.StepFrames(20, 0.1);
+    EXPECT_EQ(Current(), "Attack");
+    EXPECT_FLOAT_EQ(Time(), frozen);
+    EXPECT_TRUE(events->log.empty());
+    // Switched on again it goes on where it stood (no start over): the trigger now fires.
+    animator->SetEnabled(true);
+    tw.Step(0.1);
+    EXPECT_EQ(Current(), "Hit");
+    // Deactivating the object and activating it again starts over from the default state.
+    animator->SetFloat("Speed", 0.7f);
+    hero->SetActive(false);
+    hero->SetActive(true);
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 0.0f);
+    EXPECT_EQ(Current(), "Idle");
+    hooks->clear();
+    tw.Step(0.1);
+    EXPECT_EQ(*hooks, (Strings{"enter Idle"}));
+}
+
+TEST_F(AnimatorTest, PlayAndCrossFadeByStateName) {
+    tw.Step();
+    EXPECT_TRUE(animator->Play("Move"));
+    EXPECT_EQ(Current(), "Idle");  // applied at the next step
+    animator->SetFloat("Speed", 1.0f);
+    tw.Step(0.1);
+    EXPECT_EQ(Current(), "Move");
+    EXPECT_TRUE(animator->Play("Base.Idle", 0, 0.5f));
+    animator->SetFloat("Speed", 0.0f);
+    animator->Update(0.0f);
+    EXPECT_EQ(Current(), "Idle");
+    EXPECT_FLOAT_EQ(Time(), 0.5f);
+    EXPECT_TRUE(animator->CrossFade("Hit", 0.2f));
+    tw.Step(0.1);
+    EXPECT_TRUE(animator->IsInTransition(0));
+    EXPECT_EQ(animator->GetNextStateInfo(0).name, "Hit");
+    EXPECT_NEAR(animator->GetNextStateInfo(0).normalized_time, 0.2f, 1e-5f);
+    tw.Step(0.15);
+    EXPECT_EQ(Current(), "Hit");
+    // Play on another layer, by the layer's own state.
+    EXPECT_TRUE(animator->Play("Idle_Wing"));
+    // Unknown states are refused and logged.
+    EXPECT_FALSE(animator->Play("Fly"));
+    EXPECT_FALSE(animator->Play("Idle_Wing", 0));
+    EXPECT_TRUE(Log().Logged("\"Fly\""));
+}
+
+TEST_F(AnimatorTest, LayersHaveWeightsAndOnlyWeightedLayersSendEvents) {
+    ASSERT_EQ(animator->LayerCount(), 2);
+    EXPECT_EQ(animator->GetLayerIndex("WingLayer"), 1);
+    EXPECT_EQ(animator->GetLayerName(1), "WingLayer");
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(0), 1.0f);
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), 0.0f);
+    tw.Step(0.0);
+    tw.Step(0.6);
+    EXPECT_EQ(events->log, (Strings{"Step(int 7)"}));  // from the base layer only
+    EXPECT_EQ(animator->GetCurrentStateInfo(1).name, "Idle_Wing");
+    EXPECT_TRUE(animator->GetCurrentStateInfo(1).IsTag("Idle_Wing"));
+    EXPECT_EQ(animator->GetCurrentStateInfo(1).tag_hash, engine::AnimHash("Idle_Wing"));
+    events->log.clear();
+    animator->SetLayerWeight(0, 0.0f);
+    animator->SetLayerWeight(1, 3.0f);  // clamped
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), 1.0f);
+    tw.Step(1.0);
+    EXPECT_EQ(events->log, (Strings{"Step(int 7)"}));  // now from the wing layer only
+    animator->SetLayerWeight(5, 1.0f);
+    EXPECT_TRUE(Log().Logged("SetLayerWeight"));
+}
+
+TEST_F(AnimatorTest, MissesAreLoggedAndNothingBreaks) {
+    auto json = nlohmann::json::parse(R"({"name": "Sparse", "parameters": [{"name": "On", "type": "bool"}],
+        "layers": [{"name": "Base", "states": [
+          {"name": "A", "clip": "NotThere", "length": 0.5,
+           "transitions": [{"to": "B", "has_exit_time": true, "exit_time": 1.0}]},
+          {"name": "B", "clip": "AlsoMissing"}]}]})");
+    auto c = AnimatorController::FromJson(json, nullptr, &Log());
+    ASSERT_TRUE(c.ok()) << c.error();
+    EXPECT_EQ(Log().MissCount(), 2u);
+    EXPECT_TRUE(Log().Logged("NotThere"));
+    animator->SetController(*c);
+    EXPECT_TRUE(animator->Clips().empty());
+    tw.Step(0.0);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 0.5f);  // the state's own length
+    EXPECT_EQ(animator->CurrentClip(0), nullptr);
+    tw.Step(0.6);
+    EXPECT_EQ(Current(), "B");
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo(0).length, 1.0f);  // no length given: 1 s
+
+    Log().Clear();
+    EXPECT_EQ(animator->FindClip("Attack01"), nullptr);
+    animator->SetBool("Nope", true);
+    animator->SetFloat("On", 1.0f);  // a bool read as a float
+    EXPECT_FALSE(animator->GetBool("Nope"));
+    EXPECT_EQ(Log().MissCount(), 4u);
+    EXPECT_TRUE(animator->HasParameter("On"));
+    EXPECT_FALSE(animator->HasParameter("Nope"));
+    EXPECT_TRUE(animator->HasParameter(Animator::StringToHash("On")));
+
+    // A state behaviour nobody registered is a miss; the state still runs.
+    auto unknown = nlohmann::json::parse(R"({"name": "U", "layers": [{"name": "Base", "states": [
+        {"name": "S", "behaviours": ["Ghost"]}]}]})");
+    Log().Clear();
+    animator->SetController(*AnimatorController::FromJson(unknown));
+    EXPECT_TRUE(Log().Logged("Ghost"));
+    tw.Step(0.1);
+    EXPECT_EQ(Current(), "S");
+}
+
+TEST(AnimatorControllerTest, MalformedControllersAreRefusedWithAReason) {
+    const struct {
+        const char* json;
+        const char* reason;
+    } cases[] = {
+        {R"([])", "not a JSON object"},
+        {R"({"layers": []})", "no name"},
+        {R"({"name": "X", "layers": []})", "no layers"},
+        {R"({"name": "X", "layers": [{"name": "B", "states": []}]})", "no states"},
+        {R"({"name": "X", "layers": [{"name": "B", "states": [{"name": "A"}, {"name": "A"}]}]})",
+         "given twice"},
+        {R"({"name": "X", "layers": [{"name": "B", "default_state": "Z", "states": [{"name": "A"}]}]})",
+         "no state Z"},
+        {R"({"name": "X", "layers": [{"name": "B", "states": [{"name": "A", "transitions": [{"to": "Q", "has_exit_time": true}]}]}]})",
+         "no state Q"},
+        {R"({"name": "X", "layers": [{"name": "B", "states": [{"name": "A", "transitions": [{"to": "A"}]}]}]})",
+         "needs a condition or an exit time"},
+        {R"({"name": "X", "parameters": [{"name": "p", "type": "float"}], "layers": [{"name": "B", "states": [
+            {"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "p", "mode": "if"}]}]}]}]})",
+         "does not fit"},
+        {R"({"name": "X", "layers": [{"name": "B", "states": [{"name": "A", "transitions": [
+            {"to": "A", "conditions": [{"parameter": "q", "mode": "if"}]}]}]}]})",
+         "no parameter q"},
+        {R"({"name": "X", "parameters": [{"name": "p", "type": "vector"}], "layers": [{"name": "B", "states": [{"name": "A"}]}]})",
+         "unknown type"},
+        {R"({"name": "X", "layers": [{"name": "B", "states": [{"name": "A", "speed": -1}]}]})", "bad speed"},
+        {R"({"name": "X", "layers": [{"name": "B", "states": [{"name": "A", "speed_parameter": "s"}]}]})",
+         "not a float parameter"},
+        {R"({"name": "X", "clips": [{"name": "c", "length": 1, "events": [{"time": 2, "function": "F"}]}],
+             "layers": [{"name": "B", "states": [{"name": "A"}]}]})",
+         "outside the clip"},
+        {R"({"name": "X", "clips": [{"name": "c", "length": 1, "events": [{"time": 0.5, "function": "F", "int": 1, "float": 2}]}],
+             "layers": [{"name": "B", "states": [{"name": "A"}]}]})",
+         "more than one argument"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto json = nlohmann::json::parse(c.json, nullptr, false);
+        ASSERT_FALSE(json.is_discarded());
+        auto r = AnimatorController::FromJson(json);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error().find(c.reason), std::string::npos) << r.error();
+    }
+}
+
+// The animator moves at the animation stage: after OnFrame (a parameter set there is seen in the
+// same frame) and before OnLateFrame (which sees the new state).
+class StageProbe : public engine::Component {
+public:
+    void OnFrame() override {
+        if (set_in_frame) GetComponent<Animator>()->SetBool("Attacking", true);
+    }
+    void OnLateFrame() override { late_state = GetComponent<Animator>()->GetCurrentStateInfo(0).name; }
+    bool set_in_frame = false;
+    std::string late_state;
+};
+
+TEST_F(AnimatorTest, StepsAtTheAnimationStageInCreationOrder) {
+    auto* probe = hero->AddComponent<StageProbe>();
+    tw.Step();
+    probe->set_in_frame = true;
+    tw.Step();
+    EXPECT_EQ(probe->late_state, "Attack");
+
+    // Two animators step in the order they were made, whatever the hierarchy order.
+    auto order = std::make_shared<Strings>();
+    struct Named : engine::StateBehaviour {
+        Named(std::shared_ptr<Strings> o) : order(std::move(o)) {}
+        void OnStateEnter(Animator& a, const engine::AnimatorStateInfo&, int) override {
+            order->push_back(a.object().name());
+        }
+        std::shared_ptr<Strings> order;
+    };
+    engine::Animation(tw.world()).RegisterBehaviour("Hook", [order] {
+        return std::make_shared<Named>(order);
+    });
+    engine::Object* second = tw->CreateObject("Second");
+    engine::Object* first = tw->CreateObject("First");
+    first->SetSiblingIndex(0);
+    second->AddComponent<Animator>()->SetController(controller);
+    first->AddComponent<Animator>()->SetController(controller);
+    tw.Step();
+    EXPECT_EQ(*order, (Strings{"Second", "First"}));
+    EXPECT_EQ(engine::Animation(tw.world()).AnimatorCount(), 3u);
+    tw->Destroy(second);
+    tw.Step();
+    EXPECT_EQ(engine::Animation(tw.world()).AnimatorCount(), 2u);
+}
+
+// A copied object's animator takes the controller and starts from the default state.
+TEST_F(AnimatorTest, ACopyStartsFromTheDefaultState) {
+    animator->SetBool("Attacking", true);
+    tw.Step();
+    tw.Step();
+    ASSERT_EQ(Current(), "Attack");
+    engine::Object* copy = tw->Instantiate(*hero);
+    auto* a = copy->GetComponent<Animator>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->ControllerName(), "Hero");
+    EXPECT_EQ(a->GetCurrentStateInfo(0).name, "Idle");
+    EXPECT_FALSE(a->GetBool("Attacking"));
+}
+
+}  // namespace
+
+namespace {
+
+// Hooks and event handlers may change the animator under the step: a new controller, a deactivated
+// object. The step ends cleanly and the animator goes on from the new situation.
+TEST_F(AnimatorTest, HooksAndHandlersMayChangeTheAnimatorMidStep) {
+    struct Swap : engine::StateBehaviour {
+        std::shared_ptr<const AnimatorController> to;
+        int* entered;
+        void OnStateEnter(Animator& a, const engine::AnimatorStateInfo&, int) override {
+            ++*entered;
+            a.SetController(to);  // inside the step
+            a.SetBool("Wing", true);
+        }
+    };
+    int entered = 0;
+    engine::Animation(tw.world()).RegisterBehaviour("Swap", [&] {
+        auto s = std::make_shared<Swap>();
+        s->to = controller;
+        s->entered = &entered;
+        return s;
+    });
+    auto swapper = AnimatorController::FromJson(nlohmann::json::parse(R"({"name": "Swapper", "layers": [
+        {"name": "Base", "states": [{"name": "S", "behaviours": ["Swap"]}]}, {"name": "Two", "states": [{"name": "T"}]}]})"));
+    ASSERT_TRUE(swapper.ok());
+    animator->SetController(*swapper);
+    tw.Step(0.1);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(animator->ControllerName(), "Hero");
+    EXPECT_TRUE(animator->GetBool("Wing"));  // set after the swap: kept
+    tw.Step(0.1);
+    EXPECT_EQ(Current(), "Idle");
+
+    // A handler that switches the object off stops the rest of the frame's events.
+    int calls = 0;
+    events->OnMessage("StartAttackHit", [&](engine::Component&, const engine::MessageArg&) {
+        ++calls;
+        hero->SetActive(false);
+    });
+    animator->SetBool("Attacking", true);
+    tw.Step(1.0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(events->log, (Strings{"StartAnimSwitch"}));
+    hero->SetActive(true);
+    EXPECT_EQ(Current(), "Idle");  // started over
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/camera.h"
+#include "engine/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform.h"
+#include "support/test_world.h"
+
+namespace {
+
+using engine::Camera;
+using engine::Object;
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+struct CameraFixture : ::testing::Test {
+    engine::Platform platform;
+    engine::ScopedPlatform scoped{platform};
+    testsupport::TestWorld tw;
+    Camera* cam = nullptr;
+    void SetUp() override {
+        platform.set_screen_size(1280, 720);
+        Object* o = tw->CreateObject("Main Camera");
+        o->SetTag("MainCamera");
+        o->SetPosition(glm::vec3(0.0f, 0.0f, -10.0f));
+        cam = o->AddComponent<Camera>();
+    }
+};
+
+TEST_F(CameraFixture, PerspectiveScreenAndWorldRoundTrip) {
+    ExpectNear(cam->WorldToScreenPoint(glm::vec3(0.0f)), glm::vec3(640.0f, 360.0f, 10.0f));
+    // At distance d the half height seen is d * tan(30 degrees).
+    const float half = 10.0f * std::tan(glm::radians(30.0f));
+    ExpectNear(cam->WorldToScreenPoint(glm::vec3(0.0f, half, 0.0f)), glm::vec3(640.0f, 720.0f, 10.0f));
+    ExpectNear(cam->WorldToViewportPoint(glm::vec3(-half * 16.0f / 9.0f, 0.0f, 0.0f)),
+               glm::vec3(0.0f, 0.5f, 10.0f));
+
+    // Turned and moved: world -> screen -> world gives the point back.
+    cam->object().SetPosition(glm::vec3(3.0f, 8.0f, -6.0f));
+    cam->object().SetRotation(glm::angleAxis(glm::radians(35.0f), glm::vec3(1, 0, 0)) *
+                              glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 1, 0)));
+    for (const glm::vec3 p : {glm::vec3(0.0f), glm::vec3(4.0f, 1.0f, 3.0f), glm::vec3(-2.0f, 0.0f, 6.0f)}) {
+        const glm::vec3 s = cam->WorldToScreenPoint(p);
+        EXPECT_GT(s.z, 0.0f);
+        ExpectNear(cam->ScreenToWorldPoint(s), p, 2e-3f);
+        const glm::vec3 v = cam->WorldToViewportPoint(p);
+        ExpectNear(cam->ViewportToWorldPoint(v), p, 2e-3f);
+        ExpectNear(cam->ViewportToScreenPoint(v), s, 1e-2f);
+        // The ray through the point's screen position passes through the point.
+        const auto ray = cam->ScreenPointToRay(glm::vec2(s));
+        const glm::vec3 to = p - ray.origin;
+        EXPECT_NEAR(glm::length(glm::cross(ray.direction, to)) / glm::length(to), 0.0f, 1e-4f);
+    }
+}
+
+TEST_F(CameraFixture, OrthographicAndViewportRect) {
+    cam->set_orthographic(true);
+    cam->set_orthographic_size(5.0f);
+    const float half_w = 5.0f * 16.0f / 9.0f;
+    ExpectNear(cam->WorldToScreenPoint(glm::vec3(half_w, 5.0f, 0.0f)), glm::vec3(1280.0f, 720.0f, 10.0f),
+               1e-2f);
+    ExpectNear(cam->ScreenToWorldPoint(glm::vec3(320.0f, 180.0f, 4.0f)),
+               glm::vec3(-half_w / 2.0f, -2.5f, -6.0f), 1e-3f);
+    const auto ray = cam->ScreenPointToRay(glm::vec2(320.0f, 180.0f));
+    ExpectNear(ray.direction, glm::vec3(0.0f, 0.0f, 1.0f));
+    ExpectNear(ray.origin, glm::vec3(-half_w / 2.0f, -2.5f, -10.0f + cam->near_clip_plane()));
+
+    // The right half of the screen: its centre is at x = 960, and the aspect is that of the half.
+    cam->set_orthographic(false);
+    cam->set_rect(glm::vec4(0.5f, 0.0f, 0.5f, 1.0f));
+    EXPECT_EQ(cam->pixel_width(), 640);
+    EXPECT_NEAR(cam->aspect(), 640.0f / 720.0f, 1e-6f);
+    ExpectNear(cam->WorldToScreenPoint(glm::vec3(0.0f)), glm::vec3(960.0f, 360.0f, 10.0f));
+    // The screen size follows the platform.
+    platform.set_screen_size(800, 600);
+    EXPECT_EQ(cam->pixel_height(), 600);
+    ExpectNear(cam->WorldToScreenPoint(glm::vec3(0.0f)), glm::vec3(600.0f, 300.0f, 10.0f));
+}
+
+TEST_F(CameraFixture, MainCameraByTagAndTheTapRay) {
+    Object* other = tw->CreateObject("Other Camera");
+    other->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(tw.world()), cam);
+    EXPECT_EQ(Camera::All(tw.world()).size(), 2u);
+    cam->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(tw.world()), nullptr);
+    cam->SetEnabled(true);
+
+    // A tap at the screen centre finds what is in front of the camera.
+    auto& physics = tw->AddSystem<engine::physics::PhysicsWorld>();
+    Object* target = tw->CreateObject("Target");
+    target->SetPosition(glm::vec3(0.0f, 0.0f, 5.0f));
+    target->AddComponent<engine::physics::SphereCollider>();
+    engine::physics::RaycastHit hit;
+    ASSERT_TRUE(
+        physics.Raycast(Camera::Main(tw.world())->ScreenPointToRay(glm::vec2(640.0f, 360.0f)), &hit, 100.0f));
+    EXPECT_EQ(hit.object(), target);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "support/test_world.h"
+
+namespace {
+
+using engine::Object;
+using engine::physics::BoxCollider;
+using engine::physics::CapsuleCollider;
+using engine::physics::Collider;
+using engine::physics::PhysicsWorld;
+using engine::physics::QueryTriggers;
+using engine::physics::RaycastHit;
+using engine::physics::SphereCollider;
+
+enum class Shape { kSphere, kCapsule, kBox };
+
+// One collider of each kind at a given place, every one about 1 unit wide along x and z.
+Collider* Make(engine::World& w, Shape shape, const glm::vec3& at, int layer = 0, bool trigger = false,
+               const char* name = "Shape") {
+    Object* o = w.CreateObject(name);
+    o->SetPosition(at);
+    o->SetLayer(layer);
+    Collider* c = nullptr;
+    switch (shape) {
+        case Shape::kSphere: {
+            auto* s = o->AddComponent<SphereCollider>();
+            s->SetRadius(0.5f);
+            c = s;
+            break;
+        }
+        case Shape::kCapsule: {
+            auto* s = o->AddComponent<CapsuleCollider>();
+            s->SetRadius(0.5f);
+            s->SetHeight(2.0f);
+            c = s;
+            break;
+        }
+        case Shape::kBox: {
+            auto* s = o->AddComponent<BoxCollider>();
+            s->SetSize(glm::vec3(1.0f));
+            c = s;
+            break;
+        }
+    }
+    c->SetTrigger(trigger);
+    return c;
+}
+
+struct QueryCase {
+    const char* name;
+    Shape shape;
+    int layer;
+    bool trigger;
+    std::uint32_t mask;
+    QueryTriggers triggers;
+    bool hit;
+};
+
+class ShapeQueries : public ::testing::TestWithParam<QueryCase> {};
+
+// A ray along +x from the origin, the shape centred at x = 5; the same shape for every query.
+TEST_P(ShapeQueries, RayOverlapAndSweepAgree) {
+    const QueryCase& q = GetParam();
+    testsupport::TestWorld tw;
+    auto& physics = tw->AddSystem<PhysicsWorld>();
+    Collider* c = Make(tw.world(), q.shape, glm::vec3(5.0f, 0.0f, 0.0f), q.layer, q.trigger);
+
+    RaycastHit hit;
+    const bool got =
+        physics.Raycast(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), &hit, 100.0f, q.mask, q.triggers);
+    EXPECT_EQ(got, q.hit);
+    if (got) {
+        EXPECT_EQ(hit.collider.Get(), c);
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+        EXPECT_NEAR(hit.point.x, 4.5f, 1e-3f);
+        EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+        EXPECT_EQ(hit.object(), &c->object());
+    }
+    // Too short to reach it.
+    EXPECT_FALSE(
+        physics.Raycast(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), nullptr, 4.4f, q.mask, q.triggers));
+    // Passing beside it.
+    EXPECT_FALSE(physics.Raycast(glm::vec3(0.0f, 0.0f, 0.6f), glm::vec3(1.0f, 0.0f, 0.0f), nullptr, 100.0f,
+                                 q.mask, q.triggers));
+    EXPECT_EQ(
+        physics.RaycastAll(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), 100.0f, q.mask, q.triggers).size(),
+        q.hit ? 1u : 0u);
+
+    // Overlaps: just touching from the side, and just apart.
+    EXPECT_EQ(physics.OverlapSphere(glm::vec3(3.6f, 0.0f, 0.0f), 1.0f, q.mask, q.triggers).size(),
+              q.hit ? 1u : 0u);
+    EXPECT_TRUE(physics.OverlapSphere(glm::vec3(3.4f, 0.0f, 0.0f), 1.0f, q.mask, q.triggers).empty());
+    EXPECT_EQ(physics
+                  .OverlapBox(glm::vec3(3.8f, 0.0f, 0.0f), glm::vec3(1.0f), glm::quat(1, 0, 0, 0), q.mask,
+                              q.triggers)
+                  .size(),
+              q.hit ? 1u : 0u);
+    EXPECT_EQ(physics
+                  .OverlapCapsule(glm::vec3(3.8f, -1.0f, 0.0f), glm::vec3(3.8f, 1.0f, 0.0f), 1.0f, q.mask,
+                                  q.triggers)
+                  .size(),
+              q.hit ? 1u : 0u);
+    EXPECT_TRUE(physics
+                    .OverlapBox(glm::vec3(3.0f, 0.0f, 0.0f), glm::vec3(1.0f), glm::quat(1, 0, 0, 0), q.mask,
+                                q.triggers)
+                    .empty());
+
+    // A swept sphere of radius 0.25 meets the surface 0.25 earlier.
+    RaycastHit sweep;
+    const bool swept = physics.SphereCast(glm::vec3(0.0f), 0.25f, glm::vec3(1.0f, 0.0f, 0.0f), &sweep, 100.0f,
+                                          q.mask, q.triggers);
+    EXPECT_EQ(swept, q.hit);
+    if (swept) {
+        EXPECT_NEAR(sweep.distance, 4.25f, 2e-2f);
+    }
+}
+
+constexpr std::uint32_t kAll = 0xFFFFFFFFu;
+constexpr std::uint32_t kLayer8 = 1u << 8;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShapeQueries,
+    ::testing::Values(
+        QueryCase{"SphereHit", Shape::kSphere, 0, false, kAll, QueryTriggers::kUseGlobal, true},
+        QueryCase{"CapsuleHit", Shape::kCapsule, 0, false, kAll, QueryTriggers::kUseGlobal, true},
+        QueryCase{"BoxHit", Shape::kBox, 0, false, kAll, QueryTriggers::kUseGlobal, true},
+        QueryCase{"SphereMaskedOut", Shape::kSphere, 3, false, kLayer8, QueryTriggers::kUseGlobal, false},
+        QueryCase{"CapsuleMaskedOut", Shape::kCapsule, 3, false, kLayer8, QueryTriggers::kUseGlobal, false},
+        QueryCase{"BoxOnMaskLayer", Shape::kBox, 8, false, kLayer8, QueryTriggers::kUseGlobal, true},
+        QueryCase{"SphereTriggerSeen", Shape::kSphere, 0, true, kAll, QueryTriggers::kUseGlobal, true},
+        QueryCase{"CapsuleTriggerIgnored", Shape::kCapsule, 0, true, kAll, QueryTriggers::kIgnore, false},
+        QueryCase{"BoxTriggerIgnored", Shape::kBox, 0, true, kAll, QueryTriggers::kIgnore, false},
+        QueryCase{"BoxTriggerCollide", Shape::kBox, 0, true, kAll, QueryTriggers::kCollide, true},
+        QueryCase{"SolidIgnoringTriggers", Shape::kSphere, 0, false, kAll, QueryTriggers::kIgnore, true}),
+    [](const ::testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.name); });
+
+TEST(PhysicsQueries, AllHitsAreNearestFirstAndTiesGoByCreation) {
+    testsupport::TestWorld tw;
+    auto& physics = tw->AddSystem<PhysicsWorld>();
+    // Made far to near, with two at the same distance (different heights the ray crosses alike).
+    Collider* far = Make(tw.world(), Shape::kBox, glm::vec3(9.0f, 0.0f, 0.0f), 0, false, "Far");
+    Collider* tie1 = Make(tw.world(), Shape::kSphere, glm::vec3(6.0f, 0.0f, 0.0f), 0, true, "Tie1");
+    Collider* tie2 = Make(tw.world(), Shape::kSphere, glm::vec3(6.0f, 0.0f, 0.0f), 0, false, "Tie2");
+    Collider* near = Make(tw.world(), Shape::kCapsule, glm::vec3(3.0f, 0.0f, 0.0f), 0, false, "Near");
+    const auto hits = physics.RaycastAll(glm::vec3(0.0f), glm::vec3(2.0f, 0.0f, 0.0f), 100.0f);
+    ASSERT_EQ(hits.size(), 4u);
+    EXPECT_EQ(hits[0].collider.Get(), near);
+    EXPECT_EQ(hits[1].collider.Get(), tie1);
+    EXPECT_EQ(hits[2].collider.Get(), tie2);
+    EXPECT_EQ(hits[3].collider.Get(), far);
+    for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i - 1].distance, hits[i].distance);
+
+    RaycastHit first;
+    ASSERT_TRUE(physics.Raycast(glm::vec3(4.0f, 0.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f), &first));
+    EXPECT_EQ(first.collider.Get(), tie1);  // the tie goes to the older collider
+    ASSERT_TRUE(physics.Raycast(glm::vec3(4.0f, 0.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f), &first, 100.0f,
+                                engine::physics::Layers::kAll, QueryTriggers::kIgnore));
+    EXPECT_EQ(first.collider.Get(), tie2);
+
+    const auto around = physics.OverlapSphere(glm::vec3(6.0f, 0.0f, 0.0f), 4.0f);
+    ASSERT_EQ(around.size(), 4u);
+    EXPECT_EQ(around[0], far);  // overlaps go by id, the order of creation
+    EXPECT_EQ(around[3], near);
+}
+
+TEST(PhysicsQueries, TransformScaleCentreAndSwitchesApply) {
+    testsupport::TestWorld tw;
+    auto& physics = tw->AddSystem<PhysicsWorld>();
+    Object* parent = tw->CreateObject("Parent");
+    parent->SetPosition(glm::vec3(10.0f, 0.0f, 0.0f));
+    parent->SetLocalScale(glm::vec3(2.0f));
+    Object* child = tw->CreateObject("Child", parent);
+    auto* s = child->AddComponent<SphereCollider>();
+    s->SetRadius(0.5f);
+    s->SetCenter(glm::vec3(0.0f, 1.0f, 0.0f));  // world: 2 up (parent scale), radius 1
+    const auto b = s->bounds();
+    EXPECT_NEAR(b.center.x, 10.0f, 1e-5f);
+    EXPECT_NEAR(b.center.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(b.extents.x, 1.0f, 1e-5f);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f), &hit));
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+
+    // A box turned 45 degrees about y reaches out sqrt(2) / 2 along x.
+    Object* turned = tw->CreateObject("Turned");
+    turned->SetPosition(glm::vec3(0.0f, 0.0f, 5.0f));
+    turned->SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+    auto* box = turned->AddComponent<BoxCollider>();
+    ASSERT_TRUE(physics.Raycast(glm::vec3(-5.0f, 0.0f, 5.0f), glm::vec3(1.0f, 0.0f, 0.0f), &hit));
+    EXPECT_NEAR(hit.distance, 5.0f - 0.70710678f, 1e-3f);
+    EXPECT_NEAR(box->bounds().extents.x, 0.70710678f, 1e-4f);
+
+    // Moved objects are seen after the next physics step (or SyncTransforms).
+    turned->SetPosition(glm::vec3(0.0f, 0.0f, 50.0f));
+    EXPECT_TRUE(physics.Raycast(glm::vec3(-5.0f, 0.0f, 5.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    tw.Step(0.02);
+    EXPECT_FALSE(physics.Raycast(glm::vec3(-5.0f, 0.0f, 5.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+
+    // Off switch, inactive object: not seen; on again: seen at once.
+    s->SetEnabled(false);
+    EXPECT_FALSE(physics.Raycast(glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    s->SetEnabled(true);
+    EXPECT_TRUE(physics.Raycast(glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    parent->SetActive(false);
+    EXPECT_FALSE(physics.Raycast(glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    EXPECT_EQ(physics.ColliderCount(), 1u);
+
+    // A ray that starts inside a collider does not hit it; a zero direction hits nothing.
+    EXPECT_FALSE(physics.Raycast(glm::vec3(0.0f, 0.0f, 50.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(physics.Raycast(glm::vec3(-5.0f, 0.0f, 50.0f), glm::vec3(0.0f)));
+}
+
+TEST(PhysicsLayers, NamesMasksAndMatrix) {
+    engine::physics::Layers layers;
+    EXPECT_EQ(layers.FromName("Default"), 0);
+    EXPECT_EQ(layers.FromName("UI"), 5);
+    EXPECT_TRUE(layers.SetName(8, "Ground"));
+    EXPECT_TRUE(layers.SetName(9, "PlayerHit"));
+    EXPECT_FALSE(layers.SetName(10, "Ground"));  // taken
+    EXPECT_FALSE(layers.SetName(32, "Beyond"));
+    EXPECT_EQ(layers.FromName("Missing"), -1);
+    EXPECT_EQ(layers.Mask({"Ground", "PlayerHit", "Missing"}), (1u << 8) | (1u << 9));
+    EXPECT_EQ(layers.Name(9), "PlayerHit");
+    EXPECT_EQ(layers.Name(40), "");
+    EXPECT_TRUE(layers.Collide(8, 9));
+    layers.SetCollide(9, 8, false);
+    EXPECT_FALSE(layers.Collide(8, 9));
+    EXPECT_EQ(layers.CollisionMask(8) & (1u << 9), 0u);
+}
+
+}  // namespace

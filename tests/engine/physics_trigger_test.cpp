@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "support/test_world.h"
+
+namespace {
+
+using engine::Contact;
+using engine::Object;
+using engine::physics::BoxCollider;
+using engine::physics::CapsuleCollider;
+using engine::physics::PhysicsWorld;
+using engine::physics::SphereCollider;
+using Log = std::vector<std::string>;
+
+// Writes "receiver enter other" for every contact its object hears.
+class ContactLog : public engine::Cloneable<ContactLog> {
+public:
+    explicit ContactLog(Log* log) : log_(log) {}
+    void OnContactEnter(const Contact& c) override { Add("enter", c); }
+    void OnContactStay(const Contact& c) override { Add("stay", c); }
+    void OnContactExit(const Contact& c) override { Add("exit", c); }
+    std::function<void(const std::string& what, const Contact&)> on_contact;
+
+private:
+    void Add(const char* what, const Contact& c) {
+        log_->push_back(object().name() + " " + what + " " +
+                        (c.other ? c.other->name() : std::string("(gone)")));
+        if (on_contact) on_contact(what, c);
+    }
+    Log* log_;
+};
+
+struct TriggerFixture : ::testing::Test {
+    Log log;  // outlives the world
+    testsupport::TestWorld tw;
+    PhysicsWorld& physics = tw->AddSystem<PhysicsWorld>();
+
+    Object* Trigger(const char* name, const glm::vec3& at, float radius = 2.0f) {
+        Object* o = tw->CreateObject(name);
+        o->SetPosition(at);
+        auto* s = o->AddComponent<SphereCollider>();
+        s->SetRadius(radius);
+        s->SetTrigger(true);
+        o->AddComponent<ContactLog>(&log);
+        return o;
+    }
+    Object* Body(const char* name, const glm::vec3& at, bool with_log = true) {
+        Object* o = tw->CreateObject(name);
+        o->SetPosition(at);
+        auto* c = o->AddComponent<CapsuleCollider>();
+        c->SetRadius(0.5f);
+        c->SetHeight(2.0f);
+        if (with_log) o->AddComponent<ContactLog>(&log);
+        return o;
+    }
+    void Step() { tw.Step(0.02); }  // exactly one physics step
+};
+
+TEST_F(TriggerFixture, EnterStayOncePerStepThenExit) {
+    Trigger("Sense", glm::vec3(0.0f));
+    Object* a = Body("A", glm::vec3(10.0f, 0.0f, 0.0f));
+    Object* b = Body("B", glm::vec3(-10.0f, 0.0f, 0.0f));
+    Step();
+    EXPECT_TRUE(log.empty());
+    a->SetPosition(glm::vec3(1.0f, 0.0f, 0.0f));
+    b->SetPosition(glm::vec3(-1.0f, 0.0f, 0.0f));
+    Step();
+    EXPECT_EQ(log, (Log{"Sense enter A", "A enter Sense", "Sense enter B", "B enter Sense"}));
+    log.clear();
+    tw.Step(0.04);  // two physics steps: one stay each, for each collider inside
+    EXPECT_EQ(log, (Log{"Sense stay A", "A stay Sense", "Sense stay B", "B stay Sense", "Sense stay A",
+                        "A stay Sense", "Sense stay B", "B stay Sense"}));
+    log.clear();
+    a->SetPosition(glm::vec3(20.0f, 0.0f, 0.0f));
+    Step();
+    EXPECT_EQ(log, (Log{"Sense exit A", "A exit Sense", "Sense stay B", "B stay Sense"}));
+    EXPECT_EQ(physics.Contacts().size(), 1u);
+    // Two solid colliders never report to each other.
+    log.clear();
+    a->SetPosition(glm::vec3(-1.0f, 0.0f, 0.0f));
+    Step();
+    EXPECT_EQ(log, (Log{"Sense enter A", "A enter Sense", "Sense stay B", "B stay Sense"}));
+}
+
+TEST_F(TriggerFixture, LayersThatDoNotMeetNeverReport) {
+    physics.layers().SetName(8, "PlayerHit");
+    physics.layers().SetName(9, "EnemyAttack");
+    physics.layers().SetCollide(8, 9, false);
+    Object* t = Trigger("Area", glm::vec3(0.0f));
+    t->SetLayer(9);
+    Object* a = Body("A", glm::vec3(0.0f));
+    a->SetLayer(8);
+    Step();
+    EXPECT_TRUE(log.empty());
+    a->SetLayer(0);  // a layer change is seen at the next step
+    Step();
+    EXPECT_EQ(log, (Log{"Area enter A", "A enter Area"}));
+}
+
+TEST_F(TriggerFixture, EnableActivateAndTeleportInsideEnter) {
+    Trigger("Sense", glm::vec3(0.0f));
+    Object* a = Body("A", glm::vec3(0.5f, 0.0f, 0.0f));
+    auto* collider = a->GetComponent<CapsuleCollider>();
+    collider->SetEnabled(false);
+    Step();
+    EXPECT_TRUE(log.empty());
+    collider->SetEnabled(true);
+    Step();
+    EXPECT_EQ(log, (Log{"Sense enter A", "A enter Sense"}));
+    log.clear();
+    // Off and on again within one frame: it left and came back.
+    collider->SetEnabled(false);
+    collider->SetEnabled(true);
+    Step();
+    EXPECT_EQ(log, (Log{"Sense exit A", "A exit Sense", "Sense enter A", "A enter Sense"}));
+    log.clear();
+    // Switched off: the exit reaches both sides (the collider's own object is still active).
+    collider->SetEnabled(false);
+    Step();
+    EXPECT_EQ(log, (Log{"Sense exit A", "A exit Sense"}));
+    log.clear();
+    // Deactivated outside, placed inside, activated: enter.
+    collider->SetEnabled(true);
+    a->SetActive(false);
+    a->SetPosition(glm::vec3(40.0f, 0.0f, 0.0f));
+    Step();
+    a->SetPosition(glm::vec3(0.0f));
+    a->SetActive(true);
+    Step();
+    EXPECT_EQ(log, (Log{"Sense enter A", "A enter Sense"}));
+    log.clear();
+    // A teleport from inside one trigger into another within one frame.
+    Trigger("Far", glm::vec3(100.0f, 0.0f, 0.0f));
+    Step();
+    log.clear();
+    a->SetPosition(glm::vec3(100.0f, 0.0f, 0.0f));
+    Step();
+    EXPECT_EQ(log, (Log{"Sense exit A", "A exit Sense", "Far enter A", "A enter Far"}));
+}
+
+TEST_F(TriggerFixture, ExitOnDestroyAndOnPoolReturn) {
+    Trigger("Sense", glm::vec3(0.0f));
+    Object* a = Body("A", glm::vec3(0.0f));
+    Object* b = Body("B", glm::vec3(0.0f));
+    Step();
+    log.clear();
+    tw->Destroy(a);  // freed at the end of the frame; its contacts end at once
+    Step();
+    EXPECT_EQ(log, (Log{"Sense exit A", "Sense stay B", "B stay Sense"}));
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (Log{"Sense stay B", "B stay Sense"}));
+    log.clear();
+
+    // Returned to a pool: deactivated (the object keeps its place), then reused with new handles.
+    engine::Ref<Object> before = b;
+    b->SetActive(false);
+    Step();
+    EXPECT_EQ(log, (Log{"Sense exit B"}));  // the inactive object hears nothing
+    log.clear();
+    b->RenewHandles();
+    b->SetActive(true);
+    EXPECT_FALSE(before);
+    Step();
+    EXPECT_EQ(log, (Log{"Sense enter B", "B enter Sense"}));
+}
+
+TEST_F(TriggerFixture, HandlersThatDestroyOrSwitchOffDuringDelivery) {
+    Object* sense = Trigger("Sense", glm::vec3(0.0f));
+    Object* a = Body("A", glm::vec3(20.0f, 0.0f, 0.0f));
+    Object* b = Body("B", glm::vec3(20.0f, 0.0f, 0.0f));
+    Object* c = Body("C", glm::vec3(20.0f, 0.0f, 0.0f));
+    Step();
+    // On its first enter the trigger destroys B and switches C's collider off.
+    sense->GetComponent<ContactLog>()->on_contact = [&](const std::string& what, const Contact& contact) {
+        if (what == "enter" && contact.other.Get() == a) {
+            tw->Destroy(b);
+            c->GetComponent<CapsuleCollider>()->SetEnabled(false);
+        }
+    };
+    for (Object* o : {a, b, c}) o->SetPosition(glm::vec3(0.0f));
+    Step();
+    EXPECT_EQ(log, (Log{"Sense enter A", "A enter Sense"}));
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (Log{"Sense stay A", "A stay Sense"}));
+    log.clear();
+
+    // A handler that destroys its own trigger on D's enter: the trigger hears nothing more, A's
+    // stay becomes its exit, and D's exit follows once the trigger is gone.
+    sense->GetComponent<ContactLog>()->on_contact = [&](const std::string&, const Contact&) {
+        tw->Destroy(sense);
+    };
+    Body("D", glm::vec3(0.0f));
+    Step();
+    EXPECT_EQ(log, (Log{"Sense enter D", "D enter Sense", "A exit Sense"}));
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (Log{"D exit (gone)"}));
+}
+
+TEST_F(TriggerFixture, SameRunTwiceGivesTheSameLog) {
+    auto run = [](Log& out) {
+        testsupport::TestWorld w;
+        w->AddSystem<PhysicsWorld>();
+        std::vector<Object*> movers;
+        Object* t = w->CreateObject("T");
+        auto* s = t->AddComponent<BoxCollider>();
+        s->SetSize(glm::vec3(4.0f));
+        s->SetTrigger(true);
+        t->AddComponent<ContactLog>(&out);
+        for (int i = 0; i < 6; ++i) {
+            Object* o = w->CreateObject("M" + std::to_string(i));
+            o->AddComponent<SphereCollider>()->SetRadius(0.3f);
+            o->AddComponent<ContactLog>(&out);
+            movers.push_back(o);
+        }
+        for (int f = 0; f < 40; ++f) {
+            for (int i = 0; i < 6; ++i)
+                movers[static_cast<std::size_t>(i)]->SetPosition(
+                    glm::vec3(std::sin(0.3f * static_cast<float>(f + i)) * 4.0f, 0.0f,
+                              0.5f * static_cast<float>(i - 3)));
+            w.Step(1.0 / 30.0);
+        }
+    };
+    Log first, second;
+    run(first);
+    run(second);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+}
+
+TEST(BallisticBody, FallsUnderGravityAndRestsOnTheGround) {
+    testsupport::TestWorld tw;
+    Object* item = tw->CreateObject("Drop");
+    item->SetPosition(glm::vec3(0.0f, 1.0f, 0.0f));
+    auto* body = item->AddComponent<engine::physics::RigidBody>();
+    body->set_velocity(glm::vec3(1.0f, 8.0f, 0.0f));
+    tw.Step(0.02);
+    EXPECT_NEAR(body->velocity().y, 8.0f - 9.81f * 0.02f, 1e-4f);
+    EXPECT_GT(item->Position().y, 1.0f);
+    tw.StepSeconds(3.0);
+    EXPECT_TRUE(body->grounded());
+    EXPECT_EQ(item->Position().y, 0.0f);
+    EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
+    const float x = item->Position().x;
+    EXPECT_GT(x, 1.0f);
+    tw.StepSeconds(1.0);
+    EXPECT_EQ(item->Position().x, x);
+
+    // A kinematic body is left where its transform puts it.
+    Object* still = tw->CreateObject("Kinematic");
+    still->SetPosition(glm::vec3(0.0f, 5.0f, 0.0f));
+    auto* k = still->AddComponent<engine::physics::RigidBody>();
+    k->set_is_kinematic(true);
+    k->set_use_gravity(false);
+    tw.StepSeconds(1.0);
+    EXPECT_EQ(still->Position().y, 5.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TriggerFixture, CopiesOfATemplateCarryTheirCollidersAndTwoTriggersMeet) {
+    Object* original = Trigger("Area", glm::vec3(50.0f, 0.0f, 0.0f), 1.0f);
+    original->SetActive(false);
+    Object* copy = tw->Instantiate(*original);
+    copy->SetName("Copy");
+    copy->SetPosition(glm::vec3(0.0f));
+    copy->SetActive(true);
+    auto* sphere = copy->GetComponent<SphereCollider>();
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_TRUE(sphere->is_trigger());
+    EXPECT_FLOAT_EQ(sphere->radius(), 1.0f);
+    EXPECT_TRUE(sphere->IsRegistered());
+    EXPECT_FALSE(original->GetComponent<SphereCollider>()->IsRegistered());
+    Trigger("Other", glm::vec3(1.5f, 0.0f, 0.0f), 1.0f);
+    Step();
+    // Trigger against trigger: one contact, the older trigger first.
+    EXPECT_EQ(log, (Log{"Copy enter Other", "Other enter Copy"}));
+    EXPECT_EQ(physics.Contacts().size(), 1u);
+    // Shrunk apart: an exit.
+    log.clear();
+    sphere->SetRadius(0.25f);
+    Step();
+    EXPECT_EQ(log, (Log{"Copy exit Other", "Other exit Copy"}));
+}
+
+}  // namespace
