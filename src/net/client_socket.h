@@ -21,14 +21,16 @@ class FramePool;
 //
 // The connect is synchronous for the caller (bounded by a timeout); receiving is asynchronous
 // on the I/O thread into an 8,192-byte buffer, cut into frames, de-obfuscated and handed to the
-// receive callback one frame at a time, in order. A lost connection (failed receive, peer close,
-// a Size below 8 or above the buffer, a failed send) closes the socket and hands over one empty
-// entry. Sends are obfuscated and queued: one write in flight, the rest wait in order.
+// receive callback one frame at a time, in order. A Size below 4 discards the buffered bytes and a
+// Size of 4 to 7 is handed over as it is; the connection stays. A lost connection (failed receive,
+// peer close, a Size above the buffer, a failed send) closes the socket and hands over one empty
+// entry. Sends are obfuscated and queued: one write in flight, the rest wait in order; their bytes
+// are wiped once written or dropped.
 //
 // The socket lives in a shared receive state (AsyncObject) that every pending completion holds,
-// and is touched only on the I/O thread, so nothing uses it after it was closed. Deliveries run
-// under the delivery lock; ForceClose takes the same lock, so nothing is delivered once it
-// returns. The owner may pass its own (recursive) lock, e.g. the one over its receive queues.
+// and is touched only on the I/O thread, so nothing uses it after it was closed. The frames of one
+// receive are cut first and then delivered together under the delivery lock; ForceClose takes the
+// same lock, so nothing is delivered once it returns. The owner may pass its own (recursive) lock, e.g. the one over its receive queues.
 class ClientSocket {
 public:
     static constexpr std::size_t kBufferSize = 8192;
