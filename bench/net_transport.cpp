@@ -43,6 +43,7 @@ void BM_TransportFrames(benchmark::State& state) {
     auto pool = std::make_shared<quor::FramePool>();
     quor::FrameQueue queue(lock, pool);
     quor::ClientSocket socket(io, quor::PacketObfuscation(), lock, pool);
+    socket.SetBatchReceiver([&](std::vector<quor::NetFrame>& frames) { queue.PushAll(frames); });
     socket.ConnectToServer(peer.Host(), peer.Port(), nullptr,
                            [&](quor::NetFrame f) { queue.Push(std::move(f)); });
     peer.WaitAccepted(1);

@@ -42,6 +42,7 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
     FrameCutter Buffer;  // the 8,192-byte receive buffer and the frame being assembled
     std::shared_ptr<std::recursive_mutex> deliveryLock;
     RecvCallback recv;
+    RecvBatchCallback recvBatch;
 
     static constexpr int kReadRounds = 16;
     std::vector<NetFrame> batch;  // I/O thread: the frames of one receive
@@ -54,7 +55,11 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
     std::deque<std::vector<std::uint8_t>> outbound;
     bool writing = false;
     std::shared_ptr<FramePool> pool;
-    std::vector<std::vector<std::uint8_t>> spare;  // I/O thread: vectors taken from the pool
+    // I/O thread: vectors taken from the pool, used from spareNext on in the order they were given
+    // back (the order the frames were handled), so that consecutive frames reuse neighbouring
+    // memory.
+    std::vector<std::vector<std::uint8_t>> spare;
+    std::size_t spareNext = 0;
 
     // --- connect ---
     void StartConnect(std::string host, uint16_t port, std::chrono::milliseconds timeout,
@@ -149,12 +154,15 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
     // (from the pool when there is one), then handed over together under one short hold of the
     // delivery lock. False (the connection lost) for a Size above the buffer.
     bool Cut(std::size_t n) {
-        if (pool && spare.empty()) pool->TakeAll(spare);
+        if (pool && spareNext == spare.size()) {
+            spare.clear();
+            spareNext = 0;
+            pool->TakeAll(spare);
+        }
         const bool ok = Buffer.Commit(n, [this](std::span<const std::uint8_t> f) {
             NetFrame& frame = batch.emplace_back(std::in_place);
-            if (!spare.empty()) {
-                frame->swap(spare.back());
-                spare.pop_back();
+            if (spareNext < spare.size()) {
+                frame->swap(spare[spareNext++]);
             } else if (pool) {
                 frame->reserve(std::max(f.size(), FramePool::kMinCapacity));
             }
@@ -172,8 +180,13 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
         if (batch.empty()) return;
         {
             SpinLock lock(*deliveryLock);
-            if (!dropped)
-                for (auto& f : batch) recv(std::move(f));
+            if (!dropped) {
+                if (recvBatch) {
+                    recvBatch(batch);
+                } else {
+                    for (auto& f : batch) recv(std::move(f));
+                }
+            }
         }
         batch.clear();
     }
@@ -332,6 +345,8 @@ void ClientSocket::ForceClose() {
         asio::post(io_.Context(), close);
     }
 }
+
+void ClientSocket::SetBatchReceiver(RecvBatchCallback batch) { ao_->recvBatch = std::move(batch); }
 
 bool ClientSocket::Connected() const { return ao_->connected; }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "net/net_frame.h"
@@ -37,7 +38,7 @@ public:
     }
 
     // Gives every frame's vector back under one hold of the lock; the entries are left empty.
-    void GiveAll(std::vector<NetFrame>& frames) {
+    void GiveAll(std::span<NetFrame> frames) {
         std::lock_guard lock(*mutex_);
         for (auto& f : frames) {
             if (!f || f->capacity() == 0) continue;

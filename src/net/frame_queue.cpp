@@ -18,6 +18,18 @@ void FrameQueue::Push(NetFrame entry) {
     queued_.store(queue_.size(), std::memory_order_release);
 }
 
+void FrameQueue::PushAll(std::vector<NetFrame>& frames) {
+    std::lock_guard lock(*lock_);
+    if (queue_.empty()) {
+        queue_.swap(frames);  // the caller gets the drained storage back, nothing is copied
+    } else {
+        queue_.insert(queue_.end(), std::make_move_iterator(frames.begin()),
+                      std::make_move_iterator(frames.end()));
+    }
+    frames.clear();
+    queued_.store(queue_.size(), std::memory_order_release);
+}
+
 std::size_t FrameQueue::Size() const {
     std::lock_guard lock(*lock_);
     return queue_.size();
@@ -33,9 +45,10 @@ bool FrameQueue::Drain(const Handler& handle) {
     }
     draining_ = true;
     bool ok = true;
-    while (!work_.empty()) {
-        NetFrame entry = std::move(work_.front());
-        work_.pop_front();
+    std::size_t next = 0;
+    std::size_t given = 0;  // work_[0, given) went back to the pool
+    while (next < work_.size()) {
+        const NetFrame& entry = work_[next++];
         bool handled = false;
         try {
             handled = handle(entry);
@@ -44,32 +57,27 @@ bool FrameQueue::Drain(const Handler& handle) {
         } catch (...) {
             QLOG(Level1, "message failed");
         }
-        if (entry && pool_) {
-            done_.push_back(std::move(entry));
-            // Handled vectors go back now and then, so that the receive side finds them while a
-            // long drain is still running.
-            if (done_.size() >= kGiveBackEvery) {
-                pool_->GiveAll(done_);
-                done_.clear();
-            }
+        // Handled vectors go back now and then, so that the receive side finds them while a long
+        // drain is still running.
+        if (pool_ && next - given >= kGiveBackEvery) {
+            pool_->GiveAll(std::span<NetFrame>(work_).subspan(given, next - given));
+            given = next;
         }
         if (!handled) {
             ok = false;
             break;
         }
     }
+    if (pool_ && next > given) pool_->GiveAll(std::span<NetFrame>(work_).subspan(given, next - given));
     draining_ = false;
-    if (!work_.empty()) {
+    if (next < work_.size()) {
         SpinLock lock(*lock_);
-        if (!work_.empty()) {
-            queue_.insert(queue_.begin(), std::make_move_iterator(work_.begin()),
-                          std::make_move_iterator(work_.end()));
-            work_.clear();
-            queued_.store(queue_.size(), std::memory_order_release);
-        }
+        queue_.insert(queue_.begin(),
+                      std::make_move_iterator(work_.begin() + static_cast<std::ptrdiff_t>(next)),
+                      std::make_move_iterator(work_.end()));
+        queued_.store(queue_.size(), std::memory_order_release);
     }
-    if (pool_ && !done_.empty()) pool_->GiveAll(done_);
-    done_.clear();
+    work_.clear();
     return ok;
 }
 

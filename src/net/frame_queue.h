@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,6 +33,8 @@ public:
 
     // Socket thread. Takes the lock (a no-op cost when the caller already holds it).
     void Push(NetFrame entry);
+    // Socket thread: every frame of one receive, in order (frames is left empty).
+    void PushAll(std::vector<NetFrame>& frames);
     std::size_t Size() const;
     // Main thread. True when every entry taken was handled.
     bool Drain(const Handler& handle);
@@ -41,11 +42,12 @@ public:
 private:
     std::shared_ptr<std::recursive_mutex> lock_;
     std::shared_ptr<FramePool> pool_;
-    std::deque<NetFrame> queue_;
+    // Vectors, not deques: swapped whole by the drain, they keep their storage, so that neither
+    // thread allocates for the queue in the steady state.
+    std::vector<NetFrame> queue_;
     std::atomic<std::size_t> queued_{0};  // queue_.size(), readable without the lock
-    // Main thread only: the entries of the running drain, and the handled ones' vectors.
-    std::deque<NetFrame> work_;
-    std::vector<NetFrame> done_;
+    // Main thread only: the entries of the running drain.
+    std::vector<NetFrame> work_;
     bool draining_ = false;
 };
 

@@ -213,6 +213,7 @@ void NetManager::ConnectToMainServer(const std::string& hostName, uint16_t hostP
         _mainclientsocket = sock;
     }
     const ClientSocket* from = sock.get();
+    sock->SetBatchReceiver([this](std::vector<NetFrame>& frames) { _msgmainqueue->PushAll(frames); });
     sock->ConnectToServer(
         hostName, hostPort, [this](bool b) { ConnectMainServerEvent(b); },
         [this, from](NetFrame f) { RecvMainServerEvent(from, std::move(f)); }, ConnectTimeout());
@@ -247,6 +248,7 @@ void NetManager::OpenGameSocket(const std::string& hostName, uint16_t hostPort,
         _gameclientsocket = sock;
     }
     const ClientSocket* from = sock.get();
+    sock->SetBatchReceiver([this](std::vector<NetFrame>& frames) { _msggamequeue->PushAll(frames); });
     sock->ConnectToServer(
         hostName, hostPort, std::move(onConnect),
         [this, from](NetFrame f) { RecvGameServerEvent(from, std::move(f)); }, ConnectTimeout());
