@@ -159,14 +159,15 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
             spareNext = 0;
             pool->TakeAll(spare);
         }
-        const bool ok = Buffer.Commit(n, [this](std::span<const std::uint8_t> f) {
+        const bool ok = Buffer.CommitInto(n, [this](std::size_t size) {
             NetFrame& frame = batch.emplace_back(std::in_place);
             if (spareNext < spare.size()) {
                 frame->swap(spare[spareNext++]);
             } else if (pool) {
-                frame->reserve(std::max(f.size(), FramePool::kMinCapacity));
+                frame->reserve(std::max(size, FramePool::kMinCapacity));
             }
-            frame->assign(f.begin(), f.end());
+            frame->resize(size);
+            return frame->data();
         });
         Deliver();
         if (!ok) {

@@ -60,6 +60,33 @@ public:
     // valid during the call only.
     template <class F>
     bool Commit(std::size_t n, F&& onFrame) {
+        return Cut(n, [&](std::uint8_t* frame, std::size_t whole) {
+            obfuscation_.DecodeFrame(std::span<std::uint8_t>(frame, whole));
+            onFrame(std::span<const std::uint8_t>(frame, whole));
+        });
+    }
+
+    // The same, decoding each frame straight into the caller's memory: sink(size) returns where
+    // the frame's `size` plain bytes go (valid until the next call).
+    template <class Sink>
+    bool CommitInto(std::size_t n, Sink&& sink) {
+        return Cut(n, [&](const std::uint8_t* frame, std::size_t whole) {
+            obfuscation_.DecodeFrameInto(frame, sink(whole), whole);
+        });
+    }
+
+    bool HasError() const { return !error_.empty(); }
+    const std::string& Error() const { return error_; }
+    // Bytes of an incomplete frame held for the next receive.
+    std::size_t Buffered() const { return held_; }
+    // Times the buffered bytes were discarded for a Size below 4.
+    std::size_t Discards() const { return discards_; }
+    void Reset();
+
+private:
+    // Finds every whole frame of the buffer and hands its obfuscated bytes to take.
+    template <class Take>
+    bool Cut(std::size_t n, Take&& take) {
         if (HasError()) return false;
         held_ += std::min(n, kBufferSize - held_);
         std::size_t start = 0;
@@ -78,23 +105,13 @@ public:
             }
             const auto whole = static_cast<std::size_t>(size);
             if (held_ - start < whole) break;
-            obfuscation_.DecodeFrame(std::span<std::uint8_t>(frame, whole));
-            onFrame(std::span<const std::uint8_t>(frame, whole));
+            take(frame, whole);
             start += whole;
         }
         Consume(start);
         return true;
     }
 
-    bool HasError() const { return !error_.empty(); }
-    const std::string& Error() const { return error_; }
-    // Bytes of an incomplete frame held for the next receive.
-    std::size_t Buffered() const { return held_; }
-    // Times the buffered bytes were discarded for a Size below 4.
-    std::size_t Discards() const { return discards_; }
-    void Reset();
-
-private:
     void Fail(std::int32_t size);
     // Drops the first n buffered bytes, moving the rest to the start.
     void Consume(std::size_t n);

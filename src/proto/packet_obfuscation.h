@@ -59,6 +59,25 @@ public:
     }
     void DecodeFrame(std::span<std::uint8_t> frame) const { EncodeFrame(frame); }
 
+    // Decodes a whole obfuscated frame of n bytes from src into dst (which may not overlap it).
+    void DecodeFrameInto(const std::uint8_t* src, std::uint8_t* dst, std::size_t n) const {
+        if (n > kKeyLength * kRepeats) {
+            std::memcpy(dst, src, n);
+            CalcXor(std::span<std::uint8_t>(dst, n), 0, static_cast<int>(n));
+            return;
+        }
+        const std::uint8_t* s = stream_.data();
+        std::size_t j = 0;
+        for (; j + 8 <= n; j += 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, src + j, 8);
+            std::memcpy(&b, s + j, 8);
+            a ^= b;
+            std::memcpy(dst + j, &a, 8);
+        }
+        for (; j < n; ++j) dst[j] = src[j] ^ s[j];
+    }
+
     // The plain Size of the obfuscated frame starting at p (4 bytes readable there).
     std::int32_t PeekSize(const std::uint8_t* p) const {
         std::uint32_t v = 0;
