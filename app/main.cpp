@@ -5,6 +5,34 @@
 
 #include "core/app_bootstrap.h"
 #include "core/build_info.h"
+#include "engine/native_plugin.h"
+#include "engine/number_parse.h"
+#include "engine/scene_manager.h"
+#include "engine/ui/immediate_gui.h"
+#include "engine/world.h"
+#include "title/platform/samples/brixa_sample_scene.h"
+#include "title/title_auto_start.h"
+
+namespace {
+
+// "HOST:PORT" with a port of 1 to 65535.
+std::optional<quor::AppOptions::Endpoint> ParseEndpoint(const std::string& text) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    auto port = engine::TryParseUInt(std::string_view(text).substr(colon + 1));
+    if (!port || *port == 0 || *port > 65535) return std::nullopt;
+    quor::AppOptions::Endpoint e;
+    e.host = text.substr(0, colon);
+    e.port = static_cast<uint16_t>(*port);
+    return e;
+}
+
+bool IsHttpUrl(const std::string& url) {
+    return (url.rfind("http://", 0) == 0 && url.size() > 7) ||
+           (url.rfind("https://", 0) == 0 && url.size() > 8);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quor client (headless)"};
@@ -14,6 +42,7 @@ int main(int argc, char** argv) {
     long long frames = -1;
     unsigned long long seed = 0;  // checked to fit 32 bits
     int logLevel = -1;
+    std::string scene;
 
     cli.add_flag("--offline", opts.offline, "Run with the server connection off");
     cli.add_option("--config", configFile, "Configuration JSON file (default: the built-in System/Config)")
@@ -31,7 +60,29 @@ int main(int argc, char** argv) {
     auto* levelOpt =
         cli.add_option("--log-level", logLevel, "Highest debug-log level stored and printed (0-3)")
             ->check(CLI::Range(0, 3));
+    cli.add_option("--scene", scene, "Developer option: open this scene after start (e.g. BrixaSample)");
+    std::string patchUrl, server;
+    bool autoStart = false;
+    auto* patchOpt =
+        cli.add_option("--patch-url", patchUrl,
+                       "Patch server base address (http or https); bundles are then fetched from it")
+            ->check([](const std::string& v) {
+                return IsHttpUrl(v) ? std::string() : std::string("not an http or https address");
+            });
+    auto* serverOpt =
+        cli.add_option("--server", server, "Main server as HOST:PORT (else the configuration's address)")
+            ->check([](const std::string& v) {
+                return ParseEndpoint(v) ? std::string() : std::string("not HOST:PORT");
+            });
+    cli.add_flag("--auto-start", autoStart,
+                 "Answer the title's questions with yes and press start (a run without a player)");
     CLI11_PARSE(cli, argc, argv);
+
+    if (*patchOpt) {
+        while (patchUrl.size() > 1 && patchUrl.back() == '/') patchUrl.pop_back();
+        opts.patchUrl = patchUrl;
+    }
+    if (*serverOpt) opts.server = ParseEndpoint(server);
 
     if (!configFile.empty()) opts.configFile = configFile;
     if (!dataDir.empty()) opts.dataDir = dataDir;
@@ -44,6 +95,14 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     quor::AppBootstrap app(opts);
+    // The platform SDK's native side of this headless device, behind the Android bridge.
+    app.world().AddSystem<engine::NativePlugin>();
+    // Scenes no game screen opens, reached only through --scene.
+    quor::BrixaSampleScene::Register(app.world().scenes());
+    if (!scene.empty() && !app.world().scenes().IsRegistered(scene)) {
+        std::fprintf(stderr, "quor: no scene named %s\n", scene.c_str());
+        return 2;
+    }
     // Every stored debug-log line goes to the standard output as it is pushed.
     app.PrintLogTo(stdout);
     std::string error;
@@ -51,7 +110,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quor: %s\n", error.c_str());
         return 2;
     }
-    app.Run();
+    if (autoStart) quor::TitleAutoStart::Install(app.world());
+    if (scene.empty()) {
+        app.Run();
+    } else {
+        // The scene follows the title's load in the same frame. Its immediate-mode pages draw one
+        // pass a frame.
+        app.world().scenes().LoadSceneAsync(scene);
+        auto& gui = engine::ui::ImmediateGui::Of(app.world());
+        gui.BeginPass();
+        while (app.StepFrame()) {
+            gui.EndPass();
+            gui.BeginPass();
+        }
+        gui.EndPass();
+    }
     app.Quit();
     return 0;
 }

@@ -22,6 +22,8 @@
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
 #include "engine/world.h"
+#include "lobby/item_screens.h"
+#include "title/title_scene.h"
 
 namespace quor {
 
@@ -71,15 +73,47 @@ std::optional<Config> LoadConfigFile(const std::string& path, std::string* error
     return config;
 }
 
-// The scenes of this build: a title that announces itself and an empty lobby.
+// The addresses given as options take the place of the configuration's: the patch server of
+// every edition (its bundles are then fetched from it), and the main server of the configured
+// server type (the socket server when the configuration has the connection on none). The server
+// connection switched off stays off.
+void ApplyAddresses(const AppOptions& opts, Config& c) {
+    if (opts.patchUrl) {
+        c.AlphaPatchServerAddr = c.RealPatchServerAddr = c.GL_AlphaPatchServerAddr =
+            c.GL_RealPatchServerAddr = *opts.patchUrl;
+        c.resLoadType = eResLoadType::AssetBundle_Server;
+    }
+    if (opts.server && !opts.offline) {
+        if (c.ConnectServer == eServerType::None) c.ConnectServer = eServerType::SocketServer;
+        auto* hosts = &c.SocketAddr;
+        auto* ports = &c.SocketPort;
+        if (c.ConnectServer == eServerType::AlphaMOPIServer) hosts = &c.AlphaAddr, ports = &c.AlphaPort;
+        if (c.ConnectServer == eServerType::LiveMOPIServer) hosts = &c.LiveAddr, ports = &c.LivePort;
+        const auto i = static_cast<size_t>(c.Nation);
+        if (hosts->size() <= i) hosts->resize(i + 1);
+        if (ports->size() <= i) ports->resize(i + 1);
+        (*hosts)[i] = opts.server->host;
+        (*ports)[i] = opts.server->port;
+    }
+}
+
+int FilledSlots(const GameInfo& info) {
+    int n = 0;
+    for (const auto& slot : info.ZyrAccountList) n += slot.Occupied() ? 1 : 0;
+    return n;
+}
+
+// The lobby of this build: an empty scene that knows its type.
 class BootScene : public engine::Component {
 public:
     explicit BootScene(SCENETYPE type) : type_(type) {}
     void OnBegin() override {
-        if (AppMgr* app = AppMgr::Instance()) {
-            // The title sets its scene type when it starts; a lobby reached by a load has it set.
-            if (type_ == SCENETYPE::TITLE) app->SetSceneType(type_);
-        }
+        // The lobby's screens are not built yet: its first screen, the account list, is recorded
+        // as reached with the slots the main server sent.
+        if (type_ != SCENETYPE::LOBBY) return;
+        const GameInfo* info = GameInfo::InstanceIfExists();
+        QLOG(Level2, "Lobby: account list reached, {} of {} slots filled", info ? FilledSlots(*info) : 0,
+             GameInfo::kAccountSlotCount);
     }
 
 private:
@@ -119,12 +153,11 @@ void AppBootstrap::PrintLogTo(std::FILE* out) {
 }
 
 void AppBootstrap::RegisterScenes(engine::SceneManager& scenes) {
-    scenes.Register("Title", [](engine::World& w) {
-        w.CreateObject("Title")->AddComponent<BootScene>(SCENETYPE::TITLE);
-    });
+    TitleScene::Register(scenes);
     scenes.Register("Lobby", [](engine::World& w) {
         w.CreateObject("Lobby")->AddComponent<BootScene>(SCENETYPE::LOBBY);
     });
+    ItemScreens::RegisterScenes(scenes);
 }
 
 bool AppBootstrap::Start(std::string* error) {
@@ -146,6 +179,7 @@ bool AppBootstrap::Start(std::string* error) {
         if (!c) return c;
         if (opts.offline) c->ConnectServer = eServerType::None;
         if (opts.logLevel) c->LogLevel = *opts.logLevel;
+        ApplyAddresses(opts, *c);
         return c;
     });
 
@@ -162,6 +196,8 @@ bool AppBootstrap::Start(std::string* error) {
     RegisterScenes(world_->scenes());
     ScreenFramework::Install();
     ScreenFramework::RegisterTemplates(world_->templates());
+    ItemScreens::Install();
+    ItemScreens::RegisterTemplates(world_->templates());
     started_ = true;
 
     AppMgr* app = AppMgr::Instance();

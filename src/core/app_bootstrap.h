@@ -31,6 +31,14 @@ struct AppOptions {
     bool realtime = false;              // pace to the wall clock at the target frame rate
     std::optional<uint32_t> seed;       // reseeds the process-wide generator
     std::optional<eLogLevel> logLevel;  // overrides the configuration's LogLevel
+    // The patch server's base address ("http://host:port"), instead of the configuration's.
+    std::optional<std::string> patchUrl;
+    // The main server, instead of the configuration's address for the edition.
+    struct Endpoint {
+        std::string host;
+        uint16_t port = 0;
+    };
+    std::optional<Endpoint> server;
 };
 
 // The composition root: one world, its scenes, the app manager and the main loop. The executable

@@ -50,6 +50,8 @@ constexpr EnumName<eSpecialLog> kSpecial[] = {{eSpecialLog::None, "None"},
                                               {eSpecialLog::DamageInfo, "DamageInfo"},
                                               {eSpecialLog::AutoPlay, "AutoPlay"},
                                               {eSpecialLog::AssetBundle, "AssetBundle"}};
+constexpr EnumName<eSdkBridge> kSdkBridge[] = {
+    {eSdkBridge::Auto, "Auto"}, {eSdkBridge::Editor, "Editor"}, {eSdkBridge::Android, "Android"}};
 
 // Reads the fields of one JSON object; the first problem is kept and later reads do nothing.
 class Reader {
@@ -308,6 +310,18 @@ std::optional<Config> Config::FromJson(std::string_view text, std::string* error
     r.Bool("testFirstNotice", c.testFirstNotice);
     r.Bool("testWebviewNotice", c.testWebviewNotice);
     r.Bool("testSinglePlay", c.testSinglePlay);
+    r.Enum("PlatformBridge", c.PlatformBridge, kSdkBridge);
+    r.Text("BrixaClientIdKR", c.BrixaClientIdKR);
+    r.Text("BrixaClientSecretKR", c.BrixaClientSecretKR);
+    r.Text("BrixaClientIdGlobal", c.BrixaClientIdGlobal);
+    r.Text("BrixaClientSecretGlobal", c.BrixaClientSecretGlobal);
+    r.Text("BrixaSampleClientId", c.BrixaSampleClientId);
+    r.Text("BrixaSampleClientSecret", c.BrixaSampleClientSecret);
+    r.Text("BrixaSampleLeaderboardId", c.BrixaSampleLeaderboardId);
+    r.Text("BrixaSampleAchievementId1", c.BrixaSampleAchievementId1);
+    r.Text("BrixaSampleAchievementId2", c.BrixaSampleAchievementId2);
+    r.Text("BrixaSampleGameCenterLeaderboardId", c.BrixaSampleGameCenterLeaderboardId);
+    r.Text("BrixaSampleGameCenterAchievementId", c.BrixaSampleGameCenterAchievementId);
     if (!r.ok()) return setError(r.error());
     return c;
 }

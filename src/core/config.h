@@ -86,6 +86,21 @@ public:
     bool testFirstNotice = false;
     bool testWebviewNotice = false;
     bool testSinglePlay = false;
+    // The platform SDK: the bridge, and the credentials the platform operator issued for each
+    // region and for the SDK's sample application. Credentials are settings: never logged.
+    eSdkBridge PlatformBridge = eSdkBridge::Auto;
+    std::string BrixaClientIdKR;
+    std::string BrixaClientSecretKR;
+    std::string BrixaClientIdGlobal;
+    std::string BrixaClientSecretGlobal;
+    std::string BrixaSampleClientId;
+    std::string BrixaSampleClientSecret;
+    // Store listing ids used by the SDK's sample pages.
+    std::string BrixaSampleLeaderboardId;
+    std::string BrixaSampleAchievementId1;
+    std::string BrixaSampleAchievementId2;
+    std::string BrixaSampleGameCenterLeaderboardId;
+    std::string BrixaSampleGameCenterAchievementId;
 
     // Run when the asset is loaded: the basic bundle list in use becomes the Android list
     // (the same list, not a copy).

@@ -15,6 +15,9 @@ enum class eFormulaMode : int { None = 0, FormulaData = 1, FormulaString = 2 };
 // Level1 is the most important level.
 enum class eLogLevel : int { None = 0, Level1 = 1, Level2 = 2, Level3 = 3 };
 enum class eSpecialLog : int { None = 0, Test = 1, DamageInfo = 2, AutoPlay = 3, AssetBundle = 4 };
+// Which platform SDK bridge the client uses: Auto takes the Android bridge on an Android device
+// and the editor substitute elsewhere.
+enum class eSdkBridge : int { Auto = 0, Editor = 1, Android = 2 };
 
 enum class SCENETYPE : int { NONE = -1, TITLE = 0, LOBBY = 1, GAME = 2, INVENTORY = 3, TEST = 4 };
 

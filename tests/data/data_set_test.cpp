@@ -1,6 +1,7 @@
 // Integrity of our data set: every id the tables refer to exists.
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -264,6 +265,11 @@ TEST_F(DataSet, EveryTextIdShownExistsInEachLanguage) {
     std::set<int> ids = {129,  1036, 1911, 1970, 5001, 11011, 1981, 11007, 5131, 5132, 5133, 5134,
                          5135, 5136, 5041, 5043, 5044, 5021,  5022, 5023,  5024, 5025, 5026, 5027,
                          1983, 1947, 1948, 1949, 1943, 1946,  1951, 1931,  1934, 1935, 1957};
+    // The item screens: inventory, item details, enhancement and mixing.
+    for (int id :
+         {1913, 1914, 1915, 1917, 1918, 1927, 1929, 1930, 1933, 1936, 1937, 1938, 1939, 1940, 1941, 1945,
+          1950, 1952, 1954, 1955, 1962, 5075, 5079, 5080, 5081, 5082, 5083, 5084, 5086, 5087, 5099, 5108})
+        ids.insert(id);
     for (const auto& [cls, id] : ZyrDataConvert::ClassTypeToStringIndex()) ids.insert(id);
     for (const auto& s : game->ServerLists) ids.insert(s.TextIndex);
 
@@ -300,6 +306,29 @@ TEST_F(DataSet, ServerListEntries) {
         ASSERT_NE(s, nullptr) << n;
         EXPECT_TRUE(s->ServerColor == "Red" || s->ServerColor == "Blue" || s->ServerColor == "None");
     }
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+// The item screens show "UI/Icon/Item/<model file>.png" and the level marks
+// "UI/Icon/Item/iven_slot_markNN.png" from the "ui" bundle.
+TEST_F(DataSet, EveryItemHasAnIconAndEveryLevelAMark) {
+    const auto dir = testsupport::SourceDir() / "assets" / "bundles" / "ui" / "UI" / "Icon" / "Item";
+    for (const auto& item : zyr->Items) {
+        std::string file = item.ModelFile;
+        if (auto dot = file.rfind('.'); dot != std::string::npos) file.resize(dot);
+        EXPECT_TRUE(std::filesystem::exists(dir / (file + ".png"))) << item.Name;
+    }
+    for (const auto& e : game->MobileItemEnchants)
+        for (int level = 1; level <= e.EnchantMaxLevel + 1; ++level) {
+            const std::string mark =
+                std::string("iven_slot_mark") + (level < 10 ? "0" : "") + std::to_string(level);
+            EXPECT_TRUE(std::filesystem::exists(dir / (mark + ".png"))) << mark;
+        }
 }
 
 }  // namespace

@@ -58,6 +58,21 @@ void PatchServer::SetFault(const std::string& path, PatchFault fault) {
     faults_[path] = fault;
 }
 
+void PatchServer::ClearFaults() {
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+void PatchServer::SetBody(const std::string& path, std::string body) {
+    std::lock_guard lock(mutex_);
+    bodies_[path] = std::make_shared<const std::string>(std::move(body));
+}
+
+void PatchServer::ClearBody(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    bodies_.erase(path);
+}
+
 void PatchServer::SetSlowPace(size_t chunkBytes, std::chrono::milliseconds pause) {
     std::lock_guard lock(mutex_);
     slowChunk_ = chunkBytes ? chunkBytes : 1;
@@ -84,29 +99,42 @@ void PatchServer::Serve(const std::string& path, void* response) {
     PatchFault fault = PatchFault::None;
     size_t chunk = 0;
     std::chrono::milliseconds pause{0};
+    std::shared_ptr<const std::string> body;
     {
         std::lock_guard lock(mutex_);
         ++requests_[path];
         if (auto it = faults_.find(path); it != faults_.end()) fault = it->second;
+        if (auto it = bodies_.find(path); it != bodies_.end()) body = it->second;
         chunk = slowChunk_;
         pause = slowPause_;
     }
     std::error_code ec;
     const auto file = root_ / path.substr(path.empty() ? 0 : 1);
-    if (fault == PatchFault::NotFound || !SafeRelative(path) || !std::filesystem::is_regular_file(file, ec)) {
+    if (fault == PatchFault::NotFound ||
+        (!body && (!SafeRelative(path) || !std::filesystem::is_regular_file(file, ec)))) {
         res.status = 404;
         res.set_content("not found", "text/plain");
         return;
     }
-    std::ifstream in(file, std::ios::binary);
-    auto data =
-        std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::shared_ptr<std::string> data;
+    if (body) {
+        data = std::make_shared<std::string>(*body);
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        data = std::make_shared<std::string>(std::istreambuf_iterator<char>(in),
+                                             std::istreambuf_iterator<char>());
+    }
     const size_t size = data->size();
     const size_t half = size / 2;
     const char* type = "application/octet-stream";
     switch (fault) {
         case PatchFault::None:
         case PatchFault::NotFound:
+            res.set_content(*data, type);
+            return;
+        case PatchFault::Corrupt:
+            for (size_t i = size / 4; i < size - size / 4; i += 7)
+                (*data)[i] = static_cast<char>((*data)[i] ^ 0x5A);
             res.set_content(*data, type);
             return;
         case PatchFault::Slow:

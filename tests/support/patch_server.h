@@ -24,6 +24,7 @@ enum class PatchFault {
     WrongSize,         // announces more bytes than the file has, sends the file, closes
     CloseMidTransfer,  // chunked transfer, closes after half without the final chunk
     Stall,             // announces the full size, sends half, then sends nothing until stopped
+    Corrupt,           // the whole file at its size, with bytes in its middle part changed
 };
 
 // A loopback HTTP server (127.0.0.1, a free port) serving the files below a folder, with faults
@@ -44,6 +45,12 @@ public:
 
     // `path` as requested, e.g. "/Android/patch.json".
     void SetFault(const std::string& path, PatchFault fault);
+    // Every path back to PatchFault::None.
+    void ClearFaults();
+    // Serves `body` for `path` instead of a file (status files, manifests, broken answers); the
+    // faults apply to it as to a file.
+    void SetBody(const std::string& path, std::string body);
+    void ClearBody(const std::string& path);
     // Chunk size and pause of PatchFault::Slow.
     void SetSlowPace(size_t chunkBytes, std::chrono::milliseconds pause);
     int RequestCount(const std::string& path) const;
@@ -59,6 +66,7 @@ private:
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
     std::map<std::string, PatchFault> faults_;
+    std::map<std::string, std::shared_ptr<const std::string>> bodies_;
     std::map<std::string, int> requests_;
     size_t slowChunk_ = 256;
     std::chrono::milliseconds slowPause_{20};

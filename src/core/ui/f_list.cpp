@@ -160,6 +160,10 @@ void FList::UpdateList(bool place) {
     }
 
     if (place) PlaceRows();
+    // Laid out while its object was still switching on (a screen that fills its list when it is
+    // activated): the rows did not count for the bounds yet, so the layout runs again in the
+    // list's next frame.
+    pendingPlace_ = place && !panel->object().ActiveInHierarchy();
 }
 
 void FList::Fill(CListViewItem& item, int index, int count) {

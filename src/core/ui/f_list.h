@@ -115,7 +115,10 @@ public:
 
     void OnCreate() override { Initialize(); }
     void OnActivated() override { UpdateDisplay(); }
-    void OnFrame() override { UpdateCurrentPosition(); }
+    void OnFrame() override {
+        if (pendingPlace_) UpdateList(true);
+        UpdateCurrentPosition();
+    }
 
 private:
     void PlaceRows();
@@ -126,6 +129,7 @@ private:
     void SpringBy(float c, float b);
 
     bool isOnDragScrollBar_ = false;
+    bool pendingPlace_ = false;
     engine::Ref<engine::ui::Panel> hookedPanel_;
     engine::Ref<engine::ui::ScrollBar> hookedBar_;
 };

@@ -240,6 +240,20 @@ TEST_F(FListTest, APanelAndBarSetAfterCreationAreHookedByTheNextBuild) {
 
 // ------------------------------------------------------------------ recycling
 
+// A screen fills its list while it switches on, before its rows count for the bounds: the list
+// lays itself out again in its next frame, from the first line.
+TEST_F(FListTest, AListLaidOutWhileSwitchingOnIsPlacedAgainInItsNextFrame) {
+    count = 25;
+    Make({});
+    listObj->SetActive(false);
+    list->UpdateList(true);
+    listObj->SetActive(true);
+    tw.Step();
+    EXPECT_FLOAT_EQ(Cy(), 0.0f);
+    EXPECT_EQ(list->mListItem.front().mIndex, 0);
+    ExpectConsistent();
+}
+
 TEST_F(FListTest, RecyclesWhileScrollingDownAndBack) {
     count = 25;
     Make({});
