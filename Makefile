@@ -1,4 +1,5 @@
-# The two everyday commands: `make run` and `make test`. Both install what is missing first.
+# The two everyday commands: `make run` (builds and runs only the client) and `make test` (builds
+# everything and runs the tests). Both install what is missing first.
 SAN ?= 0
 BUILD_TYPE ?= RelWithDebInfo
 ifeq ($(SAN),1)
@@ -41,7 +42,11 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 endif
 
-run: build
+# The client and what it reads at run time (its bundles and the table databases), nothing else.
+RUN_TARGETS := quor quor_bundles quor_table_dbs
+
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	$(BUILD)/app/quor --offline --seconds 3 --data-dir $(RUN_DATA)
 
 ifeq ($(SAN),thread)

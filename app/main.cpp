@@ -3,14 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "app/composition_root.h"
 #include "core/app_bootstrap.h"
 #include "core/build_info.h"
-#include "engine/native_plugin.h"
+#include "engine/engine_log.h"
 #include "engine/number_parse.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/immediate_gui.h"
 #include "engine/world.h"
-#include "title/platform/samples/brixa_sample_scene.h"
 #include "title/title_auto_start.h"
 
 namespace {
@@ -47,9 +47,14 @@ int main(int argc, char** argv) {
     cli.add_flag("--offline", opts.offline, "Run with the server connection off");
     cli.add_option("--config", configFile, "Configuration JSON file (default: the built-in System/Config)")
         ->check(CLI::ExistingFile);
-    cli.add_option("--data-dir", dataDir, "Directory of the persisted settings and caches");
-    auto* secOpt = cli.add_option("--seconds", seconds, "Run this many seconds of game time, then quit")
-                       ->check(CLI::Range(0.0, 1e7));
+    cli.add_option("--data-dir", dataDir,
+                   "Directory of the persisted settings and caches (default: $XDG_DATA_HOME/quor, else "
+                   "~/.local/share/quor)");
+    auto* secOpt =
+        cli.add_option(
+               "--seconds", seconds,
+               "Run this many seconds (of the simulated clock; of the wall clock with --realtime), then quit")
+            ->check(CLI::Range(0.0, 1e7));
     auto* frameOpt = cli.add_option("--frames", frames, "Run this many frames, then quit")
                          ->check(CLI::Range(0LL, 1000000000LL));
     secOpt->excludes(frameOpt);
@@ -94,37 +99,48 @@ int main(int argc, char** argv) {
     std::printf("%s\n", core::BuildLabel());
     std::fflush(stdout);
 
-    quor::AppBootstrap app(opts);
-    // The platform SDK's native side of this headless device, behind the Android bridge.
-    app.world().AddSystem<engine::NativePlugin>();
-    // Scenes no game screen opens, reached only through --scene.
-    quor::BrixaSampleScene::Register(app.world().scenes());
-    if (!scene.empty() && !app.world().scenes().IsRegistered(scene)) {
+    // What the engine reports (an exception caught at a component callback) is always shown on
+    // the standard error; the debug log gets it too when the app manager's log hook is on.
+    const int engineLog = engine::EngineLog::AddListener(
+        [](const std::string&, const std::string& stackTrace, engine::EngineLog::Type type) {
+            std::fprintf(stderr, "[engine:%s] %s\n", engine::EngineLog::TypeName(type), stackTrace.c_str());
+        });
+
+    auto app = quor::CompositionRoot::MakeClient(opts);
+    if (!scene.empty() && !app->world().scenes().IsRegistered(scene)) {
         std::fprintf(stderr, "quor: no scene named %s\n", scene.c_str());
+        engine::EngineLog::RemoveListener(engineLog);
         return 2;
     }
     // Every stored debug-log line goes to the standard output as it is pushed.
-    app.PrintLogTo(stdout);
+    app->PrintLogTo(stdout);
     std::string error;
-    if (!app.Start(&error)) {
+    int status = 0;
+    if (!app->Start(&error)) {
         std::fprintf(stderr, "quor: %s\n", error.c_str());
-        return 2;
-    }
-    if (autoStart) quor::TitleAutoStart::Install(app.world());
-    if (scene.empty()) {
-        app.Run();
+        status = 2;
     } else {
-        // The scene follows the title's load in the same frame. Its immediate-mode pages draw one
-        // pass a frame.
-        app.world().scenes().LoadSceneAsync(scene);
-        auto& gui = engine::ui::ImmediateGui::Of(app.world());
-        gui.BeginPass();
-        while (app.StepFrame()) {
-            gui.EndPass();
+        if (autoStart) quor::TitleAutoStart::Install(app->world());
+        if (scene.empty()) {
+            app->Run();
+        } else {
+            // The scene follows the title's load in the same frame. Its immediate-mode pages draw
+            // one pass a frame.
+            app->world().scenes().LoadSceneAsync(scene);
+            auto& gui = engine::ui::ImmediateGui::Of(app->world());
             gui.BeginPass();
+            while (app->StepFrame()) {
+                gui.EndPass();
+                gui.BeginPass();
+            }
+            gui.EndPass();
         }
-        gui.EndPass();
     }
-    app.Quit();
-    return 0;
+    // Whatever the log level, the run ends with one line that says how it went.
+    const std::string summary = app->SummaryLine();
+    app->Quit();
+    std::printf("%s\n", summary.c_str());
+    std::fflush(stdout);
+    engine::EngineLog::RemoveListener(engineLog);
+    return status;
 }

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/anim_test_util.h"
 #include "engine/animation_system.h"
 #include "engine/animator.h"
 #include "engine/object.h"
+#include "support/anim_test_util.h"
 #include "support/test_world.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "core/app_bootstrap.h"
 
+#include <fmt/format.h>
 #include <fstream>
 #include <sstream>
 
@@ -13,8 +14,11 @@
 #include "core/resource_mgr.h"
 #include "core/sound_go_manager.h"
 #include "core/ui/screen_framework.h"
+#include "data/char_data.h"
 #include "data/game_info.h"
+#include "data/mobile_item_data.h"
 #include "data/sqlite_test.h"
+#include "data/zyr_account_data.h"
 #include "engine/frame_pacer.h"
 #include "engine/platform.h"
 #include "engine/random.h"
@@ -225,6 +229,7 @@ bool AppBootstrap::Start(std::string* error) {
     QLOG(Level3, "Random seed: {}", engine::DefaultRandom().seed());
 
     WireGame(c);
+    if (wiring_) wiring_(*this);
 
     world_->scenes().LoadSceneAsync("Title");
     return true;
@@ -251,6 +256,94 @@ void AppBootstrap::WireGame(const Config& config) {
 
     GameInfo* info = GameInfo::Instance();
     if (info && config.ConnectServer == eServerType::None) info->SetupOffline();
+}
+
+namespace {
+
+const char* Name(SCENETYPE t) {
+    switch (t) {
+        case SCENETYPE::NONE:
+            return "NONE";
+        case SCENETYPE::TITLE:
+            return "TITLE";
+        case SCENETYPE::LOBBY:
+            return "LOBBY";
+        case SCENETYPE::GAME:
+            return "GAME";
+        case SCENETYPE::INVENTORY:
+            return "INVENTORY";
+        case SCENETYPE::TEST:
+            return "TEST";
+    }
+    return "?";
+}
+
+// 64-bit FNV-1a over the values fed to it, each followed by a separator.
+class Digest {
+public:
+    void Add(std::string_view text) {
+        for (unsigned char c : text) Byte(c);
+        Byte(0x1f);
+    }
+    void Add(int64_t v) { Add(std::string_view(std::to_string(v))); }
+    std::string Hex() const { return fmt::format("{:016x}", h_); }
+
+private:
+    void Byte(unsigned char c) {
+        h_ ^= c;
+        h_ *= 1099511628211ull;
+    }
+    uint64_t h_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+std::string AppBootstrap::PlayerStateDigest() {
+    Digest d;
+    const GameInfo* info = GameInfo::InstanceIfExists();
+    if (!info) {
+        d.Add("no player state");
+        return d.Hex();
+    }
+    d.Add(info->ZyrAccountIndex);
+    d.Add(info->EnableAccountCount);
+    for (const ZyrAccountData& a : info->ZyrAccountList) {
+        d.Add(a.AccountID);
+        d.Add(a.MainCharName);
+        d.Add(a.MainCharLevel);
+        d.Add(a.MainCharCharClass);
+    }
+    if (const CharData* c = info->CharData.get()) {
+        d.Add(c->HanName);
+        d.Add(static_cast<int64_t>(c->BaseClass));
+        d.Add(static_cast<int64_t>(c->Class));
+        d.Add(c->Level);
+        d.Add(c->MobileLevel);
+        d.Add(c->MobileExp);
+        d.Add(c->CoinStage);
+        d.Add(c->CoinRaid);
+        d.Add(c->MaxClearStage);
+        for (const auto& item : c->Inven) {
+            if (!item) continue;
+            d.Add(item->InvenNum);
+            d.Add(item->ItemNum);
+            d.Add(item->ItemLevel);
+            d.Add(item->ItemCount);
+            d.Add(item->Use);
+        }
+    } else {
+        d.Add("no character");
+    }
+    return d.Hex();
+}
+
+std::string AppBootstrap::SummaryLine() const {
+    const AppMgr* app = started_ ? AppMgr::InstanceIfExists() : nullptr;
+    const std::string& scene = world_->scenes().ActiveSceneName();
+    return fmt::format(
+        "quor: run ended: {} frames, game time {:.3f} s, scene \"{}\" ({}), seed {}, player state {}",
+        frames_, engine::Clock::ToSeconds(world_->clock().GameTimeMicros()), scene,
+        Name(app ? app->SceneType() : SCENETYPE::NONE), engine::DefaultRandom().seed(), PlayerStateDigest());
 }
 
 bool AppBootstrap::Done() const {

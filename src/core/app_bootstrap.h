@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,11 @@ public:
     // Every stored debug-log line is written to `out` as it is pushed (from any thread).
     void PrintLogTo(std::FILE* out);
 
+    // The wiring of the subsystems' seams (the executable's composition root); Start runs it
+    // once the managers of subsystems 1 to 3 are wired and before the first scene loads.
+    using Wiring = std::function<void(AppBootstrap&)>;
+    void SetWiring(Wiring wiring) { wiring_ = std::move(wiring); }
+
     // Registers the scenes, makes this world the game's, creates the app manager (which loads
     // the configuration) and starts loading "Title". False with a message when the options
     // cannot be honoured (an unreadable or invalid --config file).
@@ -72,6 +78,15 @@ public:
 
     int64_t FramesRun() const { return frames_; }
     bool Done() const;
+
+    // One line that says how the run went: frames, game time, the scene reached, the seed and a
+    // digest of the player state, e.g.
+    //   quor: run ended: 90 frames, game time 3.000 s, scene "Lobby" (LOBBY), seed 7,
+    //   player state 3f2a9c0e1b7d4465
+    std::string SummaryLine() const;
+    // A digest (64-bit FNV-1a, as 16 hex digits) of the player state: the account slots, the
+    // current character's classes, levels, coins, equipment and inventory.
+    static std::string PlayerStateDigest();
 
     // The scenes this build knows.
     static void RegisterScenes(engine::SceneManager& scenes);
@@ -91,6 +106,7 @@ private:
     bool quit_ = false;
     struct Pacer;
     std::unique_ptr<Pacer> pacer_;
+    Wiring wiring_;
 };
 
 }  // namespace quor

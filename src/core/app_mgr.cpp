@@ -115,7 +115,9 @@ AppMgr::AppMgr()
     : itemRequests_(std::make_unique<NetItemUpgradeRequests>()),
       itemAnalysis_(std::make_unique<quor::ItemAnalysis>(itemRequests_.get())) {}
 
-AppMgr::~AppMgr() = default;
+AppMgr::~AppMgr() {
+    if (logListenerId_) engine::EngineLog::RemoveListener(logListenerId_);
+}
 
 void AppMgr::OnCreate() {
     if (!config_) {
@@ -142,6 +144,13 @@ void AppMgr::OnCreate() {
     KeepAlive();
     logHookRegistered_ = config_->ConnectServer == eServerType::SocketServer ||
                          config_->ConnectServer == eServerType::AlphaMOPIServer;
+    if (logHookRegistered_ && !logListenerId_) {
+        engine::Ref<AppMgr> self = engine::Ref<AppMgr>::Lasting(this);
+        logListenerId_ = engine::EngineLog::AddListener(
+            [self](const std::string& condition, const std::string& stackTrace, LogType type) {
+                if (AppMgr* app = self.Get()) app->LogCallback(condition, stackTrace, type);
+            });
+    }
     SyncLogSwitches();
 }
 
@@ -188,8 +197,14 @@ public:
 
 }  // namespace
 
-void AppMgr::OnAppQuit() {
+void AppMgr::RemoveLogHook() {
     logHookRegistered_ = false;
+    if (logListenerId_) engine::EngineLog::RemoveListener(logListenerId_);
+    logListenerId_ = 0;
+}
+
+void AppMgr::OnAppQuit() {
+    RemoveLogHook();
     engine::World& w = world();
     engine::Object* teardown = w.CreateObject("AppMgr Teardown");
     teardown->AddComponent<QuitTeardown>()->keep = std::move(listSaveObj_);
@@ -199,6 +214,7 @@ void AppMgr::OnAppQuit() {
 }
 
 void AppMgr::OnDestroyed() {
+    RemoveLogHook();
     FSceneSingleton<AppMgr>::OnDestroyed();
     LogSink::Instance().SetSwitches({});
 }

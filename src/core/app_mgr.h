@@ -12,6 +12,7 @@
 #include "core/config_types.h"
 #include "core/f_scene_singleton.h"
 #include "engine/async_operation.h"
+#include "engine/engine_log.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
 
@@ -121,7 +122,10 @@ public:
     static void DelayCall(float delay, std::function<void()> action);
 
     // --- the engine's log hook ---
-    enum class LogType { Error, Assert, Warning, Log, Exception };
+    // Registered as a listener of the engine's log (engine::EngineLog: exceptions caught at
+    // component callbacks, routines and delayed calls) when the server type is SocketServer or
+    // AlphaMOPIServer; removed at quit.
+    using LogType = engine::EngineLog::Type;
     void LogCallback(const std::string& condition, const std::string& stackTrace, LogType type);
     bool LogHookRegistered() const { return logHookRegistered_; }
 
@@ -163,6 +167,8 @@ private:
     engine::AsyncOperationPtr Async_;
     bool loading_ = false;
     bool logHookRegistered_ = false;
+    int logListenerId_ = 0;
+    void RemoveLogHook();
     std::unique_ptr<ItemUpgradeRequests> itemRequests_;
     std::unique_ptr<quor::ItemAnalysis> itemAnalysis_;
 

@@ -46,6 +46,9 @@ LogSink& LogSink::Instance() {
 void LogSink::SetSwitches(const Switches& s) {
     std::lock_guard lock(mutex_);
     switches_ = s;
+    const bool on = s.configured && s.pushLog;
+    threshold_.store(on ? static_cast<int>(s.logLevel) : -1, std::memory_order_relaxed);
+    special_on_.store(on ? static_cast<int>(s.specialLog) : -1, std::memory_order_relaxed);
 }
 
 LogSink::Switches LogSink::GetSwitches() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -51,6 +52,15 @@ public:
     void SetSwitches(const Switches& s);
     Switches GetSwitches() const;
 
+    // Whether a line of that level (of that special category) would be stored now: a cheap check
+    // without the lock, so callers can skip building a line that would be dropped.
+    bool Accepts(eLogLevel level) const {
+        return static_cast<int>(level) <= threshold_.load(std::memory_order_relaxed);
+    }
+    bool AcceptsSpecial(eSpecialLog category) const {
+        return static_cast<int>(category) == special_on_.load(std::memory_order_relaxed);
+    }
+
     // Stores a line when the switches allow it; returns whether it was stored.
     bool Push(std::string text, eLogLevel level);
     bool PushSpecial(std::string text, eSpecialLog category);
@@ -76,6 +86,10 @@ private:
 
     mutable std::mutex mutex_;
     Switches switches_;
+    // The switches as the lock-free checks read them: the highest level stored (-1: nothing) and
+    // the special category stored (-1: none).
+    std::atomic<int> threshold_{-1};
+    std::atomic<int> special_on_{-1};
     std::deque<LogString> lines_;
     std::deque<LogString> special_;
 

@@ -128,7 +128,9 @@ std::optional<ObjectPoolMgr::ObjectList> ObjectPoolMgr::Make(const std::string& 
         component->SetUnitType(unitType);
         // Looked up again: making the copy may have run code that used the pool.
         auto& list = dicPool_[poolName][tableId];
-        list.push_back(sPoolObject{use, bundleName, templateName, copy, use});
+        copy->MarkLifeDomain();
+        list.push_back(
+            sPoolObject{use, bundleName, templateName, engine::Ref<engine::Object>::Lasting(copy), use});
         made.push_back(copy);
     }
     if (failed > 0)
@@ -190,11 +192,8 @@ std::optional<ObjectPoolMgr::ObjectList> ObjectPoolMgr::PopObject(eUnitType unit
         engine::Object* obj = entry.obj.Get();
         if (entry.use || !obj) continue;
         entry.use = true;
-        if (entry.handedOut) {
-            // Handles kept from the last use read as gone; its old delayed calls die.
-            obj->RenewHandles();
-            entry.obj = obj;
-        }
+        // References others kept from the last use read as gone; its old delayed calls die.
+        if (entry.handedOut) obj->BeginNewLife();
         entry.handedOut = true;
         out.push_back(obj);
     }

@@ -21,8 +21,10 @@ namespace quor {
 // advance from their templates, handed out by category and table id, and given back instead of
 // being destroyed. Survives scene loads; the app manager clears it before game and lobby loads.
 //
-// A pooled object that is handed out again gets fresh handles (engine::Object::RenewHandles), so
-// handles kept from its previous use read as gone and its old delayed calls die.
+// A pooled object that is handed out again starts a new life (engine::Object::BeginNewLife): the
+// references its own components and their records hold to the object and its components keep
+// working, references held by anything else to its previous use read as gone, and its old
+// routines and delayed calls die. The pool's own entries follow their objects across lives.
 class ObjectPoolMgr : public FSceneSingleton<ObjectPoolMgr> {
 public:
     static constexpr const char* kClassName = "ObjectPoolMgr";
@@ -32,8 +34,8 @@ public:
         bool use = false;        // handed out and not yet returned
         std::string bundleName;  // the bundle and the template path the object was made from
         std::string templateName;
-        engine::Ref<engine::Object> obj;
-        bool handedOut = false;  // handed out at least once
+        engine::Ref<engine::Object> obj;  // follows the object across its lives
+        bool handedOut = false;           // handed out at least once
     };
     using PoolList = std::vector<sPoolObject>;
     using TablePools = std::map<int32_t, PoolList>;

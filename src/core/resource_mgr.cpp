@@ -36,6 +36,19 @@ void ResourceMgr::OnAppQuit() {
 
 void ResourceMgr::Release() { dicCacheRes_.clear(); }
 
+size_t ResourceMgr::UnloadUnusedAssets() {
+    size_t dropped = 0;
+    for (auto it = dicCacheRes_.begin(); it != dicCacheRes_.end();) {
+        if (it->second.use_count() == 1) {
+            it = dicCacheRes_.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
 AssetPtr ResourceMgr::LoadFromAssetBundle(const std::string& bundleName, const std::string& path) {
     AppMgr* app = AppMgr::Instance();
     if (!app) return nullptr;

@@ -32,6 +32,8 @@ public:
 
     // Empties the cache.
     void Release();
+    // Drops the cached resources that nothing outside the cache holds; returns how many.
+    size_t UnloadUnusedAssets();
     const std::map<std::string, AssetPtr, std::less<>>& dicCacheRes() const { return dicCacheRes_; }
 
     // A table asset of a bundle in one call: Table::Load over the asset's text, e.g.

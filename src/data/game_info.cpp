@@ -50,6 +50,7 @@ std::vector<GameInfo::ClassItemList::Param> GameInfo::itemsList;
 
 void GameInfo::SetTableAssetSource(TableAssetSource source) { TableSource() = std::move(source); }
 void GameInfo::SetPushSwitch(PushSwitch pushSwitch) { PushSwitchSeam() = std::move(pushSwitch); }
+const GameInfo::PushSwitch& GameInfo::GetPushSwitch() { return PushSwitchSeam(); }
 
 GameInfo::TableAssetSource GameInfo::FolderTableSource(std::filesystem::path folder) {
     return [folder = std::move(folder)](std::string_view path) -> std::optional<std::string> {

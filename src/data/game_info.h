@@ -70,6 +70,7 @@ public:
     static void SetTableAssetSource(TableAssetSource source);
     static TableAssetSource FolderTableSource(std::filesystem::path folder);
     static void SetPushSwitch(PushSwitch pushSwitch);
+    static const PushSwitch& GetPushSwitch();
 
     GameInfo();
 

@@ -6,6 +6,7 @@
 #include "engine/anim_log.h"
 #include "engine/anim_state_behaviour.h"
 #include "engine/animation_system.h"
+#include "engine/engine_log.h"
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -361,12 +362,13 @@ void Animator::Hooks(int li, int state, double time, int which) {
     const AnimatorStateInfo info = Info(li, state, time);
     const auto copy = list;  // a hook may add behaviours
     for (const auto& b : copy) {
+        // A hook that throws is reported as the animator's and the others still run.
         if (which == kEnter)
-            b->OnStateEnter(*this, info, li);
+            CallGuarded(*this, "OnStateEnter", [&] { b->OnStateEnter(*this, info, li); });
         else if (which == kUpdate)
-            b->OnStateUpdate(*this, info, li);
+            CallGuarded(*this, "OnStateUpdate", [&] { b->OnStateUpdate(*this, info, li); });
         else
-            b->OnStateExit(*this, info, li);
+            CallGuarded(*this, "OnStateExit", [&] { b->OnStateExit(*this, info, li); });
         if (generation_ != gen) return;
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/component.h"
 
+#include "engine/engine_log.h"
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -10,6 +11,8 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
+const Handled* Component::LifeDomain() const { return object_ ? object_->LifeDomain() : this; }
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
@@ -18,12 +21,12 @@ void Component::SetEnabled(bool enabled) {
     if (enabled) {
         if (object_->ActiveInHierarchy() && !activated_) {
             activated_ = true;
-            OnActivated();
+            CallGuarded(*this, "OnActivated", [this] { OnActivated(); });
             w.QueueBegin(this);
         }
     } else if (activated_) {
         activated_ = false;
-        OnDeactivated();
+        CallGuarded(*this, "OnDeactivated", [this] { OnDeactivated(); });
     }
     UpdateRunnable();
     w.MarkListsDirty();
@@ -57,7 +60,7 @@ bool Component::ReceiveMessage(std::string_view name, const MessageArg& arg) {
     for (std::size_t i = 0; i < handlers_.size(); ++i) {
         if (handlers_[i].first != name) continue;
         MessageHandler h = handlers_[i].second;
-        h(*this, arg);
+        CallGuarded(*this, name, [&] { h(*this, arg); });
         handled = true;
     }
     return handled;
@@ -76,7 +79,7 @@ void Component::StopAllRoutines() {
 
 void Component::Invoke(std::string name, float delay) {
     if (!object_) return;
-    Ref<Component> self(this);
+    auto self = Ref<Component>::Lasting(this);  // the call dies with its owner's life (scheduler)
     std::string message = name;
     world().scheduler().Invoke(
         this, std::move(name),

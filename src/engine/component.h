@@ -43,7 +43,10 @@ public:
     ~Component() override;
 
     Object& object() const { return *object_; }
+    bool HasObject() const { return object_ != nullptr; }
     World& world() const { return *world_; }
+    // Its object's life domain (itself before it is added to an object).
+    const Handled* LifeDomain() const override;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

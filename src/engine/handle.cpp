@@ -21,6 +21,8 @@ Table& table() {
     return t;
 }
 
+thread_local const Handled* g_running = nullptr;
+
 std::uint32_t Acquire(Handled* h, std::uint32_t* generation) {
     Table& t = table();
     std::uint32_t index;
@@ -54,10 +56,13 @@ Handled::Handled(const Handled&) : Handled() {}
 Handled& Handled::operator=(const Handled&) { return *this; }
 Handled::~Handled() { Release(index_); }
 
-void Handled::RenewHandle() {
-    Release(index_);
-    index_ = Acquire(this, &generation_);
+void Handled::NewLife() {
+    ++life_;
+    if (life_ == 0) life_ = 1;  // 0 marks a reference of the target's own tree
 }
+
+RunningAs::RunningAs(const Handled* subject) : previous_(g_running) { g_running = subject; }
+RunningAs::~RunningAs() { g_running = previous_; }
 
 namespace handles {
 Handled* Lookup(std::uint32_t index, std::uint32_t generation) {
@@ -67,6 +72,10 @@ Handled* Lookup(std::uint32_t index, std::uint32_t generation) {
     return s.generation == generation ? s.ptr : nullptr;
 }
 std::uint32_t LiveCount() { return table().live; }
+const Handled* Running() { return g_running; }
+bool TakenFromOwnTree(const Handled* target) {
+    return g_running && target && g_running->LifeDomain() == target->LifeDomain();
+}
 }  // namespace handles
 
 }  // namespace engine

@@ -4,9 +4,22 @@
 
 namespace engine {
 
-// Base of everything a Ref can point at (objects and components). Each live instance owns one slot
-// in a process-wide table; the slot's generation moves on when the instance dies or is renewed, so
-// handles taken earlier read as gone. Main thread only.
+// Base of everything a Ref can point at (objects and components). Main thread only.
+//
+// Identity and lives. Each live instance owns one slot in a process-wide table; the slot's
+// generation moves on only when the instance dies, so a handle never reaches a later occupant of
+// the slot. An object that a pool hands out again keeps its identity but starts a new life
+// (Object::BeginNewLife): its life number, and that of its descendants and their components,
+// moves on.
+//
+// Which references survive a new life. A Ref taken while code of the target's own object tree
+// runs (a callback, routine, delayed call or message handler of a component in the same life
+// domain, see LifeDomain) belongs to that tree: it follows the target across its lives, so the
+// handlers that an object's own components wire to themselves, and the records they own, keep
+// working after reuse. Any other Ref (taken by another object, or outside component code) holds
+// the life it saw: it reads as gone once the target starts a new life, as it does once the
+// target is destroyed. Code that builds records on an object's behalf from outside (a factory
+// filling a monster's skill list) runs under RunningAs(object) to make them the object's own.
 class Handled {
 public:
     Handled();
@@ -16,14 +29,37 @@ public:
 
     std::uint32_t HandleIndex() const { return index_; }
     std::uint32_t HandleGeneration() const { return generation_; }
+    // The current life (never 0); moves on with each pooled reuse.
+    std::uint32_t Life() const { return life_; }
 
-protected:
-    // Every handle taken so far reads as gone; the instance stays usable under a fresh generation.
-    void RenewHandle();
+    // The instance whose life the references to this one share: for an object, its nearest
+    // ancestor (itself included) that started lives of its own, else its root; for a component,
+    // its object's domain.
+    virtual const Handled* LifeDomain() const { return this; }
 
 private:
+    friend class Object;  // starts the lives of its tree (Object::BeginNewLife)
+    // Every handle taken outside this instance's own tree reads as gone from now on.
+    void NewLife();
+
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
+    std::uint32_t life_ = 1;
+};
+
+// While alive, code runs as `subject`'s (a component or an object): references taken now into
+// the subject's own life domain follow their targets across pooled lives. Scopes nest. The
+// engine opens one around every component callback, routine step, delayed call and message
+// handler.
+class RunningAs {
+public:
+    explicit RunningAs(const Handled* subject);
+    ~RunningAs();
+    RunningAs(const RunningAs&) = delete;
+    RunningAs& operator=(const RunningAs&) = delete;
+
+private:
+    const Handled* previous_;
 };
 
 namespace handles {
@@ -31,6 +67,10 @@ namespace handles {
 Handled* Lookup(std::uint32_t index, std::uint32_t generation);
 // Number of slots in use (for tests of leaks).
 std::uint32_t LiveCount();
+// The subject of the innermost RunningAs, or nullptr.
+const Handled* Running();
+// Whether a reference to `target` taken now belongs to the target's own tree.
+bool TakenFromOwnTree(const Handled* target);
 }  // namespace handles
 
 }  // namespace engine

@@ -195,13 +195,26 @@ void Object::BroadcastMessage(std::string_view name, const MessageArg& arg) {
 
 bool Object::IsKeptAlive() const { return scene_ == SceneManager::kKeepAliveScene; }
 
-void Object::RenewHandles() {
-    for (auto& c : components_) {
-        world_->scheduler().ForgetOwner(c.get());
-        c->RenewHandle();
+void Object::BeginNewLife() {
+    life_domain_ = true;
+    std::vector<Object*> stack{this};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_) {
+            world_->scheduler().ForgetOwner(c.get());
+            c->NewLife();
+        }
+        o->NewLife();
+        for (Object* ch : o->children_)
+            if (!ch->life_domain_) stack.push_back(ch);
     }
-    RenewHandle();
-    for (Object* ch : children_) ch->RenewHandles();
+}
+
+const Handled* Object::LifeDomain() const {
+    const Object* o = this;
+    while (!o->life_domain_ && o->parent_) o = o->parent_;
+    return o;
 }
 
 void SendMessage(Object* obj, std::string_view name, const MessageArg& arg) {

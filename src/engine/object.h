@@ -144,9 +144,17 @@ public:
     int SceneId() const { return scene_; }
     bool IsKeptAlive() const;
 
-    // For pools: every handle to this object, its descendants and their components reads as gone
-    // from now on, and their routines and delayed calls stop.
-    void RenewHandles();
+    // For pools, when the object is handed out again: the object, its descendants and their
+    // components start a new life. References taken by their own tree keep working; every other
+    // reference to them reads as gone from now on (see Handled), and the old life's routines and
+    // delayed calls stop. A descendant that starts lives of its own (another pooled object
+    // attached below) is left as it is. The object becomes the domain of its tree's lives.
+    void BeginNewLife();
+    // Makes the object the domain of its tree's lives without starting a new one (a pool marks
+    // the objects it makes).
+    void MarkLifeDomain() { life_domain_ = true; }
+    bool IsLifeDomain() const { return life_domain_; }
+    const Handled* LifeDomain() const override;
 
 private:
     friend class World;
@@ -171,6 +179,7 @@ private:
     bool active_self_ = true;
     bool active_in_hierarchy_ = true;
     bool destroying_ = false;
+    bool life_domain_ = false;
     int scene_ = 0;
     std::size_t world_index_ = 0;  // slot in the world's object list
     Object* parent_ = nullptr;

@@ -8,8 +8,9 @@
 namespace engine {
 
 // A generation-checked handle to an Object or a Component (or a subclass). It reads as gone
-// (Get() == nullptr, false in a test) once the target is destroyed or renewed by a pool.
-// Keep these across frames instead of raw pointers.
+// (Get() == nullptr, false in a test) once the target is destroyed, and, unless it was taken by
+// the target's own tree, once the target is handed out again by a pool (see Handled for the
+// rule). Keep these across frames instead of raw pointers.
 template <class T>
 class Ref {
 public:
@@ -20,27 +21,46 @@ public:
             const Handled* h = p;
             index_ = h->HandleIndex();
             generation_ = h->HandleGeneration();
+            life_ = handles::TakenFromOwnTree(h) ? 0 : h->Life();
         }
     }
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT
+    Ref(const Ref<U>& other)  // NOLINT
+        : index_(other.index_), generation_(other.generation_), life_(other.life_) {}
+
+    // A reference that follows the target across its pooled lives (gone only once it is
+    // destroyed), whoever takes it: for the engine's own bookkeeping and for records an object
+    // owns.
+    static Ref Lasting(T* p) {
+        Ref r(p);
+        r.life_ = 0;
+        return r;
+    }
 
     T* Get() const {
         Handled* h = handles::Lookup(index_, generation_);
-        return h ? static_cast<T*>(h) : nullptr;
+        if (!h || (life_ != 0 && h->Life() != life_)) return nullptr;
+        return static_cast<T*>(h);
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsGone() const { return Get() == nullptr; }
-    void Reset() { index_ = generation_ = 0; }
+    // Whether this reference follows its target across pooled lives.
+    bool IsLasting() const { return index_ != 0 && life_ == 0; }
+    void Reset() { index_ = generation_ = life_ = 0; }
 
+    // Same target (whatever the lives each reference follows).
     bool operator==(const Ref& o) const { return index_ == o.index_ && generation_ == o.generation_; }
     bool operator!=(const Ref& o) const { return !(*this == o); }
 
 private:
+    template <class U>
+    friend class Ref;
+
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
+    std::uint32_t life_ = 0;  // 0: follows the target's lives
 };
 
 }  // namespace engine

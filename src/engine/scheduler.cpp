@@ -4,6 +4,7 @@
 
 #include "engine/clock.h"
 #include "engine/component.h"
+#include "engine/engine_log.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -49,7 +50,7 @@ RoutineId Scheduler::Start(Component* owner, Routine routine) {
         h.destroy();  // routines run only on active objects
         return 0;
     }
-    RoutineId id = Adopt(Ref<Component>(owner), h);
+    RoutineId id = Adopt(Ref<Component>::Lasting(owner), h);
     Entry* e = Find(id);
     if (e) Resume(*e);
     e = Find(id);
@@ -104,7 +105,7 @@ std::size_t Scheduler::RoutineCount() const {
 void Scheduler::Invoke(Component* owner, std::string name, std::function<void()> fn, float delay) {
     if (!owner || !fn) return;
     Call c;
-    c.owner = Ref<Component>(owner);
+    c.owner = Ref<Component>::Lasting(owner);
     c.owner_ptr = owner;
     c.name = std::move(name);
     c.fn = std::move(fn);
@@ -179,7 +180,10 @@ void Scheduler::Resume(Entry& e) {
     }
     ++depth_;
     e.running = true;
-    e.h.resume();  // entries live on the heap and are freed only by Compact: `e` stays valid
+    {
+        RunningAs as(e.owner_ptr);
+        e.h.resume();  // entries live on the heap and are freed only by Compact: `e` stays valid
+    }
     e.running = false;
     --depth_;
     if (e.h.done() || e.dead) {
@@ -187,7 +191,16 @@ void Scheduler::Resume(Entry& e) {
         e.dead = true;
         e.h.destroy();
         e.h = {};
-        if (err) std::rethrow_exception(err);
+        // A routine that threw ends alone; the frame and the other routines go on.
+        if (err) {
+            if (const Component* owner = e.owner.Get()) {
+                try {
+                    std::rethrow_exception(err);
+                } catch (...) {
+                    ReportCallbackException(*owner, "routine");
+                }
+            }
+        }
         return;
     }
     Resolve(e);
@@ -237,7 +250,7 @@ void Scheduler::RunDue() {
         Component* owner = c.owner.Get();
         if (!owner || owner->IsBeingDestroyed()) continue;
         auto fn = std::move(c.fn);
-        fn();
+        CallGuarded(*owner, c.name.empty() ? std::string_view("Invoke") : std::string_view(c.name), fn);
     }
     running_calls_ = nullptr;
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/engine_log.h"
 #include "engine/scene_manager.h"
 #include "engine/template_registry.h"
 
@@ -74,7 +75,7 @@ void World::MarkDestroying(Object* o) {
 void World::Destroy(Object* obj) {
     if (!obj || obj->world_ != this || obj->destroying_) return;
     MarkDestroying(obj);
-    pending_objects_.emplace_back(obj);
+    pending_objects_.push_back(Ref<Object>::Lasting(obj));
     lists_dirty_ = true;
 }
 
@@ -82,7 +83,7 @@ void World::Destroy(Component* component) {
     if (!component || !component->object_ || component->destroying_) return;
     component->destroying_ = true;
     component->UpdateRunnable();
-    pending_components_.emplace_back(component);
+    pending_components_.push_back(Ref<Component>::Lasting(component));
     lists_dirty_ = true;
 }
 
@@ -94,9 +95,9 @@ void World::DontDestroyOnLoad(Object* obj) {
 void World::DestroyComponentNow(Component* c) {
     if (c->activated_) {
         c->activated_ = false;
-        c->OnDeactivated();
+        CallGuarded(*c, "OnDeactivated", [c] { c->OnDeactivated(); });
     }
-    if (c->created_) c->OnDestroyed();
+    if (c->created_) CallGuarded(*c, "OnDestroyed", [c] { c->OnDestroyed(); });
     scheduler_.ForgetOwner(c);
     auto& list = c->object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
@@ -115,7 +116,7 @@ void World::DestroyObjectNow(Object* o) {
             Component* c = x->components_[i].get();
             if (c->activated_) {
                 c->activated_ = false;
-                c->OnDeactivated();
+                CallGuarded(*c, "OnDeactivated", [c] { c->OnDeactivated(); });
             }
         }
     for (Object* x : tree)
@@ -123,7 +124,7 @@ void World::DestroyObjectNow(Object* o) {
             Component* c = x->components_[i].get();
             if (c->created_) {
                 c->created_ = false;
-                c->OnDestroyed();
+                CallGuarded(*c, "OnDestroyed", [c] { c->OnDestroyed(); });
             }
         }
     // Callbacks may have added to the tree; collect again.
@@ -274,18 +275,18 @@ std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {
 // ---------------------------------------------------------------- lifecycle
 
 void World::QueueBegin(Component* c) {
-    if (!c->begun_) begin_queue_.emplace_back(c);
+    if (!c->begun_) begin_queue_.push_back(Ref<Component>::Lasting(c));
 }
 
 void World::ComponentActivated(Component* c) {
     if (c->destroying_) return;
     if (!c->created_) {
         c->created_ = true;
-        c->OnCreate();
+        CallGuarded(*c, "OnCreate", [c] { c->OnCreate(); });
     }
     if (c->enabled_ && !c->activated_ && !c->destroying_ && c->object_->active_in_hierarchy_) {
         c->activated_ = true;
-        c->OnActivated();
+        CallGuarded(*c, "OnActivated", [c] { c->OnActivated(); });
         QueueBegin(c);
     }
     c->UpdateRunnable();
@@ -296,7 +297,7 @@ void World::ComponentDeactivated(Component* c) {
     scheduler_.StopAll(c);  // routines end with their object's activity
     if (c->activated_) {
         c->activated_ = false;
-        c->OnDeactivated();
+        CallGuarded(*c, "OnDeactivated", [c] { c->OnDeactivated(); });
     }
     c->UpdateRunnable();
     lists_dirty_ = true;
@@ -311,7 +312,7 @@ void World::PrepareStage() {
             if (!c || c->begun_ || c->destroying_ || !c->activated_) continue;
             c->begun_ = true;
             c->UpdateRunnable();
-            c->OnBegin();
+            CallGuarded(*c, "OnBegin", [c] { c->OnBegin(); });
         }
     }
     if (lists_dirty_) RebuildLists();
@@ -366,10 +367,10 @@ void World::Step() {
     // Lists hold only components that were enabled on active objects when built; a callback that
     // disables, deactivates or destroys another component clears its runnable flag, and memory is
     // freed only at the end of the frame, so iterating by index over the list is safe.
-    auto run = [](const std::vector<Component*>& list, void (Component::*cb)()) {
+    auto run = [](const std::vector<Component*>& list, void (Component::*cb)(), std::string_view name) {
         for (std::size_t i = 0, n = list.size(); i < n; ++i) {
             Component* c = list[i];
-            if (c->runnable_) (c->*cb)();
+            if (c->runnable_) CallGuarded(*c, name, [c, cb] { (c->*cb)(); });
         }
     };
     in_frame_ = true;
@@ -384,7 +385,7 @@ void World::Step() {
     for (int s = 0; s < steps; ++s) {
         PrepareStage();
         clock_.BeginPhysicsStep();
-        run(physics_list_, &Component::OnPhysicsStep);
+        run(physics_list_, &Component::OnPhysicsStep, "OnPhysicsStep");
         RunSystems(&WorldSystem::OnPhysicsStep);
         RunSystems(&WorldSystem::OnContacts);
         RunHooks(FrameStage::kContacts);
@@ -392,14 +393,14 @@ void World::Step() {
     }
 
     PrepareStage();
-    run(frame_list_, &Component::OnFrame);
+    run(frame_list_, &Component::OnFrame, "OnFrame");
 
     scheduler_.RunDue();
     RunSystems(&WorldSystem::OnAnimation);
     RunHooks(FrameStage::kAnimation);
 
     PrepareStage();
-    run(late_list_, &Component::OnLateFrame);
+    run(late_list_, &Component::OnLateFrame, "OnLateFrame");
     RunSystems(&WorldSystem::OnLateFrame);
 
     scheduler_.RunEndOfFrame();
@@ -419,7 +420,8 @@ void World::DebugDraw() {
             return true;
         });
     for (auto& r : all)
-        if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) c->OnDebugDraw();
+        if (Component* c = r.Get(); c && c->IsActiveAndEnabled())
+            CallGuarded(*c, "OnDebugDraw", [c] { c->OnDebugDraw(); });
 }
 
 void World::Quit() {
@@ -434,7 +436,7 @@ void World::Quit() {
         });
     for (auto& r : all)
         if (Component* c = r.Get(); c && c->created_ && !c->destroying_ && c->object_->active_in_hierarchy_)
-            c->OnAppQuit();
+            CallGuarded(*c, "OnAppQuit", [c] { c->OnAppQuit(); });
     DestroyPendingNow();
     DestroyAllNow();
 }

@@ -10,6 +10,7 @@
 #include "core/log_sink.h"
 #include "engine/settings.h"
 #include "engine/world.h"
+#include "support/process_state.h"
 #include "support/test_paths.h"
 
 namespace quor {
@@ -18,9 +19,7 @@ namespace {
 class AppBootstrapTest : public ::testing::Test {
 protected:
     AppBootstrapTest() {
-        AppMgr::hooks() = {};
-        AppMgr::SetConfigLoader(nullptr);
-        LogSink::Instance().Clear();
+        testsupport::ResetProcessState();
         listener = LogSink::Instance().AddListener([this](std::string_view t, eLogLevel level, eSpecialLog) {
             std::lock_guard lock(mutex);
             heard.push_back({std::string(t), level});
@@ -29,9 +28,7 @@ protected:
     }
     ~AppBootstrapTest() override {
         LogSink::Instance().RemoveListener(listener);
-        AppMgr::SetConfigLoader(nullptr);
-        LogSink::Instance().Clear();
-        LogSink::Instance().SetSwitches({});
+        testsupport::ResetProcessState();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -393,6 +394,45 @@ TEST_F(AppMgrTest, EngineErrorsReachTheLogOnlyWithASocketOrAlphaServer) {
         } else {
             EXPECT_TRUE(lines.empty());
         }
+        GameWorld::Set(&world());
+    }
+}
+
+// Throws from its frame callback.
+class FaultyComponent : public engine::Component {
+public:
+    int frames = 0;
+    void OnFrame() override {
+        if (++frames == 1) throw std::runtime_error("broken frame");
+    }
+};
+
+TEST_F(AppMgrTest, AnExceptionCaughtByTheEngineReachesTheDebugLogThroughTheHook) {
+    for (eServerType server : {eServerType::SocketServer, eServerType::None}) {
+        SCOPED_TRACE(static_cast<int>(server));
+        engine::World w;
+        GameWorld::Set(&w);
+        LogSink::Instance().Clear();
+        config.ConnectServer = server;
+        ASSERT_NE(AppMgr::Instance(), nullptr);
+        auto* faulty = w.CreateObject("Boss")->AddComponent<FaultyComponent>();
+        for (int i = 0; i < 2; ++i) {
+            w.ManualClock()->AdvanceMicros(33333);
+            w.Step();
+        }
+        EXPECT_EQ(faulty->frames, 2) << "the frame went on";
+        const auto lines = LogSink::Instance().Lines();
+        if (server == eServerType::SocketServer) {
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[0].log, "LogCallback Exception -----------------");
+            EXPECT_NE(lines[1].log.find("FaultyComponent.OnFrame on \"Boss\": broken frame"),
+                      std::string::npos)
+                << lines[1].log;
+            EXPECT_FLOAT_EQ(lines[1].m_color.g, 0.0f) << "stored at level 1 (red)";
+        } else {
+            EXPECT_TRUE(lines.empty()) << "without the hook engine errors stay out of the debug log";
+        }
+        w.Quit();
         GameWorld::Set(&world());
     }
 }

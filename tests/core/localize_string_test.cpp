@@ -14,10 +14,10 @@
 #include "core/log_sink.h"
 #include "core/resource_mgr.h"
 #include "core/string_table.h"
-#include "data_bundles.h"
 #include "engine/object.h"
 #include "engine/ui/label.h"
 #include "engine/world.h"
+#include "support/data_bundles.h"
 
 namespace quor {
 namespace {

@@ -183,3 +183,60 @@ TEST(LogSinkGlobal, QlogFormatsIntoTheProcessSink) {
 
 }  // namespace
 }  // namespace quor
+
+namespace quor {
+namespace {
+
+// Counts how often it is formatted.
+struct Counted {
+    int* formats;
+};
+
+}  // namespace
+}  // namespace quor
+
+template <>
+struct fmt::formatter<quor::Counted> : fmt::formatter<int> {
+    auto format(const quor::Counted& c, fmt::format_context& ctx) const {
+        ++*c.formats;
+        return fmt::formatter<int>::format(*c.formats, ctx);
+    }
+};
+
+namespace quor {
+namespace {
+
+TEST(QLog, ALineTheLogWouldNotStoreIsNotFormatted) {
+    LogSink& sink = LogSink::Instance();
+    sink.Clear();
+    int formats = 0;
+    const Counted counted{&formats};
+    struct Case {
+        LogSink::Switches switches;
+        bool stored;
+    };
+    const Case cases[] = {
+        {{false, true, eLogLevel::Level3, eSpecialLog::None}, false},  // no configuration yet
+        {{true, false, eLogLevel::Level3, eSpecialLog::None}, false},  // the log is off
+        {{true, true, eLogLevel::Level2, eSpecialLog::None}, false},   // above the configured level
+        {{true, true, eLogLevel::Level3, eSpecialLog::None}, true},
+    };
+    for (const auto& c : cases) {
+        sink.SetSwitches(c.switches);
+        const int before = formats;
+        QLOG(Level3, "value {}", counted);
+        EXPECT_EQ(formats - before, c.stored ? 1 : 0);
+        const int specialBefore = formats;
+        QLOG_SPECIAL(DamageInfo, "damage {}", counted);
+        EXPECT_EQ(formats, specialBefore) << "another special category is not formatted either";
+    }
+    EXPECT_EQ(sink.Lines().size(), 1u);
+    sink.SetSwitches({true, true, eLogLevel::Level1, eSpecialLog::DamageInfo});
+    QLOG_SPECIAL(DamageInfo, "damage {}", counted);
+    EXPECT_EQ(sink.SpecialLines().size(), 1u);
+    sink.Clear();
+    sink.SetSwitches({});
+}
+
+}  // namespace
+}  // namespace quor

@@ -11,16 +11,61 @@
 #include "core/app_mgr.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
-#include "data_bundles.h"
 #include "engine/object.h"
 #include "engine/template_registry.h"
+#include "engine/ui/button.h"
 #include "engine/world.h"
+#include "support/data_bundles.h"
 
 namespace quor {
 namespace {
 
 constexpr const char* kBundle = "effect";
 constexpr const char* kSlash = "Effect/Warrior/Slash.tpl";
+constexpr const char* kPooledButton = "Effect/Warrior/Button.tpl";
+
+// A record owned by a component: a rule that points back into the object and counts its uses.
+struct OwnRule {
+    engine::Ref<engine::Object> self;
+    engine::Ref<engine::ui::Button> button;
+    int uses = 0;
+};
+
+// Wires its own button and message handler to itself when it is created, and owns a record with
+// references into its own object.
+class SelfWired : public engine::Cloneable<SelfWired> {
+public:
+    int clicks = 0, damages = 0;
+    OwnRule rule;
+
+    void OnCreate() override {
+        engine::Ref<SelfWired> self(this);
+        auto* button = object().Child(0)->GetComponent<engine::ui::Button>();
+        button->AddClickHandler([self] {
+            if (SelfWired* s = self.Get()) s->Clicked();
+        });
+        rule.self = &object();
+        rule.button = button;
+        OnMessage("Damage", &SelfWired::Damaged);
+    }
+    void Clicked() {
+        ++clicks;
+        if (rule.self && rule.button) ++rule.uses;
+    }
+    void Damaged() { ++damages; }
+};
+
+// Another object that keeps a reference to the pooled object it saw first.
+class Watcher : public engine::Component {
+public:
+    engine::Object* target = nullptr;
+    engine::Ref<SelfWired> seen;
+    engine::Ref<engine::Object> seenObject;
+    void OnBegin() override {
+        seen = target->GetComponent<SelfWired>();
+        seenObject = target;
+    }
+};
 
 // Counts its activations.
 class Marker : public engine::Cloneable<Marker> {
@@ -38,10 +83,20 @@ protected:
             w.CreateObject("Trail", o);
             return o;
         });
+        world().templates().Register("PooledButton", [](engine::World& w, const nlohmann::json&) {
+            engine::Object* o = w.CreateObject("PooledButton");
+            o->SetActive(false);
+            w.CreateObject("Button", o)->AddComponent<engine::ui::Button>();
+            o->AddComponent<SelfWired>();
+            o->SetActive(true);
+            return o;
+        });
         ObjectPoolMgr::SetCopyMaker(
             [this](const std::string& bundle, const std::string& path) -> engine::Object* {
                 calls.push_back(bundle + "|" + path);
-                if (broken || bundle != kBundle || path != kSlash) return nullptr;
+                if (broken || bundle != kBundle) return nullptr;
+                if (path == kPooledButton) return world().Instantiate("PooledButton");
+                if (path != kSlash) return nullptr;
                 return world().Instantiate("Slash");
             });
     }
@@ -323,6 +378,35 @@ TEST_F(ObjectPoolTest, ReuseRenewsHandlesAndDropsStaleReleases) {
     EXPECT_TRUE(secondUse);
     EXPECT_TRUE(pool->dicPool().at("HitEffect").at(7)[0].use);
     EXPECT_EQ(pool->GetPushObjectNum(kBundle, eUnitType::HitEffect, 7), 1);
+}
+
+TEST_F(ObjectPoolTest, AReusedObjectKeepsItsSelfWiredHandlersAndOthersLoseTheirReferences) {
+    pool->PushObjectTest(kBundle, eUnitType::PassiveObject, 3, kPooledButton, 1);
+    engine::Object* obj = PopOne(eUnitType::PassiveObject, 3);
+    ASSERT_NE(obj, nullptr);
+    auto* wired = obj->GetComponent<SelfWired>();
+    auto* button = obj->Child(0)->GetComponent<engine::ui::Button>();
+
+    auto* watcher = world().CreateObject("Watcher")->AddComponent<Watcher>();
+    watcher->target = obj;
+    Frame();
+    ASSERT_TRUE(watcher->seen) << "another object sees the first life";
+
+    for (int life = 1; life <= 4; ++life) {
+        SCOPED_TRACE(life);
+        EXPECT_TRUE(button->Click());
+        engine::SendMessage(obj, "Damage");
+        EXPECT_EQ(wired->clicks, life) << "the self-wired click handler still reaches its component";
+        EXPECT_EQ(wired->damages, life);
+        EXPECT_EQ(wired->rule.uses, life) << "the owned record keeps its references and its count";
+        EXPECT_EQ(watcher->seen.Get() != nullptr, life == 1)
+            << "another object's reference to the first life";
+        EXPECT_EQ(watcher->seenObject.Get() != nullptr, life == 1);
+        pool->ReturnObject(eUnitType::PassiveObject, obj);
+        ASSERT_EQ(PopOne(eUnitType::PassiveObject, 3), obj) << "the same object is handed out again";
+        Frame();
+    }
+    EXPECT_EQ(pool->GetPushObjectNum(kBundle, eUnitType::PassiveObject, 3), 1);
 }
 
 TEST_F(ObjectPoolTest, DelayReleaseModeParksNewObjectsAndDeactivatesThemAtThePhysicsStep) {

@@ -15,11 +15,11 @@
 #include "core/resource_mgr.h"
 #include "core/sound_go_manager.h"
 #include "data/game_table.h"
-#include "data_bundles.h"
 #include "engine/audio.h"
 #include "engine/object.h"
 #include "engine/scene_manager.h"
 #include "engine/world.h"
+#include "support/data_bundles.h"
 
 namespace quor {
 namespace {

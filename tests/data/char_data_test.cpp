@@ -14,7 +14,7 @@
 #include "data/mobile_item_data.h"
 #include "data/real_time.h"
 #include "engine/world.h"
-#include "state_test_util.h"
+#include "support/state_test_util.h"
 
 namespace quor {
 namespace {

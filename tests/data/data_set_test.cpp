@@ -17,7 +17,7 @@
 #include "data/skill_table.h"
 #include "data/zyr_data_convert.h"
 #include "data/zyr_online_data_table.h"
-#include "data_assets.h"
+#include "support/data_assets.h"
 
 namespace quor {
 

@@ -10,8 +10,8 @@
 #include "core/log_sink.h"
 #include "data/game_info.h"
 #include "data/mobile_item_data.h"
-#include "state_test_util.h"
 #include "support/app_fixture.h"
+#include "support/state_test_util.h"
 
 namespace quor {
 namespace {

@@ -13,8 +13,8 @@
 #include "data/mobile_item_data.h"
 #include "data/real_time.h"
 #include "net/state_answers.h"
-#include "state_test_util.h"
 #include "support/app_fixture.h"
+#include "support/state_test_util.h"
 
 namespace quor {
 namespace {

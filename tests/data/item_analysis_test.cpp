@@ -10,7 +10,7 @@
 #include "data/item_upgrade_requests.h"
 #include "data/mobile_item_data.h"
 #include "data/zyr_online_data_table.h"
-#include "data_assets.h"
+#include "support/data_assets.h"
 
 namespace quor {
 namespace {

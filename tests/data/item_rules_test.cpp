@@ -11,7 +11,7 @@
 #include "data/mobile_item_data.h"
 #include "data/part_data.h"
 #include "data/zyr_data_convert.h"
-#include "data_assets.h"
+#include "support/data_assets.h"
 
 namespace quor {
 namespace {

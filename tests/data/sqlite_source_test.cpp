@@ -15,8 +15,8 @@
 #include "data/sqlite_test.h"
 #include "data/table_database_writer.h"
 #include "data/table_row_columns.h"
-#include "data_assets.h"
 #include "support/app_fixture.h"
+#include "support/data_assets.h"
 #include "support/test_paths.h"
 
 namespace quor {

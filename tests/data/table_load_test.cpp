@@ -8,7 +8,7 @@
 #include "data/game_table.h"
 #include "data/skill_table.h"
 #include "data/zyr_online_data_table.h"
-#include "data_assets.h"
+#include "support/data_assets.h"
 
 namespace quor {
 namespace {

@@ -7,12 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "anim_test_util.h"
 #include "engine/anim_log.h"
 #include "engine/animation_system.h"
 #include "engine/animator.h"
 #include "engine/animator_controller.h"
 #include "engine/object.h"
+#include "support/anim_test_util.h"
 #include "support/test_world.h"
 
 namespace {

@@ -88,7 +88,7 @@ TEST(Ref, HandlesGoStaleOnDestroyAndRenewal) {
     EXPECT_FALSE(rbase);
     EXPECT_EQ(ra.Get(), a);
 
-    o->RenewHandles();  // what a pool does on reuse
+    o->BeginNewLife();  // what a pool does on reuse: references taken from outside read as gone
     EXPECT_FALSE(ro);
     EXPECT_FALSE(ra);
     engine::Ref<engine::Object> fresh = o;
@@ -166,3 +166,52 @@ TEST(Object, AComponentIsFindableDuringItsOwnOnCreate) {
 }
 
 }  // namespace
+
+TEST(Ref, LivesOfAPooledTreeAndWhoseReferencesFollowThem) {
+    testsupport::TestWorld tw;
+    auto* monster = tw->CreateObject("Monster");
+    monster->MarkLifeDomain();
+    auto* weapon = tw->CreateObject("Weapon", monster);
+    auto* own = weapon->AddComponent<A>();
+    auto* effect = tw->CreateObject("Effect", weapon);  // another pooled object attached below
+    effect->MarkLifeDomain();
+    auto* other = tw->CreateObject("Stage")->AddComponent<B>();
+
+    engine::Ref<A> outside = own;  // taken outside any component's code
+    engine::Ref<A> fromOther, fromOwnTree, onBehalf;
+    engine::Ref<engine::Object> toEffect;
+    {
+        engine::RunningAs as(other);
+        fromOther = own;
+    }
+    {
+        engine::RunningAs as(own);
+        fromOwnTree = own;
+        toEffect = effect;  // the effect lives its own lives
+    }
+    {
+        engine::RunningAs as(monster);  // a factory building the monster's records from outside
+        onBehalf = own;
+    }
+    EXPECT_FALSE(outside.IsLasting());
+    EXPECT_FALSE(fromOther.IsLasting());
+    EXPECT_TRUE(fromOwnTree.IsLasting());
+    EXPECT_TRUE(onBehalf.IsLasting());
+    EXPECT_FALSE(toEffect.IsLasting());
+
+    const auto effectLife = effect->Life();
+    monster->BeginNewLife();
+    EXPECT_FALSE(outside);
+    EXPECT_FALSE(fromOther);
+    EXPECT_EQ(fromOwnTree.Get(), own);
+    EXPECT_EQ(onBehalf.Get(), own);
+    EXPECT_EQ(effect->Life(), effectLife) << "an attached pooled object keeps its own life";
+    EXPECT_TRUE(toEffect);
+    effect->BeginNewLife();
+    EXPECT_FALSE(toEffect) << "the monster's reference to the effect's last use reads as gone";
+
+    tw->Destroy(monster);
+    tw.Step();
+    EXPECT_FALSE(fromOwnTree) << "gone once destroyed";
+    EXPECT_FALSE(engine::Ref<A>::Lasting(nullptr));
+}

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/engine_log.h"
 #include "engine/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -159,13 +161,13 @@ TEST_F(TriggerFixture, ExitOnDestroyAndOnPoolReturn) {
     EXPECT_EQ(log, (Log{"Sense stay B", "B stay Sense"}));
     log.clear();
 
-    // Returned to a pool: deactivated (the object keeps its place), then reused with new handles.
+    // Returned to a pool: deactivated (the object keeps its place), then reused in a new life.
     engine::Ref<Object> before = b;
     b->SetActive(false);
     Step();
     EXPECT_EQ(log, (Log{"Sense exit B"}));  // the inactive object hears nothing
     log.clear();
-    b->RenewHandles();
+    b->BeginNewLife();
     b->SetActive(true);
     EXPECT_FALSE(before);
     Step();
@@ -295,3 +297,23 @@ TEST_F(TriggerFixture, CopiesOfATemplateCarryTheirCollidersAndTwoTriggersMeet) {
 }
 
 }  // namespace
+
+TEST_F(TriggerFixture, AThrowingContactHandlerIsCaughtAndTheOthersStillHear) {
+    std::vector<std::string> reported;
+    const int listener =
+        engine::EngineLog::AddListener([&](const std::string&, const std::string& trace,
+                                           engine::EngineLog::Type) { reported.push_back(trace); });
+    Object* sense = Trigger("Sense", glm::vec3(0.0f));
+    Body("A", glm::vec3(1.0f, 0.0f, 0.0f));
+    sense->GetComponent<ContactLog>()->on_contact = [](const std::string&, const Contact&) {
+        throw std::runtime_error("bad trigger");
+    };
+    Step();
+    Step();
+    engine::EngineLog::RemoveListener(listener);
+    EXPECT_EQ(log, (Log{"Sense enter A", "A enter Sense", "Sense stay A", "A stay Sense"}));
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_NE(reported[0].find("ContactLog.OnContactEnter on \"Sense\": bad trigger"), std::string::npos)
+        << reported[0];
+    EXPECT_NE(reported[1].find("ContactLog.OnContactStay"), std::string::npos) << reported[1];
+}

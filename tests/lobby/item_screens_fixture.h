@@ -28,7 +28,6 @@
 #include "data/game_info.h"
 #include "data/item_types.h"
 #include "data/mobile_item_data.h"
-#include "data/state_test_util.h"
 #include "engine/object.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture.h"
@@ -47,6 +46,7 @@
 #include "lobby/ui_str_popup.h"
 #include "net/dispatch_screen_hooks.h"
 #include "support/app_fixture.h"
+#include "support/state_test_util.h"
 #include "support/ui_driver.h"
 
 namespace itemtest {

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "net/net_io_thread.h"
-#include "net/net_test_util.h"
+#include "net_test_util.h"
 #include "support/fake_game_peer.h"
 
 using testsupport::Bytes;

@@ -24,7 +24,6 @@
 #include "core/ui/ui_text.h"
 #include "data/game_info.h"
 #include "data/mobile_item_data.h"
-#include "data/state_test_util.h"
 #include "engine/object.h"
 #include "engine/scene_manager.h"
 #include "engine/world.h"
@@ -38,6 +37,7 @@
 #include "proto/msg_catalogue.h"
 #include "proto/net_util.h"
 #include "support/app_fixture.h"
+#include "support/state_test_util.h"
 
 namespace dispatchtest {
 

@@ -5,13 +5,14 @@
 #include "core/app_mgr.h"
 #include "core/game_world.h"
 #include "core/log_sink.h"
+#include "support/process_state.h"
 
 namespace testsupport {
 
 AppFixture::AppFixture() {
     config.PushLog = true;
     config.LogLevel = quor::eLogLevel::Level3;
-    quor::AppMgr::hooks() = {};
+    ResetProcessState();
     quor::AppMgr::hooks().getParam = [this](const std::string& key) -> std::optional<int32_t> {
         auto it = params.find(key);
         if (it == params.end()) return std::nullopt;
@@ -19,19 +20,13 @@ AppFixture::AppFixture() {
     };
     quor::AppMgr::hooks().setParam = [this](const std::string& key, int32_t v) { params[key] = v; };
     quor::AppMgr::SetConfigLoader([this](std::string*) -> std::optional<quor::Config> { return config; });
-    quor::LogSink::Instance().Clear();
-    quor::LogSink::Instance().SetSwitches({});
     world_ = std::make_unique<engine::World>();
     quor::GameWorld::Set(world_.get());
 }
 
 AppFixture::~AppFixture() {
     world_.reset();
-    quor::GameWorld::Set(nullptr);
-    quor::AppMgr::hooks() = {};
-    quor::AppMgr::SetConfigLoader(nullptr);
-    quor::LogSink::Instance().Clear();
-    quor::LogSink::Instance().SetSwitches({});
+    ResetProcessState();
 }
 
 void AppFixture::Frame(int64_t micros) {

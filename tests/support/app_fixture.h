@@ -13,8 +13,8 @@
 
 namespace testsupport {
 
-// A game world on a hand-driven clock, set as the game's world, with the app manager's hooks,
-// its configuration loader and the debug log reset around each test. The configuration is
+// A game world on a hand-driven clock, set as the game's world, with the process-wide state
+// reset around each test (ResetProcessState). The configuration is
 // `config` (PushLog on, LogLevel Level3 unless a test changes it before the app manager is made).
 class AppFixture : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/clock.h"
+#include "engine/engine_log.h"
 #include "engine/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_body.h"
@@ -533,7 +534,11 @@ void SendTo(Object* obj, void (Component::*cb)(const Contact&), const Contact& c
     for (std::size_t i = 0, n = comps.size(); i < n && i < comps.size(); ++i) {
         if (obj->IsBeingDestroyed() || !obj->ActiveInHierarchy()) return;
         Component* c = comps[i].get();
-        if (c->IsActiveAndEnabled()) (c->*cb)(contact);
+        if (!c->IsActiveAndEnabled()) continue;
+        const char* name = cb == &Component::OnContactEnter  ? "OnContactEnter"
+                           : cb == &Component::OnContactExit ? "OnContactExit"
+                                                             : "OnContactStay";
+        CallGuarded(*c, name, [&] { (c->*cb)(contact); });
     }
 }
 

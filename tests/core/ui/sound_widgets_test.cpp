@@ -9,7 +9,6 @@
 #include "core/app_mgr.h"
 #include "core/audio_source_component.h"
 #include "core/config.h"
-#include "core/data_bundles.h"
 #include "core/sound_go_manager.h"
 #include "core/ui/f_toggle.h"
 #include "core/ui/ui_audio_presenter.h"
@@ -17,6 +16,7 @@
 #include "engine/object.h"
 #include "engine/world.h"
 #include "support/app_fixture.h"
+#include "support/data_bundles.h"
 
 namespace quor {
 namespace {

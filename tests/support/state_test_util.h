@@ -15,8 +15,8 @@
 #include "data/game_table.h"
 #include "data/skill_table.h"
 #include "data/zyr_online_data_table.h"
-#include "data_assets.h"
 #include "proto/wire_writer.h"
+#include "support/data_assets.h"
 
 namespace statetest {
 

@@ -1,0 +1,172 @@
+#include "app/composition_root.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/formula_ai.h"
+#include "core/app_mgr.h"
+#include "core/qlog.h"
+#include "core/resource_mgr.h"
+#include "core/ui/popup_services.h"
+#include "data/char_data.h"
+#include "data/class_type.h"
+#include "data/game_info.h"
+#include "data/game_table.h"
+#include "data/zyr_online_data_table.h"
+#include "engine/native_plugin.h"
+#include "engine/real_clock.h"
+#include "engine/scene_manager.h"
+#include "engine/world.h"
+#include "net/dispatch_screen_hooks.h"
+#include "net/net_manager.h"
+#include "title/platform/brixa_json_result.h"
+#include "title/platform/brixa_sdk.h"
+#include "title/platform/samples/brixa_sample_scene.h"
+#include "title/platform/utils.h"
+
+namespace quor {
+
+namespace {
+
+// A subsystem that registers its own implementation of a slot keeps it: the composition root
+// fills only the empty slots.
+template <class Slot, class F>
+void Fill(Slot& slot, F&& fn) {
+    if (!slot) slot = std::forward<F>(fn);
+}
+
+void WireAppHooks() {
+    auto& h = AppMgr::hooks();
+    // The music of a stage scene: the first stage row that names the scene.
+    Fill(h.stageMusic, [](const std::string& scene) -> std::optional<std::pair<std::string, std::string>> {
+        const GameInfo* info = GameInfo::InstanceIfExists();
+        const GameTable* table = info ? info->GameTable() : nullptr;
+        if (!table) return std::nullopt;
+        for (const auto& row : table->Stages)
+            if (row.SceneName == scene) return std::make_pair(row.BackMusicName, row.BackEnvName);
+        return std::nullopt;
+    });
+    // Before a game or lobby load: the damage formulas, loaded once for the run.
+    Fill(h.collectFormulas, [] { FormulaAI::CheckFormulaList(); });
+    Fill(h.releaseMemory, [] {
+        if (ResourceMgr* resources = ResourceMgr::InstanceIfExists()) resources->UnloadUnusedAssets();
+    });
+}
+
+void WirePopupServices() {
+    auto& p = PopupServices::Get();
+    Fill(p.sendExit, [] {
+        if (NetManager* net = NetManager::InstanceIfExists()) net->Send_E_C_REQ_EXIT();
+    });
+    Fill(p.sendTowerExit, [] {
+        if (NetManager* net = NetManager::InstanceIfExists()) net->Send_E_C_REQ_INFINITE_TOWER_STAGE_EXIT();
+    });
+    Fill(p.sendDungeonExit, [] {
+        if (NetManager* net = NetManager::InstanceIfExists()) net->Send_E_C_REQ_DUNGEON_EXIT();
+    });
+    Fill(p.freeModeAccountCharData, [] {
+        if (GameInfo* info = GameInfo::Instance()) info->FreeModeAccountCharData(eCLASS_TYPE::CLASS_Warrior);
+    });
+    Fill(p.clearRaidStage, [] {
+        if (GameInfo* info = GameInfo::Instance()) info->RaidStage = false;
+    });
+    Fill(p.copyMonsterCorrection, [](int32_t key) {
+        GameInfo* info = GameInfo::Instance();
+        const ZyrOnlineDataTable* table = info ? info->ZyrOnlineData() : nullptr;
+        const auto* row = table ? table->FindMonsterStat(key) : nullptr;
+        if (!row) return;
+        DungeonMonsterCorrectData& d = info->DungeonMonData;
+        d.nMonLevel = row->Level;
+        d.nMonHP = row->HP;
+        d.nDamageMax = row->damagemax;
+        d.nDamageMin = row->damagemin;
+        d.nDefense = row->defence;
+        d.nAttackRating = row->attackrating;
+        d.nSuccessfulBlocking = row->successfulbloking;
+    });
+    Fill(p.forceStopGameServer, [] {
+        if (NetManager* net = NetManager::InstanceIfExists()) net->ForceStopGameServer();
+    });
+    Fill(p.forceStopMainServer, [] {
+        if (NetManager* net = NetManager::InstanceIfExists()) net->ForceStopMainServer();
+    });
+}
+
+// The "memo" of an answer's "Response" (empty when missing).
+std::string Memo(const BrixaJSONResult& r) {
+    const auto* response = r.Response();
+    if (!response || !response->is_object()) return {};
+    auto it = response->find("memo");
+    return it != response->end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The platform SDK's push calls. A call that does not go out (no receiver, a bridge error) is
+// answered at once as a failure, so a caller waiting for the answer (the request-in-flight flag)
+// is not left waiting.
+void WirePlatform() {
+    auto& d = DispatchScreenHooks::Get();
+    Fill(d.setRequestedAPI, [](bool on) { Utils::RequestedAPI = on; });
+    Fill(d.updatePushNotification,
+         [](const std::string& identity, std::function<void(bool, const std::string&)> done) {
+             auto status = BrixaSDK::UpdatePushNotification(identity, [done](const BrixaJSONResult& r) {
+                 if (done) done(r.isSuccess(), Memo(r));
+             });
+             if (!status) {
+                 QLOG(Level2, "UpdatePushNotification not sent: {}", status.error());
+                 if (done) done(false, {});
+             }
+         });
+    Fill(d.deletePushTag, [](const std::string& tag, std::function<void(bool, const std::string&)> done) {
+        auto status = BrixaSDK::DeleteTag(tag, [done](const BrixaJSONResult& r) {
+            if (done) done(r.isSuccess(), Memo(r));
+        });
+        if (!status) {
+            QLOG(Level2, "DeleteTag not sent: {}", status.error());
+            if (done) done(false, {});
+        }
+    });
+    if (!GameInfo::GetPushSwitch())
+        GameInfo::SetPushSwitch([](bool push, bool gamePush, bool nightPush, bool customPush,
+                                   std::function<void(const GameInfo::PushSwitchAnswer&)> done) {
+            auto status = BrixaSDK::SetPushNotification(push, gamePush, nightPush, customPush,
+                                                        [done](const BrixaJSONResult& r) {
+                                                            GameInfo::PushSwitchAnswer a;
+                                                            a.success = r.isSuccess();
+                                                            a.resultCode = r.getResultCode();
+                                                            a.returnCode = r.getReturnCode();
+                                                            a.memo = Memo(r);
+                                                            a.errorDescription = r.getErrorDescription();
+                                                            if (done) done(a);
+                                                        });
+            if (!status && done) {
+                GameInfo::PushSwitchAnswer a;
+                a.errorDescription = status.error();
+                done(a);
+            }
+        });
+}
+
+}  // namespace
+
+void CompositionRoot::WireSeams() {
+    WireAppHooks();
+    WirePopupServices();
+    WirePlatform();
+    // The dispatch's other screen hooks belong to screens of the lobby and battle HUD subsystems;
+    // they join here as those subsystems arrive.
+}
+
+std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
+                                                          std::unique_ptr<engine::RealClockSource> clock) {
+    auto client = std::make_unique<AppBootstrap>(std::move(options), std::move(clock));
+    // The platform SDK's native side of this headless device, behind the Android bridge.
+    client->world().AddSystem<engine::NativePlugin>();
+    // Scenes no game screen opens, reached only through the executable's --scene.
+    BrixaSampleScene::Register(client->world().scenes());
+    client->SetWiring([](AppBootstrap&) { WireSeams(); });
+    return client;
+}
+
+}  // namespace quor

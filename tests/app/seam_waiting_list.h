@@ -1,0 +1,54 @@
+#pragma once
+
+// The seam slots that the composition root leaves empty on purpose, each with the subsystem whose
+// implementation it waits for (4 battle core, 5 skills, 6 title and platform, 7 lobby and item
+// screens, 8 battle HUD and game-mode screens, 9 developer tools). When a subsystem fills a slot
+// (in app/composition_root.cpp or in its own registration), its line here goes: the seam test
+// fails on a slot that is filled but still listed, and on an empty slot that is not listed.
+
+#include <array>
+#include <string_view>
+
+namespace apptest {
+
+struct WaitingSlot {
+    std::string_view seam;
+    std::string_view slot;
+    int subsystem;
+};
+
+inline constexpr std::array kSeamWaitingList = {
+    // --- the app manager's hooks ---
+    WaitingSlot{"AppMgr::Hooks", "pauseCharacter", 4},       // AICtrl, SelfCtrl, CharacterActionState
+    WaitingSlot{"AppMgr::Hooks", "pauseAllCharacters", 4},   // every CharacterActionState
+    WaitingSlot{"AppMgr::Hooks", "generatorStageLevel", 4},  // CharacterGeneratorCtrl.STAGE_LEVEL
+    WaitingSlot{"AppMgr::Hooks", "selectBattleArea", 4},     // BattleAreaManager selection
+    WaitingSlot{"AppMgr::Hooks", "findBattleArea", 4},       // the active BattleAreaManager
+    WaitingSlot{"AppMgr::Hooks", "battleAreaSelected", 8},   // GameUIManager.SetCharacterInfo, stage popup
+
+    // --- the generic popups' services ---
+    WaitingSlot{"PopupServices", "sendGambleStart", 8},       // UIRoulettePanel.BoardType
+    WaitingSlot{"PopupServices", "recieveGambleData", 8},     // UIRoulettePanel.RecieveGambleData
+    WaitingSlot{"PopupServices", "sendTowerSync", 4},         // the battle area's used consumables
+    WaitingSlot{"PopupServices", "stageLevelSelectBack", 8},  // UIStageLevelSelectPopup.OnClick_Back
+    WaitingSlot{"PopupServices", "endBattle", 4},             // BattleAreaManager.EndBattle
+
+    // --- the answer dispatch's screen hooks ---
+    WaitingSlot{"DispatchScreenHooks", "accountListDeSelect", 6},
+    WaitingSlot{"DispatchScreenHooks", "initLobbyCharRT", 7},
+    WaitingSlot{"DispatchScreenHooks", "updateConsumeItem", 8},
+    WaitingSlot{"DispatchScreenHooks", "addReward", 8},
+    WaitingSlot{"DispatchScreenHooks", "updateRewardResult", 8},
+    WaitingSlot{"DispatchScreenHooks", "addTowerReward", 8},
+    WaitingSlot{"DispatchScreenHooks", "updateTowerRewardResult", 8},
+    WaitingSlot{"DispatchScreenHooks", "showTowerFailedResult", 8},
+    WaitingSlot{"DispatchScreenHooks", "recieveGambleData", 8},
+    WaitingSlot{"DispatchScreenHooks", "clearGambleHistory", 8},
+    WaitingSlot{"DispatchScreenHooks", "addGambleHistory", 8},
+    WaitingSlot{"DispatchScreenHooks", "clearRanking", 8},
+    WaitingSlot{"DispatchScreenHooks", "addRanking", 8},
+    WaitingSlot{"DispatchScreenHooks", "setRankTime", 8},
+    WaitingSlot{"DispatchScreenHooks", "updateRankingResult", 8},
+};
+
+}  // namespace apptest

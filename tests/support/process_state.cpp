@@ -1,0 +1,88 @@
+#include "support/process_state.h"
+
+#include "battle/formula_ai.h"
+#include "core/aes_crypto.h"
+#include "core/app_mgr.h"
+#include "core/asset_bundle_mgr.h"
+#include "core/audio_source_component.h"
+#include "core/game_world.h"
+#include "core/localize_string.h"
+#include "core/log_sink.h"
+#include "core/object_pool_mgr.h"
+#include "core/resource_mgr.h"
+#include "core/safe_instantiate.h"
+#include "core/sound_go_manager.h"
+#include "core/text_log.h"
+#include "core/ui/f_texture_animation.h"
+#include "core/ui/loading_popup.h"
+#include "core/ui/popup_services.h"
+#include "core/ui/ui_button_escape.h"
+#include "core/ui/ui_parameter.h"
+#include "core/ui/ui_text.h"
+#include "data/game_info.h"
+#include "data/sqlite_test.h"
+#include "engine/platform.h"
+#include "engine/resources.h"
+#include "engine/settings.h"
+#include "engine/web_request.h"
+#include "net/dispatch_screen_hooks.h"
+#include "net/net_manager.h"
+#include "title/platform/brixa_android_bridge.h"
+#include "title/platform/brixa_bridge.h"
+#include "title/platform/brixa_game_status.h"
+#include "title/platform/utils.h"
+
+namespace testsupport {
+
+void ResetProcessState() {
+    // Seams.
+    quor::AppMgr::hooks() = {};
+    quor::PopupServices::Get() = {};
+    quor::DispatchScreenHooks::Get() = {};
+    quor::GameInfo::SetPushSwitch(nullptr);
+
+    // Application core.
+    quor::AppMgr::SetConfigLoader(nullptr);
+    quor::AppMgr::SetDataPath({});
+    quor::GameWorld::Set(nullptr);
+    quor::LogSink::Instance().Clear();
+    quor::LogSink::Instance().SetSwitches({});
+    quor::UIParameter::Instance().ClearParameter();
+    quor::UIButtonEscape::ClearStack();
+    quor::UIText::SetSource(nullptr);
+    quor::LocalizeString::SetTableLoader(nullptr);
+    quor::FTextureAnimation::SetTextureLoader(nullptr);
+    quor::LoadingPopup::SetAssetProbe(nullptr);
+    quor::ObjectPoolMgr::SetCopyMaker(nullptr);
+    quor::SafeInstantiate::SetPoolPreparer(nullptr);
+    quor::SafeInstantiate::SetTexturePreloader(nullptr);
+    quor::SoundGOManager::loaders() = {};
+    quor::AudioSourceComponent::SetOutput(nullptr);
+    quor::ResourceMgr::SetResourceRoot(engine::Resources::DefaultRoot());
+    quor::AssetBundleMgr::SetCacheDir({});
+    quor::AssetBundleMgr::SetLocalBundleDir({});
+    quor::AssetBundleMgr::SetRequestSettings(engine::WebRequestSettings{});
+    quor::AesCrypto::SetKey(std::nullopt);
+    quor::TextLog::SetEnable(false);
+    quor::TextLog::SetFileName({});
+
+    // Game data, the formulas and the connection.
+    quor::FormulaAI::ClearSkillFormulaList();
+    quor::GameInfo::SetTableAssetSource(nullptr);
+    quor::SqliteTest::SetDatabaseFolder({});
+    quor::NetManager::SetScreens(nullptr);
+    quor::NetManager::SetConnectTimeoutSeconds(0.0f);  // back to its default
+
+    // The platform SDK: its bridge, the native side's process handle, the game status and the
+    // request-in-flight flag.
+    quor::BrixaBridge::SetInstance(nullptr);
+    quor::BrixaAndroidBridge::ResetProcessHandle();
+    quor::BrixaGameStatus::GetInstance() = {};
+    quor::Utils::RequestedAPI = false;
+
+    // Engine.
+    engine::SetCurrentSettings(nullptr);
+    engine::SetCurrentPlatform(nullptr);
+}
+
+}  // namespace testsupport
