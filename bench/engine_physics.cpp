@@ -70,12 +70,14 @@ struct Crowd {
 
 void BM_PhysicsStep200Colliders50Triggers(benchmark::State& state) {
     Crowd crowd;
+    double contacts = 0.0;
     for (auto _ : state) {
         crowd.Move();
         crowd.physics.OnPhysicsStep();
         crowd.physics.OnContacts();
+        contacts += static_cast<double>(crowd.physics.Contacts().size());
     }
-    state.counters["contacts"] = static_cast<double>(crowd.physics.Contacts().size());
+    state.counters["contacts"] = benchmark::Counter(contacts, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PhysicsStep200Colliders50Triggers)->Unit(benchmark::kMicrosecond);
 
@@ -177,19 +179,108 @@ void BM_BattleStep30Monsters(benchmark::State& state) {
     };
     send();
     int steps = 0;
+    double contacts = 0.0;
     for (auto _ : state) {
         nav->OnPhysicsStep();
         physics.OnPhysicsStep();
         physics.OnContacts();
+        contacts += static_cast<double>(physics.Contacts().size());
         if (++steps % 1500 == 0) {
             state.PauseTiming();
             send();
             state.ResumeTiming();
         }
     }
-    state.counters["contacts"] = static_cast<double>(physics.Contacts().size());
+    state.counters["contacts"] = benchmark::Counter(contacts, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BattleStep30Monsters)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+// The same work on a stage as a battle sets it out: the player walks across the stage while 30
+// monsters in six groups of five walk to and fro around their spawn points (about 2 m apart, so
+// a sensing sphere holds its group and, near a group, the player), among the stage's 24 blocks
+// and 4 walls as standing box colliders. Sensing spheres meet the bodies, not each other or walls.
+void BM_BattleStepStage30Monsters(benchmark::State& state) {
+    testsupport::TestWorld tw;
+    tw->CreateObject("Stage")->AddComponent<engine::nav::NavMeshSurface>()->SetSource(Stage());
+    auto& physics = tw->AddSystem<PhysicsWorld>();
+    auto* nav = tw->GetSystem<engine::nav::Navigation>();
+    auto& layers = physics.layers();
+    layers.SetName(8, "Wall");
+    layers.SetName(9, "PlayerHit");
+    layers.SetName(10, "EnemyHit");
+    layers.SetName(11, "Sense");
+    layers.SetCollide(11, 11, false);
+    layers.SetCollide(11, 8, false);
+    for (int i = 0; i < 28; ++i) {
+        Object* o = tw->CreateObject("Wall");
+        o->SetLayer(8);
+        auto* box = o->AddComponent<engine::physics::BoxCollider>();
+        if (i < 24) {
+            o->SetPosition(glm::vec3(static_cast<float>(i % 6) * 15.0f - 37.5f, 1.0f,
+                                     static_cast<float>(i / 6) * 22.0f - 33.0f));
+            box->SetSize(glm::vec3(4.0f, 2.0f, 8.0f));
+        } else {
+            const int side = i - 24;
+            const float at = side % 2 ? 50.0f : -50.0f;
+            o->SetPosition(side < 2 ? glm::vec3(at, 1.0f, 0.0f) : glm::vec3(0.0f, 1.0f, at));
+            box->SetSize(side < 2 ? glm::vec3(1.0f, 2.0f, 100.0f) : glm::vec3(100.0f, 2.0f, 1.0f));
+        }
+    }
+    struct Walker {
+        engine::nav::NavMeshAgent* agent;
+        glm::vec3 a, b;
+    };
+    std::vector<Walker> walkers;
+    for (int i = 0; i < 31; ++i) {
+        Object* o = tw->CreateObject(i == 0 ? "Player" : "Monster");
+        o->SetTag(i == 0 ? "Player" : "Enemy");
+        glm::vec3 from(-45.0f, 0.0f, -45.0f), to(45.0f, 0.0f, 45.0f);
+        if (i > 0) {
+            const int group = (i - 1) / 5, member = (i - 1) % 5;
+            const glm::vec3 spawn(static_cast<float>(group % 3) * 30.0f - 30.0f, 0.0f,
+                                  group < 3 ? -20.0f : 20.0f);
+            const glm::vec3 offset(static_cast<float>(member % 3) * 2.0f - 2.0f, 0.0f,
+                                   static_cast<float>(member / 3) * 2.0f - 1.0f);
+            from = spawn + offset - glm::vec3(0.0f, 0.0f, 5.0f);
+            to = spawn + offset + glm::vec3(0.0f, 0.0f, 5.0f);
+        }
+        o->SetPosition(from);
+        o->SetLayer(i == 0 ? 9 : 10);
+        auto* body = o->AddComponent<CapsuleCollider>();
+        body->SetCenter(glm::vec3(0.0f, 1.0f, 0.0f));
+        Object* sense = tw->CreateObject("SenceAreaCollider", o);
+        sense->SetLayer(11);
+        auto* s = sense->AddComponent<SphereCollider>();
+        s->SetRadius(5.0f);
+        s->SetTrigger(true);
+        sense->AddComponent<Sink>();
+        auto* agent = o->AddComponent<engine::nav::NavMeshAgent>();
+        agent->set_speed(i == 0 ? 5.0f : 2.0f);
+        walkers.push_back(Walker{agent, from, to});
+    }
+    tw.Step(0.02);
+    int leg = 0;
+    auto send = [&] {
+        for (const Walker& w : walkers) w.agent->SetDestination(leg % 2 ? w.a : w.b);
+        ++leg;
+    };
+    send();
+    int steps = 0;
+    double contacts = 0.0;
+    for (auto _ : state) {
+        nav->OnPhysicsStep();
+        physics.OnPhysicsStep();
+        physics.OnContacts();
+        contacts += static_cast<double>(physics.Contacts().size());
+        if (++steps % 500 == 0) {
+            state.PauseTiming();
+            send();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["contacts"] = benchmark::Counter(contacts, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BattleStepStage30Monsters)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

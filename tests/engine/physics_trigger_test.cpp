@@ -104,6 +104,23 @@ TEST_F(TriggerFixture, LayersThatDoNotMeetNeverReport) {
     a->SetLayer(0);  // a layer change is seen at the next step
     Step();
     EXPECT_EQ(log, (Log{"Area enter A", "A enter Area"}));
+    // So is a change of the matrix for a pair already in contact, both ways.
+    log.clear();
+    physics.layers().SetCollide(0, 9, false);
+    Step();
+    EXPECT_EQ(log, (Log{"Area exit A", "A exit Area"}));
+    log.clear();
+    physics.layers().SetCollide(0, 9, true);
+    Step();
+    EXPECT_EQ(log, (Log{"Area enter A", "A enter Area"}));
+    // A pair that stood still inside while its layers did not meet enters once they do.
+    Object* b = Body("B", glm::vec3(0.5f, 0.0f, 0.0f));
+    b->SetLayer(8);
+    for (int i = 0; i < 5; ++i) Step();
+    log.clear();
+    physics.layers().SetCollide(8, 9, true);
+    Step();
+    EXPECT_EQ(log, (Log{"Area enter B", "B enter Area", "Area stay A", "A stay Area"}));
 }
 
 TEST_F(TriggerFixture, EnableActivateAndTeleportInsideEnter) {
@@ -206,6 +223,33 @@ TEST_F(TriggerFixture, HandlersThatDestroyOrSwitchOffDuringDelivery) {
     log.clear();
     Step();
     EXPECT_EQ(log, (Log{"D exit (gone)"}));
+}
+
+TEST_F(TriggerFixture, HandlerThatSwitchesOffDuringSteadyStays) {
+    Object* sense = Trigger("Sense", glm::vec3(0.0f));
+    Object* a = Body("A", glm::vec3(0.0f));
+    Object* b = Body("B", glm::vec3(0.0f));
+    Object* c = Body("C", glm::vec3(0.0f));
+    for (int i = 0; i < 3; ++i) Step();  // settled: nothing but stays
+    log.clear();
+    sense->GetComponent<ContactLog>()->on_contact = [&](const std::string& what, const Contact& contact) {
+        if (what == "stay" && contact.other.Get() == a) {
+            b->GetComponent<CapsuleCollider>()->SetEnabled(false);
+            tw->Destroy(c);
+        }
+    };
+    Step();
+    // The trigger hears the two gone at once; the two gone hear nothing more.
+    EXPECT_EQ(log, (Log{"Sense stay A", "A stay Sense", "Sense exit B", "Sense exit C"}));
+    sense->GetComponent<ContactLog>()->on_contact = nullptr;
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (Log{"Sense stay A", "A stay Sense"}));
+    log.clear();
+    b->GetComponent<CapsuleCollider>()->SetEnabled(true);
+    Step();
+    EXPECT_EQ(log, (Log{"Sense enter B", "B enter Sense", "Sense stay A", "A stay Sense"}));
+    EXPECT_EQ(physics.Contacts().size(), 2u);
 }
 
 TEST_F(TriggerFixture, SameRunTwiceGivesTheSameLog) {

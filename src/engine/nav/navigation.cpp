@@ -130,18 +130,28 @@ bool Navigation::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavMe
 
 void Navigation::OnPhysicsStep() {
     const float dt = world().clock().PhysicsStepSeconds();
-    const auto agents = agents_;  // an agent's move may switch others off
-    for (NavMeshAgent* a : agents)
-        if (std::find(agents_.begin(), agents_.end(), a) != agents_.end()) a->Step(*this, dt);
+    // An agent's move may switch others off: walk a copy, and once the list changed, step only
+    // those still in it.
+    stepping_.assign(agents_.begin(), agents_.end());
+    const std::uint64_t version = agents_version_;
+    for (NavMeshAgent* a : stepping_)
+        if (agents_version_ == version || std::find(agents_.begin(), agents_.end(), a) != agents_.end())
+            a->Step(*this, dt);
 }
 
 void Navigation::Register(NavMeshAgent* a) {
-    if (a && std::find(agents_.begin(), agents_.end(), a) == agents_.end()) agents_.push_back(a);
+    if (a && std::find(agents_.begin(), agents_.end(), a) == agents_.end()) {
+        agents_.push_back(a);
+        ++agents_version_;
+    }
 }
 
 void Navigation::Unregister(NavMeshAgent* a) {
     auto it = std::find(agents_.begin(), agents_.end(), a);
-    if (it != agents_.end()) agents_.erase(it);
+    if (it != agents_.end()) {
+        agents_.erase(it);
+        ++agents_version_;
+    }
 }
 
 }  // namespace engine::nav

@@ -70,6 +70,8 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     std::uint64_t version_ = 0;
     std::vector<NavMeshAgent*> agents_;
+    std::vector<NavMeshAgent*> stepping_;  // the copy walked by a step
+    std::uint64_t agents_version_ = 0;     // moves on with each change of agents_
 };
 
 }  // namespace engine::nav

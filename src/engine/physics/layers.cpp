@@ -52,6 +52,8 @@ void Layers::SetCollide(int a, int b, bool collide) {
     if (!InRange(a) || !InRange(b)) return;
     auto& ra = matrix_[static_cast<std::size_t>(a)];
     auto& rb = matrix_[static_cast<std::size_t>(b)];
+    if (Collide(a, b) == collide) return;
+    ++matrix_version_;
     if (collide) {
         ra |= MaskOf(b);
         rb |= MaskOf(a);

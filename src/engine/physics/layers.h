@@ -36,10 +36,13 @@ public:
     void SetCollide(int a, int b, bool collide);
     // The layers layer `a` meets, as a mask.
     std::uint32_t CollisionMask(int a) const;
+    // Moves on with each change of the matrix.
+    std::uint64_t matrix_version() const { return matrix_version_; }
 
 private:
     std::array<std::string, kCount> names_;
     std::array<std::uint32_t, kCount> matrix_;
+    std::uint64_t matrix_version_ = 0;
 };
 
 }  // namespace engine::physics

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <tuple>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -148,19 +149,73 @@ bool ByDistanceThenId(const RaycastHit& a, const RaycastHit& b) {
 
 }  // namespace
 
+// A touching pair found by the narrow phase in this contact stage.
+struct Touch {
+    Collider* a;
+    Collider* b;
+    btVector3 point;
+};
+
+// The narrow phase's answer for one pair without the persistent manifold's point cache: whether
+// the shapes touch (a point at or below zero distance) and the first such point, midway between
+// the two surfaces.
+struct TouchResult : btManifoldResult {
+    TouchResult(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1)
+        : btManifoldResult(w0, w1) {}
+    bool touching = false;
+    btVector3 point{0, 0, 0};
+    void addContactPoint(const btVector3& normal_on_b, const btVector3& point_on_b, btScalar depth) override {
+        if (touching || depth > 0) return;
+        touching = true;
+        point = point_on_b + normal_on_b * (depth * btScalar(0.5));
+    }
+};
+
+// Runs Bullet's narrow phase on each broad-phase pair and keeps the touching ones.
+struct TouchDispatcher : btCollisionDispatcher {
+    explicit TouchDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&Near);
+    }
+    std::vector<Touch>* out = nullptr;
+
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        auto& self = static_cast<TouchDispatcher&>(d);
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        Collider* a = ColliderOf(o0);
+        Collider* b = ColliderOf(o1);
+        if (!a || !b || !self.out) return;
+        btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+        if (!pair.m_algorithm)
+            pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        if (!pair.m_algorithm) return;
+        TouchResult r(&w0, &w1);
+        pair.m_algorithm->processCollision(&w0, &w1, info, &r);
+        if (r.touching) self.out->push_back(Touch{a, b, r.point});
+    }
+};
+
 struct BulletWorld {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    TouchDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     TriggerPairFilter pair_filter;
+    std::vector<Touch> touches;
 };
 
 PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), bt_(std::make_unique<BulletWorld>()) {
     bt_->pair_filter.layers = &layers_;
     bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->pair_filter);
-    bt_->world.setForceUpdateAllAabbs(true);
-    bt_->broadphase.m_deferedcollide = true;
+    // Bounds are brought up to date by Place, for the colliders that moved.
+    bt_->world.setForceUpdateAllAabbs(false);
+    // Pairs are found when a collider's bounds leave their tree leaf, which is stretched ahead
+    // along the motion by a half size: a collider walking on meets the tree every few steps,
+    // one standing still never (instead of every moved collider against the tree each step).
+    bt_->broadphase.m_deferedcollide = false;
+    bt_->broadphase.setVelocityPrediction(1.0f);
+    bt_->dispatcher.out = &bt_->touches;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -209,24 +264,94 @@ void PhysicsWorld::ShapeChanged(Collider* c) {
 }
 
 void PhysicsWorld::Register(RigidBody* b) {
-    if (b && std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) bodies_.push_back(b);
+    if (b && std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) {
+        bodies_.push_back(b);
+        ++bodies_version_;
+    }
 }
 
 void PhysicsWorld::Unregister(RigidBody* b) {
     auto it = std::find(bodies_.begin(), bodies_.end(), b);
-    if (it != bodies_.end()) bodies_.erase(it);
+    if (it != bodies_.end()) {
+        bodies_.erase(it);
+        ++bodies_version_;
+    }
 }
 
 // ---------------------------------------------------------------- placing
 
-void PhysicsWorld::Place(Collider* c, bool update_bounds) {
+namespace {
+
+// Whether the object chain stands as it did when the collider was last placed.
+bool ChainUnchanged(const ColliderBody& body, const Object& o) {
+    if (body.chain_depth == 0) return false;
+    const Object* at = &o;
+    for (int i = 0; i < body.chain_depth; ++i, at = at->Parent()) {
+        const PlacedLevel& l = body.chain[i];
+        if (at != l.object || at->LocalPosition() != l.position || at->LocalRotation() != l.rotation ||
+            at->LocalScale() != l.scale)
+            return false;
+    }
+    return at == nullptr;
+}
+
+void KeepChain(ColliderBody& body, const Object& o) {
+    int depth = 0;
+    for (const Object* at = &o; at; at = at->Parent(), ++depth) {
+        if (depth == ColliderBody::kChain) {
+            body.chain_depth = 0;
+            return;
+        }
+        body.chain[depth] = PlacedLevel{at, at->LocalPosition(), at->LocalRotation(), at->LocalScale()};
+    }
+    body.chain_depth = depth;
+}
+
+bool Uniform(const glm::vec3& s) { return s.x == s.y && s.y == s.z; }
+
+// The world pose of a point in the object's space, the object's world rotation and scale. With
+// uniform scales along the chain (no shear) this composes position, rotation and scale level by
+// level, else it goes through the matrices.
+void WorldPose(const Object& o, const glm::vec3& local, glm::vec3* pos, glm::quat* rot, glm::vec3* scale) {
+    glm::vec3 p = local;
+    bool uniform = true;
+    for (const Object* at = &o; at && uniform; at = at->Parent()) uniform = Uniform(at->LocalScale());
+    if (!uniform) {
+        *pos = glm::vec3(o.LocalToWorldMatrix() * glm::vec4(local, 1.0f));
+        *rot = o.Rotation();
+        *scale = o.LossyScale();
+        return;
+    }
+    glm::quat r = o.LocalRotation();
+    glm::vec3 sc = o.LocalScale();
+    p = o.LocalPosition() + o.LocalRotation() * (o.LocalScale() * p);
+    for (const Object* at = o.Parent(); at; at = at->Parent()) {
+        p = at->LocalPosition() + at->LocalRotation() * (at->LocalScale() * p);
+        r = at->LocalRotation() * r;
+        sc = at->LocalScale() * sc;
+    }
+    *pos = p;
+    *rot = r;
+    *scale = sc;
+}
+
+}  // namespace
+
+void PhysicsWorld::Place(Collider* c) {
     ColliderBody& body = *c->body_;
     const Object& o = c->object();
-    const glm::mat4 m = o.LocalToWorldMatrix();
-    const glm::vec3 scale = o.LossyScale();
+    // Unmoved and unchanged (a shape change clears the size): Bullet's object stands as it is.
+    if (body.in_world && body.dims.x >= 0.0f && body.layer == o.layer() && body.trigger == c->is_trigger() &&
+        ChainUnchanged(body, o))
+        return;
+    glm::vec3 pos, scale;
+    glm::quat rot;
+    WorldPose(o, c->center(), &pos, &rot, &scale);
+    KeepChain(body, o);
     const glm::vec3 dims = c->WorldDims(scale);
     const bool refilter = body.layer != o.layer() || body.trigger != c->is_trigger();
     const bool reshape = dims != body.dims || !body.shape;
+    if (!reshape && !refilter && body.in_world && pos == body.position && rot == body.rotation) return;
     if (reshape || refilter) {
         if (body.in_world) bt_->world.removeCollisionObject(&body.object);
         body.in_world = false;
@@ -240,14 +365,16 @@ void PhysicsWorld::Place(Collider* c, bool update_bounds) {
         body.object.setUserIndex(body.layer);
         body.object.setUserIndex2(body.trigger ? 1 : 0);
     }
+    body.position = pos;
+    body.rotation = rot;
     btTransform t;
-    t.setOrigin(Bt(glm::vec3(m * glm::vec4(c->center(), 1.0f))));
-    t.setRotation(Bt(o.Rotation()));
+    t.setOrigin(Bt(pos));
+    t.setRotation(Bt(rot));
     body.object.setWorldTransform(t);
     if (!body.in_world) {
         bt_->world.addCollisionObject(&body.object);
         body.in_world = true;
-    } else if (update_bounds) {
+    } else {
         bt_->world.updateSingleAabb(&body.object);
     }
 }
@@ -431,57 +558,110 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const g
 
 void PhysicsWorld::OnPhysicsStep() {
     const float dt = world().clock().PhysicsStepSeconds();
-    const auto bodies = bodies_;  // a body's move may switch others off
-    for (RigidBody* b : bodies)
-        if (std::find(bodies_.begin(), bodies_.end(), b) != bodies_.end()) b->Step(dt, gravity_);
+    // A body's move may switch others off: walk a copy, and once the list changed, move only
+    // those still in it.
+    stepping_.assign(bodies_.begin(), bodies_.end());
+    const std::uint64_t version = bodies_version_;
+    for (RigidBody* b : stepping_)
+        if (bodies_version_ == version || std::find(bodies_.begin(), bodies_.end(), b) != bodies_.end())
+            b->Step(dt, gravity_);
 }
 
-void PhysicsWorld::FindContacts(std::vector<ContactPair>& out) {
-    btCollisionDispatcher& d = bt_->dispatcher;
-    // Fresh points only: what touches now, not what touched before.
-    for (int i = 0; i < d.getNumManifolds(); ++i) d.getManifoldByIndexInternal(i)->clearManifold();
-    bt_->world.performDiscreteCollisionDetection();
-    for (int i = 0; i < d.getNumManifolds(); ++i) {
-        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-        const btManifoldPoint* touching = nullptr;
-        for (int j = 0; j < m->getNumContacts(); ++j)
-            if (m->getContactPoint(j).getDistance() <= 0.0f) {
-                touching = &m->getContactPoint(j);
-                break;
-            }
-        if (!touching) continue;
-        Collider* a = ColliderOf(m->getBody0());
-        Collider* b = ColliderOf(m->getBody1());
-        if (!a || !b || !a->IsRegistered() || !b->IsRegistered()) continue;
-        if (!a->is_trigger() || (b->is_trigger() && b->id() < a->id())) std::swap(a, b);
-        ContactPair& p = found_.emplace_back();
-        p.id_a = a->id();
-        p.id_b = b->id();
-        p.epoch_a = a->epoch_;
-        p.epoch_b = b->epoch_;
-        p.a = a;
-        p.b = b;
-        p.point = Glm((touching->getPositionWorldOnA() + touching->getPositionWorldOnB()) * 0.5f);
+bool PhysicsWorld::FindContacts() {
+    std::vector<Touch>& touches = bt_->touches;
+    touches.clear();
+    // Bullet's collision pass without its bounds pass (Place keeps the bounds) and without the
+    // persistent contact points: the narrow phase reports straight into `touches`.
+    btOverlappingPairCache* cache = bt_->broadphase.getOverlappingPairCache();
+    bt_->broadphase.calculateOverlappingPairs(&bt_->dispatcher);
+    bt_->dispatcher.dispatchAllCollisionPairs(cache, bt_->world.getDispatchInfo(), &bt_->dispatcher);
+    // Bullet walks its pairs in the same order from step to step until one comes or goes: while
+    // the same pairs touch in the same order, last step's sorted order stands.
+    bool same = touches.size() == touch_ids_.size();
+    touch_ids_.resize(touches.size());
+    for (std::size_t k = 0; k < touches.size(); ++k) {
+        Touch& t = touches[k];
+        std::pair<std::uint64_t, std::uint64_t> ids{0, 0};  // skipped
+        if (t.a->IsRegistered() && t.b->IsRegistered()) {
+            if (!t.a->is_trigger() || (t.b->is_trigger() && t.b->id() < t.a->id())) std::swap(t.a, t.b);
+            ids = {t.a->id(), t.b->id()};
+        }
+        same = same && touch_ids_[k] == ids;
+        touch_ids_[k] = ids;
     }
-    // Sort small keys, then move each pair once.
-    order_.resize(found_.size());
-    for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = k;
-    std::sort(order_.begin(), order_.end(), [&](std::size_t x, std::size_t y) {
-        const ContactPair& px = found_[x];
-        const ContactPair& py = found_[y];
-        return px.id_a != py.id_a ? px.id_a < py.id_a : px.id_b < py.id_b;
-    });
-    out.reserve(found_.size());
-    for (std::size_t k : order_) out.push_back(found_[k]);
-    found_.clear();
+    if (!same) {
+        keys_.clear();
+        for (std::size_t k = 0; k < touches.size(); ++k)
+            if (touch_ids_[k].first != 0)
+                keys_.push_back(PairKey{touch_ids_[k].first, touch_ids_[k].second, k});
+        std::sort(keys_.begin(), keys_.end(), [](const PairKey& x, const PairKey& y) {
+            return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
+        });
+    }
+    live_.clear();
+    for (const PairKey& key : keys_) {
+        const Touch& t = touches[key.index];
+        live_.push_back(LivePair{t.a, t.b, LivePair::Seen::Of(t.a), LivePair::Seen::Of(t.b)});
+    }
+    return same;
+}
+
+bool PhysicsWorld::AllStay() const {
+    if (pairs_.size() != keys_.size()) return false;
+    for (std::size_t k = 0; k < pairs_.size(); ++k) {
+        const ContactPair& p = pairs_[k];
+        const LivePair& l = live_[k];
+        if (p.id_a != keys_[k].id_a || p.id_b != keys_[k].id_b || p.epoch_a != l.a->epoch_ ||
+            p.epoch_b != l.b->epoch_)
+            return false;
+    }
+    return true;
+}
+
+void PhysicsWorld::Sorted(std::vector<ContactPair>& out) const {
+    const std::vector<Touch>& touches = bt_->touches;
+    out.reserve(keys_.size());
+    for (const PairKey& key : keys_) {
+        const Touch& t = touches[key.index];
+        ContactPair& p = out.emplace_back();
+        p.id_a = key.id_a;
+        p.id_b = key.id_b;
+        p.epoch_a = t.a->epoch_;
+        p.epoch_b = t.b->epoch_;
+        p.a = t.a;
+        p.b = t.b;
+        p.point = Glm(t.point);
+    }
 }
 
 void PhysicsWorld::OnContacts() {
-    // Bullet's collision pass brings the bounds up to date.
-    for (std::size_t k = 0; k < colliders_.size(); ++k) Place(colliders_[k], false);
+    if (layers_.matrix_version() != matrix_version_) {
+        // The broad phase keeps the pairs it has and looks for new ones only where bounds move:
+        // after a change of the matrix every collider joins it again.
+        matrix_version_ = layers_.matrix_version();
+        for (Collider* c : colliders_) c->body_->layer = -1;
+    }
+    for (std::size_t k = 0; k < colliders_.size(); ++k) Place(colliders_[k]);
+    if (FindContacts() && AllStay()) {
+        // The same pairs as last step, each with the same registrations: all stay, in the same
+        // order; only the points move.
+        const std::vector<Touch>& touches = bt_->touches;
+        std::vector<Event>& events = delivery_;
+        events.clear();
+        for (std::size_t k = 0; k < pairs_.size(); ++k) {
+            pairs_[k].point = Glm(touches[keys_[k].index].point);
+            events.push_back(Event{Event::kStay, k});
+        }
+        if (!events.empty()) {
+            Deliver(events);
+            DropSwitchedOff(pairs_.size());
+        }
+        live_.clear();
+        return;
+    }
     std::vector<ContactPair>& now = now_;
     now.clear();
-    FindContacts(now);
+    Sorted(now);
 
     // Merge the sorted lists: in both with the same registrations -> stay; else exit and/or enter.
     std::vector<ContactPair>& exits = exits_;
@@ -512,11 +692,19 @@ void PhysicsWorld::OnContacts() {
         if (c.kind == Event::kEnter) events.push_back(c);
     for (const Event& c : current)
         if (c.kind == Event::kStay) events.push_back(c);
-    if (events.empty()) return;
+    if (events.empty()) {
+        live_.clear();
+        return;
+    }
     // Exits live after the current pairs while delivering.
     const std::size_t current_count = pairs_.size();
     pairs_.insert(pairs_.end(), exits.begin(), exits.end());
     Deliver(events);
+    live_.clear();
+    DropSwitchedOff(current_count);
+}
+
+void PhysicsWorld::DropSwitchedOff(std::size_t current_count) {
     // A handler may have switched colliders off: their pairs were marked with id 0.
     pairs_.resize(current_count);
     pairs_.erase(
@@ -530,26 +718,47 @@ namespace {
 // handler can only add components meanwhile: walking by index over the first n is safe.
 void SendTo(Object* obj, void (Component::*cb)(const Contact&), const Contact& contact) {
     if (!obj) return;
+    using namespace std::string_view_literals;
+    const std::string_view name = cb == &Component::OnContactEnter  ? "OnContactEnter"sv
+                                  : cb == &Component::OnContactExit ? "OnContactExit"sv
+                                                                    : "OnContactStay"sv;
     const auto& comps = obj->Components();
     for (std::size_t i = 0, n = comps.size(); i < n && i < comps.size(); ++i) {
         if (obj->IsBeingDestroyed() || !obj->ActiveInHierarchy()) return;
         Component* c = comps[i].get();
-        if (!c->IsActiveAndEnabled()) continue;
-        const char* name = cb == &Component::OnContactEnter  ? "OnContactEnter"
-                           : cb == &Component::OnContactExit ? "OnContactExit"
-                                                             : "OnContactStay";
+        // Active and enabled, the object's part just checked.
+        if (!c->enabled() || c->IsBeingDestroyed()) continue;
         CallGuarded(*c, name, [&] { (c->*cb)(contact); });
     }
 }
 
 }  // namespace
 
+PhysicsWorld::LivePair::Seen PhysicsWorld::LivePair::Seen::Of(const Collider* c) {
+    // As a Ref taken now would hold it.
+    return Seen{c->HandleIndex(), c->HandleGeneration(), handles::TakenFromOwnTree(c) ? 0u : c->Life()};
+}
+
+bool PhysicsWorld::LivePair::Seen::Still(const Collider* c) const {
+    return c->HandleIndex() == index && c->HandleGeneration() == generation &&
+           (life == 0 || c->Life() == life);
+}
+
+Collider* PhysicsWorld::LivePair::A() const { return seen_a.Still(a) ? a : nullptr; }
+
+Collider* PhysicsWorld::LivePair::B() const { return seen_b.Still(b) ? b : nullptr; }
+
 void PhysicsWorld::Deliver(std::vector<Event>& events) {
     for (const Event& e : events) {
         ContactPair& p = pairs_[e.pair];
         if (p.id_a == 0) continue;
-        Collider* a = p.a.Get();
-        Collider* b = p.b.Get();
+        // The pairs found in this stage keep their colliders at hand (nothing is freed while
+        // delivering); a handle renewed meanwhile reads as gone, as through the pair's refs.
+        const LivePair* live = e.pair < live_.size() ? &live_[e.pair] : nullptr;
+        auto side_a = [&] { return live ? live->A() : p.a.Get(); };
+        auto side_b = [&] { return live ? live->B() : p.b.Get(); };
+        Collider* a = side_a();
+        Collider* b = side_b();
         void (Component::*cb)(const Contact&) = e.kind == Event::kExit    ? &Component::OnContactExit
                                                 : e.kind == Event::kEnter ? &Component::OnContactEnter
                                                                           : &Component::OnContactStay;
@@ -584,8 +793,8 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
         ca.point = p.point;
         ca.trigger = b && b->is_trigger();
         if (a) SendTo(&a->object(), cb, ca);
-        a = p.a.Get();
-        b = p.b.Get();
+        a = side_a();
+        b = side_b();
         Contact cbk;
         cbk.other_collider = a;
         cbk.other = a ? &a->object() : nullptr;

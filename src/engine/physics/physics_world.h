@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -112,14 +113,42 @@ private:
         std::size_t pair;  // index into pairs_ while delivering
     };
 
-    void Place(Collider* c, bool update_bounds = true);
+    struct PairKey {
+        std::uint64_t id_a, id_b;
+        std::size_t index;  // into the narrow phase's touches
+    };
+
+    // A pair found in this contact stage, with its colliders as found.
+    struct LivePair {
+        // What a Ref taken when the pair was found holds of its collider.
+        struct Seen {
+            std::uint32_t index, generation, life;
+            static Seen Of(const Collider* c);
+            bool Still(const Collider* c) const;
+        };
+        Collider* a;
+        Collider* b;
+        Seen seen_a, seen_b;
+        // The collider, or nullptr where that Ref would read as gone.
+        Collider* A() const;
+        Collider* B() const;
+    };
+
+    void Place(Collider* c);
     void Refilter(Collider* c);
     bool SeesTriggers(QueryTriggers t) const;
     std::vector<Collider*> Overlap(const void* shape, const glm::vec3& pos, const glm::quat& rot,
                                    std::uint32_t mask, QueryTriggers triggers);
     std::vector<RaycastHit> Sweep(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                   float max_distance, std::uint32_t mask, QueryTriggers triggers, bool all);
-    void FindContacts(std::vector<ContactPair>& out);
+    // Finds the touching pairs (keys_ in delivery order, live_ beside them); true when they are
+    // the same pairs in Bullet's same order as in the last stage.
+    bool FindContacts();
+    // Whether the pairs found are exactly pairs_, with the same registrations.
+    bool AllStay() const;
+    // The pairs found, as contact pairs in delivery order.
+    void Sorted(std::vector<ContactPair>& out) const;
+    void DropSwitchedOff(std::size_t current_count);
     void Deliver(std::vector<Event>& events);
 
     Layers layers_;
@@ -128,13 +157,18 @@ private:
     std::unique_ptr<BulletWorld> bt_;
     std::vector<Collider*> colliders_;  // by registration
     std::vector<RigidBody*> bodies_;
-    std::vector<ContactPair> pairs_;  // sorted by key
+    std::vector<RigidBody*> stepping_;  // the copy walked by a step
+    std::uint64_t bodies_version_ = 0;  // moves on with each change of bodies_
+    std::vector<ContactPair> pairs_;    // sorted by key
     // Scratch lists of the contact stage, kept to spare allocations.
-    std::vector<ContactPair> found_, now_, exits_;
-    std::vector<std::size_t> order_;
+    std::vector<ContactPair> now_, exits_;
+    std::vector<PairKey> keys_;                                       // the touching pairs in delivery order
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> touch_ids_;  // per touch in Bullet's order
+    std::vector<LivePair> live_;  // beside the first pairs_ while delivering
     std::vector<Event> events_, delivery_;
     std::uint64_t next_id_ = 1;
     std::uint64_t next_epoch_ = 1;
+    std::uint64_t matrix_version_ = 0;
 };
 
 }  // namespace engine::physics
