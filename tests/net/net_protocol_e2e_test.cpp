@@ -630,8 +630,9 @@ TEST_F(ProtocolE2E, ExitBackToTheMainServerFiftyTimesInARow) {
     game.Answer(C(PacketType::E_C_REQ_EXIT), {FakeGamePeer::PlainFrame(C(PacketType::E_S_ANS_EXIT), 8)});
     for (int run = 0; run < 50; ++run) {
         SCOPED_TRACE(run);
+        // The exit request leaves the hold on BackButton, as it stays until a character answer:
+        // the empty entry the left game connection delivers later changes nothing.
         const std::size_t accepted = main.Accepted();
-        net->set_hold(quor::NetManager::eHoldClose::None);
         ConnectGame();
         ASSERT_TRUE(net->Send_E_C_REQ_EXIT());
         ASSERT_TRUE(Pump([&] {
@@ -640,6 +641,7 @@ TEST_F(ProtocolE2E, ExitBackToTheMainServerFiftyTimesInARow) {
         }));
         EXPECT_TRUE(net->isMainClientSocket());
         EXPECT_FALSE(net->isGameClientSocket());
+        EXPECT_EQ(net->hold(), quor::NetManager::eHoldClose::BackButton);
         net->ForceStopMainServer();
     }
     EXPECT_FALSE(LogHas("connect timed out"));
