@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -40,6 +42,12 @@ public:
     // x, y, width, height in 0..1 of the screen.
     const glm::vec4& rect() const { return rect_; }
     void set_rect(const glm::vec4& r) { rect_ = r; }
+    // The colour the camera clears its output with (red, green, blue, alpha).
+    const glm::vec4& background_color() const { return background_; }
+    void set_background_color(const glm::vec4& c) { background_ = c; }
+    // The render texture the camera draws into, by name; empty for the screen.
+    const std::string& target_texture() const { return target_texture_; }
+    void set_target_texture(std::string name) { target_texture_ = std::move(name); }
 
     int pixel_width() const;
     int pixel_height() const;
@@ -68,6 +76,8 @@ private:
     float far_ = 1000.0f;
     float depth_ = 0.0f;
     glm::vec4 rect_{0.0f, 0.0f, 1.0f, 1.0f};
+    glm::vec4 background_{0.19f, 0.3f, 0.47f, 0.0f};
+    std::string target_texture_;
 };
 
 }  // namespace engine

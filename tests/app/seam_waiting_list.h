@@ -34,7 +34,6 @@ inline constexpr std::array kSeamWaitingList = {
     WaitingSlot{"PopupServices", "endBattle", 4},             // BattleAreaManager.EndBattle
 
     // --- the answer dispatch's screen hooks ---
-    WaitingSlot{"DispatchScreenHooks", "accountListDeSelect", 6},
     WaitingSlot{"DispatchScreenHooks", "initLobbyCharRT", 7},
     WaitingSlot{"DispatchScreenHooks", "updateConsumeItem", 8},
     WaitingSlot{"DispatchScreenHooks", "addReward", 8},

@@ -272,6 +272,8 @@ TEST_F(DataSet, EveryTextIdShownExistsInEachLanguage) {
         ids.insert(id);
     for (const auto& [cls, id] : ZyrDataConvert::ClassTypeToStringIndex()) ids.insert(id);
     for (const auto& s : game->ServerLists) ids.insert(s.TextIndex);
+    // The account screens: list, sign-in, terms and their confirmation, registration.
+    ids.insert({1080, 1089, 1963, 1982, 5053, 5067, 5127, 5158, 5160, 30000, 30001});
 
     std::set<int> kor;
     for (const char* lang : {"KOR", "ENG", "JPN"}) {

@@ -172,7 +172,8 @@ TEST_F(ProtocolE2E, DeviceKeyAndAccountLogin) {
     main.Answer(C(PacketType::E_C_REQ_ID_PW), {FrameOf(ok)});
     params().SetParameter(P::Input_PWD, std::string("s3cret-pw"));
     ASSERT_TRUE(net->Send_E_C_REQ_ID_PW("acct", "s3cret-pw"));
-    EXPECT_FALSE(params().ContainsKey(P::Input_PWD));
+    // The key stays (the server list asks for it); the typed value does not.
+    EXPECT_EQ(params().Get<std::string>(P::Input_PWD), std::string());
     ASSERT_TRUE(Pump([&] { return Active(lobby, "TermPopup"); }));
     const auto req = Read<quor::MSG_E_C_REQ_ID_PW>(ReceivedOf(main, PacketType::E_C_REQ_ID_PW).at(0));
     EXPECT_EQ(req.szId.DisplayUtf8(), "acct");
