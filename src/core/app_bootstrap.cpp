@@ -27,7 +27,7 @@
 #include "engine/settings.h"
 #include "engine/world.h"
 #include "lobby/item_screens.h"
-#include "lobby/lobby_char_rt.h"
+#include "lobby/lobby_screen_templates.h"
 #include "title/accounts/account_screen_templates.h"
 #include "title/accounts/account_screens.h"
 #include "title/title_scene.h"
@@ -104,15 +104,6 @@ void ApplyAddresses(const AppOptions& opts, Config& c) {
     }
 }
 
-// The lobby's scene object: it knows its type. Its screens are built beside it.
-class BootScene : public engine::Component {
-public:
-    explicit BootScene(SCENETYPE type) : type_(type) {}
-
-private:
-    SCENETYPE type_;
-};
-
 }  // namespace
 
 struct AppBootstrap::Pacer {
@@ -147,12 +138,7 @@ void AppBootstrap::PrintLogTo(std::FILE* out) {
 
 void AppBootstrap::RegisterScenes(engine::SceneManager& scenes) {
     TitleScene::Register(scenes);
-    scenes.Register("Lobby", [](engine::World& w) {
-        w.CreateObject("Lobby")->AddComponent<BootScene>(SCENETYPE::LOBBY);
-        // The character stage, and the account list as the lobby's first screen after the title.
-        LobbyCharRT::BuildStage(w);
-        AccountScreens::BuildLobbyUI(w);
-    });
+    LobbyScreenTemplates::RegisterScenes(scenes);
     ItemScreens::RegisterScenes(scenes);
 }
 
@@ -193,6 +179,7 @@ bool AppBootstrap::Start(std::string* error) {
     ScreenFramework::Install();
     ScreenFramework::RegisterTemplates(world_->templates());
     ItemScreens::Install();
+    LobbyScreenTemplates::Install();
     ItemScreens::RegisterTemplates(world_->templates());
     AccountScreens::InstallDispatchHooks();
     AccountScreenTemplates::Register(world_->templates());

@@ -70,14 +70,15 @@ TEST_F(AccountApp, OfflineRunReachesTheAccountListAndStartsWithASlot) {
 
     // The built-in accounts, with their texts from the data set.
     GameInfo* info = GameInfo::Instance();
-    EXPECT_EQ(ui.Text("UI Root/AccountListPopup/List/0/kAccountID"), info->ZyrAccountList[0].AccountID);
-    EXPECT_TRUE(ui.IsActive("UI Root/AccountListPopup/List/12/kAccountBtn"));
-    ASSERT_TRUE(ui.Press("UI Root/AccountListPopup/BtnStart"));
+    EXPECT_EQ(ui.Text("UI Root/LobbyUIManager/AccountListPopup/List/0/kAccountID"),
+              info->ZyrAccountList[0].AccountID);
+    EXPECT_TRUE(ui.IsActive("UI Root/LobbyUIManager/AccountListPopup/List/12/kAccountBtn"));
+    ASSERT_TRUE(ui.Press("UI Root/LobbyUIManager/AccountListPopup/BtnStart"));
     app.StepFrame();
-    EXPECT_FALSE(ui.Text("UI Root/InformationPopup/Text").value_or("").empty());  // text 1080
-    ASSERT_TRUE(ui.Press("UI Root/InformationPopup/BtnOK"));
-    ASSERT_TRUE(ui.Press("UI Root/AccountListPopup/List/2"));
-    ASSERT_TRUE(ui.Press("UI Root/AccountListPopup/BtnStart"));
+    EXPECT_FALSE(ui.Text("UI Root/LobbyUIManager/InformationPopup/Text").value_or("").empty());  // text 1080
+    ASSERT_TRUE(ui.Press("UI Root/LobbyUIManager/InformationPopup/BtnOK"));
+    ASSERT_TRUE(ui.Press("UI Root/LobbyUIManager/AccountListPopup/List/2"));
+    ASSERT_TRUE(ui.Press("UI Root/LobbyUIManager/AccountListPopup/BtnStart"));
     for (int i = 0; i < 15; ++i) app.StepFrame();
     EXPECT_EQ(info->ZyrAccountIndex, 2);
     ASSERT_TRUE(info->CharData);
