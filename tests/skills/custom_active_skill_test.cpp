@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include "../battle/battle_fixture.h"
 #include "core/global_timer.h"
