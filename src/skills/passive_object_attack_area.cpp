@@ -4,15 +4,30 @@
 
 #include "battle/character_information.h"
 #include "battle/character_status.h"
-#include "core/global_timer.h"
+#include "core/asset.h"
 #include "core/object_pool.h"
+#include "core/object_pool_mgr.h"
+#include "core/qlog.h"
+#include "core/safe_instantiate.h"
 #include "engine/object.h"
+#include "engine/particle_system.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
 #include "engine/random.h"
 #include "engine/world.h"
 #include "skills/quor_skill_controller.h"
 
 namespace quor {
+
+PassiveObjectAttackArea::PassiveObjectAttackArea(const PassiveObjectAttackArea& other)
+    : engine::Cloneable<PassiveObjectAttackArea>(other),
+      attackKind_(other.attackKind_),
+      expObject_(other.expObject_),
+      durationTime_(other.durationTime_),
+      hitPosition_(other.hitPosition_),
+      hitIndex_(other.hitIndex_),
+      isDestoryAfterEnterTrigger(other.isDestoryAfterEnterTrigger),
+      destroyDuration_(other.destroyDuration_) {}
 
 void PassiveObjectAttackArea::PassiveObjectParent(engine::Object* owner) {
     passiveObjectParent = owner;
@@ -26,7 +41,7 @@ void PassiveObjectAttackArea::CurrentAttackInfo(const AttackArea::AttackInfo& in
     if (attackinfo_.multiHitNum >= 2 && attackinfo_.bonusHitRate > 0 &&
         engine::DefaultRandom().Range(0, 100) < attackinfo_.bonusHitRate) {
         attackinfo_.bonusHitRate = 0;
-        attackinfo_.multiHitNum += 1;
+        ++attackinfo_.multiHitNum;
     }
 }
 
@@ -36,28 +51,49 @@ void PassiveObjectAttackArea::OnActivated() {
 }
 
 void PassiveObjectAttackArea::OnBegin() {
-    if (destroyDuration_ <= 0.0f) return;
-    if (ObjectPool* pool = object().GetComponent<ObjectPool>()) {
-        pool->Destroy(&object(), destroyDuration_);
-        return;
-    }
-    GlobalTimer* timers = GlobalTimer::Instance();
-    if (!timers) return;
-    const engine::Ref<engine::Object> self = engine::Ref<engine::Object>::Lasting(&object());
-    const std::uint32_t life = object().Life();
-    timers->AddTimer(destroyDuration_, 1,
-                     [self, life] {
-                         if (engine::Object* o = self.Get(); o && o->Life() == life) o->world().Destroy(o);
-                     },
-                     false);
+    if (destroyDuration_ > 0.0f) Release(&object(), destroyDuration_);
 }
 
-void PassiveObjectAttackArea::Release() {
-    if (ObjectPool* pool = object().GetComponent<ObjectPool>()) {
-        pool->Destroy();
+void PassiveObjectAttackArea::OnContactEnter(const engine::Contact& contact) {
+    if (!object().GetComponent<engine::physics::Collider>()) return;
+    const CharacterInformation* info = characterInfo.Get();
+    engine::Object* other = contact.other.Get();
+    if (!info || !other || !other->Parent()) return;
+    engine::Object* character = other->Parent();
+    if (targetObject_) {
+        if (character != targetObject_.Get()) return;
+    } else if ((info->HitLayer() & engine::physics::Layers::MaskOf(other->layer())) == 0) {
         return;
     }
-    world().Destroy(&object());
+    if (std::find(array.begin(), array.end(), character->name()) != array.end()) return;
+    array.push_back(character->name());
+    if (isDestoryAfterEnterTrigger) Release(&object(), 0.0f);
+    Strike(character);
+}
+
+void PassiveObjectAttackArea::Strike(engine::Object* character) {
+    attackinfo_.tracer = &object();
+    if (attackinfo_.multiHitNum > 1)
+        QUORSkillController::MultiDamage(character, attackinfo_);
+    else
+        QUORSkillController::Damage(character, attackinfo_);
+}
+
+void PassiveObjectAttackArea::createExp(const glm::vec3& targetPos) {
+    if (!expObject_) return;
+    engine::Object* obj = nullptr;
+    if (hitIndex_ == -1) {
+        obj = SafeInstantiate::Instance()->Instantiate(*expObject_, false);
+    } else if (auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::HitEffect, hitIndex_, 1);
+               objs && !objs->empty()) {
+        obj = objs->front();
+    }
+    if (!obj) {
+        QLOG(Level2, " objs null");
+        return;
+    }
+    obj->SetPosition(targetPos);
+    Release(obj, ParticleDuration(*obj, 0.4f));
 }
 
 void PassiveObjectAttackArea::OnAttack() {
@@ -68,32 +104,21 @@ void PassiveObjectAttackArea::OnAttackTermination() {
     if (auto* c = object().GetComponent<engine::physics::Collider>()) c->SetEnabled(false);
 }
 
-void PassiveObjectAttackArea::OnContactEnter(const engine::Contact& contact) {
-    if (!object().GetComponent<engine::physics::Collider>()) return;
-    const CharacterInformation* info = characterInfo.Get();
-    engine::Object* other = contact.other.Get();
-    if (!info || !other) return;
-    engine::Object* struck = other->Parent();
-    if (!struck) return;
-    if (engine::Object* target = targetObject_.Get()) {
-        if (struck != target) return;
-    } else {
-        const int layer = other->layer();
-        if (layer < 0 || layer > 31 || (info->HitLayer() & (1u << static_cast<unsigned>(layer))) == 0) return;
+void PassiveObjectAttackArea::Release(engine::Object* obj, float seconds) {
+    if (!obj) return;
+    if (seconds <= 0.0f) {
+        if (auto* pool = obj->GetComponent<ObjectPool>())
+            pool->Destroy();
+        else
+            obj->world().Destroy(obj);
+        return;
     }
-    if (std::find(array.begin(), array.end(), struck->name()) != array.end()) return;
-    array.push_back(struck->name());
-    if (isDestoryAfterEnterTrigger) Release();
-    attackinfo_.tracer = &object();
-    if (attackinfo_.multiHitNum > 1)
-        QUORSkillController::MultiDamage(struck, attackinfo_);
-    else
-        QUORSkillController::Damage(struck, attackinfo_);
+    ObjectPoolMgr::Instance()->DestroyObject(obj, seconds);
 }
 
-void PassiveObjectAttackArea::createExp(const glm::vec3& targetPos) {
-    (void)targetPos;
-    // The effect itself is shown by the effect layer; nothing here strikes.
+float PassiveObjectAttackArea::ParticleDuration(const engine::Object& obj, float fallback) {
+    if (auto* ps = obj.GetComponentInChildren<engine::ParticleSystem>(true)) return ps->duration;
+    return fallback;
 }
 
 }  // namespace quor

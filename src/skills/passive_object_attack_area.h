@@ -1,15 +1,16 @@
 #pragma once
 
-// The hit area of a spawned effect object (an explosion, a strike object, an on-hit object). It
-// sits on the effect's root next to a trigger collider; its spawner arms it after activating it
-// (owner, cast identity, a copy of the skill's hit record, optionally one target character), and
-// from then on it strikes each character it touches once per activation: on the owner's hit
-// layer, or its fixed target alone when one is set. A strike goes through the skill controller's
-// hit entry (the multi-hit entry for a record of several hits).
+// The hit area of a spawned effect object (an explosion, an on-hit object): armed by its spawner
+// with an owner, the cast's identity and a copy of the skill's hit record, it strikes each
+// character whose hit collider it touches once per activation, on the owner's hit layer (or only
+// its fixed target), through the skill controller's hit entry.
 //
-// Main thread only.
+// Arming order: PassiveObjectParent, skillIndex_, startSkillTime_, CurrentAttackInfo (after the
+// object was activated: activation clears the record), then optionally isDestoryAfterEnterTrigger,
+// TargetObject and objectIndex_.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@
 
 namespace engine {
 class Object;
+namespace physics {
+class Collider;
 }
+}  // namespace engine
 
 namespace quor {
 
@@ -32,48 +36,62 @@ class CharacterStatus;
 
 class PassiveObjectAttackArea : public engine::Cloneable<PassiveObjectAttackArea> {
 public:
-    engine::Object* TargetObject() const { return targetObject_.Get(); }
-    void TargetObject(engine::Object* target) { targetObject_ = target; }
-    engine::Object* PassiveObjectParent() const { return passiveObjectParent.Get(); }
-    // Also takes the owner's status and team information; none keeps the previous owner's.
-    void PassiveObjectParent(engine::Object* owner);
-    AttackArea::AttackInfo& CurrentAttackInfo() { return attackinfo_; }
-    // Copies the record, then rolls the bonus hit: a record of 2 or more hits with a bonus rate
-    // wins one more hit (and a rate of 0) when a roll 0..99 is below the rate.
-    void CurrentAttackInfo(const AttackArea::AttackInfo& info);
-    void ClearAttackList() { array.clear(); }
-    // Switches the area's own collider on or off (for a template's hit window).
-    void OnAttack();
-    void OnAttackTermination();
-    // Shows the effect template at `targetPos`; nothing without one.
-    void createExp(const glm::vec3& targetPos);
+    PassiveObjectAttackArea() = default;
+    PassiveObjectAttackArea(const PassiveObjectAttackArea& other);
 
+    virtual engine::Object* TargetObject() const { return targetObject_.Get(); }
+    virtual void TargetObject(engine::Object* target) { targetObject_ = target; }
+    virtual engine::Object* PassiveObjectParent() const { return passiveObjectParent.Get(); }
+    // Stores the owner and, when given, takes its status and team names; none keeps the cached
+    // information of the previous owner.
+    virtual void PassiveObjectParent(engine::Object* owner);
+    virtual const AttackArea::AttackInfo& CurrentAttackInfo() const { return attackinfo_; }
+    // Copies the record, then rolls the bonus hit: a record of two or more hits with a positive
+    // bonus rate gains one hit (and loses the rate) when a draw of 0..99 is below the rate.
+    virtual void CurrentAttackInfo(const AttackArea::AttackInfo& info);
+    // The own record itself, for a spawner that changes a field after arming (no new roll).
+    AttackArea::AttackInfo& OwnAttackInfo() { return attackinfo_; }
+    // Clears the record and the struck list.
     void OnActivated() override;
-    void OnBegin() override;
+    virtual void ClearAttackList() { array.clear(); }
     void OnContactEnter(const engine::Contact& contact) override;
+    // Spawns the effect template at a point (a pooled one when hitIndex_ is not -1); no hit area
+    // on it is armed.
+    virtual void createExp(const glm::vec3& targetPos);
+    // Switch the own collider on and off (an area's animation may open its hit window).
+    virtual void OnAttack();
+    virtual void OnAttackTermination();
+    // Schedules the own release once when destroyDuration_ is above 0.
+    void OnBegin() override;
+
+    // The object back to its pool, or destroyed when it has no pool component, after `seconds`.
+    static void Release(engine::Object* obj, float seconds);
+    // The duration of the first particle effect in the object's hierarchy, `fallback` without one.
+    static float ParticleDuration(const engine::Object& obj, float fallback);
 
     const std::vector<std::string>& StruckNames() const { return array; }
-
-    std::string AttackKind = "Normal";
-    std::shared_ptr<const Asset> ExpObject;
-    std::int32_t OBJECTINDEX = 0;
-    float durationTime_ = 0.0f;
-    SkillInfoTypes::eHitPosition HitPosition = SkillInfoTypes::eHitPosition::CENTER;
-    std::int32_t HitIndex = -1;
-    bool isDestoryAfterEnterTrigger = true;
-    float destroyDuration_ = -1.0f;
-    float StartSkillTime = 0.0f;
-    std::int32_t SkillIndex = 0;
-
-protected:
-    // Back to the pool for a pooled object, else destroyed.
-    void Release();
 
     engine::Ref<CharacterStatus> status;
     engine::Ref<CharacterInformation> characterInfo;
     std::vector<std::string> array;
     engine::Ref<engine::Object> passiveObjectParent;
     engine::Ref<engine::Object> targetObject_;
+    std::string attackKind_ = "Normal";
+    std::shared_ptr<const Asset> expObject_;
+    std::int32_t objectIndex_ = 0;
+    float durationTime_ = 0.0f;
+    SkillInfoTypes::eHitPosition hitPosition_ = SkillInfoTypes::eHitPosition::CENTER;
+    std::int32_t hitIndex_ = -1;
+    bool isDestoryAfterEnterTrigger = true;
+    float destroyDuration_ = -1.0f;
+    float startSkillTime_ = 0.0f;
+    std::int32_t skillIndex_ = 0;
+
+protected:
+    // The strike on one character (the struck list already holds it); the record goes to the
+    // controller's hit entry.
+    virtual void Strike(engine::Object* character);
+
     AttackArea::AttackInfo attackinfo_;
 };
 

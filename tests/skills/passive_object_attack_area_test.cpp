@@ -48,8 +48,8 @@ protected:
     void Arm(quor::PassiveObjectAttackArea* area, engine::Object* owner, bool releaseOnFirst,
              engine::Object* target) {
         area->PassiveObjectParent(owner);
-        area->SkillIndex = 101;
-        area->StartSkillTime = Now();
+        area->skillIndex_ = 101;
+        area->startSkillTime_ = Now();
         quor::AttackArea::AttackInfo info;
         info.attacker = owner;
         info.attackPower = 10;
