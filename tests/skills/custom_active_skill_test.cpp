@@ -252,3 +252,38 @@ TEST_F(CustomActiveSkillTest, FlameStrikeIsTheSameStrike) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CustomActiveSkillTest, ARealCastThroughTheActionStateHitsOnceAndSpendsManaOnce) {
+    engine::Object* w = Warrior();
+    engine::Object* g = Enemy({0, 0, 3.0f}, "G");
+    CustomActiveSkill* skill = Give(w, 30.0f, 5.0f);
+    skill->ActionState = State::NormalSkill;
+    skill->Scope = 7.0f;
+    skill->UseMana = 30;
+    skill->MaxCoolTime = 2.0f;
+    Steps(3);
+    const int mp = Status(w)->MP();
+    Act(w)->pushAction(State::NormalSkill);
+    ASSERT_TRUE(StepUntil([&] { return skill->IsCoolTime(); }, 100));
+    EXPECT_EQ(Hits(g), 1);
+    EXPECT_EQ(Status(w)->MP(), mp - 30);
+    ASSERT_TRUE(StepUntil([&] { return Act(w)->CurState() == State::Walking; }, 100));
+    // Cooling: refused, nothing spent, nothing hit.
+    Act(w)->pushAction(State::NormalSkill);
+    EXPECT_EQ(Act(w)->NextState(), State::Walking);
+    Steps(10);
+    EXPECT_EQ(Hits(g), 1);
+    EXPECT_EQ(Status(w)->MP(), mp - 30);
+    // Without the mana: refused as well.
+    ASSERT_TRUE(StepUntil([&] { return !skill->IsCoolTime(); }, 150));
+    Status(w)->MP(10);
+    Act(w)->pushAction(State::NormalSkill);
+    EXPECT_EQ(Act(w)->NextState(), State::Walking);
+    Steps(40);
+    EXPECT_EQ(Hits(g), 1);
+    EXPECT_EQ(Status(w)->MP(), 10);
+}
+
+}  // namespace
