@@ -67,15 +67,17 @@ void CharacterActionState::ShowHitEffect(const AttackArea::AttackInfo& info) {
     engine::Object* effect = (*popped)[0];
     const engine::Object* attacker = info.attacker.Get();
     if (SoundGOManager* sound = SoundGOManager::InstanceIfExists(); sound && !info.sfx2.empty()) {
-        const auto kind = attacker && attacker->CompareTag("Player") ? SoundGOManager::AUDIOTYPE::SFX_PLAYER_HIT
-                                                                      : SoundGOManager::AUDIOTYPE::SFX_OTHER_HIT;
+        const auto kind = attacker && attacker->CompareTag("Player")
+                              ? SoundGOManager::AUDIOTYPE::SFX_PLAYER_HIT
+                              : SoundGOManager::AUDIOTYPE::SFX_OTHER_HIT;
         sound->PlayAudioClip3D(info.sfx2, &object(), kind, false);
     }
     effect->SetPosition(object().Position());
     if (const engine::Object* tracer = info.tracer.Get()) {
         if (tracer->CompareTag("Player") || tracer->CompareTag("Enemy")) {
             const glm::vec3 d = effect->Position() - tracer->Position();
-            if (glm::dot(d, d) > 1e-12f) effect->SetRotation(glm::quatLookAtLH(glm::normalize(d), glm::vec3(0, 1, 0)));
+            if (glm::dot(d, d) > 1e-12f)
+                effect->SetRotation(glm::quatLookAtLH(glm::normalize(d), glm::vec3(0, 1, 0)));
         } else {
             effect->SetRotation(tracer->Rotation());
         }
@@ -113,7 +115,8 @@ void CharacterActionState::Damage(AttackArea::AttackInfo& info) {
     if (!attacker) return;
     const Config* config = HitConfig();
     using DamageType = HitDisplay::DamageType;
-    if ((info.attackRating >= 1 && s->nSuccessfulBlocking > info.attackRating) || (config && config->MissMode)) {
+    if ((info.attackRating >= 1 && s->nSuccessfulBlocking > info.attackRating) ||
+        (config && config->MissMode)) {
         HitDisplay::AddDamage(&object(), 0, DamageType::Miss);
         return;
     }
@@ -132,11 +135,14 @@ void CharacterActionState::Damage(AttackArea::AttackInfo& info) {
         formula->TWO_HAND_WEAPON(1);
         // The three rolls are drawn whatever the rates, in this order.
         critical = RateSucceeds(as->CriticalDamageRate, config && config->CriticalHit, Roll());
-        if (critical) formula->ADD_CRITICAL_SUPERIOR_DAMAGE(formula->ADD_CRITICAL_SUPERIOR_DAMAGE() + as->CriticalDamage);
+        if (critical)
+            formula->ADD_CRITICAL_SUPERIOR_DAMAGE(formula->ADD_CRITICAL_SUPERIOR_DAMAGE() +
+                                                  as->CriticalDamage);
         superior = RateSucceeds(as->SuperiorDamageRate, config && config->SuperiorHit, Roll());
         if (superior) {
             formula->SUPERIOR_DAMAGE_RATE(1.2);
-            formula->ADD_CRITICAL_SUPERIOR_DAMAGE(formula->ADD_CRITICAL_SUPERIOR_DAMAGE() + as->SuperiorDamage);
+            formula->ADD_CRITICAL_SUPERIOR_DAMAGE(formula->ADD_CRITICAL_SUPERIOR_DAMAGE() +
+                                                  as->SuperiorDamage);
         }
         ignore = RateSucceeds(as->IgnoreDefenseDamageRate, config && config->IgnoreDefense, Roll());
         formula->MONSTER_DEFENSE(ignore ? 0.0 : static_cast<double>(s->nDefense));
@@ -150,7 +156,8 @@ void CharacterActionState::Damage(AttackArea::AttackInfo& info) {
         const CharacterActionState* attackerState = attacker->GetComponent<CharacterActionState>();
         const std::string maxName = attackerState ? attackerState->CHARACTERNAME() : std::string();
         std::string text;
-        const std::optional<double> maxValue = formula->EvaluateBound(mode, info.hitSkillIndex, maxName, true, &text);
+        const std::optional<double> maxValue =
+            formula->EvaluateBound(mode, info.hitSkillIndex, maxName, true, &text);
         // A formula that does not evaluate, or evaluates to an infinity or NaN, ends the hit.
         if (!maxValue || !std::isfinite(*maxValue)) return;
         double maxD = *maxValue;
@@ -167,15 +174,17 @@ void CharacterActionState::Damage(AttackArea::AttackInfo& info) {
             const std::int64_t minI = *DamageValue::ToInt64(*minValue);
             SpecialLog(config, "min:" + minText);
             SpecialLog(config, "min value:" + std::to_string(minI));
-            const std::int32_t span = DamageValue::Clamp32(*DamageValue::ToInt64(maxD - static_cast<double>(minI)));
+            const std::int32_t span =
+                DamageValue::Clamp32(*DamageValue::ToInt64(maxD - static_cast<double>(minI)));
             std::int32_t addend = 0;
             if (span > 0) {
                 addend = engine::DefaultRandom().Range(0, span);
             } else if (span < 0) {
                 // Between the difference (exclusive) and 0 (inclusive).
-                addend = -engine::DefaultRandom().Range(0, -static_cast<std::int64_t>(span) > 0x7fffffff
-                                                                ? 0x7fffffff
-                                                                : static_cast<int>(-static_cast<std::int64_t>(span)));
+                addend = -engine::DefaultRandom().Range(
+                    0, -static_cast<std::int64_t>(span) > 0x7fffffff
+                           ? 0x7fffffff
+                           : static_cast<int>(-static_cast<std::int64_t>(span)));
             }
             d = static_cast<double>(minI) + addend;
         } else {

@@ -15,7 +15,14 @@ namespace quor {
 
 class HitDisplay {
 public:
-    enum class DamageType : int { Normal = 0, Critical = 1, Superior = 2, DoubleDamage = 3, IgnoreDefense = 4, Miss = 5 };
+    enum class DamageType : int {
+        Normal = 0,
+        Critical = 1,
+        Superior = 2,
+        DoubleDamage = 3,
+        IgnoreDefense = 4,
+        Miss = 5
+    };
 
     struct Hooks {
         std::function<void(engine::Object* target, std::int32_t damage, DamageType kind)> addDamage;
