@@ -82,30 +82,33 @@ void StoneStatueObject::Damage(AttackArea::AttackInfo& info) {
         hitSkillStartTime_ = info.hitSkillStartTime;
     }
     const engine::Object* attacker = info.attacker.Get();
-    Play(info.sfx2, &object(), attacker && attacker->CompareTag("Player"), SoundGOManager::AUDIOTYPE::SFX_PLAYER_HIT,
-         SoundGOManager::AUDIOTYPE::SFX_OTHER_HIT);
+    Play(info.sfx2, &object(), attacker && attacker->CompareTag("Player"),
+         SoundGOManager::AUDIOTYPE::SFX_PLAYER_HIT, SoundGOManager::AUDIOTYPE::SFX_OTHER_HIT);
     knockBackDistance_ = info.KnockBack;
     hitDelay_ = info.HitDelay;
     if (!info.attackKind.empty() && info.hitEffectObject) {
         if (SafeInstantiate* make = SafeInstantiate::Instance()) {
             glm::vec3 at = object().Position();
             if (info.hitPosition == SkillInfoTypes::eHitPosition::CENTER) {
-                if (!bodyCollier_.Get()) bodyCollier_ = object().GetComponentInChildren<engine::physics::Collider>();
+                if (!bodyCollier_.Get())
+                    bodyCollier_ = object().GetComponentInChildren<engine::physics::Collider>();
                 if (const engine::physics::Collider* c = bodyCollier_.Get()) at = c->bounds().center;
             }
             if (engine::Object* effect = make->Instantiate(*info.hitEffectObject, object().Position(),
                                                            glm::quat(1.0f, 0.0f, 0.0f, 0.0f), false)) {
                 effect->SetPosition(at);
                 float seconds = 0.5f;
-                if (const auto* ps = effect->GetComponentInChildren<engine::ParticleSystem>()) seconds = ps->duration;
-                if (ObjectPoolMgr* pool = ObjectPoolMgr::InstanceIfExists()) pool->DestroyObject(effect, seconds);
+                if (const auto* ps = effect->GetComponentInChildren<engine::ParticleSystem>())
+                    seconds = ps->duration;
+                if (ObjectPoolMgr* pool = ObjectPoolMgr::InstanceIfExists())
+                    pool->DestroyObject(effect, seconds);
             }
         }
     }
     Hp_ -= static_cast<float>(info.attackPower);
     HitDisplay::AddDamage(&object(), info.attackPower, HitDisplay::DamageType::Normal);
-    HitDisplay::AddHP(&object(), DamageValue::ToInt32(Hp_).value_or(0), DamageValue::ToInt32(MaxHP_).value_or(0), 0,
-                      std::string());
+    HitDisplay::AddHP(&object(), DamageValue::ToInt32(Hp_).value_or(0),
+                      DamageValue::ToInt32(MaxHP_).value_or(0), 0, std::string());
     if (Hp_ > 0.0f) {
         object().SendMessage("StartBlink");
         return;
@@ -119,12 +122,14 @@ void StoneStatueObject::Break() {
     state_ = State::Destroy;
     HitDisplay::DelHP(&object());
     if (ResourceMgr* res = ResourceMgr::InstanceIfExists()) {
-        const auto broken =
-            res->LoadFromAssetBundle(kBrokenBundle, std::string(kBrokenModel) + std::string(engine::kTemplateExtension));
+        const auto broken = res->LoadFromAssetBundle(
+            kBrokenBundle, std::string(kBrokenModel) + std::string(engine::kTemplateExtension));
         if (broken)
             if (SafeInstantiate* make = SafeInstantiate::Instance())
-                if (engine::Object* b = make->Instantiate(*broken, object().Position(), object().Rotation(), false))
-                    if (auto* agent = b->GetComponent<engine::nav::NavMeshAgent>()) agent->Warp(object().Position());
+                if (engine::Object* b =
+                        make->Instantiate(*broken, object().Position(), object().Rotation(), false))
+                    if (auto* agent = b->GetComponent<engine::nav::NavMeshAgent>())
+                        agent->Warp(object().Position());
     }
     Play(kBreakSound, &object(), object().CompareTag("Player"), SoundGOManager::AUDIOTYPE::SFX_PLAYER_ATTACK,
          SoundGOManager::AUDIOTYPE::SFX_OTHER_ATTACK);
