@@ -8,8 +8,11 @@
 #include "battle/hit_display.h"
 #include "battle_fixture.h"
 #include "core/config.h"
+#include "core/object_pool.h"
+#include "core/object_pool_mgr.h"
 #include "data/char_data.h"
 #include "data/game_info.h"
+#include "engine/particle_system.h"
 
 namespace battletest {
 namespace {
@@ -285,6 +288,51 @@ TEST_F(HitResolutionTest, NeverDieKeepsThePlayersCharacterAtOne) {
     Act(w)->Damage(a);
     EXPECT_EQ(Status(w)->HP(), 0);
     EXPECT_EQ(Act(w)->NextState(), State::Died);
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+class HitEffectTest : public BattleFixture {
+protected:
+    HitEffectTest() {
+        quor::ObjectPoolMgr::SetCopyMaker([this](const std::string&, const std::string&) -> engine::Object* {
+            engine::Object* o = world().CreateObject("Spark");
+            o->AddComponent<engine::ParticleSystem>()->duration = 0.3f;
+            return o;
+        });
+    }
+    ~HitEffectTest() override { quor::ObjectPoolMgr::SetCopyMaker(nullptr); }
+};
+
+TEST_F(HitEffectTest, AMissStillShowsThePooledEffectWhichGoesBackAfterItsDuration) {
+    auto* pool = quor::ObjectPoolMgr::Instance();
+    ASSERT_NE(pool, nullptr);
+    auto made = pool->PushObjectTest("effect", quor::eUnitType::HitEffect, 7, "Effect/Spark.tpl", 1);
+    ASSERT_TRUE(made && made->size() == 1u);
+    engine::Object* spark = made->front();
+    engine::Object* w = Warrior({0, 0, 3});
+    engine::Object* g = Goblin({4, 0, 0});
+    Steps(2);
+    Status(g)->nSuccessfulBlocking = 51;
+    const int hp = Status(g)->HP();
+    AttackArea::AttackInfo a;
+    a.attacker = w;
+    a.attackKind = "Spark";
+    a.hitIndex = 7;
+    a.attackRating = 50;
+    a.hitPosition = quor::SkillInfoTypes::eHitPosition::LAND;
+    Act(g)->Damage(a);
+    EXPECT_EQ(Status(g)->HP(), hp);  // missed
+    EXPECT_TRUE(spark->ActiveSelf());
+    EXPECT_NEAR(spark->Position().x, 4.0f, 1e-4f);
+    Steps(10);  // 0.2 s
+    EXPECT_TRUE(spark->ActiveSelf());
+    Steps(10);
+    EXPECT_FALSE(spark->ActiveSelf());
 }
 
 }  // namespace
