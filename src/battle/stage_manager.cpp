@@ -56,8 +56,8 @@ void StageManager::SetDeathReport(DeathReport report) { Report() = std::move(rep
 
 std::int32_t StageManager::Corrected(std::int32_t value, std::int32_t factor) {
     const std::int64_t product = static_cast<std::int64_t>(value) * static_cast<std::int64_t>(factor);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(product, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        product, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 void StageManager::ApplyStatistics(CharacterStatus& status, std::int32_t monsterIndex) {
@@ -174,7 +174,8 @@ engine::Object* StageManager::CreateMonster(SpawnSlot& slot) {
     if (engine::Object* player = player_.Get(); player && slot.kDir == 0.0f) {
         glm::vec3 dir = player->Position() - slot.position;
         dir.y = 0.0f;
-        if (glm::dot(dir, dir) > 0.0f) obj->SetRotation(glm::quatLookAt(-glm::normalize(dir), glm::vec3(0, 1, 0)));
+        if (glm::dot(dir, dir) > 0.0f)
+            obj->SetRotation(glm::quatLookAt(-glm::normalize(dir), glm::vec3(0, 1, 0)));
     }
     if (auto* status = obj->GetComponent<CharacterStatus>()) ApplyStatistics(*status, row->MonsterIndex);
     return obj;
@@ -214,7 +215,8 @@ void StageManager::DestroyMonster(AICtrl* ai) {
                                  [ai](const engine::Ref<AICtrl>& r) { return r.Get() == ai; });
     if (it == _monsterlist.end()) return;
     _monsterlist.erase(it);
-    const auto slot = std::find_if(slots_.begin(), slots_.end(), [ai](const auto& s) { return s.first.Get() == ai; });
+    const auto slot =
+        std::find_if(slots_.begin(), slots_.end(), [ai](const auto& s) { return s.first.Get() == ai; });
     if (slot == slots_.end()) return;
     SpawnSlot* sp = slot->second;
     slots_.erase(slot);

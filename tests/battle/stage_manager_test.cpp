@@ -24,7 +24,8 @@ protected:
     StageManagerTest() {
         quor::ObjectPoolMgr::SetCopyMaker([this](const std::string& bundle, const std::string& path) {
             ++copies;
-            if (bundle != quor::BattleCharacterTemplate::kBundle) return static_cast<engine::Object*>(nullptr);
+            if (bundle != quor::BattleCharacterTemplate::kBundle)
+                return static_cast<engine::Object*>(nullptr);
             auto asset = source_(bundle, path);
             if (!asset || !asset->templateInfo()) return static_cast<engine::Object*>(nullptr);
             return world().Instantiate(asset->templateInfo()->builder, asset->templateInfo()->params);

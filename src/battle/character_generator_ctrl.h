@@ -1,0 +1,56 @@
+#pragma once
+
+// The stage's generator of the player's character and the skill factory: the static operations
+// that build a character's skill list from the skill rows of its class (or of its name), with
+// the skill class chosen by the row's skill type and skill index and the column defaults applied.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/class_type.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "skills/skill_kind.h"
+
+namespace engine {
+class Object;
+}
+
+namespace quor {
+
+class SkillInfo;
+class SkillTable;
+
+class CharacterGeneratorCtrl : public engine::Cloneable<CharacterGeneratorCtrl> {
+public:
+    using SkillList = std::vector<std::unique_ptr<SkillInfo>>;
+    // Makes a new skill object of a kind; the skills register their classes. Without a maker
+    // (or when it makes nothing) a plain skill object stands in for the kind.
+    using SkillMaker = std::function<std::unique_ptr<SkillInfo>(SkillKind kind)>;
+    static void SetSkillMaker(SkillMaker maker);
+
+    // Class -> the Class value of its skill rows ("ALL" for CLASS_All); the promoted classes have
+    // no entry.
+    static const std::map<eCLASS_TYPE, std::string>& ClassTypeToColumnNameDic();
+    // Class -> the file name of its character template (the same names).
+    static const std::map<eCLASS_TYPE, std::string>& ClassTypeToTemplateNameDic();
+
+    // The skill rows of the class (the character's name when the class has no entry) from the
+    // skill table's QUOR_SKILL sheet, in table order. A row whose skill index the list holds
+    // refreshes that skill in place; others append a new skill. `table` nullptr: the current
+    // game information's skill table; without one the list is left unchanged.
+    static void PushSkillList_GameTable(SkillList& list, eCLASS_TYPE classType, engine::Object* character,
+                                        const std::string& characterName, const SkillTable* table = nullptr);
+
+    std::int32_t maxEnemy = 2;
+    std::int32_t maxPlayer = 2;
+    eCLASS_TYPE classT_ = eCLASS_TYPE::CLASS_Sorcerer;
+    std::int32_t STAGE_LEVEL = 1;
+    engine::Ref<engine::Object> SelfCtrl;
+};
+
+}  // namespace quor
