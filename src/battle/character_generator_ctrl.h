@@ -46,6 +46,16 @@ public:
     static void PushSkillList_GameTable(SkillList& list, eCLASS_TYPE classType, engine::Object* character,
                                         const std::string& characterName, const SkillTable* table = nullptr);
 
+    // The same from the skill database's QUOR_SKILL table (bound class name): database order, the
+    // first row of a skill index kept, defaults only for empty or unreadable cells, only the
+    // non-empty Etc columns as values, and no FierceAttackSkill (294 is a CustomActiveSkill). A
+    // query without a result leaves the list unchanged.
+    static void PushSkillList2(SkillList& list, eCLASS_TYPE classType, engine::Object* character,
+                               const std::string& characterName);
+    // The source the configuration's UseSqlite switch chooses.
+    static void PushSkillList(SkillList& list, eCLASS_TYPE classType, engine::Object* character,
+                              const std::string& characterName);
+
     std::int32_t maxEnemy = 2;
     std::int32_t maxPlayer = 2;
     eCLASS_TYPE classT_ = eCLASS_TYPE::CLASS_Sorcerer;
