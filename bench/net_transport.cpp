@@ -1,5 +1,6 @@
 // Frames per second through the TCP transport (socket, frame cutter, receive queue under its
-// lock, drained by another thread) next to a raw loopback stream of the same bytes.
+// lock, drained by another thread as the connection manager drains it) next to a raw loopback
+// stream of the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <asio.hpp>
@@ -11,6 +12,7 @@
 
 #include "net/client_socket.h"
 #include "net/frame_pool.h"
+#include "net/frame_queue.h"
 #include "net/net_io_thread.h"
 #include "proto/packet_obfuscation.h"
 #include "support/fake_game_peer.h"
@@ -37,29 +39,27 @@ void BM_TransportFrames(benchmark::State& state) {
     const Bytes stream = Stream(peer);
     quor::NetIoThread io;
     auto lock = std::make_shared<std::recursive_mutex>();
-    std::deque<quor::NetFrame> queue;
-    std::atomic<int> drained{0};
-    auto pool = std::make_shared<quor::FramePool>(lock);
+    int drained = 0;
+    auto pool = std::make_shared<quor::FramePool>();
+    quor::FrameQueue queue(lock, pool);
     quor::ClientSocket socket(io, quor::PacketObfuscation(), lock, pool);
+    socket.SetBatchReceiver([&](std::vector<quor::NetFrame>& frames) { queue.PushAll(frames); });
     socket.ConnectToServer(peer.Host(), peer.Port(), nullptr,
-                           [&](quor::NetFrame f) { queue.push_back(std::move(f)); });
+                           [&](quor::NetFrame f) { queue.Push(std::move(f)); });
     peer.WaitAccepted(1);
     for (auto _ : state) {
         drained = 0;
         peer.SendRaw(stream);
-        // The main thread's drain: one entry per lock, as the manager does, giving the handled
-        // frame's vector back to the pool as the manager does after dispatch.
+        // The main thread's drain as the manager runs it: every queued entry at once, handed to
+        // the handler in order, the handled frames' vectors given back to the pool.
         while (drained < kFrames) {
-            std::unique_lock l(*lock);
-            if (queue.empty()) {
-                l.unlock();
-                std::this_thread::yield();
-                continue;
-            }
-            quor::NetFrame f = std::move(queue.front());
-            queue.pop_front();
-            pool->Give(std::move(f));
-            ++drained;
+            const int before = drained;
+            queue.Drain([&](const quor::NetFrame& f) {
+                benchmark::DoNotOptimize(f->data());
+                ++drained;
+                return true;
+            });
+            if (drained == before) std::this_thread::yield();
         }
     }
     state.counters["frames/s"] =
@@ -67,6 +67,27 @@ void BM_TransportFrames(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(stream.size()) * state.iterations());
 }
 BENCHMARK(BM_TransportFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SocketOnly(benchmark::State& state) {
+    FakeGamePeer peer;
+    const Bytes stream = Stream(peer);
+    quor::NetIoThread io;
+    auto lock = std::make_shared<std::recursive_mutex>();
+    std::atomic<int> drained{0};
+    auto pool = std::make_shared<quor::FramePool>(lock);
+    quor::ClientSocket socket(io, quor::PacketObfuscation(), lock, pool);
+    socket.ConnectToServer(peer.Host(), peer.Port(), nullptr, [&](quor::NetFrame f) {
+        pool->Give(std::move(f));
+        drained.fetch_add(1, std::memory_order_relaxed);
+    });
+    peer.WaitAccepted(1);
+    for (auto _ : state) {
+        drained = 0;
+        peer.SendRaw(stream);
+        while (drained < kFrames) std::this_thread::yield();
+    }
+}
+BENCHMARK(BM_SocketOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RawLoopbackStream(benchmark::State& state) {
     FakeGamePeer peer;

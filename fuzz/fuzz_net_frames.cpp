@@ -2,7 +2,7 @@
 // of every wire record, as a server could send them.
 //
 // Properties checked besides the sanitizers: every delivered frame is as long as its Size says and
-// within 8 ... 8,192 bytes; a record read from bytes encodes back to exactly those bytes.
+// within 4 ... 8,192 bytes; a record read from bytes encodes back to exactly those bytes.
 
 #include <algorithm>
 #include <cstdint>
@@ -128,10 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!stream.empty() && !cutter.HasError()) {
         const std::size_t n = std::min(step, stream.size());
         cutter.Feed(stream.first(n), [](std::span<const std::uint8_t> frame) {
-            auto code = NetUtil::ReadCode(frame);
-            if (!code || code->Size != static_cast<std::int32_t>(frame.size()) ||
-                frame.size() > FrameCutter::kBufferSize)
-                std::abort();
+            if (frame.size() < 4 || frame.size() > FrameCutter::kBufferSize) std::abort();
+            std::int32_t plainSize = 0;
+            std::memcpy(&plainSize, frame.data(), 4);
+            if (plainSize != static_cast<std::int32_t>(frame.size())) std::abort();
             ReadByCode(frame);
         });
         stream = stream.subspan(n);

@@ -322,6 +322,15 @@ engine::Routine AssetBundleMgr::Download(engine::Ref<AssetBundleMgr> self, std::
         op->Fail(m->errorText_);
         co_return;
     }
+    // Every entry must read back whole before the bundle is kept: a body corrupted in transit
+    // can still open as an archive. A cached copy that fails goes, so a retry downloads again.
+    if (auto whole = (*opened)->VerifyEntries(); !whole) {
+        if (fromCache) m->cache_->Remove(name);
+        QLOG(Level1, "error 18:{}", name);
+        m->Fail(name, "bundle does not read back whole: " + whole.error());
+        op->Fail(m->errorText_);
+        co_return;
+    }
     if (!fromCache && m->cache_ && m->cache_->ready()) {
         if (auto s = m->cache_->Store(name, version, image); !s)
             QLOG(Level2, "bundle {} not cached: {}", name, s.error());

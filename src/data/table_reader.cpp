@@ -68,8 +68,8 @@ bool OpenAsset(std::string_view text, std::string_view asset, std::string_view t
         error = Fault(asset, "", -1, "", "no \"sheets\" object");
         return false;
     }
-    for (const auto& [name, value] : s->items()) {
-        (void)value;
+    for (const auto& item : s->items()) {
+        const auto& name = item.key();
         const bool known =
             std::any_of(sheetNames.begin(), sheetNames.end(), [&](const char* n) { return name == n; });
         if (!known) {

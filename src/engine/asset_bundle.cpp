@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 namespace engine {
@@ -40,6 +41,36 @@ struct Stmt {
 
 constexpr unsigned kDirectoryMode = 0040000;
 
+// Inflates a zlib stream to exactly `size` bytes. The output grows with what the stream really
+// gives, so a stream that ends early never costs its declared size in memory.
+std::optional<Bytes> Inflate(ByteView in, std::uint64_t size) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return std::nullopt;
+    Bytes out;
+    out.resize(
+        static_cast<size_t>(std::min<std::uint64_t>(size, std::max<std::uint64_t>(in.size() * 4, 65536))));
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = static_cast<uInt>(in.size());
+    int rc = Z_OK;
+    std::uint64_t done = 0;
+    while (rc == Z_OK) {
+        if (done == out.size()) {
+            if (out.size() >= size) break;  // full, yet the stream goes on: too long
+            out.resize(static_cast<size_t>(std::min<std::uint64_t>(size, out.size() * 2)));
+        }
+        z.next_out = out.data() + done;
+        z.avail_out = static_cast<uInt>(std::min<std::uint64_t>(out.size() - done, 1u << 30));
+        const uInt before = z.avail_out;
+        rc = inflate(&z, Z_NO_FLUSH);
+        done += before - z.avail_out;
+        if (rc == Z_BUF_ERROR && z.avail_out > 0) break;  // input ended before the stream did
+        if (rc == Z_BUF_ERROR) rc = Z_OK;
+    }
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END || done != size) return std::nullopt;
+    return out;
+}
+
 }  // namespace
 
 AssetBundle::~AssetBundle() { sqlite3_close(db_); }
@@ -55,7 +86,8 @@ OpenResult AssetBundle::OpenFile(const std::filesystem::path& path) {
         sqlite3_close(db);
         return OpenResult::Fail(msg);
     }
-    return Index(db, path.filename().string());
+    const auto fileSize = std::filesystem::file_size(path, ec);
+    return Index(db, path.filename().string(), ec ? 0 : static_cast<std::uint64_t>(fileSize));
 }
 
 OpenResult AssetBundle::OpenMemory(ByteView image) {
@@ -80,11 +112,12 @@ OpenResult AssetBundle::OpenMemory(ByteView image) {
         sqlite3_close(db);
         return OpenResult::Fail(msg);
     }
-    return Index(db, "memory image");
+    return Index(db, "memory image", image.size());
 }
 
-OpenResult AssetBundle::Index(sqlite3* db, const std::string& label) {
+OpenResult AssetBundle::Index(sqlite3* db, const std::string& label, std::uint64_t imageSize) {
     std::unique_ptr<AssetBundle> bundle(new AssetBundle(db));
+    bundle->imageSize_ = imageSize;
     auto fail = [&](const std::string& why) { return OpenResult::Fail(label + ": " + why); };
 
     {
@@ -111,6 +144,8 @@ OpenResult AssetBundle::Index(sqlite3* db, const std::string& label) {
         if ((mode & 0170000) == kDirectoryMode) continue;
         sqlite3_int64 sz = sqlite3_column_int64(list.s, 3);
         if (sz < 0) return fail(std::string("entry with a negative size: ") + name);
+        if (!bundle->PlausibleSize(static_cast<std::uint64_t>(sz), imageSize))
+            return fail(std::string("entry larger than its bundle can hold: ") + name);
         Entry e;
         e.name = name;
         e.size = static_cast<std::uint64_t>(sz);
@@ -166,11 +201,11 @@ Expected<Bytes> AssetBundle::ReadBytes(std::string_view name) const {
     if (sz < 0 || static_cast<std::uint64_t>(sz) != e->size) return R::Fail(e->name + ": corrupt entry");
     if (len == sz) return Bytes(data, data + len);
     if (len > sz || len == 0) return R::Fail(e->name + ": corrupt entry (bad stored size)");
-    Bytes out(static_cast<size_t>(sz));
-    uLongf outLen = static_cast<uLongf>(sz);
-    int zrc = uncompress(out.data(), &outLen, data, static_cast<uLong>(len));
-    if (zrc != Z_OK || outLen != static_cast<uLongf>(sz))
-        return R::Fail(e->name + ": corrupt entry (cannot inflate)");
+    if (!PlausibleSize(static_cast<std::uint64_t>(sz), static_cast<std::uint64_t>(len)))
+        return R::Fail(e->name + ": corrupt entry (declared size beyond its stored bytes)");
+    auto inflated = Inflate(ByteView(data, static_cast<size_t>(len)), static_cast<std::uint64_t>(sz));
+    if (!inflated) return R::Fail(e->name + ": corrupt entry (cannot inflate)");
+    Bytes out = std::move(*inflated);
     return out;
 }
 
@@ -214,6 +249,21 @@ Expected<TextureInfo> AssetBundle::ReadTexture(std::string_view name) const {
 Expected<AudioMixer> AssetBundle::ReadMixer(std::string_view name) const {
     return ReadWith<AudioMixer>(*this, name,
                                 [](const std::string& n, const Bytes& b) { return ParseMixer(n, b); });
+}
+
+bool AssetBundle::PlausibleSize(std::uint64_t declared, std::uint64_t stored) {
+    if (declared > kMaxEntrySize) return false;
+    // An entry stored whole takes its own size; a compressed one at most the ratio more.
+    return stored == 0 || declared <= stored * kMaxInflateRatio + 1024;
+}
+
+Status AssetBundle::VerifyEntries() const {
+    for (const auto& e : entries_) {
+        auto b = ReadBytes(e.name);
+        if (!b) return Status::Fail(b.error());
+        if (b->size() != e.size) return Status::Fail(e.name + ": entry does not read back whole");
+    }
+    return Status::Ok();
 }
 
 bool AssetBundle::LooksLikeWrapper() const {

@@ -26,6 +26,9 @@ class AssetBundle {
 public:
     // Largest entry the reader inflates.
     static constexpr std::uint64_t kMaxEntrySize = std::uint64_t(1) << 30;
+    // Deflate never expands more than about 1032 to 1: a declared size beyond that of the stored
+    // bytes (or of the whole bundle) is a lie and is refused before anything is allocated.
+    static constexpr std::uint64_t kMaxInflateRatio = 1032;
 
     struct Entry {
         std::string name;  // as stored
@@ -57,14 +60,21 @@ public:
     Expected<TextureInfo> ReadTexture(std::string_view name) const;
     Expected<AudioMixer> ReadMixer(std::string_view name) const;
 
+    // Reads every entry back whole (each inflates to its declared size); the first failure.
+    Status VerifyEntries() const;
+
     // One entry, and it is a text asset: the form of an encrypted wrapper.
     bool LooksLikeWrapper() const;
 
 private:
     explicit AssetBundle(sqlite3* db) : db_(db) {}
-    static Expected<std::unique_ptr<AssetBundle>> Index(sqlite3* db, const std::string& label);
+    // A declared entry size the stored bytes (or the whole bundle) can hold, within the cap.
+    static bool PlausibleSize(std::uint64_t declared, std::uint64_t stored);
+    static Expected<std::unique_ptr<AssetBundle>> Index(sqlite3* db, const std::string& label,
+                                                        std::uint64_t imageSize);
 
     sqlite3* db_ = nullptr;
+    std::uint64_t imageSize_ = 0;  // bytes of the bundle file or image
     std::vector<Entry> entries_;
     std::unordered_map<std::string, size_t> byKey_;   // last component, lower-cased
     std::unordered_map<std::string, size_t> byPath_;  // full name, lower-cased

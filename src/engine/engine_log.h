@@ -36,8 +36,9 @@ std::string ComponentTypeName(const Component& c);
 
 // Runs `f` as code of component `c` (see RunningAs); an exception it throws is caught here and
 // reported, and false returned.
-template <class F>
-bool CallGuarded(const Component& c, std::string_view callback, F&& f) {
+// (C is Component; a parameter so that the conversion to Handled waits for a complete type.)
+template <class F, class C = Component>
+bool CallGuarded(const C& c, std::string_view callback, F&& f) {
     RunningAs as(&c);
     try {
         f();

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,13 +38,12 @@ bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// Codes that mean the file is not a usable settings store, as opposed to a passing condition
-// (locked, out of memory) that must not cost the user their data.
+// Codes that mean the file opened and is not a usable settings store, as opposed to one that
+// cannot be opened or read at all (no permission, an I/O error, a lock, out of memory): those must
+// not cost the user their data, the file stays as it is.
 bool IsDamage(int code) {
     const int primary = code & 0xFF;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_CANTOPEN ||
-           primary == SQLITE_IOERR || primary == SQLITE_FORMAT || primary == SQLITE_PERM ||
-           primary == SQLITE_AUTH;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
 
 std::string ErrorText(sqlite3* db, int code) {
@@ -55,17 +55,31 @@ std::string ErrorText(sqlite3* db, int code) {
     return text;
 }
 
-// True for an empty file (SQLite makes it a database) or one that starts like a database.
-bool HasDatabaseHeader(const std::filesystem::path& file) {
+enum class FileLook { Database, Foreign, Unreadable };
+
+// Database: an empty file (SQLite makes it a database) or one that starts like a database.
+// Foreign: a file that reads and is something else. Unreadable: it cannot be opened or read.
+FileLook LookAt(const std::filesystem::path& file, std::string& why) {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 && !ec)
-        return true;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        why = "not a regular file";
+        return FileLook::Unreadable;
+    }
     std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return false;
+    if (!f) {
+        why = std::strerror(errno);
+        return FileLook::Unreadable;
+    }
     char header[16] = {};
-    std::size_t n = std::fread(header, 1, sizeof header, f);
+    const std::size_t n = std::fread(header, 1, sizeof header, f);
+    const bool failed = std::ferror(f) != 0;
+    if (failed) why = std::strerror(errno);
     std::fclose(f);
-    return n == sizeof header && std::memcmp(header, "SQLite format 3", sizeof header) == 0;
+    if (failed) return FileLook::Unreadable;
+    if (n == 0) return FileLook::Database;
+    return n == sizeof header && std::memcmp(header, "SQLite format 3", sizeof header) == 0
+               ? FileLook::Database
+               : FileLook::Foreign;
 }
 
 Settings* g_current = nullptr;
@@ -125,7 +139,11 @@ std::unique_ptr<Settings> Settings::Open(const std::filesystem::path& data_dir, 
     std::string error;
     // A non-empty file without the database header is not ours; it is moved aside before SQLite
     // opens it, so that SQLite does not first discard a journal lying next to it.
-    if (existed && !HasDatabaseHeader(s->file_)) {
+    std::string why;
+    const FileLook look = existed ? LookAt(s->file_, why) : FileLook::Database;
+    if (look == FileLook::Unreadable)
+        return memory_only(s->file_.string() + " cannot be read (" + why + "); the file is left as it is");
+    if (look == FileLook::Foreign) {
         damaged = true;
         error = "not a database";
     } else if (try_open(damaged, error)) {
@@ -133,7 +151,7 @@ std::unique_ptr<Settings> Settings::Open(const std::filesystem::path& data_dir, 
         s->report_.message = (existed ? "settings read from " : "settings created at ") + s->file_.string();
         return s;
     }
-    if (!damaged) return memory_only(s->file_.string() + ": " + error);
+    if (!damaged) return memory_only(s->file_.string() + ": " + error + "; the file is left as it is");
 
     // Move the damaged file, with the journal files that belong to it, out of the way.
     sqlite3_close(s->db_);

@@ -6,9 +6,10 @@
 // Values are read from memory; changes are written to the file by Save (and by the destructor).
 // A file that cannot be read as a settings store (not a database, damaged, wrong table shape) is
 // renamed to "settings.db.corrupt-<n>", reported through the open report and the log sink, and a
-// fresh store starts empty: the old data is kept on disk, never overwritten. When no file can be
-// used at all (the directory cannot be created, the file is locked by another process) the store
-// runs in memory only and says so; Save then reports failure.
+// fresh store starts empty: the old data is kept on disk, never overwritten. A file that cannot be
+// opened or read (no permission, an I/O error, a lock held by another process), or no usable
+// directory, is not damage: the file is left untouched, the store runs in memory only and says
+// so; Save then reports failure.
 //
 // Reading a key with the wrong type (GetInt on a text value) gives the default.
 

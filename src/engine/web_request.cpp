@@ -1,5 +1,7 @@
 #include "engine/web_request.h"
 
+#include <algorithm>
+
 #include <curl/curl.h>
 
 #include <mutex>
@@ -107,6 +109,12 @@ void WebRequest::Run() {
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(settings_.connectTimeout.count()));
+        if (settings_.minSpeedBytesPerSecond > 0) {
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT,
+                             static_cast<long>(settings_.minSpeedBytesPerSecond));
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
+                             static_cast<long>(std::max<std::int64_t>(1, settings_.minSpeedTime.count())));
+        }
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequestCallbacks::Write);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);

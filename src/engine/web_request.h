@@ -15,6 +15,10 @@ struct WebRequestSettings {
     std::chrono::milliseconds connectTimeout{10000};
     // The transfer is abandoned when no byte arrives for this long (headers included).
     std::chrono::milliseconds idleTimeout{30000};
+    // The transfer is abandoned when it runs slower than minSpeedBytesPerSecond for
+    // minSpeedTime (whole seconds, at least 1): a trickle that never stalls still ends.
+    std::uint64_t minSpeedBytesPerSecond = 1024;
+    std::chrono::seconds minSpeedTime{30};
     // Bodies larger than this are refused.
     std::uint64_t maxBodyBytes = std::uint64_t(1) << 30;
 };

@@ -364,8 +364,10 @@ const std::vector<std::pair<const char*, Object* (*)(World&)>>& Builders() {
 }  // namespace
 
 void InventoryScreenTemplates::Register(engine::TemplateRegistry& templates) {
-    for (const auto& [name, build] : Builders())
-        templates.Register(name, [build](World& w, const nlohmann::json&) { return build(w); });
+    for (const auto& entry : Builders()) {
+        auto build = entry.second;  // a named copy: lambdas cannot capture structured bindings in clang 14
+        templates.Register(entry.first, [build](World& w, const nlohmann::json&) { return build(w); });
+    }
 }
 
 Object* InventoryScreenTemplates::BuildScene(World& w) {

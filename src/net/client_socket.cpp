@@ -1,5 +1,6 @@
 #include "net/client_socket.h"
 
+#include <openssl/crypto.h>
 #include <algorithm>
 #include <asio.hpp>
 #include <deque>
@@ -9,9 +10,18 @@
 #include "core/qlog.h"
 #include "net/frame_pool.h"
 #include "net/net_io_thread.h"
+#include "net/spin_lock.h"
 #include "proto/frame_cutter.h"
 
 namespace quor {
+namespace {
+
+// Outgoing frames may hold a password or a token: their bytes are cleared before the memory goes.
+void Wipe(std::vector<std::uint8_t>& frame) {
+    if (!frame.empty()) OPENSSL_cleanse(frame.data(), frame.size());
+}
+
+}  // namespace
 
 // The receive state of one connection, shared by every pending completion so that the socket
 // outlives them. Everything but the flags marked atomic or guarded by the delivery lock is
@@ -32,6 +42,10 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
     FrameCutter Buffer;  // the 8,192-byte receive buffer and the frame being assembled
     std::shared_ptr<std::recursive_mutex> deliveryLock;
     RecvCallback recv;
+    RecvBatchCallback recvBatch;
+
+    static constexpr int kReadRounds = 16;
+    std::vector<NetFrame> batch;  // I/O thread: the frames of one receive
 
     std::atomic<bool> connected{false};
     std::atomic<std::size_t> pendingWrites{0};
@@ -40,9 +54,12 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
     bool abandoned = false;  // I/O thread: the connecting caller stopped waiting
     std::deque<std::vector<std::uint8_t>> outbound;
     bool writing = false;
-    std::vector<NetFrame> batch;
     std::shared_ptr<FramePool> pool;
-    std::vector<std::vector<std::uint8_t>> spare;  // I/O thread: vectors taken from the pool
+    // I/O thread: vectors taken from the pool, used from spareNext on in the order they were given
+    // back (the order the frames were handled), so that consecutive frames reuse neighbouring
+    // memory.
+    std::vector<std::vector<std::uint8_t>> spare;
+    std::size_t spareNext = 0;
 
     // --- connect ---
     void StartConnect(std::string host, uint16_t port, std::chrono::milliseconds timeout,
@@ -55,6 +72,8 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
             self->timer.cancel();
             if (ok && self->abandoned) ok = false;
             if (ok) {
+                asio::error_code nbec;
+                self->WorkingSocket.non_blocking(true, nbec);
                 self->open = true;
                 self->connected = true;
                 self->Arm();
@@ -111,36 +130,65 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
             Lose();
             return;
         }
-        batch.clear();
-        if (pool && spare.empty()) pool->TakeAll(spare);
-        bool ok = Buffer.Commit(n, [this](std::span<const std::uint8_t> f) {
-            if (!pool) {
-                batch.emplace_back(std::in_place, f.begin(), f.end());
-            } else if (spare.empty()) {
-                auto& v = batch.emplace_back(std::in_place).value();
-                v.reserve(std::max(f.size(), FramePool::kMinCapacity));
-                v.assign(f.begin(), f.end());
-            } else {
-                batch.emplace_back(std::move(spare.back()));
-                spare.pop_back();
-                batch.back()->assign(f.begin(), f.end());
+        // While bytes keep coming, read on at once (the socket is non-blocking) instead of
+        // waiting for the next readiness report; a few rounds at most, so that other connections
+        // on this thread get their turn.
+        for (int round = 0;; ++round) {
+            if (!Cut(n)) return;
+            if (round == kReadRounds) break;
+            auto space = Buffer.FreeSpace();
+            asio::error_code rec;
+            n = WorkingSocket.read_some(asio::buffer(space.data(), space.size()), rec);
+            if (rec == asio::error::would_block || rec == asio::error::try_again) break;
+            if (rec || n == 0) {
+                if (rec && rec != asio::error::eof) QLOG(Level1, "ready error:{}", rec.message());
+                Lose();
+                return;
             }
-        });
-        Deliver();
-        if (!ok) {
-            QLOG(Level1, "ready error:{}", Buffer.Error());
-            Lose();
-            return;
         }
         QLOG(Level2, "ao.msgoffset_:{} len:{}", Buffer.Buffered(), kBufferSize);
         Arm();
     }
 
+    // n bytes were received into the buffer: the frames they complete are cut into vectors
+    // (from the pool when there is one), then handed over together under one short hold of the
+    // delivery lock. False (the connection lost) for a Size above the buffer.
+    bool Cut(std::size_t n) {
+        if (pool && spareNext == spare.size()) {
+            spare.clear();
+            spareNext = 0;
+            pool->TakeAll(spare);
+        }
+        const bool ok = Buffer.CommitInto(n, [this](std::size_t size) {
+            NetFrame& frame = batch.emplace_back(std::in_place);
+            if (spareNext < spare.size()) {
+                frame->swap(spare[spareNext++]);
+            } else if (pool) {
+                frame->reserve(std::max(size, FramePool::kMinCapacity));
+            }
+            frame->resize(size);
+            return frame->data();
+        });
+        Deliver();
+        if (!ok) {
+            QLOG(Level1, "ready error:{}", Buffer.Error());
+            Lose();
+        }
+        return ok;
+    }
+
     void Deliver() {
         if (batch.empty()) return;
-        std::lock_guard lock(*deliveryLock);
-        if (dropped) return;
-        for (auto& f : batch) recv(std::move(f));
+        {
+            SpinLock lock(*deliveryLock);
+            if (!dropped) {
+                if (recvBatch) {
+                    recvBatch(batch);
+                } else {
+                    for (auto& f : batch) recv(std::move(f));
+                }
+            }
+        }
         batch.clear();
     }
 
@@ -162,6 +210,7 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
         // The write in flight, if any, is accounted for by its completion.
         std::size_t keep = writing ? 1 : 0;
         pendingWrites -= outbound.size() - keep;
+        for (std::size_t i = keep; i < outbound.size(); ++i) Wipe(outbound[i]);
         outbound.resize(keep);
     }
 
@@ -169,6 +218,7 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
     void Queue(std::vector<std::uint8_t> frame) {
         if (!open) {
             QLOG(Level1, "send dropped: connection closed");
+            Wipe(frame);
             --pendingWrites;
             return;
         }
@@ -185,17 +235,19 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
 
     void OnWritten(const asio::error_code& ec) {
         writing = false;
-        if (!outbound.empty()) outbound.pop_front();
-        --pendingWrites;
-        if (!open) {
-            pendingWrites -= outbound.size();
-            outbound.clear();
-            return;
+        if (!outbound.empty()) {
+            Wipe(outbound.front());
+            outbound.pop_front();
         }
-        if (ec) {
-            QLOG(Level1, "send error:{}", ec.message());
+        --pendingWrites;
+        if (!open || ec) {
+            if (ec && open) QLOG(Level1, "send error:{}", ec.message());
             pendingWrites -= outbound.size();
+            for (auto& f : outbound) Wipe(f);
             outbound.clear();
+        }
+        if (!open) return;
+        if (ec) {
             Lose();
             return;
         }
@@ -294,6 +346,8 @@ void ClientSocket::ForceClose() {
         asio::post(io_.Context(), close);
     }
 }
+
+void ClientSocket::SetBatchReceiver(RecvBatchCallback batch) { ao_->recvBatch = std::move(batch); }
 
 bool ClientSocket::Connected() const { return ao_->connected; }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "net/net_frame.h"
 #include "proto/packet_obfuscation.h"
@@ -21,14 +22,17 @@ class FramePool;
 //
 // The connect is synchronous for the caller (bounded by a timeout); receiving is asynchronous
 // on the I/O thread into an 8,192-byte buffer, cut into frames, de-obfuscated and handed to the
-// receive callback one frame at a time, in order. A lost connection (failed receive, peer close,
-// a Size below 8 or above the buffer, a failed send) closes the socket and hands over one empty
-// entry. Sends are obfuscated and queued: one write in flight, the rest wait in order.
+// receive callback one frame at a time, in order. A Size below 4 discards the buffered bytes and a
+// Size of 4 to 7 is handed over as it is; the connection stays. A lost connection (failed receive,
+// peer close, a Size above the buffer, a failed send) closes the socket and hands over one empty
+// entry. Sends are obfuscated and queued: one write in flight, the rest wait in order; their bytes
+// are wiped once written or dropped.
 //
 // The socket lives in a shared receive state (AsyncObject) that every pending completion holds,
-// and is touched only on the I/O thread, so nothing uses it after it was closed. Deliveries run
-// under the delivery lock; ForceClose takes the same lock, so nothing is delivered once it
-// returns. The owner may pass its own (recursive) lock, e.g. the one over its receive queues.
+// and is touched only on the I/O thread, so nothing uses it after it was closed. The frames of one
+// receive are cut first and then delivered together under the delivery lock; ForceClose takes the
+// same lock, so nothing is delivered once it returns. The owner may pass its own (recursive) lock, e.g. the
+// one over its receive queues.
 class ClientSocket {
 public:
     static constexpr std::size_t kBufferSize = 8192;
@@ -36,6 +40,10 @@ public:
     // A complete plain frame, or none when the connection is lost. Runs on the I/O thread with
     // the delivery lock held: it must only hand the frame over.
     using RecvCallback = std::function<void(NetFrame msgByte)>;
+    // The frames of one receive at once (the callee moves them out), instead of one call per
+    // frame; the same lock and thread rules. The lost connection's empty entry still goes to the
+    // RecvCallback.
+    using RecvBatchCallback = std::function<void(std::vector<NetFrame>& frames)>;
     // The connect's result, on the connecting thread, after the receive was armed.
     using ConnectCallback = std::function<void(bool bconnect)>;
 
@@ -69,6 +77,9 @@ public:
     void StopClient();
     // Closes and drops the socket at once; nothing is delivered after this returns.
     void ForceClose();
+
+    // Before ConnectToServer: received frames go to batch instead of the receive callback.
+    void SetBatchReceiver(RecvBatchCallback batch);
 
     bool Connected() const;
     // Writes queued or in flight (for tests and the benchmark).

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "net/net_frame.h"
@@ -19,7 +20,7 @@ namespace quor {
 // already holds around each entry (the receive queue's), so a give costs no lock of its own.
 class FramePool {
 public:
-    static constexpr std::size_t kMaxKept = 1024;
+    static constexpr std::size_t kMaxKept = 8192;
     // A new vector gets at least this capacity, so that one vector fits most later frames.
     static constexpr std::size_t kMinCapacity = 128;
 
@@ -34,6 +35,16 @@ public:
         if (v.capacity() == 0) return;
         std::lock_guard lock(*mutex_);
         if (free_.size() < kMaxKept) free_.push_back(std::move(v));
+    }
+
+    // Gives every frame's vector back under one hold of the lock; the entries are left empty.
+    void GiveAll(std::span<NetFrame> frames) {
+        std::lock_guard lock(*mutex_);
+        for (auto& f : frames) {
+            if (!f || f->capacity() == 0) continue;
+            if (free_.size() < kMaxKept) free_.push_back(std::move(*f));
+            f.reset();
+        }
     }
 
     // Moves every kept vector onto the end of into.

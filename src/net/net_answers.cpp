@@ -24,11 +24,12 @@ std::optional<T> Refuse(std::string* error, std::string why) {
 
 bool CheckCountedRun(std::size_t frameLength, std::size_t recordBytes, std::size_t count, std::size_t each,
                      std::size_t trailingBytes, std::string* error) {
-    const std::size_t want = recordBytes + count * each + trailingBytes;
-    if (frameLength == want) return true;
+    // Bytes after the counted records are ignored, as a record's own reader ignores them.
+    const std::size_t fixed = recordBytes + trailingBytes;
+    if (frameLength >= fixed && (each == 0 || count <= (frameLength - fixed) / each)) return true;
     if (error)
-        *error = fmt::format("a count of {} records of {} bytes needs a {}-byte frame, the frame has {}",
-                             count, each, want, frameLength);
+        *error = fmt::format("a count of {} records of {} bytes does not fit in a {}-byte frame", count, each,
+                             frameLength);
     return false;
 }
 

@@ -3,8 +3,9 @@
 // Readers of the answers whose layout goes beyond one fixed record (a run of sub-records or a
 // trailing text). Each reads the whole frame before the handler applies anything: a frame cut
 // short, or a count that does not match the frame's length, is refused whole and names the
-// reason in `error`. The answers the player state reads itself (1004, 1006, 1008, 10006, 10020,
-// 10022) are in data/state_answers.h; the fixed records are read with NetUtil::PtrToStructure.
+// reason in `error`; bytes after the last record are ignored. The answers the player state reads itself
+// (1004, 1006, 1008, 10006, 10020, 10022) are in data/state_answers.h; the fixed records are read with
+// NetUtil::PtrToStructure.
 
 #include <array>
 #include <cstdint>
@@ -56,8 +57,9 @@ std::optional<TowerFinishAnswer> ReadTowerFinishAnswer(std::span<const std::uint
 std::optional<TowerRankingAnswer> ReadTowerRankingAnswer(std::span<const std::uint8_t> frame,
                                                          std::string* error = nullptr);
 
-// A counted run must fill the frame exactly: `frameLength` must be the record's size plus
-// count × each plus the fixed bytes after the run. False, with the reason, otherwise.
+// A counted run must fit in the frame: `frameLength` must hold the record's size, count × each
+// and the fixed bytes after the run; bytes beyond those are ignored. False, with the reason,
+// otherwise (computed without overflow).
 bool CheckCountedRun(std::size_t frameLength, std::size_t recordBytes, std::size_t count, std::size_t each,
                      std::size_t trailingBytes, std::string* error);
 

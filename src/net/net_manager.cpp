@@ -16,6 +16,7 @@
 #include "engine/world.h"
 #include "net/client_socket.h"
 #include "net/frame_pool.h"
+#include "net/frame_queue.h"
 #include "net/net_io_thread.h"
 #include "net/net_screens.h"
 #include "net/scene_net_screens.h"
@@ -72,7 +73,9 @@ NetManager::NetManager()
     : io_(std::make_unique<NetIoThread>()),
       obfuscation_(std::make_unique<PacketObfuscation>(NetKeys::DefaultObfuscationKey())),
       lockObject(std::make_shared<std::recursive_mutex>()),
-      framePool_(std::make_shared<FramePool>(lockObject)) {}
+      framePool_(std::make_shared<FramePool>()),
+      _msgmainqueue(std::make_unique<FrameQueue>(lockObject, framePool_)),
+      _msggamequeue(std::make_unique<FrameQueue>(lockObject, framePool_)) {}
 
 NetManager::~NetManager() {
     // Sockets go first: closing them stops every delivery into the queues.
@@ -149,58 +152,32 @@ engine::Routine NetManager::HeartbeatRoutine() {
 // ---------------------------------------------------------------- queues
 
 void NetManager::RecvMainServerEvent(const ClientSocket*, NetFrame frame) {
-    std::lock_guard lock(*lockObject);
-    _msgmainqueue.push_back(std::move(frame));
+    _msgmainqueue->Push(std::move(frame));
 }
 
 void NetManager::RecvGameServerEvent(const ClientSocket*, NetFrame frame) {
-    std::lock_guard lock(*lockObject);
-    _msggamequeue.push_back(std::move(frame));
+    _msggamequeue->Push(std::move(frame));
 }
 
-std::size_t NetManager::MainQueueSize() const {
-    std::lock_guard lock(*lockObject);
-    return _msgmainqueue.size();
-}
+std::size_t NetManager::MainQueueSize() const { return _msgmainqueue->Size(); }
 
-std::size_t NetManager::GameQueueSize() const {
-    std::lock_guard lock(*lockObject);
-    return _msggamequeue.size();
-}
+std::size_t NetManager::GameQueueSize() const { return _msggamequeue->Size(); }
 
 void NetManager::Drain() {
-    // Entries that arrive during the drain wait for the next frame. A handler that fails (returns
-    // false or throws) loses its entry and ends this frame's drain; the lock is released either way.
-    auto drain = [this](std::deque<NetFrame>& queue, bool game) {
-        std::size_t n;
-        {
-            std::lock_guard lock(*lockObject);
-            n = queue.size();
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            std::lock_guard lock(*lockObject);
-            if (queue.empty()) return true;
-            NetFrame entry = std::move(queue.front());
-            queue.pop_front();
-            bool ok = false;
-            try {
-                if (dispatch_) {
-                    ok = dispatch_(game ? SERVER::Game : SERVER::Main, entry);
-                } else {
-                    ok = game ? TranslateGameProtocol(entry) : TranslateMainProtocol(entry);
-                }
-            } catch (const std::exception& e) {
-                QLOG(Level1, "{} message failed: {}", game ? "game" : "main", e.what());
-            } catch (...) {
-                QLOG(Level1, "{} message failed", game ? "game" : "main");
-            }
-            framePool_->Give(std::move(entry));
-            if (!ok) return false;
-        }
-        return true;
+    // Each queue's entries are taken at once; entries that arrive during the drain wait for the
+    // next frame. A handler that fails (returns false or throws) loses its entry and ends this
+    // frame's drain, the main queue's included; the entries after it wait at the queue's front.
+    auto handler = [this](SERVER server) {
+        return [this, server](const NetFrame& entry) {
+            if (dispatch_) return dispatch_(server, entry);
+            return server == SERVER::Game ? TranslateGameProtocol(entry) : TranslateMainProtocol(entry);
+        };
     };
-    if (!drain(_msggamequeue, true)) return;
-    drain(_msgmainqueue, false);
+    draining_ = true;
+    const bool ok =
+        _msggamequeue->Drain(handler(SERVER::Game)) && _msgmainqueue->Drain(handler(SERVER::Main));
+    (void)ok;
+    draining_ = false;
 }
 
 // ---------------------------------------------------------------- connections
@@ -213,7 +190,22 @@ static std::chrono::milliseconds ConnectTimeout() {
     return std::chrono::milliseconds(static_cast<int64_t>(NetManager::ConnectTimeoutSeconds() * 1000.0f));
 }
 
+engine::Routine NetManager::ConnectLaterRoutine(std::function<void()> connect) {
+    co_await engine::NextFrame();
+    connect();
+}
+
+bool NetManager::DeferConnect(std::function<void()> connect) {
+    // A handler of the drain asked for a connection: the synchronous connect must not run inside
+    // the drain; it runs from a routine once the handler has returned.
+    if (!draining_) return false;
+    QLOG(Level1, "connect deferred until the drain has ended");
+    StartRoutine(ConnectLaterRoutine(std::move(connect)));
+    return true;
+}
+
 void NetManager::ConnectToMainServer(const std::string& hostName, uint16_t hostPort) {
+    if (DeferConnect([this, hostName, hostPort] { ConnectToMainServer(hostName, hostPort); })) return;
     QLOG(Level1, "MainServer ConnectToServer:{} port:{}", hostName, hostPort);
     auto sock = NewSocket(SERVER::Main);
     {
@@ -221,6 +213,7 @@ void NetManager::ConnectToMainServer(const std::string& hostName, uint16_t hostP
         _mainclientsocket = sock;
     }
     const ClientSocket* from = sock.get();
+    sock->SetBatchReceiver([this](std::vector<NetFrame>& frames) { _msgmainqueue->PushAll(frames); });
     sock->ConnectToServer(
         hostName, hostPort, [this](bool b) { ConnectMainServerEvent(b); },
         [this, from](NetFrame f) { RecvMainServerEvent(from, std::move(f)); }, ConnectTimeout());
@@ -245,12 +238,17 @@ void NetManager::OpenGameSocket(const std::string& hostName, uint16_t hostPort,
     _accountname = accountname;
     _charactername = charactername;
     gameServerState_ = eConnectState::Connecting;
+    if (DeferConnect([this, hostName, hostPort, accountname, charactername, onConnect] {
+            OpenGameSocket(hostName, hostPort, accountname, charactername, onConnect);
+        }))
+        return;
     auto sock = NewSocket(SERVER::Game);
     {
         std::lock_guard lock(*lockObject);
         _gameclientsocket = sock;
     }
     const ClientSocket* from = sock.get();
+    sock->SetBatchReceiver([this](std::vector<NetFrame>& frames) { _msggamequeue->PushAll(frames); });
     sock->ConnectToServer(
         hostName, hostPort, std::move(onConnect),
         [this, from](NetFrame f) { RecvGameServerEvent(from, std::move(f)); }, ConnectTimeout());

@@ -18,6 +18,7 @@ namespace quor {
 
 class ClientSocket;
 class FramePool;
+class FrameQueue;
 class NetIoThread;
 class NetScreens;
 class PacketObfuscation;
@@ -150,9 +151,11 @@ public:
     // --- end of request builders ---
 
     // --- answer dispatch: net_manager_dispatch.cpp ---
-    // Each is called by the drain with lockObject held, once per queued entry. An entry of none
-    // means that connection was lost. Return false when handling failed (a malformed frame): the
-    // entry is gone and the drain stops for this frame.
+    // Each is called by the drain once per queued entry, one at a time on the main thread. An
+    // entry of none means that connection was lost. Return false when handling failed (a
+    // malformed frame): the entry is gone and the drain stops for this frame; the entries after
+    // it wait for the next frame. A handler that asks for a connection gets it from a routine
+    // that runs after the drain.
     bool TranslateMainProtocol(const NetFrame& frame);
     bool TranslateGameProtocol(const NetFrame& frame);
     // --- end of answer dispatch ---
@@ -203,7 +206,8 @@ public:
     void OnDestroyed() override;
     void OnAppQuit() override;
 
-    // The lock over both queues, held by the drain around each dequeue and its handling.
+    // The lock over both queues. The drain holds it while it takes a queue's entries, not while
+    // their handlers run.
     std::recursive_mutex& LockObject() { return *lockObject; }
 
 private:
@@ -229,15 +233,19 @@ private:
     engine::Routine CheckRoutine();
     engine::Routine HeartbeatRoutine();
     engine::Routine DelaySendPacketRoutine(float second, int32_t packet);
+    engine::Routine ConnectLaterRoutine(std::function<void()> connect);
+    // True when called from a handler of the drain: connect then runs from a routine afterwards.
+    bool DeferConnect(std::function<void()> connect);
 
     std::unique_ptr<NetIoThread> io_;
     std::unique_ptr<PacketObfuscation> obfuscation_;
     std::shared_ptr<ClientSocket> _mainclientsocket;
     std::shared_ptr<ClientSocket> _gameclientsocket;
     std::shared_ptr<std::recursive_mutex> lockObject;
-    std::deque<NetFrame> _msgmainqueue;
-    std::deque<NetFrame> _msggamequeue;
     std::shared_ptr<FramePool> framePool_;  // handled frames' vectors, reused by the sockets
+    std::unique_ptr<FrameQueue> _msgmainqueue;
+    std::unique_ptr<FrameQueue> _msggamequeue;
+    bool draining_ = false;  // a handler of the drain is running
     DispatchFn dispatch_;
 
     int32_t timerId = 0;

@@ -644,14 +644,23 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
 
         case PacketType::E_S_ANS_MOBILE_ITEM_WEAR: {  // 10025
             auto a = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_WEAR>(frame, &why);
-            if (!a) return Refused(code, why);
+            if (!a) {
+                // The player waits on this answer: the failure popup, nothing else.
+                QLOG(Level1, "answer {} unreadable, shown as a failure: {}", code, why);
+                FailurePopup(NetResultText::kWearUnreadable, BackState::None);
+                return true;
+            }
             if (a->btResult != 1) FailurePopup(NetResultText::Wear(a->btResult), BackState::None);
             return true;
         }
 
         case PacketType::E_S_ANS_MOBILE_ITEM_DESTROY: {  // 10027
             auto a = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_DESTROY>(frame, &why);
-            if (!a) return Refused(code, why);
+            if (!a) {
+                QLOG(Level1, "answer {} unreadable, shown as a failure: {}", code, why);
+                FailurePopup(NetResultText::kDestroyUnreadable, BackState::None);
+                return true;
+            }
             if (a->btResult != 1) {
                 FailurePopup(NetResultText::Destroy(a->btResult), BackState::None);
                 return true;
@@ -671,8 +680,12 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
         }
 
         case PacketType::E_S_ANS_MOBILE_ITEM_ENCHANT: {  // 10029
-            auto a = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_ENCHANT>(frame, &why);
-            if (!a) return Refused(code, why);
+            auto read = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_ENCHANT>(frame, &why);
+            // An unreadable answer counts as result 255, so that the player is not left waiting.
+            if (!read) QLOG(Level1, "answer {} unreadable, taken as result 255: {}", code, why);
+            MSG_E_S_ANS_MOBILE_ITEM_ENCHANT unreadable{};
+            unreadable.btResult = 255;
+            const MSG_E_S_ANS_MOBILE_ITEM_ENCHANT* a = read ? &*read : &unreadable;
             PlayEnchantSound();
             InventoryEffectUIManager* fx = InventoryEffectUIManager::Instance();
             if (a->btResult == 1) {
@@ -693,8 +706,12 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
         }
 
         case PacketType::E_S_ANS_MOBILE_ITEM_UPGRADE: {  // 10031
-            auto a = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_UPGRADE>(frame, &why);
-            if (!a) return Refused(code, why);
+            auto read = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_UPGRADE>(frame, &why);
+            // An unreadable answer is handled as result 255: the failure popup at once.
+            if (!read) QLOG(Level1, "answer {} unreadable, taken as result 255: {}", code, why);
+            MSG_E_S_ANS_MOBILE_ITEM_UPGRADE unreadable{};
+            unreadable.btResult = 255;
+            const MSG_E_S_ANS_MOBILE_ITEM_UPGRADE* a = read ? &*read : &unreadable;
             PlayEnchantSound();
             InventoryEffectUIManager* fx = InventoryEffectUIManager::Instance();
             FComponent* mixer = ActiveScreen(fx, "MixerPopup");
@@ -712,7 +729,8 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
                 TextLog::TextFileOut("[조합결과]\t(결과)\t성공", true);
                 return true;
             }
-            Redress();
+            // Result 255 leaves the character as it is; every other failure redresses at once.
+            if (a->btResult != 255) Redress();
             TextLog::TextFileOut("[조합결과]\t(결과)\t실패\t(CODE)\t" + std::to_string(a->btResult), true);
             const auto texts = NetResultText::Mix(a->btResult, GameInfo::CurrentGameType());
             auto setTexts = [&texts](FComponent* failed) {

@@ -38,6 +38,10 @@ struct NetResultText {
     // 255 -> 1946.
     static std::optional<MixTexts> Mix(int result, eGameType gameType);
 
+    // A wear or destroy answer too short to read.
+    static constexpr int32_t kWearUnreadable = 1947;
+    static constexpr int32_t kDestroyUnreadable = 1949;
+
     // Success results (1) have no text; the accessors above return nullopt for them.
     static constexpr int kSuccess = 1;
 };

@@ -55,7 +55,11 @@ public:
     template <class T, class... Runs>
     static std::optional<std::vector<std::uint8_t>> BuildFrameOr(std::string* why, const T& record,
                                                                  const Runs&... runs) {
-        std::vector<std::uint8_t> out((WireSize<T> + ... + RunBytes(runs)));
+        std::size_t total = WireSize<T>;
+        bool overflow = false;
+        ((overflow = overflow || __builtin_add_overflow(total, RunBytes(runs), &total)), ...);
+        if (overflow) return Failed<std::vector<std::uint8_t>>("the frame's runs are too large to hold", why);
+        std::vector<std::uint8_t> out(total);
         WireWriter w(out);
         w.Write(record);
         (WritePart(w, runs), ...);
@@ -87,7 +91,11 @@ private:
                           run.size();
                           typename R::allocator_type;
                       }) {
-            return run.size() * WireSize<typename R::value_type>;
+            // Saturates: a run too large to count can never be written, and is refused.
+            std::size_t bytes = 0;
+            if (__builtin_mul_overflow(run.size(), WireSize<typename R::value_type>, &bytes))
+                return static_cast<std::size_t>(-1);
+            return bytes;
         } else {
             return WireSize<R>;
         }

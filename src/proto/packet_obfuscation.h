@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "proto/net_keys.h"
@@ -38,9 +39,51 @@ public:
 
     // A whole frame in place: size bytes and the rest.
     void EncodeFrame(std::span<std::uint8_t> frame) const {
-        CalcXor(frame, 0, static_cast<int>(frame.size()));
+        if (frame.size() > kKeyLength * kRepeats) {
+            CalcXor(frame, 0, static_cast<int>(frame.size()));
+            return;
+        }
+        // Most frames are short: one pass over the repeated key from its start.
+        std::uint8_t* p = frame.data();
+        const std::uint8_t* s = stream_.data();
+        const std::size_t n = frame.size();
+        std::size_t j = 0;
+        for (; j + 8 <= n; j += 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, p + j, 8);
+            std::memcpy(&b, s + j, 8);
+            a ^= b;
+            std::memcpy(p + j, &a, 8);
+        }
+        for (; j < n; ++j) p[j] ^= s[j];
     }
     void DecodeFrame(std::span<std::uint8_t> frame) const { EncodeFrame(frame); }
+
+    // Decodes a whole obfuscated frame of n bytes from src into dst (which may not overlap it).
+    void DecodeFrameInto(const std::uint8_t* src, std::uint8_t* dst, std::size_t n) const {
+        if (n > kKeyLength * kRepeats) {
+            std::memcpy(dst, src, n);
+            CalcXor(std::span<std::uint8_t>(dst, n), 0, static_cast<int>(n));
+            return;
+        }
+        const std::uint8_t* s = stream_.data();
+        std::size_t j = 0;
+        for (; j + 8 <= n; j += 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, src + j, 8);
+            std::memcpy(&b, s + j, 8);
+            a ^= b;
+            std::memcpy(dst + j, &a, 8);
+        }
+        for (; j < n; ++j) dst[j] = src[j] ^ s[j];
+    }
+
+    // The plain Size of the obfuscated frame starting at p (4 bytes readable there).
+    std::int32_t PeekSize(const std::uint8_t* p) const {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(p[i] ^ stream_[i]) << (8 * i);
+        return static_cast<std::int32_t>(v);
+    }
 
 private:
     static constexpr std::size_t kKeyLength = ObfuscationKey::kLength;

@@ -40,7 +40,7 @@ public:
         if (!ok_) return false;
         constexpr std::size_t each = WireSize<T>;
         if (items.size() > static_cast<std::size_t>(end_ - pos_) / each)
-            return Fail(wire::NameOf<T>(), each * items.size());
+            return Fail(wire::NameOf<T>(), items.size() > SIZE_MAX / each ? SIZE_MAX : each * items.size());
         if constexpr (wire::kHasText<T>) {
             for (const T& item : items)
                 if (std::size_t units = wire::RejectedText(item)) return FailText(wire::NameOf<T>(), units);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <string>
@@ -279,6 +280,49 @@ TEST_F(AssetBundleMgrServer, ACorruptCachedCopyIsAnErrorAndIsDropped) {
     Download("ui", 2);
     EXPECT_FALSE(m->Error) << m->ErrorText();
     EXPECT_TRUE(m->IsLoaded("ui"));
+}
+
+// The image with one entry's stored bytes damaged: it still opens as an archive.
+engine::Bytes DamagedInTransit(const engine::Bytes& image) {
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
+    std::copy(image.begin(), image.end(), copy);
+    sqlite3_deserialize(db, "main", copy, image.size(), image.size(),
+                        SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE sqlar SET data = x'789c0102030405' WHERE name LIKE '%sword.bytes'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_int64 size = 0;
+    unsigned char* out = sqlite3_serialize(db, "main", &size, 0);
+    engine::Bytes result(out, out + size);
+    sqlite3_free(out);
+    sqlite3_close(db);
+    return result;
+}
+
+TEST_F(AssetBundleMgrServer, ABundleCorruptedInTransitIsRefusedAndNotCached) {
+    AssetBundleMgr* m = Bundles();
+    const engine::Bytes damaged = DamagedInTransit(EquipmentBundle());
+    ASSERT_TRUE(engine::AssetBundle::OpenMemory(damaged)) << "the damage must not show when opening";
+    Serve("gear", damaged);
+    Download("gear", 1);
+    EXPECT_TRUE(m->Error);
+    EXPECT_FALSE(m->IsLoaded("gear"));
+    EXPECT_FALSE(m->cache()->Has("gear", 1));
+
+    // The same damage in a cached copy: dropped, and the retry downloads a sound one.
+    m->Error = false;
+    ASSERT_TRUE(m->cache()->Store("gear", 1, damaged));
+    Serve("gear", EquipmentBundle());
+    Download("gear", 1);
+    EXPECT_TRUE(m->Error);
+    EXPECT_FALSE(m->cache()->Has("gear", 1));
+    m->Error = false;
+    Download("gear", 1);
+    EXPECT_FALSE(m->Error) << m->ErrorText();
+    EXPECT_TRUE(m->IsLoaded("gear"));
+    EXPECT_TRUE(m->cache()->Has("gear", 1));
 }
 
 TEST_F(AssetBundleMgrServer, DirectNetDownloadsFromTheServerInTheLocalMode) {

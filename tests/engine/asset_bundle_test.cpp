@@ -150,6 +150,27 @@ TEST(AssetBundle, DamagedEntryIsAnErrorOnRead) {
     }
 }
 
+// A small crafted bundle declaring huge entries is refused before anything that size is
+// allocated; a declared size the stored bytes could hold but do not give is a read error.
+TEST(AssetBundle, DeclaredSizesAreCheckedAgainstTheBundleAndTheCap) {
+    auto good = Build({{"a.txt", std::string(50000, 'x')}, {"b.txt", "plain"}});
+    for (const char* sql : {"UPDATE sqlar SET sz = 1000000000 WHERE name = 'a.txt'",
+                            "UPDATE sqlar SET sz = 1099511627776 WHERE name = 'a.txt'",
+                            "UPDATE sqlar SET sz = 9223372036854775807 WHERE name = 'b.txt'"}) {
+        auto b = AssetBundle::OpenMemory(Edit(good, sql));
+        ASSERT_FALSE(b) << sql;
+        EXPECT_NE(b.error().find("larger than"), std::string::npos) << b.error();
+    }
+    // Within what the whole bundle could hold, beyond what this entry's bytes inflate to.
+    auto b = AssetBundle::OpenMemory(Edit(good, "UPDATE sqlar SET sz = 2000000 WHERE name = 'a.txt'"));
+    ASSERT_TRUE(b) << b.error();
+    EXPECT_FALSE((*b)->ReadBytes("a.txt"));
+    auto whole = (*b)->VerifyEntries();
+    EXPECT_FALSE(whole);
+    EXPECT_NE(whole.error().find("a.txt"), std::string::npos) << whole.error();
+    EXPECT_TRUE(Open(good)->VerifyEntries());
+}
+
 TEST(AssetBundle, ReadsEachAssetKind) {
     const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
                             std::string("\0\0\x01\0\0\0\0\x80", 8) + std::string(5, '\0');

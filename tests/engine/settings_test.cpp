@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -206,6 +208,46 @@ TEST(Settings, LockedFileIsLeftAloneAndTheStoreRunsInMemory) {
     sqlite3_close(holder);
     auto s = Settings::Open(dir);
     EXPECT_EQ(s->GetInt("kept"), 1);
+}
+
+// A settings file that cannot be opened or read is not damaged: it stays exactly where and as it
+// is, and this run keeps its values in memory and says so.
+TEST(Settings, AFileThatCannotBeReadIsLeftUntouched) {
+    {
+        // Something that is not a readable file stands where the file goes.
+        auto dir = testsupport::FreshDir("settings-unreadable-dir");
+        fs::create_directories(dir / "settings.db" / "inside");
+        std::vector<std::string> log;
+        auto s = Settings::Open(dir, [&](const std::string& line) { log.push_back(line); });
+        EXPECT_EQ(s->report().status, Settings::OpenStatus::MemoryOnly);
+        EXPECT_NE(s->report().message.find("left as it is"), std::string::npos) << s->report().message;
+        EXPECT_FALSE(log.empty());
+        EXPECT_TRUE(fs::is_directory(dir / "settings.db" / "inside"));
+        EXPECT_FALSE(fs::exists(dir / "settings.db.corrupt-1"));
+        s->SetInt("k", 3);
+        EXPECT_EQ(s->GetInt("k"), 3);
+        EXPECT_FALSE(s->Save());
+    }
+    {
+        // No permission to read (only meaningful when the tests do not run as root).
+        auto dir = testsupport::FreshDir("settings-unreadable-perm");
+        {
+            auto s = Settings::Open(dir);
+            s->SetInt("kept", 1);
+        }
+        fs::permissions(dir / "settings.db", fs::perms::none);
+        std::FILE* probe = std::fopen((dir / "settings.db").c_str(), "rb");
+        if (probe) std::fclose(probe);
+        if (!probe) {
+            auto s = Settings::Open(dir);
+            EXPECT_EQ(s->report().status, Settings::OpenStatus::MemoryOnly);
+            EXPECT_FALSE(fs::exists(dir / "settings.db.corrupt-1"));
+            EXPECT_TRUE(fs::exists(dir / "settings.db"));
+        }
+        fs::permissions(dir / "settings.db", fs::perms::owner_read | fs::perms::owner_write);
+        auto s = Settings::Open(dir);
+        EXPECT_EQ(s->GetInt("kept"), 1);
+    }
 }
 
 TEST(Settings, UnusableDirectoryRunsInMemory) {

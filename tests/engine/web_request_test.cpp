@@ -120,6 +120,21 @@ TEST_F(WebRequestTest, IdleTransferTimesOut) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
 }
 
+// Bytes keep coming, far too slowly: the minimum-speed rule ends the transfer with an error.
+TEST_F(WebRequestTest, TricklingTransferEndsByTheMinimumSpeed) {
+    server_->SetFault("/Android/sound", PatchFault::Slow);
+    server_->SetSlowPace(16, 50ms);  // about 320 bytes a second, never idle
+    WebRequestSettings s;
+    s.minSpeedBytesPerSecond = 1024;
+    s.minSpeedTime = 1s;
+    auto r = WebRequest::Get(Url("/Android/sound"), s);
+    Finish(*r, 8000ms);
+    EXPECT_TRUE(r->hasError());
+    EXPECT_GT(r->bytesReceived(), 0u);
+    EXPECT_LT(r->bytesReceived(), file_.size());
+    EXPECT_NE(r->error().find("too slow"), std::string::npos) << r->error();
+}
+
 TEST_F(WebRequestTest, CancelAndDestructionInFlight) {
     server_->SetFault("/Android/sound", PatchFault::Stall);
     auto r = WebRequest::Get(Url("/Android/sound"));

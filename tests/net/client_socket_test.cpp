@@ -201,18 +201,13 @@ TEST_F(ClientSocketTest, ManyFramesInOneReadAndALargestFrame) {
     }
 }
 
-TEST_F(ClientSocketTest, ImpossibleSizeClosesWithOneEmptyEntry) {
+TEST_F(ClientSocketTest, SizeAboveTheBufferClosesWithOneEmptyEntry) {
     struct Case {
         const char* what;
         int32_t size;
-        std::size_t bytes;
     } cases[] = {
-        {"oversize", static_cast<int32_t>(quor::ClientSocket::kBufferSize) + 1, 8},
-        {"huge", 0x7FFFFFFF, 8},
-        {"negative", -8, 8},
-        {"zero", 0, 8},
-        {"size only", 4, 8},
-        {"below a code", 7, 8},
+        {"oversize", static_cast<int32_t>(quor::ClientSocket::kBufferSize) + 1},
+        {"huge", 0x7FFFFFFF},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,7 +220,7 @@ TEST_F(ClientSocketTest, ImpossibleSizeClosesWithOneEmptyEntry) {
         // A good frame, the bad one, then a good one that must not be delivered.
         Bytes good = Frame(3, 8, 0);
         Bytes stream = peer.Obfuscate(good);
-        Bytes bad = peer.Obfuscate(FakeGamePeer::PlainFrame(10006, c.bytes, c.size));
+        Bytes bad = peer.Obfuscate(FakeGamePeer::PlainFrame(10006, 8, c.size));
         stream.insert(stream.end(), bad.begin(), bad.end());
         Bytes after = peer.Obfuscate(good);
         stream.insert(stream.end(), after.begin(), after.end());
@@ -239,6 +234,57 @@ TEST_F(ClientSocketTest, ImpossibleSizeClosesWithOneEmptyEntry) {
         EXPECT_FALSE(entries[1].has_value());
         EXPECT_FALSE(s.Connected());
         EXPECT_FALSE(s.SendMsg(good));
+    }
+}
+
+// Sizes below 8 keep the connection: below 4 the buffered bytes go, 4 to 7 arrive as a short
+// frame. In both a good frame sent as a later write is delivered.
+TEST_F(ClientSocketTest, SmallSizesKeepTheConnection) {
+    struct Case {
+        const char* what;
+        int32_t size;
+        std::size_t bytes;
+        bool delivered;
+    } cases[] = {
+        {"zero", 0, 8, false},     {"three", 3, 8, false}, {"negative", -8, 8, false},
+        {"size only", 4, 4, true}, {"seven", 7, 7, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeGamePeer peer;
+        quor::ClientSocket s(io_, quor::PacketObfuscation());
+        nettest::Collector got;
+        ASSERT_TRUE(s.ConnectToServer(peer.Host(), peer.Port(), nullptr,
+                                      [&](quor::NetFrame f) { got.Push(std::move(f)); }));
+        ASSERT_TRUE(peer.WaitAccepted(1));
+        Bytes bad(c.bytes, 0x11);
+        for (int i = 0; i < 4; ++i) bad[i] = static_cast<uint8_t>(static_cast<uint32_t>(c.size) >> (8 * i));
+        peer.SendRaw(peer.Obfuscate(bad));
+        ASSERT_TRUE(peer.Flush());
+        const std::size_t before = c.delivered ? 1 : 0;
+        if (c.delivered) {
+            ASSERT_TRUE(got.WaitFor(1));
+        }
+        // A good frame as a later write. Should it land in the same receive as the discarded
+        // bytes it goes with them; the next one then starts a receive of its own.
+        const Bytes good = Frame(10000, 12, 5);
+        bool arrived = false;
+        for (int attempt = 0; attempt < 50 && !arrived; ++attempt) {
+            peer.SendFrame(good);
+            arrived = got.WaitFor(before + 1, 100ms);
+        }
+        ASSERT_TRUE(arrived);
+        auto entries = got.Take();
+        if (c.delivered) {
+            ASSERT_TRUE(entries[0].has_value());
+            ASSERT_EQ(entries[0]->size(), c.bytes);
+            EXPECT_EQ(std::vector<uint8_t>(entries[0]->begin(), entries[0]->begin() + 4),
+                      std::vector<uint8_t>(bad.begin(), bad.begin() + 4));
+        }
+        ASSERT_TRUE(entries[before].has_value());
+        EXPECT_EQ(*entries[before], good);
+        EXPECT_TRUE(s.Connected());
+        EXPECT_EQ(got.EmptyEntries(), 0u);
     }
 }
 

@@ -18,6 +18,7 @@ namespace dispatchtest {
 namespace {
 
 using quor::BackState;
+using quor::PacketType;
 using quor::SCENETYPE;
 
 quor::MSG_E_S_MAIN_ANS_LOAD_REG_CHARACTER_DATA Slot(const char* account, const char* name, const char* host,
@@ -641,7 +642,63 @@ TEST_F(GameAnswers, MixResults) {
                                                                    {TextOf(1934), TextOf(1957)},
                                                                    {TextOf(1946), ""}};
     EXPECT_EQ(texts, want);
-    EXPECT_EQ(redress, 6);
+    EXPECT_EQ(redress, 5) << "once for each failure but 255, and after the success";
+}
+
+// Answers the player waits on that are too short to read: each ends the wait as its failure
+// does, and changes nothing else.
+TEST_F(GameAnswers, UnreadableItemAnswersEndTheWait) {
+    auto& c = MakeChar();
+    c.AddInventory(1, quor::GetItemNum(7, 64), 0, 1, 0);
+    auto* lobby = MakeManager<quor::LobbyUIManager>();
+    auto* inv = MakeManager<quor::InventoryUIManager>({"DeleteConfirmPopup", "InventoryPopup"});
+    auto* fx = MakeManager<quor::InventoryEffectUIManager>(
+        {"StrPopup", "StrFailedResultPopup", "MixerPopup", "MixFailedResultPopup"});
+    int redress = 0;
+    std::optional<std::string> strDesc;
+    std::vector<std::pair<std::string, std::string>> mixTexts;
+    auto& h = quor::DispatchScreenHooks::Get();
+    h.redressLobbyCharacter = [&] { ++redress; };
+    h.deleteList = [&](quor::FComponent*) {
+        return std::vector<std::shared_ptr<quor::MobileItemData>>{c.Inven[0]};
+    };
+    h.setStrFailedDesc = [&](quor::FComponent*, const std::string& t) { strDesc = t; };
+    h.setMixFailedTexts = [&](quor::FComponent*, const std::string& r, const std::string& d) {
+        mixTexts.push_back({r, d});
+    };
+    auto shortFrame = [](PacketType code) {
+        Bytes f(8, 0);
+        f[0] = 8;
+        const auto v = static_cast<uint32_t>(code);
+        for (int i = 0; i < 4; ++i) f[4 + i] = static_cast<uint8_t>(v >> (8 * i));
+        return f;
+    };
+    for (auto [code, text] : {std::pair{PacketType::E_S_ANS_MOBILE_ITEM_WEAR, 1947},
+                              std::pair{PacketType::E_S_ANS_MOBILE_ITEM_DESTROY, 1949}}) {
+        SCOPED_TRACE(static_cast<int>(code));
+        lobby->HideAll();
+        Game(shortFrame(code));
+        ASSERT_NE(Info(lobby), nullptr);
+        EXPECT_EQ(Info(lobby)->TEXT_INDEX(), text);
+        EXPECT_EQ(Info(lobby)->OKBUTTON_BACKSTATE(), BackState::None);
+    }
+    EXPECT_EQ(c.Inven.size(), 1u) << "an unreadable destroy answer removes nothing";
+    EXPECT_EQ(static_cast<CountingScreen*>(inv->GetUI("InventoryPopup"))->renewals, 0);
+
+    fx->HideAll();
+    fx->ShowUI("StrPopup", 0.0f, false);
+    Game(shortFrame(PacketType::E_S_ANS_MOBILE_ITEM_ENCHANT));
+    EXPECT_FALSE(Active(fx, "StrPopup"));
+    EXPECT_TRUE(Active(fx, "StrFailedResultPopup"));
+    EXPECT_EQ(strDesc, TextOf(1946));
+
+    fx->HideAll();
+    fx->ShowUI("MixerPopup", 0.0f, false);
+    Game(shortFrame(PacketType::E_S_ANS_MOBILE_ITEM_UPGRADE));
+    EXPECT_FALSE(Active(fx, "MixerPopup"));
+    EXPECT_TRUE(Active(fx, "MixFailedResultPopup"));
+    EXPECT_EQ(mixTexts, (std::vector<std::pair<std::string, std::string>>{{TextOf(1946), ""}}));
+    EXPECT_EQ(redress, 0);
 }
 
 TEST_F(GameAnswers, GambleAnswers) {

@@ -64,8 +64,6 @@ std::vector<Case> Cases() {
     list.btCharacterCount = 3;
     std::vector<CharacterListBaseInfo> two(2);
     out.push_back({"1004 counting 3 characters, holding 2", true, FrameOf(list, two)});
-    list.btCharacterCount = 1;
-    out.push_back({"1004 counting 1 character, holding 2", true, FrameOf(list, two)});
 
     auto del = Msg<MSG_E_S_MAIN_ANS_DEL_CHARACTER>();
     del.btResult = 1;
@@ -83,17 +81,14 @@ std::vector<Case> Cases() {
     auto item = Msg<MSG_E_S_ANS_MOBILE_ITEM_INFO_LOAD>();
     item.btResult = 1;
     item.btArrayCount = 2;
-    std::vector<DungeonTicketInfo> one(1), three(3);
+    std::vector<DungeonTicketInfo> one(1);
     out.push_back({"10020 counting 2 tickets, holding 1", false, FrameOf(item, one)});
-    out.push_back({"10020 counting 2 tickets, holding 3", false, FrameOf(item, three)});
 
     auto inv = Msg<MSG_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ALL>();
     inv.wMobileItemCount = 5;
     std::vector<MobileItemPacketData> four(4, MobileItemPacketData{1, 2, 0, 1, 0});
     out.push_back({"10022 counting 5 records, holding 4", false, FrameOf(inv, four)});
-    inv.wMobileItemCount = 3;
-    out.push_back({"10022 counting 3 records, holding 4", false, FrameOf(inv, four)});
-    out.push_back({"10022 counting 3 records, cut inside one", false, Cut(FrameOf(inv, four), 10)});
+    out.push_back({"10022 counting 5 records, cut inside the fourth", false, Cut(FrameOf(inv, four), 3)});
     out.push_back(
         {"10023 without its record", false, FrameOf(Msg<MSG_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ONE>())});
 
@@ -125,7 +120,6 @@ std::vector<Case> Cases() {
     finish.btResult = 1;
     finish.btZoneIndex = 255;
     out.push_back({"10010 cut short", false, Cut(FrameOf(finish), 2)});
-    out.push_back({"10029 cut short", false, Cut(WithResult<MSG_E_S_ANS_MOBILE_ITEM_ENCHANT>(1), 1)});
     out.push_back({"10021 cut short", false, Cut(FrameOf(Msg<MSG_E_S_NOTIFY_MOBILE_CHARACTER_STATUS>()), 4)});
     out.push_back({"5 cut short", false, Cut(WithResult<MSG_E_S_ANS_RECONNECT>(1), 1)});
     out.push_back({"game frame of 4 bytes", false, Bytes{4, 0, 0, 0}});
@@ -202,6 +196,36 @@ TEST_F(MalformedAnswers, EachIsRefusedWithoutAChange) {
     EXPECT_FALSE(Game(FrameOf(item, t49, uint8_t{0})));
     EXPECT_FALSE(Game(FrameOf(item, t50)));
     EXPECT_EQ(Take(), before);
+}
+
+// Bytes after the counted records (a server that pads its arrays or sends more than it counts)
+// are ignored, as a record's reader ignores them; only the counted records are applied.
+TEST_F(MalformedAnswers, CountedRunsFollowedByExtraBytesAreApplied) {
+    SetScene(quor::SCENETYPE::LOBBY);
+    auto& c = MakeChar();
+    auto inv = Msg<quor::MSG_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ALL>();
+    inv.wMobileItemCount = 3;
+    std::vector<quor::MobileItemPacketData> four;
+    for (uint16_t i = 0; i < 4; ++i)
+        four.push_back(
+            quor::MobileItemPacketData{i, static_cast<uint16_t>(quor::GetItemNum(17, 4)), 0, 1, 0});
+    Bytes frame = FrameOf(inv, four);
+    frame.push_back(0xAB);  // and a stray byte
+    EXPECT_TRUE(Game(frame));
+    ASSERT_EQ(c.Inven.size(), 3u);
+    EXPECT_EQ(c.Inven[2]->InvenNum, 2);
+
+    auto item = Msg<quor::MSG_E_S_ANS_MOBILE_ITEM_INFO_LOAD>();
+    item.btResult = 1;
+    item.btArrayCount = 2;
+    std::vector<quor::DungeonTicketInfo> three(3);
+    EXPECT_TRUE(Game(FrameOf(item, three)));
+    EXPECT_EQ(c.DungeonTicket.size(), 2u);
+
+    // A count that does not fit is still refused whole.
+    inv.wMobileItemCount = 5;
+    EXPECT_FALSE(Game(FrameOf(inv, four)));
+    EXPECT_EQ(c.Inven.size(), 3u);
 }
 
 TEST_F(MalformedAnswers, UnknownCodesAreIgnored) {

@@ -616,3 +616,37 @@ TEST_F(ProtocolE2E, ReconnectionAnswer) {
 
 }  // namespace
 }  // namespace dispatchtest
+
+namespace dispatchtest {
+namespace {
+
+// Leaving the game server: the exit answer's handler returns before the connection back to the
+// main server is made, so that connect never waits on a socket thread that waits on the drain.
+TEST_F(ProtocolE2E, ExitBackToTheMainServerFiftyTimesInARow) {
+    SetScene(SCENETYPE::LOBBY);
+    quor::Config& c = *app().ConfigData();
+    c.ConnectServer = quor::eServerType::AlphaMOPIServer;
+    c.AlphaAddr.assign(8, main.Host());
+    c.AlphaPort.assign(8, main.Port());
+    game.Answer(C(PacketType::E_C_REQ_EXIT), {FakeGamePeer::PlainFrame(C(PacketType::E_S_ANS_EXIT), 8)});
+    for (int run = 0; run < 50; ++run) {
+        SCOPED_TRACE(run);
+        // The exit request leaves the hold on BackButton, as it stays until a character answer:
+        // the empty entry the left game connection delivers later changes nothing.
+        const std::size_t accepted = main.Accepted();
+        ConnectGame();
+        ASSERT_TRUE(net->Send_E_C_REQ_EXIT());
+        ASSERT_TRUE(Pump([&] {
+            return main.Accepted() > accepted &&
+                   net->MAIN_SERVER_STATE() == quor::NetManager::eConnectState::Success;
+        }));
+        EXPECT_TRUE(net->isMainClientSocket());
+        EXPECT_FALSE(net->isGameClientSocket());
+        EXPECT_EQ(net->hold(), quor::NetManager::eHoldClose::BackButton);
+        net->ForceStopMainServer();
+    }
+    EXPECT_FALSE(LogHas("connect timed out"));
+}
+
+}  // namespace
+}  // namespace dispatchtest

@@ -12,11 +12,11 @@ namespace nettest {
 // Collects what a ClientSocket delivers, from its I/O thread, for the test thread to wait on.
 class Collector {
 public:
+    // Notifies with the lock held: a waiter that wakes, finishes and destroys the collector
+    // can only do so after this call has let go of it.
     void Push(quor::NetFrame f) {
-        {
-            std::lock_guard lock(m_);
-            entries_.push_back(std::move(f));
-        }
+        std::lock_guard lock(m_);
+        entries_.push_back(std::move(f));
         cv_.notify_all();
     }
     bool WaitFor(std::size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(3)) {

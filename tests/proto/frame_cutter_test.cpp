@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "proto/msg_catalogue.h"
@@ -81,14 +82,55 @@ TEST(FrameCutter, FrameOfExactlyTheBufferSize) {
     EXPECT_EQ(frames[1], Heartbeat());
 }
 
-TEST(FrameCutter, ImpossibleSizesAreAnErrorState) {
-    for (std::int32_t size : {0, 1, 4, 7, -1, -8192, 8193, 100000}) {
+// Size bytes followed by n - 4 bytes of a pattern, obfuscated as a sender would (n >= 4).
+Bytes WireWithSize(std::int32_t size, std::size_t n) {
+    Bytes f(n, 0x5A);
+    std::memcpy(f.data(), &size, 4);
+    return Obfuscated(f);
+}
+
+TEST(FrameCutter, SizeBelowFourDiscardsTheBufferAndTheStreamGoesOn) {
+    for (std::int32_t size : {0, 1, 3, -1, -8192, std::numeric_limits<std::int32_t>::min()}) {
         FrameCutter cutter;
-        Bytes bad(8, 0);
-        std::memcpy(bad.data(), &size, 4);
         std::vector<Bytes> got;
-        EXPECT_FALSE(cutter.Feed(Obfuscated(bad), [&](auto f) { got.emplace_back(f.begin(), f.end()); }))
-            << size;
+        auto collect = [&](auto f) { got.emplace_back(f.begin(), f.end()); };
+        // The bad size and some bytes after it in one receive: all of it goes.
+        EXPECT_TRUE(cutter.Feed(WireWithSize(size, 12), collect)) << size;
+        EXPECT_TRUE(got.empty()) << size;
+        EXPECT_FALSE(cutter.HasError()) << size;
+        EXPECT_EQ(cutter.Buffered(), 0u) << size;
+        EXPECT_EQ(cutter.Discards(), 1u);
+        // A later receive starts a new frame.
+        EXPECT_TRUE(cutter.Feed(Obfuscated(Heartbeat()), collect));
+        ASSERT_EQ(got.size(), 1u) << size;
+        EXPECT_EQ(got[0], Heartbeat());
+    }
+}
+
+TEST(FrameCutter, SizeFourToSevenIsDeliveredAsItIs) {
+    for (std::int32_t size : {4, 5, 7}) {
+        FrameCutter cutter;
+        std::vector<Bytes> got;
+        auto collect = [&](auto f) { got.emplace_back(f.begin(), f.end()); };
+        const Bytes shortFrame = WireWithSize(size, static_cast<std::size_t>(size));
+        EXPECT_TRUE(cutter.Feed(Concat({shortFrame, Obfuscated(Heartbeat())}), collect)) << size;
+        ASSERT_EQ(got.size(), 2u) << size;
+        EXPECT_EQ(got[0].size(), static_cast<std::size_t>(size));
+        std::int32_t plainSize = 0;
+        std::memcpy(&plainSize, got[0].data(), 4);
+        EXPECT_EQ(plainSize, size);
+        for (std::size_t i = 4; i < got[0].size(); ++i) EXPECT_EQ(got[0][i], 0x5A);
+        EXPECT_EQ(got[1], Heartbeat());
+    }
+}
+
+TEST(FrameCutter, SizeAboveTheBufferIsAnErrorState) {
+    for (std::int32_t size : {8193, 100000, std::numeric_limits<std::int32_t>::max()}) {
+        FrameCutter cutter;
+        std::vector<Bytes> got;
+        EXPECT_FALSE(cutter.Feed(WireWithSize(size, 8), [&](auto f) {
+            got.emplace_back(f.begin(), f.end());
+        })) << size;
         EXPECT_TRUE(got.empty());
         EXPECT_TRUE(cutter.HasError()) << size;
         EXPECT_NE(cutter.Error().find(std::to_string(size)), std::string::npos) << cutter.Error();
@@ -101,10 +143,9 @@ TEST(FrameCutter, ImpossibleSizesAreAnErrorState) {
 }
 
 TEST(FrameCutter, GoodFramesBeforeABadSizeAreDelivered) {
-    Bytes bad(8, 0xEE);
     FrameCutter cutter;
     std::vector<Bytes> got;
-    cutter.Feed(Concat({Obfuscated(Heartbeat()), bad}),
+    cutter.Feed(Concat({Obfuscated(Heartbeat()), WireWithSize(9000, 8)}),
                 [&](auto f) { got.emplace_back(f.begin(), f.end()); });
     EXPECT_EQ(got.size(), 1u);
     EXPECT_TRUE(cutter.HasError());

@@ -439,7 +439,9 @@ TEST_F(TitlePatch, ABundleWhoseEntriesDoNotReadBackIsNotKept) {
     AcceptQuestion();
     ASSERT_TRUE(Pump(
         [&] { return PopupShows("YesNoNoticePopup", kKor.strNetworkErrorText + "ui" + kKor.strRetryText); }));
-    EXPECT_TRUE(LogHas("Title: bundle ui does not read back"));
+    // The bundle manager refuses it on download already; the title's own check is the second net.
+    EXPECT_TRUE(LogHas("Title: bundle ui does not read back") ||
+                LogHas("bundle ui not loaded: bundle does not read back"));
     EXPECT_FALSE(quor::AssetBundleMgr::Instance()->IsLoaded("ui"));
     EXPECT_FALSE(Cached("ui", 1));
     EXPECT_TRUE(Cached("system", 1));

@@ -294,8 +294,10 @@ void AccountScreenTemplates::Register(engine::TemplateRegistry& templates) {
                                                         {"ConfirmPopup", BuildConfirm},
                                                         {"ServerListPopup", BuildServerList},
                                                         {"AccountCharListPopup", BuildCharList}};
-    for (const auto& [name, build] : builders)
-        templates.Register(name, [build](World& w, const nlohmann::json&) { return build(w); });
+    for (const auto& entry : builders) {
+        auto build = entry.second;  // a named copy: lambdas cannot capture structured bindings in clang 14
+        templates.Register(entry.first, [build](World& w, const nlohmann::json&) { return build(w); });
+    }
 }
 
 }  // namespace quor
