@@ -8,10 +8,14 @@
 
 #include "core/app_mgr.h"
 #include "core/config.h"
+#include "core/object_pool.h"
+#include "core/object_pool_mgr.h"
+#include "core/resource_mgr.h"
 #include "data/data_set.h"
 #include "data/game_info.h"
 #include "data/skill_table.h"
 #include "data/sqlite_test.h"
+#include "engine/asset_data.h"
 #include "skills/projectiles/g_missile_base_types.h"
 #include "skills/skill_info.h"
 
@@ -175,7 +179,64 @@ SkillTable::QUOR_SKILL::Param ReadDatabaseRow(const DataTable& table, std::size_
     return row;
 }
 
+std::shared_ptr<const Asset> LoadTemplate(const std::string& bundle, const std::string& path) {
+    ResourceMgr* resources = ResourceMgr::Instance();
+    return resources ? resources->LoadFromAssetBundle(bundle, path) : nullptr;
+}
+
+std::string BundleOf(const std::string& path) { return path.substr(0, path.find('/')); }
+
+// The hit effect of the skill's attack kind: its template, and the pool topped up to
+// LaunchNum + pool count + MultiHitNum objects of its hit index.
+void TopUpHitEffect(SkillInfo& s, std::int32_t poolCount, bool found, const std::string& name, int hitIndex) {
+    if (!found) return;
+    const std::string bundle = BundleOf(name);
+    const std::string path = name + std::string(engine::kTemplateExtension);
+    s.HitEffectObject = LoadTemplate(bundle, path);
+    if (ObjectPoolMgr* pool = ObjectPoolMgr::Instance()) {
+        const std::int32_t need = s.LaunchNum + poolCount + s.MultiHitNum;
+        const std::int32_t have = pool->GetPushObjectNum(bundle, eUnitType::HitEffect, hitIndex);
+        if (have < need) pool->PushObject(bundle, eUnitType::HitEffect, hitIndex, path, need - have, false);
+    }
+    s.HitIndex = hitIndex;
+}
+
 }  // namespace
+
+void CharacterGeneratorCtrl::PushPassiveObjectSkill_GameTable(SkillList& list, std::int32_t skillIndex,
+                                                              engine::Object* character,
+                                                              const SkillTable* table) {
+    (void)character;
+    if (!table) {
+        GameInfo* info = GameInfo::InstanceIfExists();
+        table = info ? info->SkillTableData() : nullptr;
+    }
+    if (!table) return;
+    const auto held = std::find_if(list.begin(), list.end(),
+                                   [skillIndex](const auto& s) { return s && s->SkillIndex == skillIndex; });
+    if (held == list.end()) return;
+    SkillInfo& skill = **held;
+    skill.sendPassiveObjectArray.clear();
+    skill.passiveObjectArray.clear();
+    ObjectPoolMgr* pool = ObjectPoolMgr::Instance();
+    for (const auto& row : table->PASSIVE_OBJECT_INFOs) {
+        if (row.SkillIndex != skillIndex) continue;
+        using Launch = GMissileBaseTypes::GMissileBaseLaunchType;
+        const Launch launch = ByName(GMissileBaseTypes::StrToEnumDic(), row.Type, Launch::NORMAL);
+        const std::string bundle = BundleOf(row.Path);
+        const std::string path = row.Path + row.ObjectName + std::string(engine::kTemplateExtension);
+        SkillInfo::SkillPassiveObject record;
+        record.passiveObjectIndex = row.PassiveObjectIndex;
+        record.passiveObject1 = LoadTemplate(bundle, path);
+        record.m_launchType = launch;
+        record.gameObjectIndex = row.SpawnObjectIndex;
+        const std::int32_t copies = skill.LaunchNum >= 2 ? 2 * skill.LaunchNum : 1;
+        if (pool)
+            pool->PushObject(bundle, eUnitType::PassiveObject, row.PassiveObjectIndex, path, copies, false);
+        (launch == Launch::OBJECT ? skill.sendPassiveObjectArray : skill.passiveObjectArray)
+            .push_back(record);
+    }
+}
 
 void CharacterGeneratorCtrl::PushSkillList2(SkillList& list, eCLASS_TYPE classType, engine::Object* character,
                                             const std::string& characterName) {
@@ -235,17 +296,25 @@ void CharacterGeneratorCtrl::PushSkillList_GameTable(SkillList& list, eCLASS_TYP
         const std::int32_t index = row.SkillIndex == 0 ? -1 : row.SkillIndex;
         const auto held = std::find_if(list.begin(), list.end(),
                                        [index](const auto& s) { return s && s->SkillIndex == index; });
-        if (held != list.end()) {
-            Fill(**held, row, classType, character, AllValues(row), kAssetZero);
-            continue;
-        }
-        const SkillKind kind = ChooseSkillKind(
-            ByName(SkillInfoTypes::StrToEnumDic(), row.SkillType, SkillInfoTypes::SkillType::ACTIVE), index,
-            SkillRowSource::GameTable);
-        auto skill = NewSkill(kind);
-        Fill(*skill, row, classType, character, AllValues(row), kAssetZero);
-        list.push_back(std::move(skill));
+        std::unique_ptr<SkillInfo> made;
+        if (held == list.end())
+            made = NewSkill(ChooseSkillKind(
+                ByName(SkillInfoTypes::StrToEnumDic(), row.SkillType, SkillInfoTypes::SkillType::ACTIVE),
+                index, SkillRowSource::GameTable));
+        SkillInfo& skill = made ? *made : **held;
+        Fill(skill, row, classType, character, AllValues(row), kAssetZero);
+        std::string hitName;
+        int hitIndex = 0;
+        const bool found =
+            SqliteTest::TryGetHitEffectName_GameTable(*table, skill.AttackKindValue, hitName, hitIndex);
+        TopUpHitEffect(skill, row.AttackKindPoolCount == 0 ? 2 : row.AttackKindPoolCount, found, hitName,
+                       hitIndex);
+        if (made) list.push_back(std::move(made));
     }
+    std::vector<std::int32_t> indices;
+    for (const auto& s : list)
+        if (s) indices.push_back(s->SkillIndex);
+    for (std::int32_t i : indices) PushPassiveObjectSkill_GameTable(list, i, character, table);
 }
 
 void CharacterGeneratorCtrl::PushSkillList(SkillList& list, eCLASS_TYPE classType, engine::Object* character,

@@ -41,11 +41,19 @@ public:
 
     // The skill rows of the class (the character's name when the class has no entry) from the
     // skill table's QUOR_SKILL sheet, in table order. A row whose skill index the list holds
-    // refreshes that skill in place; others append a new skill. `table` nullptr: the current
+    // refreshes that skill in place; others append a new skill. The hit effect pool of each
+    // skill is topped up, then the passive objects of every skill are read. `table` nullptr: the current
     // game information's skill table; without one the list is left unchanged.
     static void PushSkillList_GameTable(SkillList& list, eCLASS_TYPE classType, engine::Object* character,
                                         const std::string& characterName, const SkillTable* table = nullptr);
 
+    // The passive objects of the first skill with the index, from the PASSIVE_OBJECT_INFO sheet:
+    // both lists replaced, OBJECT rows into sendPassiveObjectArray, others into
+    // passiveObjectArray; each template pooled (PassiveObject, its index), 2 x LaunchNum copies
+    // when LaunchNum is 2 or more, else 1.
+    static void PushPassiveObjectSkill_GameTable(SkillList& list, std::int32_t skillIndex,
+                                                 engine::Object* character,
+                                                 const SkillTable* table = nullptr);
     // The same from the skill database's QUOR_SKILL table (bound class name): database order, the
     // first row of a skill index kept, defaults only for empty or unreadable cells, only the
     // non-empty Etc columns as values, and no FierceAttackSkill (294 is a CustomActiveSkill). A

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,8 @@
 
 #include "battle/character_generator_ctrl.h"
 #include "battle_fixture.h"
+#include "core/object_pool.h"
+#include "core/object_pool_mgr.h"
 #include "data/skill_table.h"
 #include "data/sqlite_test.h"
 #include "skills/skill_info.h"
@@ -38,7 +41,10 @@ protected:
     SkillFactory() {
         CharacterGeneratorCtrl::SetSkillMaker([](SkillKind k) { return std::make_unique<KindSkill>(k); });
     }
-    ~SkillFactory() override { CharacterGeneratorCtrl::SetSkillMaker(nullptr); }
+    ~SkillFactory() override {
+        CharacterGeneratorCtrl::SetSkillMaker(nullptr);
+        quor::ObjectPoolMgr::SetCopyMaker(nullptr);
+    }
     static Row MakeRow(const std::string& cls, int index, const std::string& type, const std::string& state) {
         Row r{};
         r.Class = cls;
@@ -124,6 +130,63 @@ TEST_F(SkillFactory, RowsAreSelectedByColumnNameOrByTheCharacterName) {
     EXPECT_EQ(CharacterGeneratorCtrl::ClassTypeToColumnNameDic().size(), 11u);
     EXPECT_EQ(CharacterGeneratorCtrl::ClassTypeToColumnNameDic().at(quor::eCLASS_TYPE::CLASS_Reaver),
               "Reaver");
+}
+
+TEST_F(SkillFactory, HitEffectsAndPassiveObjectsArePooled) {
+    std::vector<std::string> made;
+    quor::ObjectPoolMgr::SetCopyMaker([&](const std::string& bundle, const std::string& path) {
+        made.push_back(bundle + ":" + path);
+        return world().CreateObject(path);
+    });
+    Row row = MakeRow("Warrior", 12, "PROJECTILE", "Skill1");
+    row.AttackKind = "Slash";
+    row.LaunchNum = 2;
+    row.MultiHitNum = 3;  // pool count 0 reads as 2: 2 + 2 + 3 = 7 hit effects
+    table.QUOR_SKILLs = {row};
+    quor::SkillTable::HIT_EFFECT::Param hit{};
+    hit.hitIndex = 7;
+    hit.path = "effect/hit";
+    hit.objectName = "Slash01";
+    hit.attackKind = "Slash";
+    table.HIT_EFFECTs = {hit};
+    quor::SkillTable::PASSIVE_OBJECT_INFO::Param arrow{};
+    arrow.SkillIndex = 12;
+    arrow.PassiveObjectIndex = 30;
+    arrow.Path = "effect/passive/";
+    arrow.ObjectName = "Arrow";
+    arrow.Type = "no such type";
+    auto burst = arrow;
+    burst.PassiveObjectIndex = 31;
+    burst.ObjectName = "Burst";
+    burst.Type = "OBJECT";
+    burst.SpawnObjectIndex = 2;
+    table.PASSIVE_OBJECT_INFOs = {arrow, burst};
+    auto* pool = quor::ObjectPoolMgr::Instance();
+    pool->PushObject("effect", quor::eUnitType::HitEffect, 7, "effect/hit/Slash01.tpl", 3, false);
+    made.clear();
+
+    CharacterGeneratorCtrl::SkillList list;
+    CharacterGeneratorCtrl::PushSkillList_GameTable(list, quor::eCLASS_TYPE::CLASS_Warrior, nullptr, "",
+                                                    &table);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->HitIndex, 7);
+    EXPECT_EQ(pool->GetPushObjectNum("", quor::eUnitType::HitEffect, 7), 7);  // topped up by 4
+    // 2 x LaunchNum copies per passive object, whatever the pool holds.
+    EXPECT_EQ(pool->GetPushObjectNum("", quor::eUnitType::PassiveObject, 30), 4);
+    EXPECT_EQ(pool->GetPushObjectNum("", quor::eUnitType::PassiveObject, 31), 4);
+    EXPECT_EQ(std::count(made.begin(), made.end(), "effect:effect/hit/Slash01.tpl"), 4);
+    EXPECT_EQ(std::count(made.begin(), made.end(), "effect:effect/passive/Arrow.tpl"), 4);
+    ASSERT_EQ(list[0]->passiveObjectArray.size(), 1u);
+    EXPECT_EQ(list[0]->passiveObjectArray[0].passiveObjectIndex, 30);
+    EXPECT_EQ(list[0]->passiveObjectArray[0].m_launchType,
+              quor::GMissileBaseTypes::GMissileBaseLaunchType::NORMAL);
+    ASSERT_EQ(list[0]->sendPassiveObjectArray.size(), 1u);
+    EXPECT_EQ(list[0]->sendPassiveObjectArray[0].gameObjectIndex, 2);
+    // Read again, the lists are replaced, not doubled.
+    CharacterGeneratorCtrl::PushPassiveObjectSkill_GameTable(list, 12, nullptr, &table);
+    EXPECT_EQ(list[0]->passiveObjectArray.size(), 1u);
+    EXPECT_EQ(list[0]->sendPassiveObjectArray.size(), 1u);
+    quor::ObjectPoolMgr::SetCopyMaker(nullptr);
 }
 
 // The same rows read from a skill database whose cells are texts, against the table asset: the
