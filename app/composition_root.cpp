@@ -28,6 +28,7 @@
 #include "net/net_manager.h"
 #include "skills/projectiles/projectile_template.h"
 #include "skills/quor_skill_controller.h"
+#include "skills/skill_maker.h"
 #include "title/platform/brixa_json_result.h"
 #include "title/platform/brixa_sdk.h"
 #include "title/platform/samples/brixa_sample_scene.h"
@@ -182,6 +183,8 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     BattleCharacterTemplate::Register(client->world().templates());
     // The skills' projectiles, hit areas and bat flocks.
     ProjectileTemplate::Register(client->world().templates());
+    // The skill factory makes the skill classes that exist; the others stay its plain stand-in.
+    CharacterGeneratorCtrl::SetSkillMaker(&MakeSkill);
     // A character's class fills its empty skill list through the skill factory (the class's rows,
     // else those of the character's name).
     CharacterActionState::SetSkillFactory(
