@@ -11,10 +11,10 @@
 #include "battle/ai_ctrl.h"
 #include "battle/stage_manager.h"
 #include "battle/zzz_character.h"
-#include "battle_fixture.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
 #include "data/game_info.h"
+#include "support/battle_fixture.h"
 
 namespace battletest {
 namespace {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "../battle/battle_fixture.h"
 #include "core/global_timer.h"
 #include "engine/component.h"
 #include "skills/custom_active_skill.h"
@@ -14,6 +13,7 @@
 #include "skills/projectiles/custom_projectile_skill.h"
 #include "skills/projectiles/projectile_skill.h"
 #include "skills/skill_maker.h"
+#include "support/battle_fixture.h"
 
 namespace {
 
