@@ -133,9 +133,15 @@ TEST_F(HitResolutionTest, TheCriticalRateAtItsBounds) {
             }
             Status(g)->MAX_HP(1000);
         }
-        if (rate == 0) EXPECT_EQ(criticals, 0);
-        if (rate >= 99) EXPECT_EQ(criticals, 300);
-        if (rate == 1) EXPECT_LT(criticals, 30);
+        if (rate == 0) {
+            EXPECT_EQ(criticals, 0);
+        }
+        if (rate >= 99) {
+            EXPECT_EQ(criticals, 300);
+        }
+        if (rate == 1) {
+            EXPECT_LT(criticals, 30);
+        }
     }
     // Forced by the configuration from a rate of 1 on, never at 0.
     cfg->CriticalHit = true;
