@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "battle/battle_character_template.h"
+#include "battle/character_action_state.h"
 #include "battle/formula_ai.h"
 #include "core/app_mgr.h"
 #include "core/qlog.h"
@@ -50,6 +52,12 @@ void WireAppHooks() {
     });
     // Before a game or lobby load: the damage formulas, loaded once for the run.
     Fill(h.collectFormulas, [] { FormulaAI::CheckFormulaList(); });
+    // Pausing one character or every character of the running world.
+    Fill(h.pauseCharacter,
+         [](engine::Object* character) { CharacterActionState::PauseCharacter(character); });
+    Fill(h.pauseAllCharacters, [] {
+        if (engine::World* world = GameWorld::Get()) CharacterActionState::PauseAllCharacters(*world);
+    });
     Fill(h.releaseMemory, [] {
         if (ResourceMgr* resources = ResourceMgr::InstanceIfExists()) resources->UnloadUnusedAssets();
     });
@@ -165,6 +173,8 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     client->world().AddSystem<engine::NativePlugin>();
     // Scenes no game screen opens, reached only through the executable's --scene.
     BrixaSampleScene::Register(client->world().scenes());
+    // The battle's character builders, reading their assets through the resource manager.
+    BattleCharacterTemplate::Register(client->world().templates());
     client->SetWiring([](AppBootstrap&) { WireSeams(); });
     return client;
 }

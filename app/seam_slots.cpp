@@ -5,6 +5,7 @@
 #include "core/app_mgr.h"
 #include "core/ui/popup_services.h"
 #include "data/game_info.h"
+#include "lobby/lobby_screen_hooks.h"
 #include "net/dispatch_screen_hooks.h"
 
 namespace quor {
@@ -17,10 +18,13 @@ constexpr size_t kSlotSize = sizeof(std::function<void()>);
 constexpr size_t kAppMgrHooks = 18;
 constexpr size_t kPopupServices = 16;
 constexpr size_t kDispatchScreenHooks = 29;
+constexpr size_t kLobbyScreenHooks = 3;
 static_assert(sizeof(AppMgr::Hooks) == kAppMgrHooks * kSlotSize, "list every AppMgr::Hooks member below");
 static_assert(sizeof(PopupServices) == kPopupServices * kSlotSize, "list every PopupServices member below");
 static_assert(sizeof(DispatchScreenHooks) == kDispatchScreenHooks * kSlotSize,
               "list every DispatchScreenHooks member below");
+static_assert(sizeof(LobbyScreenHooks) == kLobbyScreenHooks * kSlotSize,
+              "list every LobbyScreenHooks member below");
 
 #define QUOR_SLOT(table, seam, member) out.push_back({seam, #member, static_cast<bool>(table.member)})
 
@@ -100,6 +104,12 @@ std::vector<SeamSlot> ListSeamSlots() {
     QUOR_SLOT(d, dis, addRanking);
     QUOR_SLOT(d, dis, setRankTime);
     QUOR_SLOT(d, dis, updateRankingResult);
+
+    const LobbyScreenHooks& l = LobbyScreenHooks::Get();
+    const char* lob = "LobbyScreenHooks";
+    QUOR_SLOT(l, lob, playStageClip);
+    QUOR_SLOT(l, lob, enableStageCamera);
+    QUOR_SLOT(l, lob, setConfirmPushState);
 
     out.push_back({"GameInfo", "pushSwitch", static_cast<bool>(GameInfo::GetPushSwitch())});
     return out;

@@ -27,6 +27,9 @@
 #include "engine/settings.h"
 #include "engine/world.h"
 #include "lobby/item_screens.h"
+#include "lobby/lobby_screen_templates.h"
+#include "title/accounts/account_screen_templates.h"
+#include "title/accounts/account_screens.h"
 #include "title/title_scene.h"
 
 namespace quor {
@@ -101,29 +104,6 @@ void ApplyAddresses(const AppOptions& opts, Config& c) {
     }
 }
 
-int FilledSlots(const GameInfo& info) {
-    int n = 0;
-    for (const auto& slot : info.ZyrAccountList) n += slot.Occupied() ? 1 : 0;
-    return n;
-}
-
-// The lobby of this build: an empty scene that knows its type.
-class BootScene : public engine::Component {
-public:
-    explicit BootScene(SCENETYPE type) : type_(type) {}
-    void OnBegin() override {
-        // The lobby's screens are not built yet: its first screen, the account list, is recorded
-        // as reached with the slots the main server sent.
-        if (type_ != SCENETYPE::LOBBY) return;
-        const GameInfo* info = GameInfo::InstanceIfExists();
-        QLOG(Level2, "Lobby: account list reached, {} of {} slots filled", info ? FilledSlots(*info) : 0,
-             GameInfo::kAccountSlotCount);
-    }
-
-private:
-    SCENETYPE type_;
-};
-
 }  // namespace
 
 struct AppBootstrap::Pacer {
@@ -158,9 +138,7 @@ void AppBootstrap::PrintLogTo(std::FILE* out) {
 
 void AppBootstrap::RegisterScenes(engine::SceneManager& scenes) {
     TitleScene::Register(scenes);
-    scenes.Register("Lobby", [](engine::World& w) {
-        w.CreateObject("Lobby")->AddComponent<BootScene>(SCENETYPE::LOBBY);
-    });
+    LobbyScreenTemplates::RegisterScenes(scenes);
     ItemScreens::RegisterScenes(scenes);
 }
 
@@ -201,7 +179,10 @@ bool AppBootstrap::Start(std::string* error) {
     ScreenFramework::Install();
     ScreenFramework::RegisterTemplates(world_->templates());
     ItemScreens::Install();
+    LobbyScreenTemplates::Install();
     ItemScreens::RegisterTemplates(world_->templates());
+    AccountScreens::InstallDispatchHooks();
+    AccountScreenTemplates::Register(world_->templates());
     started_ = true;
 
     AppMgr* app = AppMgr::Instance();

@@ -24,7 +24,8 @@ Animator::Animator(const Animator& other)
       controller_(other.controller_),
       override_(other.override_),
       speed_(other.speed_),
-      keep_state_on_disable_(other.keep_state_on_disable_) {}
+      keep_state_on_disable_(other.keep_state_on_disable_),
+      base_layer_always_plays_(other.base_layer_always_plays_) {}
 
 Animator::~Animator() {
     if (system_) system_->Remove(this);
@@ -494,7 +495,7 @@ void Animator::StepLayer(int li, float seconds) {
 
     float remaining = seconds;
     int switches = 0;
-    const bool events = L().weight > 0.0f;
+    const bool events = L().weight > 0.0f || (li == 0 && base_layer_always_plays_);
     while (true) {
         if (L().next >= 0) {
             if (switches < kMaxSwitchesPerStep) {

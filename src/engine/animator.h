@@ -108,6 +108,10 @@ public:
     void SetSpeed(float speed) { speed_ = speed < 0.0f ? 0.0f : speed; }
     bool keep_state_on_disable() const { return keep_state_on_disable_; }
     void SetKeepStateOnDisable(bool keep) { keep_state_on_disable_ = keep; }
+    // With this set the first layer sends its events whatever its weight reads (as in engines whose
+    // base layer always plays at full weight); its weight still reads as set. Off by default.
+    bool base_layer_always_plays() const { return base_layer_always_plays_; }
+    void SetBaseLayerAlwaysPlays(bool on) { base_layer_always_plays_ = on; }
     // One step of `seconds` (times the animator's speed) now, also while switched off (a zero step
     // applies a pending Play: the pose of a frozen copy).
     void Update(float seconds);
@@ -190,6 +194,7 @@ private:
     std::vector<QueuedEvent> queued_;
     float speed_ = 1.0f;
     bool keep_state_on_disable_ = false;
+    bool base_layer_always_plays_ = false;
     bool restart_on_activate_ = false;
     std::uint64_t generation_ = 0;  // bumped by every controller change and start-over
     AnimationSystem* system_ = nullptr;

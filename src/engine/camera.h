@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -20,6 +22,12 @@ namespace engine {
 // front of the camera along its forward axis. Viewport points are the same in 0..1 units.
 class Camera : public Cloneable<Camera> {
 public:
+    // What the camera clears its target to before it would draw.
+    enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
+    // Extra textures the camera would render for the shaders (bits).
+    enum DepthTextureMode : unsigned { kDepthNone = 0, kDepth = 1, kDepthNormals = 2, kMotionVectors = 4 };
+    enum class RenderingPath { UsePlayerSettings, VertexLit, Forward, Deferred };
+
     // The enabled camera of the first active object tagged "MainCamera", or nullptr.
     static Camera* Main(const World& world);
     // Every enabled camera on an active object, in hierarchy order.
@@ -40,6 +48,28 @@ public:
     // x, y, width, height in 0..1 of the screen.
     const glm::vec4& rect() const { return rect_; }
     void set_rect(const glm::vec4& r) { rect_ = r; }
+    // The colour the camera clears its output with (red, green, blue, alpha).
+    const glm::vec4& background_color() const { return background_; }
+    void set_background_color(const glm::vec4& c) { background_ = c; }
+    // The render texture the camera draws into, by name; empty for the screen.
+    const std::string& target_texture() const { return target_texture_; }
+    void set_target_texture(std::string name) { target_texture_ = std::move(name); }
+
+    ClearFlags clear_flags() const { return clear_flags_; }
+    void set_clear_flags(ClearFlags f) { clear_flags_ = f; }
+    unsigned depth_texture_mode() const { return depth_texture_mode_; }
+    void set_depth_texture_mode(unsigned mode) { depth_texture_mode_ = mode; }
+    RenderingPath rendering_path() const { return rendering_path_; }
+    void set_rendering_path(RenderingPath p) { rendering_path_ = p; }
+    // Draw every object with this shader instead of its own, picked by the value of the objects'
+    // shader tag `tag` (an empty tag: every object). An empty shader name turns replacement off.
+    void SetReplacementShader(std::string shader, std::string tag) {
+        replacement_shader_ = std::move(shader);
+        replacement_tag_ = std::move(tag);
+    }
+    void ResetReplacementShader() { SetReplacementShader({}, {}); }
+    const std::string& replacement_shader() const { return replacement_shader_; }
+    const std::string& replacement_tag() const { return replacement_tag_; }
 
     int pixel_width() const;
     int pixel_height() const;
@@ -68,6 +98,13 @@ private:
     float far_ = 1000.0f;
     float depth_ = 0.0f;
     glm::vec4 rect_{0.0f, 0.0f, 1.0f, 1.0f};
+    std::string target_texture_;
+    ClearFlags clear_flags_ = ClearFlags::Skybox;
+    glm::vec4 background_{0.19f, 0.3f, 0.47f, 0.0f};
+    unsigned depth_texture_mode_ = kDepthNone;
+    RenderingPath rendering_path_ = RenderingPath::UsePlayerSettings;
+    std::string replacement_shader_;
+    std::string replacement_tag_;
 };
 
 }  // namespace engine

@@ -33,6 +33,7 @@ public:
         kPhysicsCb = 1u << 1,
         kLateCb = 1u << 2,
         kDebugDrawCb = 1u << 3,
+        kContactCb = 1u << 4,  // OnContactEnter, OnContactStay or OnContactExit
         kAllCb = 0xFFu,
     };
 
@@ -166,6 +167,24 @@ struct KeepsOnDebugDraw : std::false_type {};
 template <class T>
 struct KeepsOnDebugDraw<T, std::enable_if_t<std::is_same_v<decltype(&T::OnDebugDraw), void (Component::*)()>>>
     : std::true_type {};
+template <class T, class = void>
+struct KeepsOnContactEnter : std::false_type {};
+template <class T>
+struct KeepsOnContactEnter<
+    T, std::enable_if_t<std::is_same_v<decltype(&T::OnContactEnter), void (Component::*)(const Contact&)>>>
+    : std::true_type {};
+template <class T, class = void>
+struct KeepsOnContactStay : std::false_type {};
+template <class T>
+struct KeepsOnContactStay<
+    T, std::enable_if_t<std::is_same_v<decltype(&T::OnContactStay), void (Component::*)(const Contact&)>>>
+    : std::true_type {};
+template <class T, class = void>
+struct KeepsOnContactExit : std::false_type {};
+template <class T>
+struct KeepsOnContactExit<
+    T, std::enable_if_t<std::is_same_v<decltype(&T::OnContactExit), void (Component::*)(const Contact&)>>>
+    : std::true_type {};
 }  // namespace detail
 
 // The per-frame callbacks class T may override. A callback that cannot be seen (declared private
@@ -177,6 +196,9 @@ constexpr std::uint32_t CallbackMaskOf() {
     if (!detail::KeepsOnPhysicsStep<T>::value) m |= Component::kPhysicsCb;
     if (!detail::KeepsOnLateFrame<T>::value) m |= Component::kLateCb;
     if (!detail::KeepsOnDebugDraw<T>::value) m |= Component::kDebugDrawCb;
+    if (!detail::KeepsOnContactEnter<T>::value || !detail::KeepsOnContactStay<T>::value ||
+        !detail::KeepsOnContactExit<T>::value)
+        m |= Component::kContactCb;
     return m;
 }
 

@@ -69,6 +69,8 @@ public:
     void Disconnect(bool force);
     void ConnectFailedPopup();
     void StartDisconnectRoutine(SERVER server, DisconnedAfterAction action);
+    // The same routine for a caller that waits for its end (run on the caller's component).
+    engine::Routine DisconnectRoutine(SERVER server, DisconnedAfterAction action);
     // The fallback device key when the platform gives no identifier.
     std::string GetDeviceID();
 
@@ -103,7 +105,8 @@ public:
     bool Send_Main_RemoveChar(uint8_t slotindex);
     bool Send_MSG_E_C_MAIN_REQ_REG_AGREE(const std::string& accountname, uint8_t slotindex);
     // The account login (main connection). The password is wiped from the request's buffers and
-    // the parameter bag's Input_PWD is removed once the request went out or failed.
+    // the parameter bag's Input_PWD keeps its key with an empty value once the request went out
+    // or failed.
     bool Send_E_C_REQ_ID_PW(const std::string& id, const std::string& password);
     bool Send_E_C_REQ_GLOBAL_ID_PW(int32_t gameAccountNo, const std::string& token, const std::string& id,
                                    int32_t UUID);
@@ -229,7 +232,6 @@ private:
 
     engine::Routine CheckRoutine();
     engine::Routine HeartbeatRoutine();
-    engine::Routine DisconnectRoutine(SERVER server, DisconnedAfterAction action);
     engine::Routine DelaySendPacketRoutine(float second, int32_t packet);
     engine::Routine ConnectLaterRoutine(std::function<void()> connect);
     // True when called from a handler of the drain: connect then runs from a routine afterwards.

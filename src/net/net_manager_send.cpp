@@ -105,9 +105,10 @@ bool NetManager::Send_E_C_REQ_ID_PW(const std::string& id, const std::string& pa
     Put(msg.szPassword, password);
     auto frame = Pack("Send_E_C_REQ_ID_PW", msg);
     const bool sent = frame && Send(S::Main, *frame);
-    // The typed password is not kept once its request has gone (or failed to go).
+    // The typed password is not kept once its request has gone (or failed to go): the key stays
+    // (the server list asks for it), its value is emptied.
     Wipe(msg, frame ? &*frame : nullptr);
-    UIParameter::Instance().RemoveParameter(UIParameter::EParamType::Input_PWD);
+    UIParameter::Instance().SetParameter(UIParameter::EParamType::Input_PWD, std::string());
     return sent;
 }
 

@@ -5,6 +5,11 @@
 
 #include <fmt/format.h>
 
+#include "battle/chara_animation.h"
+#include "battle/character_action_state.h"
+#include "battle/character_information.h"
+#include "battle/character_move.h"
+#include "battle/character_status.h"
 #include "core/app_mgr.h"
 #include "core/asset.h"
 #include "core/config.h"
@@ -41,9 +46,21 @@ void SkillInfo::OnMotionEnter(AnimState) {}
 void SkillInfo::InitState() {
     const engine::World* w = GameWorld::Get();
     const float now = w ? w->clock().GameTimeSeconds() : 0.0f;
-    // The owner's status is reached through its CharacterStatus component; until characters carry
-    // one a cast takes no mana and keeps the power and rating of the previous cast.
-    StartCast(now, nullptr, CurrentConfig());
+    // Without a status a cast takes no mana and keeps the power and rating of the previous cast.
+    engine::Object* owner = parentObject_.Get();
+    CharacterStatus* status = owner ? owner->GetComponent<CharacterStatus>() : nullptr;
+    CasterNumbers numbers;
+    if (status) {
+        numbers.Mp = status->MP();
+        numbers.Power = status->Power;
+        numbers.nAttackRating = status->nAttackRating;
+    }
+    const std::optional<AnimState> motion = StartCast(now, status ? &numbers : nullptr, CurrentConfig());
+    if (status) status->MP(numbers.Mp);
+    if (!motion) return;
+    CharaAnimation* bridge = animation_.Get();
+    if (!bridge && owner) bridge = owner->GetComponent<CharaAnimation>();
+    if (bridge) bridge->pushActing(*motion, parameterArrayList);
 }
 
 std::optional<SkillInfo::AnimState> SkillInfo::StartCast(float now, CasterNumbers* caster,
@@ -122,7 +139,13 @@ void SkillInfo::OnStartSkill(int) {
     if (CameraShakeTime > 0.0f) isOnCameraShake_ = true;
 }
 
-void SkillInfo::ParentObject(engine::Object* owner) { parentObject_ = owner; }
+void SkillInfo::ParentObject(engine::Object* owner) {
+    parentObject_ = owner;
+    chracterInfo = owner ? owner->GetComponent<CharacterInformation>() : nullptr;
+    animation_ = owner ? owner->GetComponent<CharaAnimation>() : nullptr;
+    characterActionState_ = owner ? owner->GetComponent<CharacterActionState>() : nullptr;
+    characterMove_ = owner ? owner->GetComponent<CharacterMove>() : nullptr;
+}
 
 void SkillInfo::InTargetObjects(std::shared_ptr<ObjectList> list) {
     inTargetObjects_ = list ? std::move(list) : std::make_shared<ObjectList>();

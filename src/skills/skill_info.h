@@ -76,7 +76,8 @@ public:
     virtual void InitAfterState() {}
     // When the action state machine changes state while this skill is current. Empty here.
     virtual void Endstate(ActionStateType oldState, ActionStateType newState);
-    // The start of a cast: StartCast at the current game time with the owner's status.
+    // The start of a cast: StartCast at the current game time with the owner's CharacterStatus
+    // (its MP written back), then the skill motion on the owner's CharaAnimation.
     virtual void InitState();
     // When the animator enters a skill motion. Empty here.
     virtual void OnMotionEnter(AnimState animState);
@@ -104,6 +105,7 @@ public:
     SkillState StepCoolTime(float now, float delta);
 
     // --- owner and targets ---
+    // Also keeps the owner's information, animation bridge, action state machine and mover.
     void ParentObject(engine::Object* owner);
     engine::Object* ParentObject() const { return parentObject_.Get(); }
     // The action state machine's own lists, shared (not copied): a skill that removes an entry

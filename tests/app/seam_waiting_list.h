@@ -19,8 +19,6 @@ struct WaitingSlot {
 
 inline constexpr std::array kSeamWaitingList = {
     // --- the app manager's hooks ---
-    WaitingSlot{"AppMgr::Hooks", "pauseCharacter", 4},       // AICtrl, SelfCtrl, CharacterActionState
-    WaitingSlot{"AppMgr::Hooks", "pauseAllCharacters", 4},   // every CharacterActionState
     WaitingSlot{"AppMgr::Hooks", "generatorStageLevel", 4},  // CharacterGeneratorCtrl.STAGE_LEVEL
     WaitingSlot{"AppMgr::Hooks", "selectBattleArea", 4},     // BattleAreaManager selection
     WaitingSlot{"AppMgr::Hooks", "findBattleArea", 4},       // the active BattleAreaManager
@@ -34,8 +32,6 @@ inline constexpr std::array kSeamWaitingList = {
     WaitingSlot{"PopupServices", "endBattle", 4},             // BattleAreaManager.EndBattle
 
     // --- the answer dispatch's screen hooks ---
-    WaitingSlot{"DispatchScreenHooks", "accountListDeSelect", 6},
-    WaitingSlot{"DispatchScreenHooks", "initLobbyCharRT", 7},
     WaitingSlot{"DispatchScreenHooks", "updateConsumeItem", 8},
     WaitingSlot{"DispatchScreenHooks", "addReward", 8},
     WaitingSlot{"DispatchScreenHooks", "updateRewardResult", 8},

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "data/skill_table.h"
 #include "data/zyr_data_convert.h"
 #include "data/zyr_online_data_table.h"
+#include "engine/anim_log.h"
+#include "engine/animator_controller.h"
 #include "support/data_assets.h"
 
 namespace quor {
@@ -270,8 +274,15 @@ TEST_F(DataSet, EveryTextIdShownExistsInEachLanguage) {
          {1913, 1914, 1915, 1917, 1918, 1927, 1929, 1930, 1933, 1936, 1937, 1938, 1939, 1940, 1941, 1945,
           1950, 1952, 1954, 1955, 1962, 5075, 5079, 5080, 5081, 5082, 5083, 5084, 5086, 5087, 5099, 5108})
         ids.insert(id);
+    // The lobby screens: top menu, keys, statistics rows and the repeat series' messages.
+    for (int id : {1049, 1050, 1051, 1966, 1967, 1968, 1969, 1971, 1973, 1974, 1975, 5061,
+                   5062, 5063, 5064, 5065, 5066, 5068, 5069, 5070, 5072, 5073, 5075, 5076,
+                   5079, 5080, 5081, 5098, 5099, 5101, 5102, 5104, 5105, 5108, 5109, 5110})
+        ids.insert(id);
     for (const auto& [cls, id] : ZyrDataConvert::ClassTypeToStringIndex()) ids.insert(id);
     for (const auto& s : game->ServerLists) ids.insert(s.TextIndex);
+    // The account screens: list, sign-in, terms and their confirmation, registration.
+    ids.insert({1080, 1089, 1963, 1982, 5053, 5067, 5127, 5158, 5160, 30000, 30001});
 
     std::set<int> kor;
     for (const char* lang : {"KOR", "ENG", "JPN"}) {
@@ -297,6 +308,90 @@ TEST_F(DataSet, EveryTextIdShownExistsInEachLanguage) {
         auto it = std::find_if(rows.begin(), rows.end(), [&](const TextRow& r) { return r.string_id == id; });
         ASSERT_NE(it, rows.end());
         EXPECT_EQ(it->string_text, name);
+    }
+}
+
+// The "character" bundle: character templates, the sensing template and the animator controllers
+// they name. Every named file exists, every controller loads without a miss, its states carry only
+// the battle's state hooks, its clips only events the battle handles, and it has the parameters
+// the animation bridge starts motions with.
+std::string ReadCharacterAsset(const std::string& path) {
+    std::ifstream in(testsupport::SourceDir() / "assets" / "bundles" / "character" / path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST_F(DataSet, CharacterBundleTemplatesAndControllers) {
+    const std::set<std::string> hooks = {"SkillStateHook", "AttackStateHook", "HitStateHook",
+                                         "IdleStateHook",  "MoveStateHook",   "DownStateHook"};
+    const std::set<std::string> events = {"StartAttackHit",    "EndAttackHit",       "StartAnimSwitch",
+                                          "StartSkill",        "StartAnim",          "EndAttack",
+                                          "UpdateRrePosition", "DownUpdate",         "OnEndAnimation",
+                                          "OnPlaySoundClip",   "OnPlaySoundClipLoop"};
+    std::set<std::string> templates;
+    const auto root = testsupport::SourceDir() / "assets" / "bundles" / "character";
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.path().extension() == ".tpl")
+            templates.insert(std::filesystem::relative(e.path(), root).generic_string());
+    ASSERT_FALSE(templates.empty());
+
+    // Monster templates stand for monster rows of the game table, by path and file; the names of
+    // the bundle's templates are unique by file name (the bundle is read by the last component).
+    std::set<std::string> files;
+    for (const std::string& t : templates) {
+        EXPECT_TRUE(files.insert(std::filesystem::path(t).filename().string()).second)
+            << t << ": file name used twice";
+        if (t.rfind("character/monster/", 0) != 0) continue;
+        const bool row = std::any_of(game->Monsters.begin(), game->Monsters.end(),
+                                     [&](const auto& m) { return m.Path + "/" + m.File + ".tpl" == t; });
+        EXPECT_TRUE(row) << t << " has no game table row";
+    }
+    EXPECT_TRUE(templates.count("character/battle/BattleWarrior.tpl"));
+    EXPECT_TRUE(templates.count("character/monster/Goblin.tpl"));
+
+    for (const std::string& t : templates) {
+        SCOPED_TRACE(t);
+        const auto j = nlohmann::json::parse(ReadCharacterAsset(t), nullptr, false);
+        ASSERT_TRUE(j.is_object());
+        const std::string builder = j.value("builder", "");
+        ASSERT_FALSE(builder.empty());
+        if (builder != "BattleCharacter") continue;
+        const auto& p = j.at("params");
+        const std::string tag = p.value("tag", "");
+        EXPECT_TRUE(tag == "Player" || tag == "Enemy");
+        EXPECT_TRUE(templates.count(p.value("sensing", ""))) << "sensing template";
+
+        engine::AnimLog log;
+        const auto cj = nlohmann::json::parse(ReadCharacterAsset(p.value("controller", "")), nullptr, false);
+        ASSERT_TRUE(cj.is_object()) << "controller " << p.value("controller", "");
+        auto controller = engine::AnimatorController::FromJson(cj, nullptr, &log);
+        ASSERT_TRUE(controller.ok()) << controller.error();
+        EXPECT_EQ(log.MissCount(), 0u) << "misses while loading";
+        for (const char* param :
+             {"Speed", "Attacking", "NormalSkill", "Damage", "Down", "DownOver", "ContinueAttack"})
+            EXPECT_GE((*controller)->ParameterIndex(param), 0) << param;
+        for (const auto& layer : (*controller)->layers())
+            for (const auto& state : layer.states) {
+                for (const auto& b : state.behaviours) EXPECT_TRUE(hooks.count(b)) << state.name << " " << b;
+                if (layer.name == (*controller)->layers().front().name)
+                    EXPECT_NE(state.motion, nullptr) << state.name << " has no clip";
+            }
+        for (const auto& clip : (*controller)->clips())
+            for (const auto& ev : clip->events)
+                EXPECT_TRUE(events.count(ev.function)) << clip->name << " " << ev.function;
+        engine::AnimClipLibrary library;
+        ASSERT_TRUE(library.Load(cj).ok());
+        if (p.contains("overrides"))
+            for (const auto& o : p.at("overrides")) {
+                const auto oj =
+                    nlohmann::json::parse(ReadCharacterAsset(o.get<std::string>()), nullptr, false);
+                ASSERT_TRUE(oj.is_object()) << o;
+                auto over = engine::AnimatorOverrideController::FromJson(oj, *controller, &library, &log);
+                ASSERT_TRUE(over.ok());
+                EXPECT_EQ(log.MissCount(), 0u) << "override " << o;
+            }
     }
 }
 

@@ -345,6 +345,20 @@ TEST_F(AnimatorTest, LayersHaveWeightsAndOnlyWeightedLayersSendEvents) {
     EXPECT_TRUE(Log().Logged("SetLayerWeight"));
 }
 
+TEST_F(AnimatorTest, ABaseLayerThatAlwaysPlaysSendsItsEventsAtWeightZero) {
+    animator->SetBaseLayerAlwaysPlays(true);
+    animator->SetLayerWeight(0, 0.0f);
+    animator->SetLayerWeight(1, 1.0f);
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(0), 0.0f);  // the weight reads as set
+    tw.Step(0.0);
+    tw.Step(0.6);
+    // From the base layer and from the wing layer.
+    EXPECT_EQ(events->log, (Strings{"Step(int 7)", "Step(int 7)"}));
+    // A copy keeps the setting.
+    engine::Object* copy = tw->Instantiate(*hero);
+    EXPECT_TRUE(copy->GetComponent<Animator>()->base_layer_always_plays());
+}
+
 TEST_F(AnimatorTest, MissesAreLoggedAndNothingBreaks) {
     auto json = nlohmann::json::parse(R"({"name": "Sparse", "parameters": [{"name": "On", "type": "bool"}],
         "layers": [{"name": "Base", "states": [

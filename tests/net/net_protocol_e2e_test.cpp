@@ -172,7 +172,8 @@ TEST_F(ProtocolE2E, DeviceKeyAndAccountLogin) {
     main.Answer(C(PacketType::E_C_REQ_ID_PW), {FrameOf(ok)});
     params().SetParameter(P::Input_PWD, std::string("s3cret-pw"));
     ASSERT_TRUE(net->Send_E_C_REQ_ID_PW("acct", "s3cret-pw"));
-    EXPECT_FALSE(params().ContainsKey(P::Input_PWD));
+    // The key stays (the server list asks for it); the typed value does not.
+    EXPECT_EQ(params().Get<std::string>(P::Input_PWD), std::string());
     ASSERT_TRUE(Pump([&] { return Active(lobby, "TermPopup"); }));
     const auto req = Read<quor::MSG_E_C_REQ_ID_PW>(ReceivedOf(main, PacketType::E_C_REQ_ID_PW).at(0));
     EXPECT_EQ(req.szId.DisplayUtf8(), "acct");
@@ -630,8 +631,9 @@ TEST_F(ProtocolE2E, ExitBackToTheMainServerFiftyTimesInARow) {
     game.Answer(C(PacketType::E_C_REQ_EXIT), {FakeGamePeer::PlainFrame(C(PacketType::E_S_ANS_EXIT), 8)});
     for (int run = 0; run < 50; ++run) {
         SCOPED_TRACE(run);
+        // The exit request leaves the hold on BackButton, as it stays until a character answer:
+        // the empty entry the left game connection delivers later changes nothing.
         const std::size_t accepted = main.Accepted();
-        net->set_hold(quor::NetManager::eHoldClose::None);
         ConnectGame();
         ASSERT_TRUE(net->Send_E_C_REQ_EXIT());
         ASSERT_TRUE(Pump([&] {
@@ -640,6 +642,7 @@ TEST_F(ProtocolE2E, ExitBackToTheMainServerFiftyTimesInARow) {
         }));
         EXPECT_TRUE(net->isMainClientSocket());
         EXPECT_FALSE(net->isGameClientSocket());
+        EXPECT_EQ(net->hold(), quor::NetManager::eHoldClose::BackButton);
         net->ForceStopMainServer();
     }
     EXPECT_FALSE(LogHas("connect timed out"));

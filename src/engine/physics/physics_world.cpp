@@ -726,8 +726,9 @@ void SendTo(Object* obj, void (Component::*cb)(const Contact&), const Contact& c
     for (std::size_t i = 0, n = comps.size(); i < n && i < comps.size(); ++i) {
         if (obj->IsBeingDestroyed() || !obj->ActiveInHierarchy()) return;
         Component* c = comps[i].get();
-        // Active and enabled, the object's part just checked.
-        if (!c->enabled() || c->IsBeingDestroyed()) continue;
+        // Active and enabled, the object's part just checked; components without a contact
+        // callback are passed over.
+        if (!(c->CallbackBits() & Component::kContactCb) || !c->enabled() || c->IsBeingDestroyed()) continue;
         CallGuarded(*c, name, [&] { (c->*cb)(contact); });
     }
 }

@@ -1,0 +1,407 @@
+{
+ "builder": "ClassModel",
+ "params": {
+  "model": {
+   "name": "Warlord",
+   "bones": [
+    {
+     "name": "Bip01",
+     "position": [
+      0,
+      1,
+      0
+     ]
+    },
+    {
+     "name": "Pelvis",
+     "parent": "Bip01",
+     "position": [
+      0,
+      0,
+      0
+     ]
+    },
+    {
+     "name": "L_Thigh",
+     "parent": "Pelvis",
+     "position": [
+      0.1,
+      -0.1,
+      0
+     ]
+    },
+    {
+     "name": "L_Calf",
+     "parent": "L_Thigh",
+     "position": [
+      0,
+      -0.4,
+      0
+     ]
+    },
+    {
+     "name": "L_Foot",
+     "parent": "L_Calf",
+     "position": [
+      0,
+      -0.4,
+      0
+     ]
+    },
+    {
+     "name": "R_Thigh",
+     "parent": "Pelvis",
+     "position": [
+      -0.1,
+      -0.1,
+      0
+     ]
+    },
+    {
+     "name": "R_Calf",
+     "parent": "R_Thigh",
+     "position": [
+      0,
+      -0.4,
+      0
+     ]
+    },
+    {
+     "name": "R_Foot",
+     "parent": "R_Calf",
+     "position": [
+      0,
+      -0.4,
+      0
+     ]
+    },
+    {
+     "name": "Spine",
+     "parent": "Bip01",
+     "position": [
+      0,
+      0.2,
+      0
+     ]
+    },
+    {
+     "name": "Spine1",
+     "parent": "Spine",
+     "position": [
+      0,
+      0.2,
+      0
+     ]
+    },
+    {
+     "name": "Neck",
+     "parent": "Spine1",
+     "position": [
+      0,
+      0.2,
+      0
+     ]
+    },
+    {
+     "name": "Head_Bone",
+     "parent": "Neck",
+     "position": [
+      0,
+      0.1,
+      0
+     ]
+    },
+    {
+     "name": "L_Clavicle",
+     "parent": "Spine1",
+     "position": [
+      0.15,
+      0.15,
+      0
+     ]
+    },
+    {
+     "name": "L_UpperArm",
+     "parent": "L_Clavicle",
+     "position": [
+      0.1,
+      0,
+      0
+     ]
+    },
+    {
+     "name": "L_Forearm",
+     "parent": "L_UpperArm",
+     "position": [
+      0.25,
+      0,
+      0
+     ]
+    },
+    {
+     "name": "L_Hand",
+     "parent": "L_Forearm",
+     "position": [
+      0.25,
+      0,
+      0
+     ]
+    },
+    {
+     "name": "R_Clavicle",
+     "parent": "Spine1",
+     "position": [
+      -0.15,
+      0.15,
+      0
+     ]
+    },
+    {
+     "name": "R_UpperArm",
+     "parent": "R_Clavicle",
+     "position": [
+      -0.1,
+      0,
+      0
+     ]
+    },
+    {
+     "name": "R_Forearm",
+     "parent": "R_UpperArm",
+     "position": [
+      -0.25,
+      0,
+      0
+     ]
+    },
+    {
+     "name": "R_Hand",
+     "parent": "R_Forearm",
+     "position": [
+      -0.25,
+      0,
+      0
+     ]
+    }
+   ],
+   "sockets": [
+    {
+     "name": "WEAPON_L",
+     "bone": "L_Hand",
+     "position": [
+      0,
+      0,
+      0.05
+     ],
+     "rotation": [
+      0,
+      0,
+      0
+     ]
+    },
+    {
+     "name": "WEAPON_R",
+     "bone": "R_Hand",
+     "position": [
+      0,
+      0,
+      0.05
+     ],
+     "rotation": [
+      0,
+      0,
+      0
+     ]
+    },
+    {
+     "name": "WING",
+     "bone": "Spine1",
+     "position": [
+      0,
+      0,
+      -0.15
+     ],
+     "rotation": [
+      0,
+      0,
+      0
+     ]
+    },
+    {
+     "name": "HELPER",
+     "bone": "Head_Bone",
+     "position": [
+      0.3,
+      0.4,
+      0
+     ],
+     "rotation": [
+      0,
+      0,
+      0
+     ]
+    },
+    {
+     "name": "TEMP01",
+     "bone": "Spine1",
+     "position": [
+      0,
+      0.1,
+      -0.2
+     ],
+     "rotation": [
+      0,
+      0,
+      45
+     ]
+    },
+    {
+     "name": "SHIELD",
+     "bone": "L_Forearm",
+     "position": [
+      0,
+      0,
+      0.05
+     ],
+     "rotation": [
+      0,
+      90,
+      0
+     ]
+    }
+   ],
+   "parts": [
+    {
+     "name": "Warlord_Head",
+     "tag": "Head",
+     "mesh": "warlord_head",
+     "materials": [
+      "Warlord_Body"
+     ],
+     "bones": [
+      "Neck",
+      "Head_Bone"
+     ],
+     "root_bone": "Head_Bone"
+    },
+    {
+     "name": "Warlord_Helm",
+     "tag": "Helm",
+     "mesh": "warlord_helm",
+     "materials": [
+      "Warlord_Body"
+     ],
+     "bones": [
+      "Head_Bone"
+     ],
+     "root_bone": "Head_Bone"
+    },
+    {
+     "name": "Warlord_Armor",
+     "tag": "Armor",
+     "mesh": "warlord_armor",
+     "materials": [
+      "Warlord_Body"
+     ],
+     "bones": [
+      "Bip01",
+      "Spine",
+      "Spine1",
+      "L_Clavicle",
+      "R_Clavicle",
+      "L_UpperArm",
+      "R_UpperArm"
+     ],
+     "root_bone": "Spine"
+    },
+    {
+     "name": "Warlord_Pant",
+     "tag": "Pant",
+     "mesh": "warlord_pant",
+     "materials": [
+      "Warlord_Body"
+     ],
+     "bones": [
+      "Pelvis",
+      "L_Thigh",
+      "R_Thigh",
+      "L_Calf",
+      "R_Calf"
+     ],
+     "root_bone": "Pelvis"
+    },
+    {
+     "name": "Warlord_Gloves",
+     "tag": "Gloves",
+     "mesh": "warlord_gloves",
+     "materials": [
+      "Warlord_Body"
+     ],
+     "bones": [
+      "L_Forearm",
+      "L_Hand",
+      "R_Forearm",
+      "R_Hand"
+     ],
+     "root_bone": "Spine1"
+    },
+    {
+     "name": "Warlord_Boots",
+     "tag": "Boots",
+     "mesh": "warlord_boots",
+     "materials": [
+      "Warlord_Body"
+     ],
+     "bones": [
+      "L_Calf",
+      "L_Foot",
+      "R_Calf",
+      "R_Foot"
+     ],
+     "root_bone": "Pelvis"
+    }
+   ]
+  },
+  "equipment": {
+   "heads": [
+    "Equipment/Default/Warlord_Head"
+   ],
+   "armors": [
+    "Equipment/Default/Warlord_Armor"
+   ],
+   "boots": [
+    "Equipment/Default/Warlord_Boots"
+   ],
+   "gloves": [
+    "Equipment/Default/Warlord_Gloves"
+   ],
+   "helms": [
+    "Equipment/Default/Warlord_Helm"
+   ],
+   "pants": [
+    "Equipment/Default/Warlord_Pant"
+   ],
+   "weapons": [],
+   "sockets": [
+    "WEAPON_L",
+    "WEAPON_R",
+    "WING",
+    "HELPER",
+    "TEMP01",
+    "SHIELD",
+    "",
+    ""
+   ]
+  },
+  "meshes": [
+   {
+    "name": "Hair",
+    "parent": "Head_Bone",
+    "mesh": "warlord_hair",
+    "materials": [
+     "Warlord_Hair"
+    ]
+   }
+  ]
+ }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The object templates of battle characters, registered by builder name:
+//   "BattleCharacter"   a character: root with its body collider, navigation agent, animator (the
+//                       controller and override controllers named by the parameters, from the
+//                       "character" bundle), the battle components in the assembly's order, a hit
+//                       body child on the team's hit layer, and the sensing child made from its
+//                       template. Parameters:
+//       {"name": "Warrior", "tag": "Player" | "Enemy",
+//        "controller": "Animation/Warrior.json", "overrides": ["Animation/Warrior_A.json", ...],
+//        "body": {"radius": 0.4, "height": 1.8},
+//        "agent": {"speed": 5, "radius": 0.4, "angular_speed": 720, "acceleration": 40},
+//        "sensing": "character/etc/SenceAreaCollider.tpl",
+//        "super_armor": false, "hp": 100, "mp": 100, "power": 10}
+//   "SenceAreaCollider" the sensing child: a sphere trigger with SenceSearchArea.
+//       {"radius": 5, "check_time": 0.5}
+// The battle layers ("Ground", "JoystickUI", "PlayerHit", "EnemyHit", "PlayerAttack",
+// "EnemyAttack", "AnywayHit") are named in the world's physics when a character is built.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class World;
+class TemplateRegistry;
+}  // namespace engine
+
+namespace quor {
+
+class Asset;
+
+class BattleCharacterTemplate {
+public:
+    // Where the builders read the assets they name (bundle name, path in the bundle).
+    using AssetSource =
+        std::function<std::shared_ptr<const Asset>(const std::string& bundle, const std::string& path)>;
+
+    static constexpr const char* kCharacterBuilder = "BattleCharacter";
+    static constexpr const char* kSensingBuilder = "SenceAreaCollider";
+    static constexpr const char* kBundle = "character";
+
+    // Registers both builders. Without a source the builders read through ResourceMgr.
+    static void Register(engine::TemplateRegistry& registry, AssetSource source = nullptr);
+    // Names the battle layers at fixed indices where they are not named yet.
+    static void EnsureLayers(engine::World& world);
+    // The source reading assets/bundles/<bundle>/<path> below `bundlesRoot`.
+    static AssetSource FolderSource(std::string bundlesRoot);
+};
+
+}  // namespace quor

@@ -1,0 +1,858 @@
+#include "battle/character_action_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "battle/ai_ctrl.h"
+#include "battle/chara_animation.h"
+#include "battle/character_information.h"
+#include "battle/character_move.h"
+#include "battle/character_status.h"
+#include "battle/main_camera_shake.h"
+#include "battle/self_ctrl.h"
+#include "battle/sence_search_area.h"
+#include "core/app_mgr.h"
+#include "core/asset.h"
+#include "core/config.h"
+#include "core/global_timer.h"
+#include "core/object_pool_mgr.h"
+#include "core/resource_mgr.h"
+#include "core/safe_instantiate.h"
+#include "data/sqlite_test.h"
+#include "engine/animator.h"
+#include "engine/asset_data.h"
+#include "engine/input/input.h"
+#include "engine/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/random.h"
+#include "engine/world.h"
+#include "skills/character_effect_show.h"
+#include "skills/quor_skill_controller.h"
+#include "skills/skill_info.h"
+
+namespace quor {
+
+namespace {
+
+CharacterActionState::SkillFactory& Factory() {
+    static CharacterActionState::SkillFactory factory;
+    return factory;
+}
+
+const Config* CurrentConfig() {
+    const AppMgr* app = AppMgr::InstanceIfExists();
+    return app ? app->ConfigData() : nullptr;
+}
+
+bool IsSkillState(CharacterActionState::State s) {
+    using S = CharacterActionState::State;
+    return s == S::NormalSkill || s == S::Skill1 || s == S::Skill2 || s == S::Skill3;
+}
+
+template <class T>
+T* Live(const engine::Ref<T>& r) {
+    T* t = r.Get();
+    return t && t->enabled() ? t : nullptr;
+}
+
+void EraseRef(CharacterActionState::ObjectList& list, const engine::Object* target) {
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const engine::Ref<engine::Object>& r) { return r.Get() == target; }),
+               list.end());
+}
+
+bool Listed(const CharacterActionState::ObjectList& list, const engine::Object* target) {
+    return std::any_of(list.begin(), list.end(),
+                       [&](const engine::Ref<engine::Object>& r) { return r.Get() == target; });
+}
+
+// The key that orders two objects at the same distance: the id of their first collider (stable
+// per world), objects without one last.
+std::uint64_t StableKey(const engine::Object* o) {
+    if (const auto* c = o->GetComponentInChildren<engine::physics::Collider>(true))
+        if (c->id() != 0) return c->id();
+    return std::numeric_limits<std::uint64_t>::max();
+}
+
+}  // namespace
+
+CharacterActionState::CharacterActionState()
+    : attackTargets(std::make_shared<ObjectList>()), myTeams(std::make_shared<ObjectList>()) {
+    OnMessage("CameraShake", [](engine::Component& self, const engine::MessageArg& arg) {
+        if (const float* s = std::any_cast<float>(&arg))
+            static_cast<CharacterActionState&>(self).CameraShake(*s);
+    });
+    OnMessage("Damage", [](engine::Component& self, const engine::MessageArg& arg) {
+        auto& me = static_cast<CharacterActionState&>(self);
+        if (const auto* p = std::any_cast<AttackArea::AttackInfo*>(&arg); p && *p) {
+            me.Damage(**p);
+        } else if (const auto* r = std::any_cast<AttackArea::AttackInfo>(&arg)) {
+            AttackArea::AttackInfo copy = *r;
+            me.Damage(copy);
+        }
+    });
+}
+
+CharacterActionState::CharacterActionState(const CharacterActionState& other)
+    : engine::Cloneable<CharacterActionState>(other),
+      dropItemTemplate(other.dropItemTemplate),
+      isNotDamageMode(other.isNotDamageMode),
+      isSuperArmorMode(other.isSuperArmorMode),
+      superArmorOnHitCount(other.superArmorOnHitCount),
+      superArmorRate(other.superArmorRate),
+      superArmorMaxTime(other.superArmorMaxTime),
+      attackTargets(std::make_shared<ObjectList>()),
+      myTeams(std::make_shared<ObjectList>()),
+      characterIndex_(other.characterIndex_),
+      monsterId_(other.monsterId_),
+      characterName_(other.characterName_),
+      spawnType_(other.spawnType_),
+      classBType_(other.classBType_),
+      walkSpeed_(other.walkSpeed_),
+      classType_(other.classType_) {}
+
+CharacterActionState::~CharacterActionState() = default;
+
+void CharacterActionState::SetSkillFactory(SkillFactory factory) { Factory() = std::move(factory); }
+
+void CharacterActionState::PauseCharacter(engine::Object* character) {
+    if (!character) return;
+    if (auto* ai = character->GetComponent<AICtrl>()) ai->SetEnabled(false);
+    if (auto* self = character->GetComponent<SelfCtrl>()) self->SetEnabled(false);
+    if (auto* state = character->GetComponent<CharacterActionState>()) state->AllStop();
+    character->SetActive(false);
+}
+
+void CharacterActionState::PauseAllCharacters(engine::World& world) {
+    std::vector<engine::Ref<engine::Object>> characters;
+    for (CharacterActionState* s : world.FindComponents<CharacterActionState>())
+        characters.emplace_back(&s->object());
+    for (const auto& c : characters) PauseCharacter(c.Get());
+}
+
+const std::map<CharacterActionState::State, CharacterActionState::AnimState>&
+CharacterActionState::StateToAnimStateDic() {
+    static const std::map<State, AnimState> map = {
+        {State::Walking, AnimState::Idle},      {State::Chasing, AnimState::Idle},
+        {State::Attacking, AnimState::Attack1}, {State::NormalSkill, AnimState::NormalSkill},
+        {State::Skill1, AnimState::Skill1},     {State::Skill2, AnimState::Skill2},
+        {State::Skill3, AnimState::Skill3},     {State::Hit, AnimState::Hit},
+        {State::Down, AnimState::Down},         {State::Died, AnimState::Down},
+        {State::Nothing, AnimState::Waiting},
+    };
+    return map;
+}
+
+const std::map<CharacterActionState::AnimState, CharacterActionState::State>&
+CharacterActionState::AnimStateToStateDic() {
+    static const std::map<AnimState, State> map = {
+        {AnimState::Idle, State::Walking},      {AnimState::Move, State::Walking},
+        {AnimState::Attack1, State::Attacking}, {AnimState::Attack2, State::Attacking},
+        {AnimState::Attack3, State::Attacking}, {AnimState::NormalSkill, State::NormalSkill},
+        {AnimState::Skill1, State::Skill1},     {AnimState::Skill2, State::Skill2},
+        {AnimState::Skill3, State::Skill3},     {AnimState::Hit, State::Hit},
+        {AnimState::Down, State::Down},         {AnimState::Waiting, State::Nothing},
+    };
+    return map;
+}
+
+float CharacterActionState::Now() const { return world().clock().GameTimeSeconds(); }
+std::int64_t CharacterActionState::NowMicros() const { return world().clock().GameTimeMicros(); }
+float CharacterActionState::StepSeconds() const { return world().clock().DeltaSeconds(); }
+
+CharacterStatus* CharacterActionState::Status() const { return status.Get(); }
+
+// --- start-up ---
+
+void CharacterActionState::FindSiblings() {
+    engine::Object& o = object();
+    status = o.GetComponent<CharacterStatus>();
+    charaAnimation = o.GetComponent<CharaAnimation>();
+    chracterInfo = o.GetComponent<CharacterInformation>();
+    characterMove = o.GetComponent<CharacterMove>();
+    effectShow_ = o.GetComponent<CharacterEffectShow>();
+    skillController = o.GetComponent<QUORSkillController>();
+    bodyCollier_ = o.GetComponent<engine::physics::Collider>();
+    senceArea_ = o.GetComponentInChildren<SenceSearchArea>(true);
+    if (engine::Object* cam = world().FindWithTag("MainCamera"))
+        cameraShake = cam->GetComponent<MainCameraShake>();
+    selfCtrl = o.GetComponent<SelfCtrl>();
+    aiCtrl = o.GetComponent<AICtrl>();
+}
+
+void CharacterActionState::OnBegin() {
+    FindSiblings();
+    if (CharacterMove* move = characterMove.Get()) walkSpeed_ = move->Speed();
+    // The hit effect of the normal attack, and its pool topped up to six.
+    if (const CharacterStatus* s = status.Get()) {
+        const Config* config = CurrentConfig();
+        std::string name;
+        int index = -1;
+        const bool found = config && config->UseSqlite
+                               ? SqliteTest::TryGetHitEffectName_ORG(s->attackKind, name, index)
+                               : SqliteTest::TryGetHitEffectName_GameTable(s->attackKind, name, index);
+        if (found) {
+            attackDefaultHitIndex_ = index;
+            const std::string bundle = name.substr(0, name.find('/'));
+            const std::string path = name + std::string(engine::kTemplateExtension);
+            if (ResourceMgr* res = ResourceMgr::InstanceIfExists())
+                attackEffectObject_ = res->LoadFromAssetBundle(bundle, path);
+            if (ObjectPoolMgr* pool = ObjectPoolMgr::InstanceIfExists()) {
+                const int n = pool->GetPushObjectNum(bundle, eUnitType::HitEffect, index);
+                if (n <= 5) pool->PushObject(bundle, eUnitType::HitEffect, index, path, 6 - n, false);
+            }
+        }
+    }
+    CharacterClassBType(classBType_);
+}
+
+void CharacterActionState::OnActivated() {
+    // A character handed out again by its pool has new handles: find the siblings again.
+    if (status || charaAnimation || skillController || characterMove) FindSiblings();
+    curState = nextState = State::Walking;
+    isMyControl_ = false;
+    pushAction(State::Walking);
+}
+
+void CharacterActionState::OnDestroyed() { RemoveSeries(); }
+
+void CharacterActionState::CharacterClassBType(ClassBType type) {
+    classBType_ = type;
+    if (CharaAnimation* a = charaAnimation.Get()) a->SwapController(static_cast<int>(type));
+}
+
+void CharacterActionState::ClassType(eCLASS_TYPE type) {
+    classType_ = type;
+    QUORSkillController* skills =
+        skillController ? skillController.Get() : GetComponent<QUORSkillController>();
+    if (skills && skills->GetSkillInfo().empty() && Factory()) Factory()(*skills, type, &object());
+}
+
+// --- requests ---
+
+SkillInfo* CharacterActionState::FindSkill(State state) const {
+    const QUORSkillController* skills = skillController.Get();
+    return skills ? skills->GetSkill(state, classType_, static_cast<std::int32_t>(classBType_)) : nullptr;
+}
+
+bool CharacterActionState::IsInCoolTime(State state) const {
+    const SkillInfo* s = FindSkill(state);
+    return s && s->IsCoolTime();
+}
+
+bool CharacterActionState::IsEnoughMp(State state) const {
+    const SkillInfo* s = FindSkill(state);
+    if (!s) return true;
+    const CharacterStatus* st = status.Get();
+    const std::int64_t mp = st ? st->MP() : 0;
+    return mp - s->UseMana >= 0;
+}
+
+std::int32_t CharacterActionState::GetSkillIndex(State state) const {
+    const SkillInfo* s = FindSkill(state);
+    return s ? s->SkillIndex : -1;
+}
+
+void CharacterActionState::pushAction(State e) {
+    if (curState == State::Hit || curState == State::Down) return;
+    if (IsSkillState(e)) {
+        if (FindSkill(e) && (IsInCoolTime(e) || !IsEnoughMp(e))) return;
+        if (curState != State::Walking && curState != State::Chasing) return;
+        const CharaAnimation* a = charaAnimation.Get();
+        if (!a || !a->IsExistNormalSkill()) {
+            if (!a || !a->IsExistAttacking()) return;
+            e = State::Attacking;
+        }
+    }
+    ChangeState(e);
+}
+
+void CharacterActionState::ChangeState(State next) {
+    nextState = next;
+    EndState(curState, next);
+    TryNewState();
+}
+
+void CharacterActionState::EndState(State oldState, State newState) {
+    if (QUORSkillController* s = skillController.Get()) s->Endstate(oldState, newState);
+}
+
+void CharacterActionState::AllStop() {
+    if (curState == State::Died) return;
+    pushAction(State::Walking);
+    curState = State::Walking;
+    InitSetstate(State::Walking);
+    if (CharacterMove* m = characterMove.Get()) m->StopMove();
+}
+
+void CharacterActionState::TryNewState() {
+    auto wait = [this] {
+        curState = State::Waiting;
+        stateTime_ = 0.0f;
+        stateTimeMicros_ = 0;
+        stateTryStartTime_ = Now();
+        stateTryStartMicros_ = NowMicros();
+    };
+    switch (nextState) {
+        case State::Walking:
+        case State::Chasing: {
+            if (nextState == State::Walking)
+                WalkStart();
+            else
+                ChaseStart();
+            if (curState == State::Walking || curState == State::Chasing) {
+                stateTime_ = 0.0f;
+                stateTimeMicros_ = 0;
+                curState = nextState;
+            } else {
+                wait();
+            }
+            return;
+        }
+        case State::Attacking:
+            AttackStart();
+            break;
+        case State::NormalSkill:
+        case State::Skill1:
+        case State::Skill2:
+        case State::Skill3:
+            SkillStart(nextState);
+            break;
+        case State::Hit:
+            HitStart();
+            break;
+        case State::Down: {
+            const CharaAnimation* a = charaAnimation.Get();
+            if (!a || !a->IsExistDownMotion()) return;  // stays pending, nothing changes
+            DownStart();
+            break;
+        }
+        case State::Died:
+            DieStart();
+            break;
+        case State::Nothing:
+        case State::Waiting:
+            break;
+    }
+    wait();
+}
+
+void CharacterActionState::Waiting() {
+    const auto& confirm = StateToAnimStateDic();
+    auto it = confirm.find(nextState);
+    if (it == confirm.end()) return;
+    const CharaAnimation* a = charaAnimation.Get();
+    const AnimState showing = a ? a->AnimStateValue() : AnimState::Idle;
+    if (showing == it->second) {
+        curState = nextState;
+        InitSetstate(curState);
+        return;
+    }
+    const std::int64_t elapsed = NowMicros() - stateTryStartMicros_;
+    if (elapsed <= static_cast<std::int64_t>(kConfirmTimeout * 1e6f)) {
+        if (CharaAnimationTypes::IsSkillAnim(showing) && CharaAnimationTypes::IsSkillAnim(it->second)) {
+            curState = nextState;
+            InitSetstate(curState);
+        }
+        return;
+    }
+    const auto& back = AnimStateToStateDic();
+    auto b = back.find(showing);
+    nextState = curState = b == back.end() ? State::Walking : b->second;
+    InitSetstate(curState);
+}
+
+void CharacterActionState::InitSetstate(State s) {
+    stateTime_ = Now();
+    stateTimeMicros_ = NowMicros();
+    if (!IsSkillState(s)) return;
+    SetAttackTarget();
+    if (engine::Object* main = MainAttackTarget()) {
+        if (CharacterMove* m = characterMove.Get()) m->SetDirection(main->Position() - object().Position());
+    }
+    myTeams->erase(std::remove_if(myTeams->begin(), myTeams->end(),
+                                  [](const engine::Ref<engine::Object>& r) { return r.IsGone(); }),
+                   myTeams->end());
+    if (QUORSkillController* skills = skillController.Get()) {
+        skills->TargetObject(MainAttackTarget());
+        skills->TargetObjects(attackTargets);
+        skills->OurTeamObjects(myTeams);
+        skills->InitAfterState();
+    }
+}
+
+bool CharacterActionState::IsEndAnimation() const {
+    if (stateTime_ == 0.0f) return false;
+    const CharaAnimation* a = charaAnimation.Get();
+    const engine::Animator* anim = a ? a->animator() : nullptr;
+    const double length = anim ? anim->GetCurrentStateInfo(0).length : 0.0;
+    return static_cast<double>(NowMicros() - stateTimeMicros_) * 1e-6 > length;
+}
+
+// --- the physics step ---
+
+void CharacterActionState::OnPhysicsStep() {
+    if (!enabled()) return;
+    const CharaAnimation* a = charaAnimation.Get();
+    engine::Animator* anim = a ? a->animator() : nullptr;
+    if (curState != State::Hit && anim && !anim->enabled()) anim->SetEnabled(true);
+    if (isSuperArmorMode && superArmorTime > 0.0f) superArmorTime -= StepSeconds();
+    if (classType_ != eCLASS_TYPE::CLASS_NONE) {
+        const auto* input = world().GetSystem<engine::Input>();
+        const std::uint64_t frame = world().clock().FrameCount();
+        if (input && input->GetKeyDown("space") && frame != classToggleFrame_) {
+            classToggleFrame_ = frame;
+            CharacterClassBType(classBType_ == ClassBType::AType ? ClassBType::BType : ClassBType::AType);
+        }
+    }
+    switch (curState) {
+        case State::Walking:
+            Walking();
+            break;
+        case State::Chasing:
+        case State::Attacking:
+            break;
+        case State::NormalSkill:
+        case State::Skill1:
+        case State::Skill2:
+        case State::Skill3:
+            Skill(curState);
+            break;
+        case State::Hit:
+            Hit();
+            break;
+        case State::Down:
+            Down();
+            break;
+        case State::Died:
+            Died();
+            break;
+        case State::Waiting:
+            Waiting();
+            break;
+        case State::Nothing:
+            break;
+    }
+    if (curState != State::Waiting) {
+        if (curState != nextState) {
+            TryNewState();
+        } else if (const CharacterStatus* s = status.Get(); s && s->HP() <= 0 && curState != State::Died) {
+            const Config* config = CurrentConfig();
+            if (!(config && config->NeverDieMode && IsPlayerCharacter())) ChangeState(State::Died);
+        }
+    }
+    if (QUORSkillController* skills = skillController.Get()) skillState_ = skills->UpdateSkill();
+}
+
+// --- the states ---
+
+void CharacterActionState::WalkStart() { ClickedTarget(nullptr); }
+
+void CharacterActionState::Walking() {
+    if (delayTime_ > 0.0f) {
+        delayTime_ -= StepSeconds();
+        if (delayTime_ < 0.0f) hitCount = 0;
+    }
+    if (CharaAnimation* a = charaAnimation.Get(); a && CharaAnimationTypes::IsSkillAnim(a->AnimStateValue()))
+        a->pushActing(AnimState::Idle);
+}
+
+void CharacterActionState::ChaseStart() {
+    if (CharacterCtrl* c = Live(aiCtrl)) c->ChaseStart();
+    if (CharacterCtrl* c = Live(selfCtrl)) c->ChaseStart();
+    StateStartCommon();
+}
+
+void CharacterActionState::StateStartCommon() {
+    if (CharacterStatus* s = status.Get()) s->attacking = s->died = false;
+}
+
+void CharacterActionState::AttackStart() {
+    if (!enabled()) return;
+    hitObject_.clear();
+    hitCount = 0;
+    StateStartCommon();
+    if (CharaAnimation* a = charaAnimation.Get()) a->pushActing(AnimState::Attack1);
+    if (CharacterStatus* s = status.Get()) s->attackKind = "Normal";
+    if (engine::Object* t = ClickedTarget()) {
+        const CharacterStatus* ts = t->GetComponent<CharacterStatus>();
+        if (ts && !ts->died)
+            if (CharacterMove* m = characterMove.Get()) m->SetDirection(t->Position() - object().Position());
+    }
+    if (CharacterMove* m = characterMove.Get()) m->StopMove();
+}
+
+float CharacterActionState::GetScope(State state) const {
+    const SkillInfo* s = FindSkill(state);
+    return s ? s->Scope : 4.0f;
+}
+
+void CharacterActionState::SkillStart(State state) {
+    QUORSkillController* skills = skillController.Get();
+    if (!skills) return;
+    if (CharacterMove* m = characterMove.Get()) m->StopMove();
+    skills->ChangeSkill(state, classType_, static_cast<std::int32_t>(classBType_));
+    const Config* config = CurrentConfig();
+    if (config && config->GameType == eGameType::ZyrQira2) SetScope(GetScope(state));
+    skills->InitSkill();
+}
+
+void CharacterActionState::Skill(State) {
+    if (const CharaAnimation* a = charaAnimation.Get(); a && a->AnimStateValue() == AnimState::Idle)
+        pushAction(State::Walking);
+}
+
+void CharacterActionState::HitStart() {
+    CharacterMove* move = characterMove.Get();
+    if (move) move->StopMove();
+    if (CharaAnimation* a = charaAnimation.Get()) a->pushActing(AnimState::Hit);
+    object().SendMessage("StartBlink");
+    if (move) {
+        const glm::vec3 back = -object().Forward();
+        move->SetDestination(object().Position() + back * (static_cast<float>(knockBackDistance_) / 100.0f));
+    }
+    hitCount += 1;
+    delayTime_ = hitDelay_;
+    if (isSuperArmorMode && superArmorTime <= 0.0f) {
+        if (hitCount > superArmorOnHitCount) {
+            hitCount = 0;
+            superArmorTime = superArmorMaxTime;
+        } else if (engine::DefaultRandom().Range(0.0f, 100.0f) < superArmorRate) {
+            superArmorTime = superArmorMaxTime;
+        }
+    }
+    if (CharacterCtrl* c = Live(aiCtrl)) c->HitStart();
+    if (CharacterCtrl* c = Live(selfCtrl)) c->HitStart();
+}
+
+void CharacterActionState::Hit() {
+    const CharaAnimation* a = charaAnimation.Get();
+    engine::Animator* anim = a ? a->animator() : nullptr;
+    if (delayTime_ > 0.0f) {
+        if (anim) anim->SetEnabled(false);
+        delayTime_ -= StepSeconds();
+        // Run out at 0 as well: a hit-stop that lands exactly on 0 would otherwise leave the motion
+        // frozen, and a frozen flinch never ends.
+        if (delayTime_ <= 0.0f) {
+            if (anim && !anim->enabled()) anim->SetEnabled(true);
+            delayTime_ = 0.0f;
+        }
+    }
+    CharacterMove* move = characterMove.Get();
+    if (move) move->SetDirection(hitDirection_);
+    if (!move || move->IsArrived()) {
+        if (move) move->Speed(walkSpeed_);
+        if (a && a->AnimStateValue() == AnimState::Idle) {
+            object().SendMessage("EndOfHit", curState);
+            ChangeState(State::Walking);
+        }
+    }
+}
+
+void CharacterActionState::DownStart() {
+    if (CharacterMove* m = characterMove.Get()) m->StopMove();
+    parameterArray.clear();
+    if (CharaAnimation* a = charaAnimation.Get()) a->pushActing(AnimState::Down, parameterArray);
+}
+
+void CharacterActionState::Down() {
+    if (const CharaAnimation* a = charaAnimation.Get(); a && a->AnimStateValue() == AnimState::Idle)
+        object().SendMessage("EndOfHit", curState);
+}
+
+void CharacterActionState::DieStart() {
+    if (!enabled()) return;
+    if (CharacterMove* m = characterMove.Get()) m->StopMove();
+    if (CharaAnimation* a = charaAnimation.Get()) a->pushActing(AnimState::Died);
+}
+
+void CharacterActionState::Died() {
+    if (CharacterStatus* s = status.Get()) s->died = true;
+}
+
+// --- targets ---
+
+bool CharacterActionState::IsLive(const engine::Object* object) {
+    if (!object || !object->ActiveInHierarchy() || object->IsBeingDestroyed()) return false;
+    const CharacterStatus* s = object->GetComponent<CharacterStatus>();
+    return !s || s->HP() > 0;
+}
+
+engine::Object* CharacterActionState::ClickedTarget() {
+    if (!IsLive(clickedTarget_.Get())) clickedTarget_.Reset();
+    return clickedTarget_.Get();
+}
+
+void CharacterActionState::ClickedTarget(engine::Object* target) {
+    if (!target)
+        if (engine::Object* previous = clickedTarget_.Get()) EraseRef(*attackTargets, previous);
+    clickedTarget_ = target;
+}
+
+engine::Object* CharacterActionState::MainAttackTarget() {
+    if (attackTargets->empty()) return nullptr;
+    engine::Object* first = attackTargets->front().Get();
+    if (IsLive(first)) return first;
+    attackTargets->erase(attackTargets->begin());
+    return nullptr;
+}
+
+void CharacterActionState::SortAttackTarget() {
+    ObjectList& list = *attackTargets;
+    if (list.size() < 2) return;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const engine::Ref<engine::Object>& r) { return !IsLive(r.Get()); }),
+               list.end());
+    const glm::vec3 me = object().Position();
+    struct Keyed {
+        float distance;
+        std::uint64_t key;
+        engine::Ref<engine::Object> ref;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(list.size());
+    for (const auto& r : list) {
+        const engine::Object* o = r.Get();
+        float d = glm::distance(me, o->Position());
+        if (!std::isfinite(d)) d = std::numeric_limits<float>::infinity();
+        keyed.push_back({d, StableKey(o), r});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.key < b.key;
+    });
+    for (std::size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].ref;
+}
+
+void CharacterActionState::SetAttackTarget() {
+    ObjectList& list = *attackTargets;
+    if (!list.empty())
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [](const engine::Ref<engine::Object>& r) { return !IsLive(r.Get()); }),
+                   list.end());
+    if (engine::Object* clicked = ClickedTarget()) {
+        if (!Listed(list, clicked)) list.emplace_back(clicked);
+        // The clicked target first; the others nearest first.
+        SortAttackTarget();
+        auto it = std::find_if(list.begin(), list.end(),
+                               [&](const engine::Ref<engine::Object>& r) { return r.Get() == clicked; });
+        if (it != list.end()) std::rotate(list.begin(), it, it + 1);
+    } else if (!list.empty()) {
+        SortAttackTarget();
+        clickedTarget_ = list.front();
+    }
+}
+
+void CharacterActionState::SetAttackTarget(engine::Object* target, bool remove) {
+    if (!enabled()) return;
+    if (remove) {
+        if (target && clickedTarget_.Get() == target) ClickedTarget(nullptr);
+        EraseRef(*attackTargets, target);
+    } else if (target && !Listed(*attackTargets, target)) {
+        attackTargets->emplace_back(target);
+    }
+}
+
+void CharacterActionState::PushAttackTarget(engine::Object* target) {
+    if (!target || Listed(*attackTargets, target)) return;
+    if (!target->GetComponent<CharacterStatus>()) return;
+    const CharacterActionState* s = target->GetComponent<CharacterActionState>();
+    if (s && s->curState == State::Died) return;
+    attackTargets->emplace_back(target);
+}
+
+void CharacterActionState::RemoveAttackTarget(engine::Object* target) { EraseRef(*attackTargets, target); }
+
+void CharacterActionState::PushMyTeam(engine::Object* target) {
+    if (!target || Listed(*myTeams, target)) return;
+    const CharacterActionState* s = target->GetComponent<CharacterActionState>();
+    if (!s || s->curState == State::Died) return;
+    myTeams->emplace_back(target);
+}
+
+void CharacterActionState::RemoveMyTeam(engine::Object* target) { EraseRef(*myTeams, target); }
+
+void CharacterActionState::SetScope(float radius) {
+    if (SenceSearchArea* area = senceArea_.Get()) area->ScopeRadius(radius);
+}
+
+// --- events ---
+
+void CharacterActionState::OnAnimStateEnter(AnimState motion) {
+    if (motion == AnimState::Idle && curState == State::Waiting) curState = State::Walking;
+    if (CharacterEffectShow* e = effectShow_.Get()) e->OnAnimStateEnter(motion);
+}
+
+void CharacterActionState::OnStartSkill(int index) {
+    if (!enabled()) return;
+    if (QUORSkillController* s = skillController.Get()) s->OnStartSkill(index);
+}
+
+void CharacterActionState::CameraShake(float seconds) {
+    if (MainCameraShake* shake = cameraShake.Get(); shake && isMyControl_) shake->SHAKE(seconds);
+}
+
+// --- hits ---
+
+AttackArea::AttackInfo CharacterActionState::GetActionAttackInfo() const {
+    AttackArea::AttackInfo info;
+    if (const CharacterStatus* s = status.Get()) {
+        info.attackPower = s->Power;
+        info.attackRating = s->nAttackRating;
+        info.attackKind = s->attackKind;
+    }
+    info.attacker = &object();
+    info.hitEffectObject = attackEffectObject_;
+    info.hitIndex = attackDefaultHitIndex_;
+    return info;
+}
+
+void CharacterActionState::PushListRayAttack(float angle, float distance, float height) {
+    auto* physics = world().GetSystem<engine::physics::PhysicsWorld>();
+    const CharacterInformation* info = chracterInfo.Get();
+    if (!physics || !info) return;
+    const glm::vec3 origin = object().Position() + glm::vec3(0.0f, height, 0.0f);
+    // Positive angles turn to the character's left (about +Y, counter-clockwise seen from above).
+    const glm::quat turn = glm::angleAxis(glm::radians(-angle), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 dir = turn * object().Forward();
+    for (const auto& hit : physics->RaycastAll(origin, dir, distance, info->HitLayer())) {
+        engine::Object* o = hit.object();
+        if (!o) continue;
+        engine::Object* root = o->Root();
+        if (root == &object()) continue;
+        const bool listed =
+            std::any_of(hitObject_.begin(), hitObject_.end(),
+                        [&](const engine::Ref<engine::Object>& r) { return r.Get() == root; });
+        if (!listed) hitObject_.emplace_back(root);
+    }
+}
+
+void CharacterActionState::OnStartAttackHit() {
+    if (!enabled()) return;
+    hitObject_.clear();
+    float h = 2.0f;
+    if (const engine::physics::Collider* c = bodyCollier_.Get()) {
+        const auto b = c->bounds();
+        h = b.max().y - b.min().y;
+    }
+    for (float angle : {-15.0f, -5.0f, 5.0f, 15.0f}) {
+        PushListRayAttack(angle, 5.0f, h * 0.5f);
+        PushListRayAttack(angle, 5.0f, 0.5f);
+    }
+    PushListRayAttack(0.0f, 5.0f, h * 0.5f);
+    PushListRayAttack(0.0f, 5.0f, 0.5f);
+    const auto struck = hitObject_;
+    for (const auto& r : struck) {
+        AttackArea::AttackInfo info = GetActionAttackInfo();
+        QUORSkillController::Damage(r.Get(), info);
+    }
+    hitObject_.clear();
+}
+
+void CharacterActionState::TurnTowards(const glm::vec3& direction) {
+    if (CharacterMove* m = characterMove.Get()) {
+        m->SetDirection(direction);
+        return;
+    }
+    const glm::vec3 flat(direction.x, 0.0f, direction.z);
+    if (glm::dot(flat, flat) > 1e-12f)
+        object().SetRotation(glm::angleAxis(std::atan2(flat.x, flat.z), glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+void CharacterActionState::Damage(AttackArea::AttackInfo& info) {
+    if (!enabled() || curState == State::Died) return;
+    CharacterStatus* s = status.Get();
+    if (!s || s->HP() < 1) return;
+    // Hits of one cast count towards its limit.
+    if (info.hitSkillIndex != 0 && info.hitSkillIndex == hitSkillIndex_ &&
+        info.hitSkillStartTime == hitSkillStartTime_) {
+        skillHitNum_ += 1;
+        if (info.maxNumHitSkill >= 1 && skillHitNum_ > info.maxNumHitSkill) return;
+    } else {
+        skillHitNum_ = 1;
+        hitSkillIndex_ = info.hitSkillIndex;
+        hitSkillStartTime_ = info.hitSkillStartTime;
+    }
+    knockBackDistance_ = info.KnockBack;
+    hitDelay_ = info.HitDelay;
+    attackToMeObject_ = info.attacker;
+    engine::Object* attacker = info.attacker.Get();
+    if (!attacker) return;
+    const CharacterStatus* as = attacker->GetComponent<CharacterStatus>();
+    if (!as || as->HP() < 1) return;
+    object().SendMessage("StartBlink");
+    const bool superArmor = isSuperArmorMode && superArmorTime > 0.0f;
+    if (!IsPlayerCharacter() && !superArmor) {
+        const glm::vec3 to = attacker->Position() - object().Position();
+        const float len = glm::length(to);
+        // A zero-length direction keeps the facing (and the last directions).
+        if (len > 1e-6f && std::isfinite(len)) {
+            hitDirection_ = to / len;
+            TurnTowards(hitDirection_);
+            hitDirection = -hitDirection_;
+        }
+    }
+    if (s->HP() <= 0) return;
+    const int roll = engine::DefaultRandom().Range(0, 100);
+    if (roll <= 2 && !superArmor) {
+        if (!IsPlayerCharacter()) ChangeState(State::Hit);
+    } else if (!IsPlayerCharacter()) {
+        if (CharacterCtrl* c = Live(aiCtrl)) c->HitStart();
+        if (CharacterCtrl* c = Live(selfCtrl)) c->HitStart();
+    }
+}
+
+void CharacterActionState::RemoveSeries() {
+    if (timerId < 0) return;
+    if (GlobalTimer* t = GlobalTimer::InstanceIfExists()) t->RemoveTimer(timerId);
+    timerId = -1;
+}
+
+void CharacterActionState::MultiDamage(AttackArea::AttackInfo& info) {
+    if (curState == State::Died) return;
+    multihitAttackInfo_.Copy(info);
+    if (multihitAttackInfo_.multiHitNum < 2) return;
+    hitNum_ = 0;
+    RemoveSeries();
+    GlobalTimer* timers = GlobalTimer::Instance();
+    if (!timers) return;
+    // The timer holds a handle and the life it was started in: once this character is destroyed
+    // or handed out again by its pool the series removes itself without a hit.
+    const engine::Ref<CharacterActionState> self = engine::Ref<CharacterActionState>::Lasting(this);
+    const std::uint32_t life = Life();
+    auto id = std::make_shared<std::int32_t>(-1);
+    *id = timers->AddTimer(
+        multihitAttackInfo_.multiHitTerm,
+        [self, life, id] {
+            CharacterActionState* me = self.Get();
+            if (!me || me->Life() != life || me->timerId != *id) {
+                if (GlobalTimer* t = GlobalTimer::InstanceIfExists()) t->RemoveTimer(*id);
+                return;
+            }
+            me->pushHit();
+        },
+        false);
+    timerId = *id;
+}
+
+void CharacterActionState::pushHit() {
+    hitNum_ += 1;
+    if (hitNum_ >= multihitAttackInfo_.multiHitNum) RemoveSeries();
+    Damage(multihitAttackInfo_);
+}
+
+void CharacterActionState::dropItem() {
+    if (dropItemTemplate.empty()) return;
+    const int i = engine::DefaultRandom().Range(0, static_cast<int>(dropItemTemplate.size()));
+    const auto& t = dropItemTemplate[static_cast<std::size_t>(i)];
+    if (!t) return;
+    if (SafeInstantiate* make = SafeInstantiate::Instance())
+        make->Instantiate(*t, object().Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), false);
+}
+
+}  // namespace quor

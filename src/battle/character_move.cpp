@@ -1,0 +1,106 @@
+#include "battle/character_move.h"
+
+#include <any>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "battle/self_ctrl.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/navigation.h"
+#include "engine/object.h"
+#include "engine/world.h"
+
+namespace quor {
+
+namespace {
+// Rounds to `decimals` places with halves to even, as the arrival test wants.
+float RoundTo(float v, float factor) { return std::nearbyint(v * factor) / factor; }
+}  // namespace
+
+CharacterMove::CharacterMove() {
+    OnMessage("StopMove", &CharacterMove::StopMove);
+    OnMessage("MoveSpeed", [](engine::Component& self, const engine::MessageArg& arg) {
+        if (const float* s = std::any_cast<float>(&arg)) static_cast<CharacterMove&>(self).Speed(*s);
+    });
+}
+
+CharacterMove::CharacterMove(const CharacterMove& other)
+    : engine::Cloneable<CharacterMove>(other), WalkSpeed(other.WalkSpeed) {}
+
+engine::nav::NavMeshAgent* CharacterMove::Agent() const { return _navagent.Get(); }
+
+void CharacterMove::OnCreate() {
+    _navagent = object().GetComponent<engine::nav::NavMeshAgent>();
+    if (auto* a = _navagent.Get()) a->set_is_stopped(true);
+}
+
+void CharacterMove::OnBegin() { selfCtrl_ = object().GetComponent<SelfCtrl>(); }
+
+void CharacterMove::OnActivated() {
+    if (!_navagent) _navagent = object().GetComponent<engine::nav::NavMeshAgent>();
+    if (!selfCtrl_) selfCtrl_ = object().GetComponent<SelfCtrl>();
+}
+
+void CharacterMove::SetDestination(const glm::vec3& point) {
+    engine::nav::NavMeshAgent* agent = _navagent.Get();
+    if (!agent) return;
+    auto* nav = world().GetSystem<engine::nav::Navigation>();
+    engine::nav::NavMeshHit hit;
+    if (!nav || !nav->SamplePosition(point, kSnapDistance, &hit, kWalkableAreaMask)) return;
+    _targetpos = hit.position;
+    agent->set_is_stopped(false);
+    agent->SetDestination(hit.position);
+}
+
+void CharacterMove::Move(const glm::vec3& direction, float offset) {
+    if (glm::dot(direction, direction) <= 0.0f) return;
+    SetDestination(object().Position() + glm::normalize(direction) * offset);
+}
+
+void CharacterMove::StopMove() {
+    engine::nav::NavMeshAgent* agent = _navagent.Get();
+    if (!agent || !agent->is_on_nav_mesh()) return;
+    _targetpos = object().Position();
+    agent->set_is_stopped(true);
+}
+
+float CharacterMove::Speed() const {
+    const engine::nav::NavMeshAgent* agent = _navagent.Get();
+    return agent ? agent->speed() : 0.0f;
+}
+
+void CharacterMove::Speed(float speed) {
+    if (auto* agent = _navagent.Get()) agent->set_speed(speed);
+}
+
+void CharacterMove::SetDirection(const glm::vec3& direction, bool) {
+    glm::vec3 flat(direction.x, 0.0f, direction.z);
+    const float len2 = glm::dot(flat, flat);
+    if (!(len2 > 1e-12f) || !std::isfinite(len2)) return;
+    flat /= std::sqrt(len2);
+    // Yaw about +Y so that +Z (forward) looks along `flat`.
+    const float yaw = std::atan2(flat.x, flat.z);
+    object().SetRotation(glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+bool CharacterMove::IsArrived() {
+    engine::nav::NavMeshAgent* agent = _navagent.Get();
+    const SelfCtrl* self = selfCtrl_.Get();
+    if (self && self->enabled()) {
+        float r = 0.0f;
+        if (agent && agent->is_on_nav_mesh()) r = RoundTo(agent->remaining_distance(), 10.0f);
+        if (agent && r != 0.0f && agent->is_on_nav_mesh() && !agent->is_stopped()) return false;
+    }
+    const glm::vec3 pos = object().Position();
+    const float d = RoundTo(glm::distance(pos, _targetpos), 100.0f);
+    if (d == 0.0f && agent) {
+        object().SetPosition(_targetpos);
+        agent->set_velocity(glm::vec3(0.0f));
+    }
+    if (glm::dot(_targetpos, _targetpos) < 1e-10f) return true;
+    return _targetpos == pos || glm::distance(pos, _targetpos) <= 0.5f;
+}
+
+}  // namespace quor

@@ -1,0 +1,75 @@
+#include "battle/sence_search_area.h"
+
+#include "battle/character_action_state.h"
+#include "battle/character_information.h"
+#include "core/app_mgr.h"
+#include "core/config.h"
+#include "engine/contact.h"
+#include "engine/object.h"
+#include "engine/physics/collider.h"
+#include "engine/world.h"
+
+namespace quor {
+
+SenceSearchArea::SenceSearchArea(const SenceSearchArea& other)
+    : engine::Cloneable<SenceSearchArea>(other), checkTime_(other.checkTime_), radius_(other.radius_) {}
+
+void SenceSearchArea::Find() {
+    engine::Object* root = object().Root();
+    characterState = root->GetComponent<CharacterActionState>();
+    chracterInfo = root->GetComponent<CharacterInformation>();
+    collider_ = object().GetComponent<engine::physics::SphereCollider>();
+}
+
+void SenceSearchArea::OnBegin() {
+    Find();
+    const AppMgr* app = AppMgr::InstanceIfExists();
+    const Config* config = app ? app->ConfigData() : nullptr;
+    if (config && config->GameType == eGameType::DivazudeDevud) radius_ = kTowerRadius;
+    ScopeRadius(radius_);
+}
+
+void SenceSearchArea::OnActivated() {
+    if (characterState || collider_) Find();
+}
+
+void SenceSearchArea::ScopeRadius(float radius) {
+    radius_ = radius;
+    if (!collider_) collider_ = object().GetComponent<engine::physics::SphereCollider>();
+    if (auto* c = collider_.Get()) c->SetRadius(radius);
+}
+
+void SenceSearchArea::Handle(const engine::Contact& contact, bool entering) {
+    engine::Object* other = contact.other.Get();
+    if (!characterState || !chracterInfo) Find();
+    CharacterActionState* state = characterState.Get();
+    const CharacterInformation* info = chracterInfo.Get();
+    if (!other || !info || !state) return;
+    // The character's own colliders are neither target nor ally.
+    if (other->Root() == object().Root()) return;
+    const std::string& tag = other->tag();
+    if (tag == info->enemyTeamName_) {
+        if (entering)
+            state->PushAttackTarget(other);
+        else
+            state->RemoveAttackTarget(other);
+    } else if (tag == info->ourTeamName_) {
+        if (entering)
+            state->PushMyTeam(other);
+        else
+            state->RemoveMyTeam(other);
+    }
+}
+
+void SenceSearchArea::OnContactEnter(const engine::Contact& contact) { Handle(contact, true); }
+
+void SenceSearchArea::OnContactStay(const engine::Contact& contact) {
+    timer_ -= world().clock().DeltaSeconds();
+    if (timer_ > 0.0f) return;
+    timer_ = checkTime_;
+    Handle(contact, true);
+}
+
+void SenceSearchArea::OnContactExit(const engine::Contact& contact) { Handle(contact, false); }
+
+}  // namespace quor

@@ -1,0 +1,1 @@
+#include "lobby/add_attach_item.h"

@@ -1,0 +1,1 @@
+#include "lobby/on_off_parts.h"

@@ -1,0 +1,77 @@
+#pragma once
+
+// The skill controller of a character: the character's skills (filled by the skill factory) and
+// the current one. The action state machine drives a cast through it (GetSkill gates a request,
+// ChangeSkill and InitSkill start it, the targets are handed over, OnStartSkill is the launch
+// moment, UpdateSkill steps every skill once per physics step, Endstate ends it). Damage and
+// MultiDamage are the single entry of every hit of the battle.
+//
+// Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "battle/chara_animation_types.h"
+#include "battle/character_action_state_types.h"
+#include "data/class_type.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "skills/skill_info.h"
+
+namespace engine {
+class Object;
+}
+
+namespace quor {
+
+class QUORSkillController : public engine::Component {
+public:
+    using State = CharacterActionStateTypes::State;
+    using AnimState = CharaAnimationTypes::AnimState;
+    using SkillList = std::vector<std::unique_ptr<SkillInfo>>;
+    using ObjectList = SkillInfo::ObjectList;
+
+    QUORSkillController();
+
+    // --- the hit entry ---
+    // To the object's CharacterActionState; nothing for an object without one.
+    static void Damage(engine::Object* target, AttackArea::AttackInfo& attackInfo);
+    static void MultiDamage(engine::Object* target, AttackArea::AttackInfo& attackInfo);
+
+    // --- the skill list ---
+    SkillList& GetSkillInfo() { return m_skillInfo; }
+    const SkillList& GetSkillInfo() const { return m_skillInfo; }
+    // The skill at m_skillIndex; nullptr when the index is past the list.
+    SkillInfo* GetCurrentSkillInfo() const;
+    // The first skill with that action state, class and class B type; nullptr when none.
+    SkillInfo* GetSkill(State state, eCLASS_TYPE classType, std::int32_t classBType) const;
+    int GetSkillRowIndex(State state, eCLASS_TYPE classType, std::int32_t classBType) const;
+    // Makes the first match current; without one the current skill stays.
+    void ChangeSkill(State state, eCLASS_TYPE classType, std::int32_t classBType);
+    void ChangeSkill(std::int32_t skillIndex);
+
+    // --- relays to the current skill (nothing without one) ---
+    void InitSkill();
+    void TargetObject(engine::Object* target);
+    void TargetObjects(std::shared_ptr<ObjectList> list);
+    void OurTeamObjects(std::shared_ptr<ObjectList> list);
+    engine::Object* GetTargetObject() const;
+    void InitAfterState();
+    void OnStartSkill(int index);
+    // Steps every skill in list order; the last result that is not NONE.
+    SkillInfo::SkillState UpdateSkill();
+    // Nothing when the list is empty.
+    void Endstate(State oldState, State newState);
+    // The skill motions only (NormalSkill .. Skill3) go on to the current skill.
+    void OnMotionEnter(AnimState motion);
+
+    // The skills keep their owner: a character handed out again by its pool gives them its new
+    // handle.
+    void OnActivated() override;
+
+    SkillList m_skillInfo;
+    std::int32_t m_skillIndex = 0;
+};
+
+}  // namespace quor
