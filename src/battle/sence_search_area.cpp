@@ -2,6 +2,7 @@
 
 #include "battle/character_action_state.h"
 #include "battle/character_information.h"
+#include "battle/sensing_rule.h"
 #include "core/app_mgr.h"
 #include "core/config.h"
 #include "engine/contact.h"
@@ -47,27 +48,13 @@ void SenceSearchArea::Handle(const engine::Contact& contact, bool entering) {
     if (!other || !info || !state) return;
     // The character's own colliders are neither target nor ally.
     if (other->Root() == object().Root()) return;
-    const std::string& tag = other->tag();
-    if (tag == info->enemyTeamName_) {
-        if (entering)
-            state->PushAttackTarget(other);
-        else
-            state->RemoveAttackTarget(other);
-    } else if (tag == info->ourTeamName_) {
-        if (entering)
-            state->PushMyTeam(other);
-        else
-            state->RemoveMyTeam(other);
-    }
+    sensing::Report(*state, other, *info, entering);
 }
 
 void SenceSearchArea::OnContactEnter(const engine::Contact& contact) { Handle(contact, true); }
 
 void SenceSearchArea::OnContactStay(const engine::Contact& contact) {
-    timer_ -= world().clock().DeltaSeconds();
-    if (timer_ > 0.0f) return;
-    timer_ = checkTime_;
-    Handle(contact, true);
+    if (sensing::StayDue(timer_, checkTime_, world().clock().DeltaSeconds())) Handle(contact, true);
 }
 
 void SenceSearchArea::OnContactExit(const engine::Contact& contact) { Handle(contact, false); }

@@ -1,0 +1,42 @@
+#pragma once
+
+// The sensing rule shared by every sensing sphere (the characters' and the projectiles'): a
+// collider tagged with the owner's enemy team goes to the receiver's attack targets, one tagged
+// with its own team to its allies; one countdown serves every collider staying inside.
+//
+// A receiver offers PushAttackTarget, RemoveAttackTarget, PushMyTeam and RemoveMyTeam, each taking
+// the collider's object.
+
+#include "battle/character_information.h"
+#include "engine/object.h"
+
+namespace quor::sensing {
+
+// Enter (or a due stay) when `entering`, else exit.
+template <class Receiver>
+void Report(Receiver& receiver, engine::Object* other, const CharacterInformation& info, bool entering) {
+    if (!other) return;
+    const std::string& tag = other->tag();
+    if (tag == info.enemyTeamName_) {
+        if (entering)
+            receiver.PushAttackTarget(other);
+        else
+            receiver.RemoveAttackTarget(other);
+    } else if (tag == info.ourTeamName_) {
+        if (entering)
+            receiver.PushMyTeam(other);
+        else
+            receiver.RemoveMyTeam(other);
+    }
+}
+
+// One stay notification: the shared countdown falls by `delta`; true when it ran out, in which
+// case it restarts at `checkTime` and the staying collider is reported again as on enter.
+inline bool StayDue(float& timer, float checkTime, float delta) {
+    timer -= delta;
+    if (timer > 0.0f) return false;
+    timer = checkTime;
+    return true;
+}
+
+}  // namespace quor::sensing

@@ -1,0 +1,152 @@
+#include "skills/projectiles/g_missile_base.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "battle/character_action_state.h"
+#include "battle/character_information.h"
+#include "battle/character_status.h"
+#include "core/asset.h"
+#include "core/object_pool_mgr.h"
+#include "core/qlog.h"
+#include "core/safe_instantiate.h"
+#include "engine/object.h"
+#include "engine/world.h"
+#include "skills/passive_object_attack_area.h"
+#include "skills/projectiles/projectile_math.h"
+
+namespace quor {
+
+namespace {
+
+bool Contains(const GMissileBase::ObjectList& list, const engine::Object* o) {
+    return std::any_of(list.begin(), list.end(), [o](const auto& r) { return r.Get() == o; });
+}
+
+void Remove(GMissileBase::ObjectList& list, const engine::Object* o) {
+    list.erase(std::remove_if(list.begin(), list.end(), [o](const auto& r) { return r.Get() == o; }),
+               list.end());
+}
+
+// A template's own rotation: a copy made for the look is not kept.
+glm::quat TemplateRotation(const Asset* tpl) {
+    if (!tpl) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const engine::TemplateInfo* info = tpl->templateInfo();
+    if (!info) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return projectile_math::RotationParam(info->params);
+}
+
+}  // namespace
+
+GMissileBase::GMissileBase(const GMissileBase& other)
+    : engine::Cloneable<GMissileBase>(other),
+      attackType_(other.attackType_),
+      attackKind_(other.attackKind_),
+      expObject(other.expObject),
+      hitIndex_(other.hitIndex_),
+      destroyTime_(other.destroyTime_) {}
+
+bool GMissileBase::IsDiedCharacter(const engine::Object* target) const {
+    if (!target) return false;
+    const auto* state = target->GetComponent<CharacterActionState>();
+    return state && state->CurState() == CharacterActionState::State::Died;
+}
+
+void GMissileBase::PushAttackTarget(engine::Object* target) {
+    if (!target) return;
+    if (!Contains(attackTargets, target)) {
+        if (!IsDiedCharacter(target) && target->GetComponent<CharacterStatus>())
+            attackTargets.emplace_back(target);
+    } else if (IsDiedCharacter(target)) {
+        Remove(attackTargets, target);
+    }
+}
+
+void GMissileBase::RemoveAttackTarget(engine::Object* target) { Remove(attackTargets, target); }
+
+void GMissileBase::PushMyTeam(engine::Object* target) {
+    if (!target || Contains(myTeams, target)) return;
+    const auto* state = target->GetComponent<CharacterActionState>();
+    if (state && state->CurState() != CharacterActionState::State::Died) myTeams.emplace_back(target);
+}
+
+void GMissileBase::RemoveMyTeam(engine::Object* target) { Remove(myTeams, target); }
+
+void GMissileBase::AttackerObject(engine::Object* attacker) {
+    attackerObject_ = attacker;
+    if (attacker) attackerInfo_ = attacker->GetComponent<CharacterInformation>();
+}
+
+CharacterInformation* GMissileBase::AttackerInfo() const { return attackerInfo_.Get(); }
+
+PassiveObjectAttackArea* GMissileBase::PlaceAndArm(engine::Object* obj, const glm::vec3& targetPos,
+                                                   bool isRotateLock, engine::Object* hitObject,
+                                                   std::int32_t expIndex) {
+    obj->SetPosition(targetPos == glm::vec3(0.0f) ? object().Position() : targetPos);
+    engine::Object* attacker = attackerObject_.Get();
+    if (attacker && !isRotateLock) {
+        const glm::vec3 look = obj->Position() - attacker->Position();
+        if (glm::dot(look, look) > 0.0f) obj->SetRotation(projectile_math::LookRotation(look));
+    } else if (isRotateLock) {
+        obj->SetRotation(TemplateRotation(expObject.get()));
+    }
+    obj->SetLayer(Layer_);
+    auto* area = obj->GetComponent<PassiveObjectAttackArea>();
+    if (!area) return nullptr;
+    area->PassiveObjectParent(attacker);
+    area->skillIndex_ = skillIndex_;
+    area->startSkillTime_ = startSkillTime_;
+    area->CurrentAttackInfo(attackinfo_);
+    area->isDestoryAfterEnterTrigger = false;
+    area->TargetObject(hitObject);
+    area->objectIndex_ = expIndex;
+    return area;
+}
+
+void GMissileBase::CreateSendPassiveObject(std::int32_t passiveObjectIndex, const glm::vec3& targetPos,
+                                           bool isRotateLock, engine::Object* hitObject,
+                                           std::int32_t expIndex, const Asset* obj) {
+    engine::Object* spawned = nullptr;
+    if (obj) {
+        spawned = SafeInstantiate::Instance()->Instantiate(*obj, false);
+    } else if (auto objs =
+                   ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject, passiveObjectIndex, 1);
+               objs && !objs->empty()) {
+        spawned = objs->front();
+    }
+    if (!spawned) {
+        QLOG(Level2, " objs null");
+        return;
+    }
+    PassiveObjectAttackArea* area = PlaceAndArm(spawned, targetPos, isRotateLock, hitObject, expIndex);
+    if (area && area->durationTime_ <= 0.0f) return;
+    PassiveObjectAttackArea::Release(spawned, PassiveObjectAttackArea::ParticleDuration(*spawned, 0.4f));
+}
+
+void GMissileBase::createExp(const glm::vec3& targetPos, bool isRotateLock, engine::Object* hitObject,
+                             std::int32_t expIndex) {
+    if (!expObject) return;
+    engine::Object* spawned = nullptr;
+    if (hitIndex_ == -1) {
+        spawned = SafeInstantiate::Instance()->Instantiate(*expObject, false);
+    } else if (auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::HitEffect, hitIndex_, 1);
+               objs && !objs->empty()) {
+        spawned = objs->front();
+    }
+    if (!spawned) {
+        QLOG(Level2, " objs null");
+        return;
+    }
+    if (PassiveObjectAttackArea* area = PlaceAndArm(spawned, targetPos, isRotateLock, hitObject, expIndex)) {
+        // The explosion is the effect: the struck show no hit effect of their own.
+        area->OwnAttackInfo().attackKind.clear();
+    }
+    PassiveObjectAttackArea::Release(spawned, PassiveObjectAttackArea::ParticleDuration(*spawned, 0.4f));
+}
+
+void GMissileBase::Launch(const glm::vec3&, GMissileBaseLaunchType, engine::Object*, engine::Object*) {}
+
+void GMissileBase::Launch(engine::Object*, GMissileBaseLaunchType, engine::Object*) {}
+
+}  // namespace quor

@@ -1,0 +1,83 @@
+#include "skills/projectiles/projectile_skill.h"
+
+#include "battle/character_information.h"
+#include "core/object_pool_mgr.h"
+#include "core/qlog.h"
+#include "engine/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/world.h"
+#include "skills/projectiles/custom_projectile_skill.h"
+#include "skills/projectiles/g_missile_base.h"
+
+namespace quor {
+
+namespace {
+constexpr int kWeaponR = 1;
+constexpr int kAlternatingSkill = 215;
+constexpr int kShoulderSkill = 4;
+
+float Half(const engine::Object* o) {
+    if (!o) return 0.0f;
+    const auto* c = o->GetComponent<engine::physics::Collider>();
+    return c ? c->bounds().extents.y : 0.0f;
+}
+}  // namespace
+
+void ProjectileSkill::OnStartSkill(int index) {
+    SkillInfo::OnStartSkill(index);
+    ExcuteSkill();
+}
+
+void ProjectileSkill::ExcuteSkill() {
+    engine::Object* owner = ParentObject();
+    if (!owner) return;
+    const glm::vec3 F = glm::normalize(owner->Forward());
+    const glm::vec3 R = glm::normalize(owner->Right());
+    const glm::vec3 O = SkillIndex == kShoulderSkill ? -0.5f * R + 0.5f * F : glm::vec3(0.0f);
+    const CharacterInformation* info = owner->GetComponent<CharacterInformation>();
+    int attackLayer = 0;
+    if (info)
+        if (auto* physics = owner->world().GetSystem<engine::physics::PhysicsWorld>())
+            attackLayer = std::max(0, physics->layers().FromName(info->ourAttackLayer_));
+    engine::Object* main = InTargetObject.Get();
+    for (std::size_t i = 0; i < passiveObjectArray.size(); ++i) {
+        const SkillPassiveObject& spo = passiveObjectArray[i];
+        const int part = SkillIndex == kAlternatingSkill ? static_cast<int>(i % 2) : kWeaponR;
+        engine::Object* socket = CustomProjectileSkill::FindSocket(owner, part);
+        if (!socket) {
+            QLOG(Level2, "Not Find SwitchEquipment Script");
+            return;
+        }
+        auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject, spo.passiveObjectIndex, 1);
+        if (!objs || objs->empty()) {
+            QLOG(Level2, " objs null");
+            return;
+        }
+        engine::Object* obj = objs->front();
+        obj->SetPosition(socket->Position() + O);
+        obj->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        auto* p = obj->GetComponent<GMissileBase>();
+        if (!p) continue;
+        p->ValueList(valueList_);
+        p->AttackerObject(owner);
+        p->Layer_ = attackLayer;
+        p->m_offsetPos = glm::vec3(0.0f, Half(main ? main : owner), 0.0f);
+        p->attackType_ = AttackType;
+        p->gameObjectIndex_ = spo.gameObjectIndex;
+        p->bonusHitRate_ = BonusHitRate;
+        p->skillIndex_ = SkillIndex;
+        p->startSkillTime_ = StartSkillTime;
+        p->CurrentAttackInfo(attackinfo_);
+        p->expObject = HitEffectObject;
+        p->KnockBack_ = KnockBack;
+        p->HitDelay_ = HitDelay;
+        p->hitIndex_ = HitIndex;
+        if (main)
+            p->Launch(main, spo.m_launchType, socket);
+        else
+            p->Launch(obj->Position() + 20.0f * F, spo.m_launchType, socket, nullptr);
+    }
+}
+
+}  // namespace quor
