@@ -23,6 +23,7 @@
 #include "engine/world.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
+#include "skills/projectiles/projectile_template.h"
 #include "title/platform/brixa_json_result.h"
 #include "title/platform/brixa_sdk.h"
 #include "title/platform/samples/brixa_sample_scene.h"
@@ -175,6 +176,8 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     BrixaSampleScene::Register(client->world().scenes());
     // The battle's character builders, reading their assets through the resource manager.
     BattleCharacterTemplate::Register(client->world().templates());
+    // The skills' projectiles, hit areas and bat flocks.
+    ProjectileTemplate::Register(client->world().templates());
     client->SetWiring([](AppBootstrap&) { WireSeams(); });
     return client;
 }
