@@ -764,49 +764,6 @@ void CharacterActionState::TurnTowards(const glm::vec3& direction) {
         object().SetRotation(glm::angleAxis(std::atan2(flat.x, flat.z), glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
-void CharacterActionState::Damage(AttackArea::AttackInfo& info) {
-    if (!enabled() || curState == State::Died) return;
-    CharacterStatus* s = status.Get();
-    if (!s || s->HP() < 1) return;
-    // Hits of one cast count towards its limit.
-    if (info.hitSkillIndex != 0 && info.hitSkillIndex == hitSkillIndex_ &&
-        info.hitSkillStartTime == hitSkillStartTime_) {
-        skillHitNum_ += 1;
-        if (info.maxNumHitSkill >= 1 && skillHitNum_ > info.maxNumHitSkill) return;
-    } else {
-        skillHitNum_ = 1;
-        hitSkillIndex_ = info.hitSkillIndex;
-        hitSkillStartTime_ = info.hitSkillStartTime;
-    }
-    knockBackDistance_ = info.KnockBack;
-    hitDelay_ = info.HitDelay;
-    attackToMeObject_ = info.attacker;
-    engine::Object* attacker = info.attacker.Get();
-    if (!attacker) return;
-    const CharacterStatus* as = attacker->GetComponent<CharacterStatus>();
-    if (!as || as->HP() < 1) return;
-    object().SendMessage("StartBlink");
-    const bool superArmor = isSuperArmorMode && superArmorTime > 0.0f;
-    if (!IsPlayerCharacter() && !superArmor) {
-        const glm::vec3 to = attacker->Position() - object().Position();
-        const float len = glm::length(to);
-        // A zero-length direction keeps the facing (and the last directions).
-        if (len > 1e-6f && std::isfinite(len)) {
-            hitDirection_ = to / len;
-            TurnTowards(hitDirection_);
-            hitDirection = -hitDirection_;
-        }
-    }
-    if (s->HP() <= 0) return;
-    const int roll = engine::DefaultRandom().Range(0, 100);
-    if (roll <= 2 && !superArmor) {
-        if (!IsPlayerCharacter()) ChangeState(State::Hit);
-    } else if (!IsPlayerCharacter()) {
-        if (CharacterCtrl* c = Live(aiCtrl)) c->HitStart();
-        if (CharacterCtrl* c = Live(selfCtrl)) c->HitStart();
-    }
-}
-
 void CharacterActionState::RemoveSeries() {
     if (timerId < 0) return;
     if (GlobalTimer* t = GlobalTimer::InstanceIfExists()) t->RemoveTimer(timerId);

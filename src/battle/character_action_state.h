@@ -211,6 +211,8 @@ private:
     float StepSeconds() const;
     void TurnTowards(const glm::vec3& direction);
     void pushHit();
+    // The pooled hit effect of a record, placed on this character, with its impact sound.
+    void ShowHitEffect(const AttackArea::AttackInfo& info);
     void RemoveSeries();
     void PushListRayAttack(float angle, float distance, float height);
     bool IsPlayerCharacter() const { return isMyControl_; }

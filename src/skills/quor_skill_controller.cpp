@@ -4,6 +4,7 @@
 
 #include "battle/chara_animation.h"
 #include "battle/character_action_state.h"
+#include "battle/stone_statue_object.h"
 #include "engine/object.h"
 
 namespace quor {
@@ -18,12 +19,18 @@ QUORSkillController::QUORSkillController() {
 
 void QUORSkillController::Damage(engine::Object* target, AttackArea::AttackInfo& attackInfo) {
     if (!target) return;
-    if (CharacterActionState* s = target->GetComponent<CharacterActionState>()) s->Damage(attackInfo);
+    if (CharacterActionState* s = target->GetComponent<CharacterActionState>())
+        s->Damage(attackInfo);
+    else if (StoneStatueObject* statue = target->GetComponent<StoneStatueObject>())
+        statue->Damage(attackInfo);
 }
 
 void QUORSkillController::MultiDamage(engine::Object* target, AttackArea::AttackInfo& attackInfo) {
     if (!target) return;
-    if (CharacterActionState* s = target->GetComponent<CharacterActionState>()) s->MultiDamage(attackInfo);
+    if (CharacterActionState* s = target->GetComponent<CharacterActionState>())
+        s->MultiDamage(attackInfo);
+    else if (StoneStatueObject* statue = target->GetComponent<StoneStatueObject>())
+        statue->MultiDamage(attackInfo);
 }
 
 void QUORSkillController::OnActivated() {

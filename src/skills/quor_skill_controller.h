@@ -63,7 +63,10 @@ public:
     SkillInfo::SkillState UpdateSkill();
     // Nothing when the list is empty.
     void Endstate(State oldState, State newState);
-    // The skill motions only (NormalSkill .. Skill3) go on to the current skill.
+    // The skill motions only (NormalSkill .. Skill3) go on to the current skill. The animation
+    // bridge broadcasts the entries of Move, Attack1, Hit and Down alone and reports the skill
+    // motions to itself, so in battle no skill motion arrives here and the skills' motion-enter
+    // hooks (bow draw, weapon effect) stay silent; this entry stays for a caller that sends one.
     void OnMotionEnter(AnimState motion);
 
     // The skills keep their owner: a character handed out again by its pool gives them its new
