@@ -7,7 +7,9 @@
 
 #include "battle/battle_character_template.h"
 #include "battle/character_action_state.h"
+#include "battle/character_generator_ctrl.h"
 #include "battle/formula_ai.h"
+#include "battle/zzz_character.h"
 #include "core/app_mgr.h"
 #include "core/qlog.h"
 #include "core/resource_mgr.h"
@@ -18,12 +20,15 @@
 #include "data/game_table.h"
 #include "data/zyr_online_data_table.h"
 #include "engine/native_plugin.h"
+#include "engine/object.h"
 #include "engine/real_clock.h"
 #include "engine/scene_manager.h"
 #include "engine/world.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
 #include "skills/projectiles/projectile_template.h"
+#include "skills/quor_skill_controller.h"
+#include "skills/skill_maker.h"
 #include "title/platform/brixa_json_result.h"
 #include "title/platform/brixa_sdk.h"
 #include "title/platform/samples/brixa_sample_scene.h"
@@ -178,6 +183,19 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     BattleCharacterTemplate::Register(client->world().templates());
     // The skills' projectiles, hit areas and bat flocks.
     ProjectileTemplate::Register(client->world().templates());
+    // The skill factory makes the skill classes that exist; the others stay its plain stand-in.
+    CharacterGeneratorCtrl::SetSkillMaker(&MakeSkill);
+    // A character's class fills its empty skill list through the skill factory (the class's rows,
+    // else those of the character's name).
+    CharacterActionState::SetSkillFactory(
+        [](QUORSkillController& controller, eCLASS_TYPE classType, engine::Object* character) {
+            std::string name;
+            if (character) {
+                const auto* setup = character->GetComponent<ZzzCharacter>();
+                name = setup && !setup->characterName_.empty() ? setup->characterName_ : character->name();
+            }
+            CharacterGeneratorCtrl::PushSkillList(controller.GetSkillInfo(), classType, character, name);
+        });
     client->SetWiring([](AppBootstrap&) { WireSeams(); });
     return client;
 }

@@ -15,6 +15,7 @@
 #include "battle/character_status.h"
 #include "battle/self_ctrl.h"
 #include "battle/sence_search_area.h"
+#include "battle/zzz_character.h"
 #include "core/asset.h"
 #include "core/log_sink.h"
 #include "core/resource_mgr.h"
@@ -169,6 +170,10 @@ engine::Object* BuildCharacter(engine::World& world, const BattleCharacterTempla
     root->AddComponent<QUORSkillController>();
     auto* effects = root->AddComponent<CharacterEffectShow>();
     effects->characterName_ = root->name();
+    auto* setup = root->AddComponent<ZzzCharacter>();
+    setup->isSuperArmorMode = state->isSuperArmorMode;
+    setup->selfControlMode_ = tag == "Player";
+    setup->Wire();
 
     // The hit body: what attacks strike.
     const CharacterInformation* info = root->GetComponent<CharacterInformation>();

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "battle/ai_ctrl.h"
-#include "battle_fixture.h"
 #include "core/app_mgr.h"
 #include "core/global_timer.h"
+#include "support/battle_fixture.h"
 
 namespace battletest {
 namespace {

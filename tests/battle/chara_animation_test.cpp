@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "battle_fixture.h"
 #include "data/part_data.h"
 #include "engine/animation_system.h"
 #include "engine/animator_controller.h"
 #include "skills/character_effect_show.h"
+#include "support/battle_fixture.h"
 
 namespace battletest {
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "battle/character_information.h"
-#include "battle_fixture.h"
 #include "engine/animation_system.h"
 #include "engine/animator_controller.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "support/battle_fixture.h"
 
 namespace battletest {
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "battle/main_camera_shake.h"
-#include "battle_fixture.h"
 #include "core/global_timer.h"
 #include "engine/animation_system.h"
 #include "engine/animator_controller.h"
+#include "support/battle_fixture.h"
 
 namespace battletest {
 namespace {

@@ -6,9 +6,9 @@
 #include "battle/hit_area.h"
 #include "battle/hit_display.h"
 #include "battle/stone_statue_object.h"
-#include "battle_fixture.h"
 #include "engine/contact.h"
 #include "engine/physics/rigid_body.h"
+#include "support/battle_fixture.h"
 
 namespace battletest {
 namespace {

@@ -6,13 +6,13 @@
 
 #include "battle/formula_ai.h"
 #include "battle/hit_display.h"
-#include "battle_fixture.h"
 #include "core/config.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
 #include "data/char_data.h"
 #include "data/game_info.h"
 #include "engine/particle_system.h"
+#include "support/battle_fixture.h"
 
 namespace battletest {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "battle/sence_search_area.h"
-#include "battle_fixture.h"
 #include "engine/physics/collider.h"
+#include "support/battle_fixture.h"
 
 namespace battletest {
 namespace {

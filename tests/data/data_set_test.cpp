@@ -350,6 +350,10 @@ TEST_F(DataSet, CharacterBundleTemplatesAndControllers) {
     }
     EXPECT_TRUE(templates.count("character/battle/BattleWarrior.tpl"));
     EXPECT_TRUE(templates.count("character/monster/Goblin.tpl"));
+    // Every monster row has its template, so monster creation finds one for each id.
+    for (const auto& m : game->Monsters)
+        EXPECT_TRUE(templates.count(m.Path + "/" + m.File + ".tpl"))
+            << "monster " << m.ID << " has no template";
 
     for (const std::string& t : templates) {
         SCOPED_TRACE(t);

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "../battle/battle_fixture.h"
 #include "core/global_timer.h"
 #include "engine/component.h"
 #include "skills/custom_active_skill.h"
 #include "skills/flame_strike_skill.h"
+#include "skills/projectiles/custom_projectile_skill.h"
+#include "skills/projectiles/projectile_skill.h"
+#include "skills/skill_maker.h"
+#include "support/battle_fixture.h"
 
 namespace {
 
@@ -284,6 +287,24 @@ TEST_F(CustomActiveSkillTest, ARealCastThroughTheActionStateHitsOnceAndSpendsMan
     Steps(40);
     EXPECT_EQ(Hits(g), 1);
     EXPECT_EQ(Status(w)->MP(), 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkillMaker, MakesTheSkillClassesThatExistAndNothingForTheOthers) {
+    using quor::SkillKind;
+    EXPECT_NE(dynamic_cast<quor::FlameStrikeSkill*>(quor::MakeSkill(SkillKind::FlameStrikeSkill).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<quor::CustomActiveSkill*>(quor::MakeSkill(SkillKind::CustomActiveSkill).get()),
+              nullptr);
+    EXPECT_NE(
+        dynamic_cast<quor::CustomProjectileSkill*>(quor::MakeSkill(SkillKind::CustomProjectileSkill).get()),
+        nullptr);
+    EXPECT_NE(dynamic_cast<quor::ProjectileSkill*>(quor::MakeSkill(SkillKind::ProjectileSkill).get()),
+              nullptr);
+    EXPECT_EQ(quor::MakeSkill(SkillKind::ChainLightningSkill), nullptr);
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "../battle/battle_fixture.h"
 #include "engine/component.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "skills/passive_object_attack_area.h"
+#include "support/battle_fixture.h"
 
 namespace {
 

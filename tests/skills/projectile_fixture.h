@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/ai_ctrl.h"
-#include "battle/battle_fixture.h"
+#include "support/battle_fixture.h"
 #include "battle/character_information.h"
 #include "core/asset.h"
 #include "core/object_pool_mgr.h"

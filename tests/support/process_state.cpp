@@ -1,6 +1,9 @@
 #include "support/process_state.h"
 
+#include "battle/character_action_state.h"
+#include "battle/character_generator_ctrl.h"
 #include "battle/formula_ai.h"
+#include "battle/stage_manager.h"
 #include "core/aes_crypto.h"
 #include "core/app_mgr.h"
 #include "core/asset_bundle_mgr.h"
@@ -54,6 +57,9 @@ void ResetProcessState() {
     quor::FTextureAnimation::SetTextureLoader(nullptr);
     quor::LoadingPopup::SetAssetProbe(nullptr);
     quor::ObjectPoolMgr::SetCopyMaker(nullptr);
+    quor::CharacterActionState::SetSkillFactory(nullptr);
+    quor::CharacterGeneratorCtrl::SetSkillMaker(nullptr);
+    quor::StageManager::SetDeathReport(nullptr);
     quor::SafeInstantiate::SetPoolPreparer(nullptr);
     quor::SafeInstantiate::SetTexturePreloader(nullptr);
     quor::SoundGOManager::loaders() = {};

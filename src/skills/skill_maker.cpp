@@ -1,0 +1,26 @@
+#include "skills/skill_maker.h"
+
+#include "engine/object.h"
+#include "skills/custom_active_skill.h"
+#include "skills/flame_strike_skill.h"
+#include "skills/projectiles/custom_projectile_skill.h"
+#include "skills/projectiles/projectile_skill.h"
+
+namespace quor {
+
+std::unique_ptr<SkillInfo> MakeSkill(SkillKind kind) {
+    switch (kind) {
+        case SkillKind::CustomActiveSkill:
+            return std::make_unique<CustomActiveSkill>();
+        case SkillKind::FlameStrikeSkill:
+            return std::make_unique<FlameStrikeSkill>();
+        case SkillKind::CustomProjectileSkill:
+            return std::make_unique<CustomProjectileSkill>();
+        case SkillKind::ProjectileSkill:
+            return std::make_unique<ProjectileSkill>();
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace quor
