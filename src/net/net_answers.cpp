@@ -8,13 +8,6 @@ namespace quor {
 namespace {
 
 template <class T>
-std::optional<T> Finish(WireReader& r, T&& value, std::string* error) {
-    if (r.ok()) return std::move(value);
-    if (error) *error = r.error();
-    return std::nullopt;
-}
-
-template <class T>
 std::optional<T> Refuse(std::string* error, std::string why) {
     if (error) *error = std::move(why);
     return std::nullopt;
@@ -38,19 +31,19 @@ std::optional<DungeonRewardAnswer> ReadDungeonRewardAnswer(std::span<const std::
     WireReader r(frame);
     DungeonRewardAnswer a;
     if (r.Read(a.head) && a.head.btResult == 1) r.ReadRun(std::span<RewardItemInfo>(a.rewards));
-    return Finish(r, std::move(a), error);
+    return FinishRead(r, std::move(a), error);
 }
 
 std::optional<GambleHistoryAnswer> ReadGambleHistoryAnswer(std::span<const std::uint8_t> frame,
                                                            std::string* error) {
     WireReader r(frame);
     GambleHistoryAnswer a;
-    if (!r.Read(a.head)) return Finish(r, std::move(a), error);
+    if (!r.Read(a.head)) return FinishRead(r, std::move(a), error);
     if (!CheckCountedRun(frame.size(), WireSize<MSG_E_S_ANS_GAMBLE_HISTORY>, a.head.btCount,
                          WireSize<GambleHistoryInfo>, 0, error))
         return std::nullopt;
     r.ReadRun(a.entries, a.head.btCount);
-    return Finish(r, std::move(a), error);
+    return FinishRead(r, std::move(a), error);
 }
 
 std::optional<InventoryOneAnswer> ReadInventoryOneAnswer(std::span<const std::uint8_t> frame,
@@ -58,7 +51,7 @@ std::optional<InventoryOneAnswer> ReadInventoryOneAnswer(std::span<const std::ui
     WireReader r(frame);
     InventoryOneAnswer a;
     if (r.Read(a.head)) r.Read(a.record);
-    return Finish(r, std::move(a), error);
+    return FinishRead(r, std::move(a), error);
 }
 
 std::optional<TowerFinishAnswer> ReadTowerFinishAnswer(std::span<const std::uint8_t> frame,
@@ -66,7 +59,7 @@ std::optional<TowerFinishAnswer> ReadTowerFinishAnswer(std::span<const std::uint
     WireReader r(frame);
     TowerFinishAnswer a;
     if (r.Read(a.head) && a.head.btResult == 1) r.ReadRun(std::span<DivazudeDevudRewardItemInfo>(a.rewards));
-    return Finish(r, std::move(a), error);
+    return FinishRead(r, std::move(a), error);
 }
 
 std::optional<TowerRankingAnswer> ReadTowerRankingAnswer(std::span<const std::uint8_t> frame,
@@ -78,7 +71,7 @@ std::optional<TowerRankingAnswer> ReadTowerRankingAnswer(std::span<const std::ui
         r.ReadRun(std::span<RankingInfo>(a.around));
         r.Read(a.time);
     }
-    return Finish(r, std::move(a), error);
+    return FinishRead(r, std::move(a), error);
 }
 
 }  // namespace quor

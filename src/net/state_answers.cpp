@@ -3,16 +3,6 @@
 #include "proto/wire_reader.h"
 
 namespace quor {
-namespace {
-
-template <class T>
-std::optional<T> Finish(WireReader& r, T&& value, std::string* error) {
-    if (r.ok()) return std::move(value);
-    if (error) *error = r.error();
-    return std::nullopt;
-}
-
-}  // namespace
 
 std::optional<RegisteredSlotsAnswer> ReadRegisteredSlotsAnswer(std::span<const std::uint8_t> frame,
                                                                std::string* error) {
@@ -20,7 +10,7 @@ std::optional<RegisteredSlotsAnswer> ReadRegisteredSlotsAnswer(std::span<const s
     RegisteredSlotsAnswer a;
     if (r.Read(a.head) && a.head.btResult == 1)
         r.ReadRun(std::span<MSG_E_S_MAIN_ANS_LOAD_REG_CHARACTER_DATA>(a.slots));
-    return Finish(r, std::move(a), error);
+    return FinishRead(r, std::move(a), error);
 }
 
 std::optional<RegCharacterAnswer> ReadRegCharacterAnswer(std::span<const std::uint8_t> frame,
@@ -28,7 +18,7 @@ std::optional<RegCharacterAnswer> ReadRegCharacterAnswer(std::span<const std::ui
     WireReader r(frame);
     RegCharacterAnswer a;
     if (r.Read(a.head) && a.head.btResult == 1) r.Read(a.slot);
-    return Finish(r, std::move(a), error);
+    return FinishRead(r, std::move(a), error);
 }
 
 std::optional<CharacterListAnswer> ReadCharacterListAnswer(std::span<const std::uint8_t> frame,
@@ -36,14 +26,14 @@ std::optional<CharacterListAnswer> ReadCharacterListAnswer(std::span<const std::
     WireReader r(frame);
     CharacterListAnswer a;
     if (r.Read(a.head) && a.head.btResult == 1) r.ReadRun(a.characters, a.head.btCharacterCount);
-    return Finish(r, std::move(a), error);
+    return FinishRead(r, std::move(a), error);
 }
 
 std::optional<CharacterAnswer> ReadCharacterAnswer(std::span<const std::uint8_t> frame, std::string* error) {
     WireReader r(frame);
     CharacterAnswer a;
     if (r.Read(a.head) && a.head.btResult == 1) r.ReadRun(std::span<EQUIITEMDATA>(a.equipment));
-    return Finish(r, std::move(a), error);
+    return FinishRead(r, std::move(a), error);
 }
 
 std::optional<MobileItemInfoAnswer> ReadMobileItemInfoAnswer(std::span<const std::uint8_t> frame,
@@ -59,7 +49,7 @@ std::optional<MobileItemInfoAnswer> ReadMobileItemInfoAnswer(std::span<const std
             r.ReadRun(a.tickets, a.head.btArrayCount);
         }
     }
-    return Finish(r, std::move(a), error);
+    return FinishRead(r, std::move(a), error);
 }
 
 std::optional<InventoryAllAnswer> ReadInventoryAllAnswer(std::span<const std::uint8_t> frame,
@@ -67,7 +57,7 @@ std::optional<InventoryAllAnswer> ReadInventoryAllAnswer(std::span<const std::ui
     WireReader r(frame);
     InventoryAllAnswer a;
     if (r.Read(a.head)) r.ReadRun(a.records, a.head.wMobileItemCount);
-    return Finish(r, std::move(a), error);
+    return FinishRead(r, std::move(a), error);
 }
 
 }  // namespace quor

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "proto/wire_traits.h"
@@ -77,5 +79,13 @@ private:
     bool ok_ = true;
     std::string error_;
 };
+
+// The value read with `r`, or nothing and `r`'s error in `error` (when given) if a read failed.
+template <class T>
+std::optional<T> FinishRead(WireReader& r, T&& value, std::string* error) {
+    if (r.ok()) return std::forward<T>(value);
+    if (error) *error = r.error();
+    return std::nullopt;
+}
 
 }  // namespace quor

@@ -1,12 +1,12 @@
 // The enhancement popup and its result popups: online answers, the local enhancement, the rule.
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/random.h"
+#include "item_test_helpers.h"
 #include "lobby/ui_item_option_label.h"
 #include "lobby/ui_str_failed_result_popup.h"
 #include "lobby/ui_str_popup.h"
@@ -18,25 +18,6 @@ namespace {
 using quor::UIStrPopup;
 constexpr const char* kStr = "Inventory UI/InventoryEffectUIManager/StrPopup";
 constexpr const char* kFailed = "Inventory UI/InventoryEffectUIManager/StrFailedResultPopup";
-
-// Seeds the process-wide generator so that its next draws satisfy `pred`.
-void SeedWhere(const std::function<bool(engine::Random&)>& pred) {
-    for (std::uint32_t s = 1; s < 10000; ++s) {
-        engine::SeedDefaultRandom(s);
-        if (pred(engine::DefaultRandom())) {
-            engine::SeedDefaultRandom(s);
-            return;
-        }
-    }
-    FAIL() << "no seed";
-}
-
-int Units(quor::CharData& c, int type, int index) {
-    quor::CharData::ItemList list;
-    for (const auto& r : c.Inven)
-        if (r->ItemNum == quor::GetItemNum(type, index)) list.push_back(r);
-    return quor::CharData::GetNumList(list);
-}
 
 // The shown value texts of the enhancement popup's statistic lines.
 std::vector<std::vector<std::string>> Lines(UIStrPopup& s, testsupport::UiDriver& ui) {
@@ -55,13 +36,7 @@ std::vector<std::vector<std::string>> Lines(UIStrPopup& s, testsupport::UiDriver
 
 using OnlineEnhance = OnlineItemScreens;
 
-class OfflineEnhance : public ItemScreensFixture {
-protected:
-    void SetUp() override {
-        Build();
-        OpenInventory();
-    }
-};
+using OfflineEnhance = OfflineItemScreens;
 
 struct AnswerCase {
     int result;

@@ -13,7 +13,7 @@
 #include "engine/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/popup_list.h"
-#include "item_screens_fixture.h"
+#include "item_test_helpers.h"
 
 namespace itemtest {
 namespace {
@@ -21,13 +21,7 @@ namespace {
 using quor::UIInventoryPopup;
 using quor::UIItemCell;
 
-class InventoryScreen : public ItemScreensFixture {
-protected:
-    void SetUp() override {
-        Build();
-        OpenInventory();
-    }
-};
+using InventoryScreen = OfflineItemScreens;
 
 TEST_F(InventoryScreen, ListsTheBuiltInCharactersRecordsInStoredOrder) {
     ASSERT_TRUE(popup->object().ActiveSelf());

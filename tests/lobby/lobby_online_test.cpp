@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <thread>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "proto/msg_catalogue.h"
 #include "proto/net_util.h"
 #include "support/fake_game_peer.h"
+#include "support/online_client.h"
 
 namespace lobbytest {
 namespace {
@@ -25,9 +25,11 @@ using P = quor::UIParameter::EParamType;
 
 constexpr int32_t C(PacketType t) { return static_cast<int32_t>(t); }
 
-class OnlineLobbyTest : public LobbyFixture {
+class OnlineLobbyTest : public LobbyFixture, protected testsupport::OnlineClient {
 protected:
-    OnlineLobbyTest() { config.ConnectServer = quor::eServerType::SocketServer; }
+    OnlineLobbyTest() : OnlineClient([this] { Frame(); }) {
+        config.ConnectServer = quor::eServerType::SocketServer;
+    }
     ~OnlineLobbyTest() override {
         if (net) net->ForceStopGameServer();
     }
@@ -37,28 +39,14 @@ protected:
         Build();
         App().isNoticeView_ = true;
         net = quor::NetManager::Instance();
-        net->ConnectToGameServer(game.Host(), game.Port(), "acct", "hero");
-        ASSERT_TRUE(Pump([&] { return net->isGameClientSocket(); }));
+        ConnectGame();
+        if (HasFatalFailure()) return;
         OpenPanel();
     }
-    // Frames until `done` holds, for at most 5 s of wall time.
-    bool Pump(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < until) {
-            Frame();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    std::vector<Bytes> ReceivedOf(PacketType code) const {
-        std::vector<Bytes> out;
-        for (auto& f : game.Received())
-            if (FakeGamePeer::CodeOf(f) == C(code)) out.push_back(f);
-        return out;
-    }
+    // What the game server received, and waiting for it.
+    std::vector<Bytes> ReceivedOf(PacketType code) const { return OnlineClient::ReceivedOf(game, code); }
     bool PumpUntilReceived(PacketType code, std::size_t count = 1) {
-        return Pump([&] { return ReceivedOf(code).size() >= count; });
+        return OnlineClient::PumpUntilReceived(game, code, count);
     }
     // Frames for `seconds` of game time, then a short wait for what is on its way.
     void Settle(double seconds) {
@@ -73,7 +61,6 @@ protected:
         ASSERT_TRUE(ui.Press(Loop("OKBtn")));
     }
 
-    FakeGamePeer game;
     quor::NetManager* net = nullptr;
 };
 

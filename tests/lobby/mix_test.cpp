@@ -9,6 +9,7 @@
 
 #include "engine/random.h"
 #include "engine/ui/button.h"
+#include "item_test_helpers.h"
 #include "lobby/ui_mix_failed_result_popup.h"
 #include "lobby/ui_mix_success_result_popup.h"
 #include "lobby/ui_mixer_inventory_popup.h"
@@ -23,24 +24,6 @@ using quor::UIMixerPopup;
 constexpr const char* kMixer = "Inventory UI/InventoryEffectUIManager/MixerPopup";
 constexpr const char* kMixFailed = "Inventory UI/InventoryEffectUIManager/MixFailedResultPopup";
 
-void SeedWhere(const std::function<bool(engine::Random&)>& pred) {
-    for (std::uint32_t s = 1; s < 10000; ++s) {
-        engine::SeedDefaultRandom(s);
-        if (pred(engine::DefaultRandom())) {
-            engine::SeedDefaultRandom(s);
-            return;
-        }
-    }
-    FAIL() << "no seed";
-}
-
-int Units(quor::CharData& c, int type, int index) {
-    quor::CharData::ItemList list;
-    for (const auto& r : c.Inven)
-        if (r->ItemNum == quor::GetItemNum(type, index)) list.push_back(r);
-    return quor::CharData::GetNumList(list);
-}
-
 std::vector<ItemPtr> RecordsOf(quor::CharData& c, int type, int index) {
     std::vector<ItemPtr> out;
     for (const auto& r : c.Inven)
@@ -51,13 +34,7 @@ std::vector<ItemPtr> RecordsOf(quor::CharData& c, int type, int index) {
 // The level-15 Skull Staff is the Sorcerer's recipe target: book 17/26, 5 units of 17/10, result
 // Staff 5 (5/5) at level 0, 70 percent.
 
-class OfflineMix : public ItemScreensFixture {
-protected:
-    void SetUp() override {
-        Build();
-        OpenInventory();
-    }
-};
+using OfflineMix = OfflineItemScreens;
 
 TEST_F(OfflineMix, SucceedsAndFailsLocallyAndTheInventoryHoldsWhatItShould) {
     const ItemPtr target = Record(5, 0, 15);

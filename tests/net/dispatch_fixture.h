@@ -38,6 +38,7 @@
 #include "proto/net_util.h"
 #include "support/app_fixture.h"
 #include "support/state_test_util.h"
+#include "support/wire_frames.h"
 
 namespace dispatchtest {
 
@@ -55,17 +56,8 @@ public:
     }
 };
 
-// A message record's whole frame (record and runs), Size set.
-template <class T, class... Runs>
-Bytes FrameOf(const T& record, const Runs&... runs) {
-    auto f = quor::NetUtil::BuildFrame(record, runs...);
-    EXPECT_TRUE(f.has_value());
-    return f.value_or(Bytes{});
-}
-template <class T>
-T Msg() {
-    return quor::NetUtil::NewMessage<T>();
-}
+using testsupport::FrameOf;
+using testsupport::Msg;
 
 inline std::string TextOf(int32_t id) { return "text " + std::to_string(id); }
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
+#include <mutex>
 #include <optional>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "core/log_sink.h"
 #include "data/item_types.h"
@@ -15,6 +15,8 @@
 #include "engine/settings.h"
 #include "proto/wire_reader.h"
 #include "support/fake_game_peer.h"
+#include "support/online_client.h"
+#include "support/wire_frames.h"
 
 namespace dispatchtest {
 namespace {
@@ -25,16 +27,11 @@ using testsupport::FakeGamePeer;
 
 constexpr int32_t C(PacketType t) { return static_cast<int32_t>(t); }
 
-template <class T>
-T Read(const Bytes& frame) {
-    auto r = quor::NetUtil::PtrToStructure<T>(frame);
-    EXPECT_TRUE(r.has_value());
-    return r.value_or(T{});
-}
+using testsupport::Read;
 
-class ProtocolE2E : public DispatchFixture {
+class ProtocolE2E : public DispatchFixture, protected testsupport::OnlineClient {
 protected:
-    ProtocolE2E() {
+    ProtocolE2E() : OnlineClient([this] { Frame(); }) {
         engine::CurrentSettings().Delete("KeyType");
         engine::CurrentSettings().Delete("KeyID");
         lines_ = quor::LogSink::Instance().AddListener(
@@ -45,42 +42,9 @@ protected:
     }
     ~ProtocolE2E() override {
         quor::LogSink::Instance().RemoveListener(lines_);
-        if (net) {
-            net->ForceStopGameServer();
-            net->ForceStopMainServer();
-        }
+        StopServers(net);
         engine::CurrentSettings().Delete("KeyType");
         engine::CurrentSettings().Delete("KeyID");
-    }
-
-    // Runs frames until `done` holds, for at most 5 s of wall time.
-    bool Pump(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < until) {
-            Frame();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    // The frames with that code the peer received so far.
-    static std::vector<Bytes> ReceivedOf(const FakeGamePeer& peer, PacketType code) {
-        std::vector<Bytes> out;
-        for (auto& f : peer.Received())
-            if (FakeGamePeer::CodeOf(f) == C(code)) out.push_back(f);
-        return out;
-    }
-    bool PumpUntilReceived(const FakeGamePeer& peer, PacketType code, std::size_t count = 1) {
-        return Pump([&] { return ReceivedOf(peer, code).size() >= count; });
-    }
-
-    void ConnectMain() {
-        net->ConnectToMainServer(main.Host(), main.Port());
-        ASSERT_TRUE(net->isMainClientSocket());
-    }
-    void ConnectGame() {
-        net->ConnectToGameServer(game.Host(), game.Port(), "acct", "hero");
-        ASSERT_TRUE(Pump([&] { return net->isGameClientSocket(); }));
     }
 
     bool LogHas(std::string_view part) {
@@ -89,9 +53,6 @@ protected:
             if (l.find(part) != std::string::npos) return true;
         return false;
     }
-
-    FakeGamePeer main;
-    FakeGamePeer game;
 
 private:
     int lines_ = 0;

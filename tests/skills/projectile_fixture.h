@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/ai_ctrl.h"
-#include "support/battle_fixture.h"
 #include "battle/character_information.h"
 #include "core/asset.h"
 #include "core/object_pool_mgr.h"
@@ -22,6 +21,7 @@
 #include "skills/passive_object_attack_area.h"
 #include "skills/projectiles/gm_custom_projectile.h"
 #include "skills/projectiles/projectile_template.h"
+#include "support/battle_fixture.h"
 
 namespace projectiletest {
 

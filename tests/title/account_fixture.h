@@ -6,12 +6,9 @@
 // ("text <id>"), the platform SDK on the native stand-in, and, online, the connection manager
 // against loopback fake main and game servers.
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -36,9 +33,9 @@
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
 #include "proto/msg_catalogue.h"
-#include "proto/net_util.h"
 #include "sdk_fixture.h"
 #include "support/fake_game_peer.h"
+#include "support/online_client.h"
 #include "support/state_test_util.h"
 #include "support/ui_driver.h"
 #include "title/accounts/account_screen_templates.h"
@@ -50,26 +47,12 @@ using Bytes = std::vector<std::uint8_t>;
 using P = quor::UIParameter::EParamType;
 using quor::PacketType;
 using testsupport::FakeGamePeer;
+using testsupport::FrameOf;
+using testsupport::Msg;
+using testsupport::Read;
 
 constexpr int32_t C(PacketType t) { return static_cast<int32_t>(t); }
 inline std::string TextOf(int32_t id) { return "text " + std::to_string(id); }
-
-template <class T, class... Runs>
-Bytes FrameOf(const T& record, const Runs&... runs) {
-    auto f = quor::NetUtil::BuildFrame(record, runs...);
-    EXPECT_TRUE(f.has_value());
-    return f.value_or(Bytes{});
-}
-template <class T>
-T Msg() {
-    return quor::NetUtil::NewMessage<T>();
-}
-template <class T>
-T Read(const Bytes& frame) {
-    auto r = quor::NetUtil::PtrToStructure<T>(frame);
-    EXPECT_TRUE(r.has_value());
-    return r.value_or(T{});
-}
 
 // A lobby screen that belongs to another subsystem ("LobbyMainPanel", "StageLevelSelectPopup").
 class StandInScreen : public quor::FComponent {
@@ -77,9 +60,9 @@ public:
     explicit StandInScreen(TYPE type) : FComponent(type) {}
 };
 
-class AccountFixture : public sdktest::SdkFixture {
+class AccountFixture : public sdktest::SdkFixture, protected testsupport::OnlineClient {
 protected:
-    AccountFixture() {
+    AccountFixture() : OnlineClient([this] { Frame(); }) {
         config.GameType = quor::eGameType::ZyrQira2;
         config.Nation = quor::eNationType::KOREA;
         config.ConnectServer = quor::eServerType::None;
@@ -87,10 +70,7 @@ protected:
         engine::CurrentSettings().Delete("KeyID");
     }
     ~AccountFixture() override {
-        if (net) {
-            net->ForceStopGameServer();
-            net->ForceStopMainServer();
-        }
+        StopServers(net);
         quor::UIText::SetSource(nullptr);
         quor::DispatchScreenHooks::Get() = {};
         quor::PopupServices::Get() = {};
@@ -160,34 +140,6 @@ protected:
         return r;
     }
 
-    // Frames until `done` holds, for at most 5 s of wall time (the peers answer on their thread).
-    bool Pump(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < until) {
-            Frame();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    static std::vector<Bytes> ReceivedOf(const FakeGamePeer& peer, PacketType code) {
-        std::vector<Bytes> out;
-        for (auto& f : peer.Received())
-            if (FakeGamePeer::CodeOf(f) == C(code)) out.push_back(f);
-        return out;
-    }
-    bool PumpUntilReceived(const FakeGamePeer& peer, PacketType code, std::size_t count = 1) {
-        return Pump([&] { return ReceivedOf(peer, code).size() >= count; });
-    }
-
-    // The main server (its login answers nothing unless a test scripts it).
-    void ConnectMain() {
-        net->ConnectToMainServer(main.Host(), main.Port());
-        ASSERT_TRUE(net->isMainClientSocket());
-    }
-
-    FakeGamePeer main;
-    FakeGamePeer game;
     quor::GameInfo* info = nullptr;
     quor::LobbyUIManager* lobby = nullptr;
     quor::NetManager* net = nullptr;

@@ -1,0 +1,50 @@
+#pragma once
+
+// The client's connection manager against loopback fake main and game servers: mixed into a
+// test fixture next to the fixture that runs the client's frames. The servers start with the
+// fixture and stop with it; waiting runs frames and is bounded in wall time.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "proto/msg_catalogue.h"
+#include "support/fake_game_peer.h"
+#include "support/wire_frames.h"
+
+namespace quor {
+class NetManager;
+}
+
+namespace testsupport {
+
+class OnlineClient {
+public:
+    // `frame` runs one frame of the client (the peers answer on their own thread).
+    explicit OnlineClient(std::function<void()> frame) : frame_(std::move(frame)) {}
+    OnlineClient(const OnlineClient&) = delete;
+    OnlineClient& operator=(const OnlineClient&) = delete;
+
+    // Frames until `done` holds, for at most 5 s of wall time.
+    bool Pump(const std::function<bool()>& done);
+    // The frames with that code the peer received so far.
+    static std::vector<Bytes> ReceivedOf(const FakeGamePeer& peer, quor::PacketType code);
+    bool PumpUntilReceived(const FakeGamePeer& peer, quor::PacketType code, std::size_t count = 1);
+
+    // Connects to the main server (its login answers nothing unless a test scripts it).
+    void ConnectMain();
+    // Connects to the game server and waits until the connection stands.
+    void ConnectGame(const std::string& account = "acct", const std::string& character = "hero");
+    // Stops both connections of `net` (nothing if the fixture never made it).
+    static void StopServers(quor::NetManager* net);
+
+    FakeGamePeer main;
+    FakeGamePeer game;
+
+private:
+    std::function<void()> frame_;
+};
+
+}  // namespace testsupport
