@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -22,7 +23,8 @@ bool Number(const nlohmann::json& obj, const char* key, float& out) {
     auto it = obj.find(key);
     if (it == obj.end() || !it->is_number()) return false;
     const double v = it->get<double>();
-    if (!std::isfinite(v)) return false;
+    // Finite and within a float's range (a larger double would become an infinity).
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(v);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -26,7 +27,8 @@ bool Number(const Json& obj, const char* key, float& out) {
     if (it == obj.end()) return true;
     if (!it->is_number()) return false;
     const double v = it->get<double>();
-    if (!std::isfinite(v)) return false;
+    // Finite and within a float's range (a larger double would become an infinity).
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -117,8 +119,15 @@ ControllerResult AnimatorController::FromJson(const Json& data, const AnimClipLi
             } else if (type == "int") {
                 def.type = AnimatorParameterType::Int;
                 if (dflt != p.end()) {
-                    if (!dflt->is_number_integer()) return bad("bad default of " + def.name);
-                    def.default_int = dflt->get<int>();
+                    // An integer beyond int's range is refused rather than cut to its low bits.
+                    if (!dflt->is_number_integer() ||
+                        (dflt->is_number_unsigned() &&
+                         dflt->get<std::uint64_t>() > std::uint64_t{std::numeric_limits<int>::max()}))
+                        return bad("bad default of " + def.name);
+                    const auto v = dflt->get<std::int64_t>();
+                    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                        return bad("bad default of " + def.name);
+                    def.default_int = static_cast<int>(v);
                 }
             } else if (type == "bool") {
                 def.type = AnimatorParameterType::Bool;

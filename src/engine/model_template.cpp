@@ -1,6 +1,7 @@
 #include "engine/model_template.h"
 
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
@@ -31,7 +32,8 @@ bool Vec3(const Json& o, const char* key, glm::vec3& out) {
     for (std::size_t i = 0; i < 3; ++i) {
         if (!(*it)[i].is_number()) return false;
         const double v = (*it)[i].get<double>();
-        if (!std::isfinite(v)) return false;
+        // Finite and within a float's range (a larger double would become an infinity).
+        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
         out[static_cast<glm::length_t>(i)] = static_cast<float>(v);
     }
     return true;

@@ -1,6 +1,7 @@
 #include "engine/renderer.h"
 
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -59,7 +60,8 @@ bool Floats(const nlohmann::json& j, float* out, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return false;
         const double v = j[i].get<double>();
-        if (!std::isfinite(v)) return false;
+        // Finite and within a float's range (a larger double would become an infinity).
+        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
         out[i] = static_cast<float>(v);
     }
     return true;
@@ -98,9 +100,10 @@ Expected<Material> Material::FromJson(const nlohmann::json& data) {
     if (s) s = table("vectors", vec4);
     if (s)
         s = table("floats", [&](const std::string& k, const nlohmann::json& v) {
-            float f = 0.0f;
-            if (!v.is_number() || !std::isfinite(f = v.get<float>())) return false;
-            m.floats[k] = f;
+            if (!v.is_number()) return false;
+            const double d = v.get<double>();
+            if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+            m.floats[k] = static_cast<float>(d);
             return true;
         });
     if (s)

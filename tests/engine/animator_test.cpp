@@ -432,6 +432,22 @@ TEST(AnimatorControllerTest, MalformedControllersAreRefusedWithAReason) {
         {R"({"name": "X", "clips": [{"name": "c", "length": 1, "events": [{"time": 0.5, "function": "F", "int": 1, "float": 2}]}],
              "layers": [{"name": "B", "states": [{"name": "A"}]}]})",
          "more than one argument"},
+        // Numbers beyond a float's range would load as infinities, ints beyond int's would be cut.
+        {R"({"name": "X", "layers": [{"name": "B", "states": [{"name": "A", "length": 1e300}]}]})",
+         "bad length"},
+        {R"({"name": "X", "layers": [{"name": "B", "weight": -1e39, "states": [{"name": "A"}]}]})",
+         "bad weight"},
+        {R"({"name": "X", "clips": [{"name": "c", "length": 1e39}], "layers": [{"name": "B", "states": [{"name": "A"}]}]})",
+         "no valid length"},
+        {R"({"name": "X", "parameters": [{"name": "n", "type": "int", "default": 4294967297}],
+             "layers": [{"name": "B", "states": [{"name": "A"}]}]})",
+         "bad default of n"},
+        {R"({"name": "X", "parameters": [{"name": "n", "type": "int", "default": 18446744073709551615}],
+             "layers": [{"name": "B", "states": [{"name": "A"}]}]})",
+         "bad default of n"},
+        {R"({"name": "X", "parameters": [{"name": "n", "type": "int", "default": -2147483649}],
+             "layers": [{"name": "B", "states": [{"name": "A"}]}]})",
+         "bad default of n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -220,6 +220,11 @@ TEST(InputScriptTest, BadLinesAreReportedWithTheirNumber) {
         {"0 axis fast Horizontal", "needs a value"},
         {"0 jump", "unknown event"},
         {"-1 key down a", "no time"},
+        // Numbers a float cannot hold would play as infinities; times past the microsecond range.
+        {"0 pointer move 1e39 0", "needs x and y"},
+        {"0 touch began 0 0 -4e71", "finger, x and y"},
+        {"0 axis 1e300 Horizontal", "needs a value"},
+        {"1e10 key down a", "time out of range"},
     };
     for (const auto& c : cases) {
         auto r = InputScript::Parse(c.text);

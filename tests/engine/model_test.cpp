@@ -146,6 +146,9 @@ TEST_F(ModelTest, MalformedModelsAreRefused) {
     for (const char* json : {R"([])", R"({"bones": []})",
                              R"({"name": "M", "bones": [{"name": "A", "parent": "B"}, {"name": "B"}]})",
                              R"({"name": "M", "bones": [{"name": "A", "position": [1, 2]}]})",
+                             // beyond a float's range: would place the bone at infinity
+                             R"({"name": "M", "bones": [{"name": "A", "position": [1e300, 0, 0]}]})",
+                             R"({"name": "M", "sockets": [{"name": "S", "rotation": [0, -4e38, 0]}]})",
                              R"({"name": "M", "parts": [{"name": "P"}]})",
                              R"({"name": "M", "sockets": [{"name": "S", "bone": "Nowhere"}]})"}) {
         SCOPED_TRACE(json);

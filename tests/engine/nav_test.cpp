@@ -202,6 +202,16 @@ TEST(NavMeshBuild, SceneDataAndTheCache) {
     NavMeshSource wall;
     wall.AddBox(glm::vec3(0.0f), glm::vec3(1.0f));
     EXPECT_FALSE(NavMesh::Build(wall));
+    // An area far too wide or tall for its cells is refused, not sized in overflowing ints.
+    for (const char* huge :
+         {R"({"vertices": [[-1e30, 0, 0], [1e30, 0, 0], [0, 0, 1]], "triangles": [[0, 1, 2]]})",
+          R"({"vertices": [[0, -3e38, 0], [1, 3e38, 0], [0, 0, 1]], "triangles": [[0, 1, 2]]})"}) {
+        auto area = NavMeshSource::FromJson(nlohmann::json::parse(huge));
+        ASSERT_TRUE(area) << huge;
+        auto r = NavMesh::Build(*area);
+        ASSERT_FALSE(r) << huge;
+        EXPECT_NE(r.error().find("too large"), std::string::npos) << r.error();
+    }
 }
 
 }  // namespace

@@ -90,6 +90,10 @@ TEST(MaterialTest, ReadsAMaterialAsset) {
     for (const char* bad :
          {R"([])", R"({"shader": "x"})", R"({"name": "m", "colors": {"_Color": [1, 2]}})",
           R"({"name": "m", "floats": {"_F": "high"}})",
+          // beyond a float's range: would hold infinities
+          R"({"name": "m", "colors": {"_Color": [1e300, 0, 0, 1]}})",
+          R"({"name": "m", "floats": {"_F": 1e39}})",
+          R"({"name": "m", "textures": {"_T": {"scale": [1, -1e40]}}})",
           R"({"name": "m", "textures": {"_T": {"wrap": "mirror"}}})", R"({"name": "m", "keywords": "ON"})"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(Material::FromJson(nlohmann::json::parse(bad)).ok());

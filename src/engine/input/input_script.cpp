@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -33,6 +34,18 @@ bool Number(std::string_view w, double& out) {
     return true;
 }
 
+// A position or a value: a number a float holds (a double beyond its range would turn infinite).
+bool Float(std::string_view w, float& out) {
+    double v = 0.0;
+    if (!Number(w, v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+// Times are kept in whole microseconds; beyond this (about 31 years) a double no longer holds
+// them to the microsecond.
+constexpr double kMaxSeconds = 1e9;
+
 bool Int(std::string_view w, int& out) {
     const auto v = TryParseInt(w);
     if (!v) return false;
@@ -62,6 +75,7 @@ Expected<InputScript> InputScript::Parse(std::string_view text) {
         };
         double t = 0.0;
         if (!Number(Word(line), t) || t < 0.0) return fail("no time");
+        if (t > kMaxSeconds) return fail("time out of range");
         if (t < last) return fail("time goes back");
         last = t;
         const std::string_view kind = Word(line);
@@ -80,17 +94,17 @@ Expected<InputScript> InputScript::Parse(std::string_view text) {
             else
                 return fail("unknown touch phase");
             int finger = 0;
-            double x = 0.0, y = 0.0;
-            if (!Int(Word(line), finger) || !Number(Word(line), x) || !Number(Word(line), y))
+            float x = 0.0f, y = 0.0f;
+            if (!Int(Word(line), finger) || !Float(Word(line), x) || !Float(Word(line), y))
                 return fail("a touch needs finger, x and y");
-            e = InputEvent::Touch(finger, p, glm::vec2(static_cast<float>(x), static_cast<float>(y)));
+            e = InputEvent::Touch(finger, p, glm::vec2(x, y));
         } else if (kind == "pointer") {
             const std::string_view what = Word(line);
             if (what == "move") {
-                double x = 0.0, y = 0.0;
-                if (!Number(Word(line), x) || !Number(Word(line), y))
+                float x = 0.0f, y = 0.0f;
+                if (!Float(Word(line), x) || !Float(Word(line), y))
                     return fail("a pointer move needs x and y");
-                e = InputEvent::PointerMove(glm::vec2(static_cast<float>(x), static_cast<float>(y)));
+                e = InputEvent::PointerMove(glm::vec2(x, y));
             } else if (what == "down" || what == "up") {
                 int button = 0;
                 if (!Int(Word(line), button) || button < 0 || button > 7)
@@ -109,12 +123,12 @@ Expected<InputScript> InputScript::Parse(std::string_view text) {
                                               : InputEvent::Kind::kVirtualButton;
             e = InputEvent::Named(k, std::string(name), what == "down");
         } else if (kind == "axis" || kind == "vaxis") {
-            double v = 0.0;
-            if (!Number(Word(line), v)) return fail("an axis needs a value");
+            float v = 0.0f;
+            if (!Float(Word(line), v)) return fail("an axis needs a value");
             const std::string_view name = Trim(line);
             if (name.empty()) return fail("no name");
             e = InputEvent::Named(kind == "axis" ? InputEvent::Kind::kAxis : InputEvent::Kind::kVirtualAxis,
-                                  std::string(name), false, static_cast<float>(v));
+                                  std::string(name), false, v);
         } else {
             return fail("unknown event \"" + std::string(kind) + "\"");
         }

@@ -178,6 +178,15 @@ Expected<std::shared_ptr<const NavMesh>> NavMesh::Build(const NavMeshSource& src
     cfg.detailSampleMaxError = cfg.ch * s.detail_sample_max_error;
     rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
     cfg.bmax[1] += s.agent_height;  // room above the highest floor
+    // Recast turns the extents in cells into ints: an area far too large for its cells is refused
+    // before that conversion could overflow.
+    constexpr double kMaxCellsAcross = 1e7;
+    const double cells[] = {(double{cfg.bmax[0]} - cfg.bmin[0]) / cfg.cs,
+                            (double{cfg.bmax[1]} - cfg.bmin[1]) / cfg.ch,
+                            (double{cfg.bmax[2]} - cfg.bmin[2]) / cfg.cs};
+    for (double c : cells)
+        if (!(c < kMaxCellsAcross))
+            return R::Fail("navigation mesh: the area is empty or too large for the cell size");
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width <= 0 || cfg.height <= 0 || static_cast<long long>(cfg.width) * cfg.height > 4000LL * 4000LL)
         return R::Fail("navigation mesh: the area is empty or too large for the cell size");
