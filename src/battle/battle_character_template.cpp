@@ -23,6 +23,7 @@
 #include "engine/animator.h"
 #include "engine/animator_controller.h"
 #include "engine/asset_data.h"
+#include "engine/json_fields.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/object.h"
 #include "engine/physics/collider.h"
@@ -38,24 +39,11 @@ namespace {
 
 using Json = nlohmann::json;
 
-float Num(const Json& j, const char* key, float fallback) {
-    if (!j.is_object()) return fallback;
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
-}
+using engine::json_fields::Num;
 
-std::string Text(const Json& j, const char* key, const std::string& fallback = {}) {
-    if (!j.is_object()) return fallback;
-    auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
-}
+using engine::json_fields::Text;
 
-const Json& Sub(const Json& j, const char* key) {
-    static const Json null;
-    if (!j.is_object()) return null;
-    auto it = j.find(key);
-    return it != j.end() ? *it : null;
-}
+using engine::json_fields::Sub;
 
 std::shared_ptr<const Asset> Load(const BattleCharacterTemplate::AssetSource& source,
                                   const std::string& path) {

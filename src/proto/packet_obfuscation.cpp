@@ -19,16 +19,7 @@ void PacketObfuscation::CalcXor(std::span<std::uint8_t> packet, int packetOffset
     while (left > 0) {
         // stream_[start ... start + n) is the key from index start on, n <= kBlock.
         const std::size_t n = std::min(left, kBlock);
-        const std::uint8_t* s = stream_.data() + start;
-        std::size_t j = 0;
-        for (; j + 8 <= n; j += 8) {
-            std::uint64_t a, b;
-            std::memcpy(&a, p + j, 8);
-            std::memcpy(&b, s + j, 8);
-            a ^= b;
-            std::memcpy(p + j, &a, 8);
-        }
-        for (; j < n; ++j) p[j] ^= s[j];
+        XorBlock(p, stream_.data() + start, n);
         p += n;
         left -= n;
         // kBlock is a whole number of key lengths, so the next block starts at the same key index.

@@ -45,8 +45,12 @@ public:
         }
         // Most frames are short: one pass over the repeated key from its start.
         std::uint8_t* p = frame.data();
-        const std::uint8_t* s = stream_.data();
-        const std::size_t n = frame.size();
+        XorBlock(p, stream_.data(), frame.size());
+    }
+    void DecodeFrame(std::span<std::uint8_t> frame) const { EncodeFrame(frame); }
+
+    // p[j] ^= s[j] for j < n, eight bytes at a time.
+    static void XorBlock(std::uint8_t* p, const std::uint8_t* s, std::size_t n) {
         std::size_t j = 0;
         for (; j + 8 <= n; j += 8) {
             std::uint64_t a, b;
@@ -57,7 +61,6 @@ public:
         }
         for (; j < n; ++j) p[j] ^= s[j];
     }
-    void DecodeFrame(std::span<std::uint8_t> frame) const { EncodeFrame(frame); }
 
     // Decodes a whole obfuscated frame of n bytes from src into dst (which may not overlap it).
     void DecodeFrameInto(const std::uint8_t* src, std::uint8_t* dst, std::size_t n) const {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/battle_character_template.h"
+#include "engine/json_fields.h"
 #include "engine/object.h"
 #include "engine/particle_system.h"
 #include "engine/physics/collider.h"
@@ -22,11 +23,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-float Num(const Json& j, const char* key, float fallback) {
-    if (!j.is_object()) return fallback;
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
-}
+using engine::json_fields::Num;
 
 bool Flag(const Json& j, const char* key, bool fallback) {
     if (!j.is_object()) return fallback;
@@ -34,12 +31,7 @@ bool Flag(const Json& j, const char* key, bool fallback) {
     return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
 }
 
-const Json& Sub(const Json& j, const char* key) {
-    static const Json null;
-    if (!j.is_object()) return null;
-    auto it = j.find(key);
-    return it != j.end() ? *it : null;
-}
+using engine::json_fields::Sub;
 
 std::string Name(const Json& j, const char* fallback) {
     if (j.is_object())
