@@ -130,8 +130,9 @@ TEST_F(InventoryScreen, FiltersAndSorts) {
                 for (std::size_t i = 1; i < list.size(); ++i) {
                     const auto &a = *list[i - 1], &b = *list[i];
                     EXPECT_LE(UIInventoryPopup::CompareEquipment(a, b), 0) << i;
-                    if (a.ItemType() == b.ItemType() && a.Grade == b.Grade)
+                    if (a.ItemType() == b.ItemType() && a.Grade == b.Grade) {
                         EXPECT_GE(a.ItemLevel, b.ItemLevel);
+                    }
                 }
                 break;
             }
@@ -158,9 +159,11 @@ TEST_F(InventoryScreen, FiltersAndSorts) {
                         << "never sorted";
                 break;
         }
-        if (!list.empty())
-            for (UIItemCell* cell : Cells(InventoryList()))
+        if (!list.empty()) {
+            for (UIItemCell* cell : Cells(InventoryList())) {
                 EXPECT_EQ(cell->MOBILE_ITEM_DATA(), list[static_cast<std::size_t>(cell->Index())]);
+            }
+        }
         EXPECT_EQ(popup->kEnchantButton.Get()->IsEnabled(), c.filter != Inv::Consume);
     }
 

@@ -50,14 +50,18 @@ Bytes SlotsAnswer() {
 
 class TitleStart : public TitleFixture {
 protected:
-    TitleStart() { Publish({{"system", 1, "tables"}, {"ui", 1, "textures"}, {"sound", 1, "clips"}}); }
+    TitleStart() {
+        Publish({{"system", 1, "tables", {}}, {"ui", 1, "textures", {}}, {"sound", 1, "clips", {}}});
+    }
     bool AtStart() { return Shown("BtnStart") && Shown("TouchtoStart"); }
     // A second or later run that reaches the touch-to-start prompt.
     void ReachStart() {
         settings().SetInt("FirstNotice", 1);
         Start();
         ASSERT_TRUE(Pump([&] { return PopupOpen("YesNoNoticePopup") || AtStart(); }));
-        if (PopupOpen("YesNoNoticePopup")) ASSERT_TRUE(Press("YesNoNoticePopup/BtnOK"));
+        if (PopupOpen("YesNoNoticePopup")) {
+            ASSERT_TRUE(Press("YesNoNoticePopup/BtnOK"));
+        }
         ASSERT_TRUE(Pump([&] { return AtStart(); }));
     }
     quor::AppMgr& app() { return *quor::AppMgr::Instance(); }
@@ -368,7 +372,7 @@ TEST_F(TitleStart, AutoStartAnswersAndPresses) {
 
     Stop();
     settings().DeleteAll();
-    Publish({{"system", 1, "tables"}, {"ui", 2, "textures v2"}, {"sound", 1, "clips"}});
+    Publish({{"system", 1, "tables", {}}, {"ui", 2, "textures v2", {}}, {"sound", 1, "clips", {}}});
     server.SetFault("/Android/ui", PatchFault::NotFound);
     const int before = Requests("/Android/ui");
     Start();
