@@ -136,6 +136,28 @@ void BM_BuildStageMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildStageMesh)->Unit(benchmark::kMillisecond);
 
+// The timed loop of the battle benches: navigation and collision steps with their contacts,
+// new destinations sent (untimed) every `legSteps` steps; reports the contacts per step.
+template <class Send>
+void RunBattleSteps(benchmark::State& state, engine::nav::Navigation& nav, PhysicsWorld& physics,
+                    int legSteps, Send&& send) {
+    send();
+    int steps = 0;
+    double contacts = 0.0;
+    for (auto _ : state) {
+        nav.OnPhysicsStep();
+        physics.OnPhysicsStep();
+        physics.OnContacts();
+        contacts += static_cast<double>(physics.Contacts().size());
+        if (++steps % legSteps == 0) {
+            state.PauseTiming();
+            send();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["contacts"] = benchmark::Counter(contacts, benchmark::Counter::kAvgIterations);
+}
+
 // The collision, trigger and agent work of one physics step of a battle: a player and 30 monsters,
 // each with a body capsule, a sensing sphere (radius 5) on a child and an agent walking across the
 // stage, in a block 8 wide with the given spacing (3 m: a crowd, about 10 bodies in each sphere).
@@ -177,21 +199,7 @@ void BM_BattleStep30Monsters(benchmark::State& state) {
                           leg % 2 ? -45.0f : 45.0f));
         ++leg;
     };
-    send();
-    int steps = 0;
-    double contacts = 0.0;
-    for (auto _ : state) {
-        nav->OnPhysicsStep();
-        physics.OnPhysicsStep();
-        physics.OnContacts();
-        contacts += static_cast<double>(physics.Contacts().size());
-        if (++steps % 1500 == 0) {
-            state.PauseTiming();
-            send();
-            state.ResumeTiming();
-        }
-    }
-    state.counters["contacts"] = benchmark::Counter(contacts, benchmark::Counter::kAvgIterations);
+    RunBattleSteps(state, *nav, physics, 1500, send);
 }
 BENCHMARK(BM_BattleStep30Monsters)->Arg(3)->Arg(6)->Unit(benchmark::kMicrosecond);
 
@@ -264,21 +272,7 @@ void BM_BattleStepStage30Monsters(benchmark::State& state) {
         for (const Walker& w : walkers) w.agent->SetDestination(leg % 2 ? w.a : w.b);
         ++leg;
     };
-    send();
-    int steps = 0;
-    double contacts = 0.0;
-    for (auto _ : state) {
-        nav->OnPhysicsStep();
-        physics.OnPhysicsStep();
-        physics.OnContacts();
-        contacts += static_cast<double>(physics.Contacts().size());
-        if (++steps % 500 == 0) {
-            state.PauseTiming();
-            send();
-            state.ResumeTiming();
-        }
-    }
-    state.counters["contacts"] = benchmark::Counter(contacts, benchmark::Counter::kAvgIterations);
+    RunBattleSteps(state, *nav, physics, 500, send);
 }
 BENCHMARK(BM_BattleStepStage30Monsters)->Unit(benchmark::kMicrosecond);
 
