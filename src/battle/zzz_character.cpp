@@ -9,6 +9,7 @@
 #include "battle/self_ctrl.h"
 #include "engine/object.h"
 #include "skills/character_effect_show.h"
+#include "skills/effects/blink_effect.h"
 #include "skills/quor_skill_controller.h"
 
 namespace quor {
@@ -23,6 +24,15 @@ void ZzzCharacter::Wire() {
     animation_ = GetComponent<CharaAnimation>();
     skill_ = GetComponent<QUORSkillController>();
     effectShow_ = GetComponent<CharacterEffectShow>();
+}
+
+void ZzzCharacter::OnCreate() {
+    Wire();
+    if (GetComponent<BlinkEffect>()) return;
+    auto* blink = object().AddComponent<BlinkEffect>();
+    blink->m_blinkColor = {m_blinkColor.r, m_blinkColor.g, m_blinkColor.b, m_blinkColor.a};
+    blink->m_lightBlinkTime = m_lightBlinkTime;
+    blink->Invert = Invert;
 }
 
 }  // namespace quor

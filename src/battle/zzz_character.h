@@ -32,7 +32,9 @@ public:
     // Finds the battle components of the character's root and keeps references to them.
     void Wire();
 
-    void OnCreate() override { Wire(); }
+    // Wires, and gives the character its hit blink (BlinkEffect) with the blink colour, time and
+    // invert switch of this set-up, unless it has one already (a copy of a character).
+    void OnCreate() override;
 
     std::string characterName_;
     std::int32_t characterIndex_ = -1;

@@ -2,9 +2,13 @@
 
 #include "engine/object.h"
 #include "skills/custom_active_skill.h"
+#include "skills/dusk_veil_skill.h"
 #include "skills/flame_strike_skill.h"
+#include "skills/flame_wolf_skill.h"
 #include "skills/projectiles/custom_projectile_skill.h"
 #include "skills/projectiles/projectile_skill.h"
+#include "skills/strikeof_ruination_skill.h"
+#include "skills/volt_shock_skill.h"
 
 namespace quor {
 
@@ -14,6 +18,14 @@ std::unique_ptr<SkillInfo> MakeSkill(SkillKind kind) {
             return std::make_unique<CustomActiveSkill>();
         case SkillKind::FlameStrikeSkill:
             return std::make_unique<FlameStrikeSkill>();
+        case SkillKind::FlameWolfSkill:
+            return std::make_unique<FlameWolfSkill>();
+        case SkillKind::VoltShockSkill:
+            return std::make_unique<VoltShockSkill>();
+        case SkillKind::StrikeofRuinationSkill:
+            return std::make_unique<StrikeofRuinationSkill>();
+        case SkillKind::DuskVeilSkill:
+            return std::make_unique<DuskVeilSkill>();
         case SkillKind::CustomProjectileSkill:
             return std::make_unique<CustomProjectileSkill>();
         case SkillKind::ProjectileSkill:

@@ -9,6 +9,7 @@
 
 #include "data/skill_table.h"
 #include "projectile_fixture.h"
+#include "skills/effects/effect_template.h"
 #include "skills/projectiles/g_missile_base.h"
 #include "skills/skill_info.h"
 #include "support/data_assets.h"
@@ -21,16 +22,19 @@ using quor::SkillTable;
 
 class ProjectileContentTest : public ProjectileFixture {
 protected:
-    ProjectileContentTest() { skill = datatest::LoadSystemTable<SkillTable>("skill.asset"); }
+    ProjectileContentTest() {
+        quor::EffectTemplate::Register(world().templates());
+        skill = datatest::LoadSystemTable<SkillTable>("skill.asset");
+    }
     static std::filesystem::path BundleRoot() {
         return testsupport::SourceDir() / "assets" / "bundles" / "skill";
     }
     std::unique_ptr<SkillTable> skill;
 };
 
-// Every template of the skill bundle is a projectile or a hit area and builds; every passive-object
-// row names a launch type and a template of the right builder; the ranged skills' texts are the
-// enumerations' names; every flight pattern has a row.
+// Every template of the skill bundle is a projectile, a hit area or an effect and builds; every
+// passive-object row names a launch type and a template of the right builder; the ranged skills' texts are
+// the enumerations' names; every flight pattern has a row.
 TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightPatternIsThere) {
     ASSERT_TRUE(skill);
     std::set<std::string> templates;
@@ -45,13 +49,16 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
         const std::string builder = asset->templateInfo()->builder;
         ASSERT_TRUE(builder == quor::ProjectileTemplate::kProjectileBuilder ||
                     builder == quor::ProjectileTemplate::kHitAreaBuilder ||
-                    builder == quor::ProjectileTemplate::kBatFlockBuilder)
+                    builder == quor::ProjectileTemplate::kBatFlockBuilder ||
+                    builder == quor::EffectTemplate::kEffectBuilder ||
+                    builder == quor::EffectTemplate::kRuinationStrikeBuilder ||
+                    builder == quor::EffectTemplate::kDuskVeilBuilder)
             << builder;
         engine::Object* o = world().Instantiate(builder, asset->templateInfo()->params);
         ASSERT_NE(o, nullptr);
         if (builder == quor::ProjectileTemplate::kProjectileBuilder)
             EXPECT_NE(o->GetComponent<quor::GMCustomProjectile>(), nullptr);
-        else
+        else if (builder != quor::EffectTemplate::kEffectBuilder)
             EXPECT_NE(o->GetComponent<quor::PassiveObjectAttackArea>(), nullptr);
         world().Destroy(o);
     }
@@ -64,12 +71,18 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
         const std::string path = p.Path + "/" + p.ModelFile + ".tpl";
         ASSERT_TRUE(templates.count(path)) << path;
         const std::string builder = Tpl(path)->templateInfo()->builder;
+        const auto* row = skill->FindQUOR_SKILL([&](const auto& s) { return s.SkillIndex == p.SkillIndex; });
+        ASSERT_NE(row, nullptr);
+        // The effect-object skills (active skills with objects) pool effects and hit areas, not
+        // projectiles.
+        if (row->SkillType == "Active") {
+            EXPECT_NE(builder, quor::ProjectileTemplate::kProjectileBuilder);
+            continue;
+        }
         if (p.Type == "OBJECT")
             EXPECT_NE(builder, quor::ProjectileTemplate::kProjectileBuilder);
         else
             EXPECT_EQ(builder, quor::ProjectileTemplate::kProjectileBuilder);
-        const auto* row = skill->FindQUOR_SKILL([&](const auto& s) { return s.SkillIndex == p.SkillIndex; });
-        ASSERT_NE(row, nullptr);
         flights.insert(row->LaunchPoint == "BOOMERANG" ? "BOOMERANG" : p.Type);
     }
     for (const char* f : {"NORMAL", "RANDOM", "SOUL", "BIRD", "ACCEL", "BEZIER", "OBJECT", "BOOMERANG"})
