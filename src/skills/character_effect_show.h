@@ -100,6 +100,7 @@ public:
     const std::string& CHARACTERNAME() const { return characterName_; }
     void CHARACTERNAME(std::string n) { characterName_ = std::move(n); }
     const std::vector<EffectComposer>& Composers() const { return effectComposerList; }
+    std::vector<EffectComposer>& EffectComposers() { return effectComposerList; }
 
     std::string characterName_;
     eCLASS_TYPE classType_ = eCLASS_TYPE::CLASS_NONE;

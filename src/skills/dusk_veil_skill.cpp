@@ -44,7 +44,8 @@ void DuskVeilSkill::ExcuteSkill() {
     for (int i = 1; i <= n; ++i) {
         // The target count is not 0 here, so the cycling never divides by zero.
         const auto& target = targets[static_cast<std::size_t>(i - 1) % targets.size()];
-        angle = (i % 2 == 1) ? engine::DefaultRandom().Range(0.0f, 360.0f) : std::fmod(angle + 180.0f, 360.0f);
+        angle =
+            (i % 2 == 1) ? engine::DefaultRandom().Range(0.0f, 360.0f) : std::fmod(angle + 180.0f, 360.0f);
         duskVeils_.push_back({target, angle, spacing * static_cast<float>(i - 1)});
     }
 }

@@ -19,7 +19,8 @@ engine::Object* PopEffectObject(const SkillInfo& skill) {
     engine::Object* obj = nullptr;
     if (!skill.passiveObjectArray.empty())
         if (ObjectPoolMgr* pool = ObjectPoolMgr::Instance()) {
-            auto got = pool->PopObject(eUnitType::PassiveObject, skill.passiveObjectArray.front().passiveObjectIndex, 1);
+            auto got = pool->PopObject(eUnitType::PassiveObject,
+                                       skill.passiveObjectArray.front().passiveObjectIndex, 1);
             if (got && !got->empty()) obj = got->front();
         }
     if (!obj) QLOG(Level2, " objs null");
@@ -39,10 +40,10 @@ void PlayCasterSound(const SkillInfo& skill) {
     if (!sound || skill.SFX1.empty()) return;
     engine::Object* caster = skill.ParentObject();
     const bool player = caster && caster->CompareTag("Player");
-    sound->PlayAudioClip3D(skill.SFX1, caster,
-                           player ? SoundGOManager::AUDIOTYPE::SFX_PLAYER_ATTACK
-                                  : SoundGOManager::AUDIOTYPE::SFX_OTHER_ATTACK,
-                           false);
+    sound->PlayAudioClip3D(
+        skill.SFX1, caster,
+        player ? SoundGOManager::AUDIOTYPE::SFX_PLAYER_ATTACK : SoundGOManager::AUDIOTYPE::SFX_OTHER_ATTACK,
+        false);
 }
 
 int LayerNamed(engine::World& world, std::string_view name) {

@@ -15,7 +15,9 @@ namespace quor {
 
 void FlameWolfSkill::InitState() { SkillInfo::InitState(); }
 
-void FlameWolfSkill::OnMotionEnter(AnimState animState) { effect_object_steps::ShowWeaponEffect(*this, animState); }
+void FlameWolfSkill::OnMotionEnter(AnimState animState) {
+    effect_object_steps::ShowWeaponEffect(*this, animState);
+}
 
 SkillInfo::SkillState FlameWolfSkill::StepSkill() {
     SkillInfo::StepSkill();
@@ -27,7 +29,9 @@ void FlameWolfSkill::OnStartSkill(int index) {
     ExcuteSkill();
 }
 
-bool FlameWolfSkill::createExp(const glm::vec3& point) { return effect_object_steps::CreateExplosion(*this, point); }
+bool FlameWolfSkill::createExp(const glm::vec3& point) {
+    return effect_object_steps::CreateExplosion(*this, point);
+}
 
 void FlameWolfSkill::ExcuteSkill() {
     engine::Object* caster = parentObject_.Get();
@@ -51,7 +55,8 @@ void FlameWolfSkill::ExcuteSkill() {
     if (createExp(impact)) return;
     // The hit body is a part of the character: the hit goes to the character it belongs to.
     engine::Object* character = struckObject;
-    if (auto* state = struckObject->GetComponentInParent<CharacterActionState>()) character = &state->object();
+    if (auto* state = struckObject->GetComponentInParent<CharacterActionState>())
+        character = &state->object();
     QUORSkillController::Damage(character, attackinfo_);
 }
 

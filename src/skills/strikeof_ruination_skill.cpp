@@ -36,7 +36,8 @@ void CreateLine(const RuinationStrike& strike, const engine::Object& caster, con
     const glm::vec3 templateAngles = projectile_math::EulerAngles(line->Rotation());
     const float casterYaw = projectile_math::EulerAngles(caster.Rotation()).y;
     line->SetPosition(from + (end - from) / 2.0f);
-    line->SetRotation(projectile_math::Euler(glm::vec3(templateAngles.x, casterYaw - 90.0f, templateAngles.z)));
+    line->SetRotation(
+        projectile_math::Euler(glm::vec3(templateAngles.x, casterYaw - 90.0f, templateAngles.z)));
     const float stretch = glm::length(end - from) * strike.distValue;
     const engine::ParticleSystem* rootSystem = line->GetComponent<engine::ParticleSystem>();
     for (engine::ParticleSystem* ps : line->GetComponentsInChildren<engine::ParticleSystem>(true)) {

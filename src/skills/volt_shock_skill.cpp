@@ -15,7 +15,9 @@ void VoltShockSkill::OnStartSkill(int index) {
     ExcuteSkill();
 }
 
-bool VoltShockSkill::createExp(const glm::vec3& point) { return effect_object_steps::CreateExplosion(*this, point); }
+bool VoltShockSkill::createExp(const glm::vec3& point) {
+    return effect_object_steps::CreateExplosion(*this, point);
+}
 
 void VoltShockSkill::ExcuteSkill() {
     engine::Object* caster = parentObject_.Get();

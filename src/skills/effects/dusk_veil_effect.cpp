@@ -35,7 +35,8 @@ void DuskVeilEffect::FireProjectile(engine::Object* t) {
 
     isMoving = true;
     createTime_ = now;
-    for (engine::TrailRenderer* trail : object().GetComponentsInChildren<engine::TrailRenderer>(true)) trail->Clear();
+    for (engine::TrailRenderer* trail : object().GetComponentsInChildren<engine::TrailRenderer>(true))
+        trail->Clear();
 
     lifeTime = 0.0f;
     if (const auto* animator = GetComponent<engine::Animator>())
@@ -43,8 +44,8 @@ void DuskVeilEffect::FireProjectile(engine::Object* t) {
     if (auto* pooled = GetComponent<ObjectPool>()) pooled->Destroy(&object(), lifeTime);
 
     object().SetPosition(p);
-    object().SetRotation(
-        projectile_math::Euler(glm::vec3(0.0f, angleInc + engine::DefaultRandom().Range(-35.0f, 35.0f), 0.0f)));
+    object().SetRotation(projectile_math::Euler(
+        glm::vec3(0.0f, angleInc + engine::DefaultRandom().Range(-35.0f, 35.0f), 0.0f)));
     angleInc += 70.0f;
     SetSkinColor(object(), mainColor);
 }

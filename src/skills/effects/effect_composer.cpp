@@ -86,7 +86,8 @@ void EffectComposer::Step() {
         anyArmed = true;
         if (!animator) continue;
         const engine::AnimatorStateInfo state = animator->GetCurrentStateInfo(currentLayer_);
-        if (!state.valid || state.tag != animationTag_ || state.normalized_time < group.startDelayRate) continue;
+        if (!state.valid || state.tag != animationTag_ || state.normalized_time < group.startDelayRate)
+            continue;
         group.bWake = false;
 
         // The offset keeps its height and turns with the figure's yaw.
@@ -116,7 +117,8 @@ void EffectComposer::Step() {
         effect->SetRotation(glm::angleAxis(Radians(yaw - correction), glm::vec3(0.0f, 1.0f, 0.0f)) *
                             group.rotation);
         float duration = group.effectLifeTime;
-        if (const auto* particles = effect->GetComponent<engine::ParticleSystem>()) duration = particles->duration;
+        if (const auto* particles = effect->GetComponent<engine::ParticleSystem>())
+            duration = particles->duration;
         ObjectPoolMgr::SetChildActive(effect, true);
         if (auto* pooled = effect->GetComponent<ObjectPool>())
             pooled->Destroy(effect, duration);

@@ -97,11 +97,12 @@ engine::Object* BuildRuinationStrike(engine::World& world, const Json& params) {
 }
 
 std::shared_ptr<const engine::AnimatorController> OneClipController(const std::string& name, float life) {
-    const Json j = {{"name", name},
-                    {"clips", Json::array({{{"name", name + "_Play"}, {"length", life}}})},
-                    {"layers", Json::array({{{"name", "Base"},
-                                             {"default_state", "Play"},
-                                             {"states", Json::array({{{"name", "Play"}, {"clip", name + "_Play"}}})}}})}};
+    const Json j = {
+        {"name", name},
+        {"clips", Json::array({{{"name", name + "_Play"}, {"length", life}}})},
+        {"layers", Json::array({{{"name", "Base"},
+                                 {"default_state", "Play"},
+                                 {"states", Json::array({{{"name", "Play"}, {"clip", name + "_Play"}}})}}})}};
     auto made = engine::AnimatorController::FromJson(j);
     return made ? *made : nullptr;
 }

@@ -22,9 +22,9 @@ struct GEffectGroup {
     float startDelayRate = 0.0f;                        // normalized state time of firing
     glm::vec3 position{0.0f};                           // offset from the figure
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 scale{1.0f};  // not read
-    int layer = -1;         // -1 keeps the template's layers
-    bool bWake = false;     // armed
+    glm::vec3 scale{1.0f};   // not read
+    int layer = -1;          // -1 keeps the template's layers
+    bool bWake = false;      // armed
     float startTime = 0.0f;  // not read
 
     void SetWake(bool b) { bWake = b; }

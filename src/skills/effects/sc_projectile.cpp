@@ -18,7 +18,8 @@ void SC_Projectile::FireProjectile(const engine::Object* t) {
 
 void SC_Projectile::OnFrame() {
     if (!isMoving) return;
-    object().SetPosition(object().Position() + projectileDirection * moveSpeed * world().clock().DeltaSeconds());
+    object().SetPosition(object().Position() +
+                         projectileDirection * moveSpeed * world().clock().DeltaSeconds());
 }
 
 }  // namespace quor

@@ -53,7 +53,8 @@ void Vanish::ImageProcess() {
 }
 
 void Vanish::SetColor(const glm::vec4& inColor) {
-    for (engine::SkinnedMeshRenderer* r : object().GetComponentsInChildren<engine::SkinnedMeshRenderer>(false))
+    for (engine::SkinnedMeshRenderer* r :
+         object().GetComponentsInChildren<engine::SkinnedMeshRenderer>(false))
         for (engine::Material* m : r->materials()) m->SetMainColor(inColor);
 }
 
