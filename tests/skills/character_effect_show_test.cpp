@@ -7,8 +7,8 @@
 
 #include "core/app_mgr.h"
 #include "data/sqlite_test.h"
-#include "support/test_paths.h"
 #include "effects_fixture.h"
+#include "support/test_paths.h"
 
 namespace effectstest {
 namespace {
@@ -25,10 +25,12 @@ TEST_F(CharacterEffectShowTest, RecordsGroupByTagClipConditionAndAnimatorAndPool
     ASSERT_EQ(show->Composers().size(), 2u);
     EXPECT_EQ(show->Composers()[0].attackEffectList.size(), 2u);
     EXPECT_EQ(show->Composers()[1].animationName_, "Other_Clip");
-    EXPECT_EQ(quor::ObjectPoolMgr::Instance()->GetPushObjectNum("skill", quor::eUnitType::CharacterEffect, 1), 3);
+    EXPECT_EQ(quor::ObjectPoolMgr::Instance()->GetPushObjectNum("skill", quor::eUnitType::CharacterEffect, 1),
+              3);
     // The extra motions make fresh copies: nothing is pooled for them.
     Record("ani_00", 0.0f, glm::vec3(0.0f), 5);
-    EXPECT_EQ(quor::ObjectPoolMgr::Instance()->GetPushObjectNum("skill", quor::eUnitType::CharacterEffect, 5), 0);
+    EXPECT_EQ(quor::ObjectPoolMgr::Instance()->GetPushObjectNum("skill", quor::eUnitType::CharacterEffect, 5),
+              0);
 
     // Both composers of the tag start; each group fires once at its own time.
     Enter("Attack1", Anim::Attack1);
@@ -64,8 +66,8 @@ TEST_F(CharacterEffectShowTest, StatesWithoutTagsConditionsAndOtherControllersSt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::Object* f = Figure();
-        Record(c.motion == Anim::Attack1 ? "Attack1" : "Skill3", 0.0f, glm::vec3(0.0f), 1, "Fig_Attack", c.condition,
-               c.animatorName);
+        Record(c.motion == Anim::Attack1 ? "Attack1" : "Skill3", 0.0f, glm::vec3(0.0f), 1, "Fig_Attack",
+               c.condition, c.animatorName);
         Enter("Attack1", c.motion);
         Steps(30);
         EXPECT_FALSE(show->Composers().front().IsWake());
@@ -113,11 +115,13 @@ TEST_F(CharacterEffectShowTest, EffectsStandWhereTheyWerePlacedAndLiveForTheirDu
         const bool extra = std::string(c.tag) == "ani_00";
         Record(c.tag, 0.0f, glm::vec3(1.0f, 0.5f, 0.0f), extra ? 5 : 1, extra ? "Fig_Dance" : "Fig_Attack");
         // Outside bundles the resource manager loads no template: the test gives it.
-        if (extra) show->EffectComposers().front().attackEffectList.front().effectTemplateObject =
-                       Tpl("skill/effect/Fx_Goblin_Dust.tpl");
+        if (extra)
+            show->EffectComposers().front().attackEffectList.front().effectTemplateObject =
+                Tpl("skill/effect/Fx_Goblin_Dust.tpl");
         Enter(c.state, c.motion);
         Step();
-        engine::Object* fx = extra ? world().Find("Fx_Goblin_Dust") : (Shown().empty() ? nullptr : Shown().front());
+        engine::Object* fx =
+            extra ? world().Find("Fx_Goblin_Dust") : (Shown().empty() ? nullptr : Shown().front());
         ASSERT_NE(fx, nullptr);
         const glm::vec3 placed = fx->Position();
         EXPECT_NEAR(glm::distance(placed, at + c.expected), 0.0f, 1e-4f);
@@ -243,11 +247,14 @@ TEST_F(CharacterEffectShowTest, WithUseSqliteTheFigureLoadsItsRowsOfTheDatabaseU
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "chrEffect.db").string().c_str(), &db), SQLITE_OK);
     const char* sql =
-        "CREATE TABLE CHR_EFFECT_SHOW (tableId TEXT, character TEXT, clipname TEXT, tag TEXT, effectIndex TEXT,"
+        "CREATE TABLE CHR_EFFECT_SHOW (tableId TEXT, character TEXT, clipname TEXT, tag TEXT, effectIndex "
+        "TEXT,"
         " condition TEXT, path TEXT, effectName TEXT, effectLifeTime TEXT, startDelayRate TEXT,"
-        " animatorName TEXT, posX TEXT, posY TEXT, posZ TEXT, rotX TEXT, rotY TEXT, rotZ TEXT, attachBone TEXT,"
+        " animatorName TEXT, posX TEXT, posY TEXT, posZ TEXT, rotX TEXT, rotY TEXT, rotZ TEXT, attachBone "
+        "TEXT,"
         " extra TEXT);"
-        "INSERT INTO CHR_EFFECT_SHOW VALUES ('1', 'Figure', 'Fig_Attack', 'Attack1', '7', '0', 'skill/effect',"
+        "INSERT INTO CHR_EFFECT_SHOW VALUES ('1', 'Figure', 'Fig_Attack', 'Attack1', '7', '0', "
+        "'skill/effect',"
         " 'Fx_Warrior_Slash', '2', '0.25', 'Fig', '1', '0.5', '0', '0', '90', '0', 'Hand_R', 'x');"
         "INSERT INTO CHR_EFFECT_SHOW VALUES ('1', 'Other', 'Fig_Attack', 'Attack1', '7', '0', 'skill/effect',"
         " 'Fx_Warrior_Slash', '2', '0.5', 'Fig', '0', '0', '0', '0', '0', '0', '', '');"
@@ -266,7 +273,8 @@ TEST_F(CharacterEffectShowTest, WithUseSqliteTheFigureLoadsItsRowsOfTheDatabaseU
     Step();  // the first frame loads
     quor::SqliteTest::Close();
     quor::SqliteTest::SetDatabaseFolder({});
-    ASSERT_EQ(show->Composers().size(), 1u) << "the row of another figure is not taken; the bad cell ends the load";
+    ASSERT_EQ(show->Composers().size(), 1u)
+        << "the row of another figure is not taken; the bad cell ends the load";
     const auto& g = show->Composers().front().attackEffectList.at(0);
     EXPECT_FLOAT_EQ(g.startDelayRate, 0.25f);
     EXPECT_EQ(g.position, glm::vec3(1.0f, 0.5f, 0.0f));

@@ -65,10 +65,10 @@ protected:
     // One record of the figure: the pooled slash effect (table id 1, 0.6 s of particles) or the
     // dust effect without particles (table id 5) on the figure's controller.
     void Record(const std::string& tag, float delay, const glm::vec3& pos = glm::vec3(0.0f), int tableId = 1,
-                const std::string& clip = "Fig_Attack", int condition = 0, const std::string& animatorName = "Fig",
-                float lifeTime = 2.0f) {
-        show->PushEffect(tableId, "skill/effect", tableId == 5 ? "Fx_Goblin_Dust" : "Fx_Warrior_Slash", clip, tag,
-                         lifeTime, delay, pos, glm::vec3(0.0f), condition, animatorName, "", -1);
+                const std::string& clip = "Fig_Attack", int condition = 0,
+                const std::string& animatorName = "Fig", float lifeTime = 2.0f) {
+        show->PushEffect(tableId, "skill/effect", tableId == 5 ? "Fx_Goblin_Dust" : "Fx_Warrior_Slash", clip,
+                         tag, lifeTime, delay, pos, glm::vec3(0.0f), condition, animatorName, "", -1);
     }
     // Switches the figure's animator to a state (at the next animation stage) and reports the
     // entry to the effect player as the animation bridge does.

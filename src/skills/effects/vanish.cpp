@@ -28,8 +28,9 @@ std::string Vanish::CurrentAnimationName(const engine::Animator* inAnimator) {
 void Vanish::StartUpdate(const engine::Animator* inAnimator) {
     // The first tick at the coming delayed-call stage (the creator writes the colour first),
     // then every kTick seconds.
+    startedAt_ = world().clock().GameTimeSeconds();
     Invoke(
-        "ImageProcess", [this] { Tick(); }, 0.0f);
+        "ImageProcess", [this] { Tick(0); }, 0.0f);
     const std::string clip = CurrentAnimationName(inAnimator);
     m_Time = inAnimator ? inAnimator->GetCurrentStateInfo(0).normalized_time : 0.0f;
     if (engine::Animator* own = GetComponent<engine::Animator>()) {
@@ -39,11 +40,12 @@ void Vanish::StartUpdate(const engine::Animator* inAnimator) {
     }
 }
 
-void Vanish::Tick() {
+void Vanish::Tick(int index) {
     ImageProcess();
-    if (!IsBeingDestroyed() && !object().IsBeingDestroyed())
-        Invoke(
-            "ImageProcess", [this] { Tick(); }, kTick);
+    if (IsBeingDestroyed() || object().IsBeingDestroyed()) return;
+    const float next = startedAt_ + kTick * static_cast<float>(index + 1) - world().clock().GameTimeSeconds();
+    Invoke(
+        "ImageProcess", [this, index] { Tick(index + 1); }, next > 0.0f ? next : 0.0f);
 }
 
 void Vanish::ImageProcess() {

@@ -43,7 +43,9 @@ public:
     int ratioIndex = 0;
 
 private:
-    void Tick();
+    // One tick, and the next one on the fixed grid from the start (frames do not make it drift).
+    void Tick(int index);
+    float startedAt_ = 0.0f;
 };
 
 }  // namespace quor
