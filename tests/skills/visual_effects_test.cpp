@@ -48,7 +48,6 @@ protected:
 
 const glm::vec4 kRest(0.0f, 0.0f, 0.0f, 1.0f);
 
-
 TEST_F(VisualEffectsTest, AStruckFigureBlinksForItsBlinkTime) {
     engine::Object* g = Struck({1, 0, 3});
     auto* blink = g->GetComponent<BlinkEffect>();
@@ -153,8 +152,9 @@ TEST_F(VisualEffectsTest, AnAfterImageFreezesInTheSourcePoseFadesInFiveTicksAndI
 }
 
 TEST_F(VisualEffectsTest, ParticleSizesFollowTheLengthOfTheLocalScale) {
-    engine::Object* fx = world().Instantiate(quor::EffectTemplate::kEffectBuilder,
-                                             nlohmann::json::parse(R"({"name": "Fx", "effect": {"duration": 1},
+    engine::Object* fx =
+        world().Instantiate(quor::EffectTemplate::kEffectBuilder,
+                            nlohmann::json::parse(R"({"name": "Fx", "effect": {"duration": 1},
                                                "parts": [{"name": "Arc", "duration": 1}], "scale_particles": true})"));
     ASSERT_NE(fx, nullptr);
     auto* root = fx->GetComponent<engine::ParticleSystem>();
@@ -177,16 +177,18 @@ TEST_F(VisualEffectsTest, AStraightFlyingEffectAimsOneUnitAboveItsTargetAndEndsB
     engine::Object* target = Enemy({4, 0, 1}, "Target");
     engine::Object* fx = world().Instantiate(
         quor::EffectTemplate::kEffectBuilder,
-        nlohmann::json::parse(R"({"name": "Bolt", "projectile": {"moving": false, "speed": 5}, "spell_duration": 0.5})"));
+        nlohmann::json::parse(
+            R"({"name": "Bolt", "projectile": {"moving": false, "speed": 5}, "spell_duration": 0.5})"));
     fx->SetPosition({0, 0, 1});
     auto* projectile = fx->GetComponent<quor::SC_Projectile>();
     projectile->FireProjectile(target);
     const glm::vec3 aim = target->Position() + glm::vec3(0, 1, 0);
-    EXPECT_NEAR(glm::distance(projectile->projectileDirection, glm::normalize(aim - glm::vec3(0, 0, 1))), 0.0f,
-                1e-5f);
+    EXPECT_NEAR(glm::distance(projectile->projectileDirection, glm::normalize(aim - glm::vec3(0, 0, 1))),
+                0.0f, 1e-5f);
     Step();
-    EXPECT_NEAR(glm::distance(fx->Position(), glm::vec3(0, 0, 1) + projectile->projectileDirection * 5.0f * 0.02f),
-                0.0f, 1e-4f);
+    EXPECT_NEAR(
+        glm::distance(fx->Position(), glm::vec3(0, 0, 1) + projectile->projectileDirection * 5.0f * 0.02f),
+        0.0f, 1e-4f);
     const engine::Ref<engine::Object> ref = fx;
     const float start = Now();
     ASSERT_TRUE(StepUntil([&] { return !ref.Get(); }, 60));
