@@ -35,8 +35,10 @@ protected:
     template <class T>
     T* Learn(quor::eCLASS_TYPE cls, int skillIndex, int copies = 3) {
         quor::CharacterGeneratorCtrl::SkillList list;
-        quor::CharacterGeneratorCtrl::PushSkillList_GameTable(list, cls, caster, "", statetest::DataSet().skill.get());
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s->SkillIndex == skillIndex; });
+        quor::CharacterGeneratorCtrl::PushSkillList_GameTable(list, cls, caster, "",
+                                                              statetest::DataSet().skill.get());
+        auto it = std::find_if(list.begin(), list.end(),
+                               [&](const auto& s) { return s->SkillIndex == skillIndex; });
         EXPECT_NE(it, list.end()) << skillIndex;
         if (it == list.end()) return nullptr;
         owned_ = std::move(*it);
@@ -46,9 +48,9 @@ protected:
         skill->ParentObject(caster);
         for (const auto& row : statetest::DataSet().skill->PASSIVE_OBJECT_INFOs)
             if (row.SkillIndex == skillIndex)
-                quor::ObjectPoolMgr::Instance()->PushObject("skill", quor::eUnitType::PassiveObject,
-                                                            row.PassiveObjectIndex,
-                                                            row.Path + "/" + row.ObjectName + ".tpl", copies, false);
+                quor::ObjectPoolMgr::Instance()->PushObject(
+                    "skill", quor::eUnitType::PassiveObject, row.PassiveObjectIndex,
+                    row.Path + "/" + row.ObjectName + ".tpl", copies, false);
         return skill;
     }
     // The start of a cast with these targets, then the launch.
@@ -120,7 +122,8 @@ TEST_F(EffectObjectSkillsTest, FlameWolfExplodesWhereItsRayFirstStrikesOnTheHitL
     EXPECT_EQ(wolf->StepSkill(), SkillState::NONE);
 }
 
-TEST_F(EffectObjectSkillsTest, FlameWolfWithoutAHitEffectStrikesDirectlyAndWithLandStandsAtTheStruckPartsParent) {
+TEST_F(EffectObjectSkillsTest,
+       FlameWolfWithoutAHitEffectStrikesDirectlyAndWithLandStandsAtTheStruckPartsParent) {
     auto* wolf = Learn<quor::FlameWolfSkill>(quor::eCLASS_TYPE::CLASS_Spellblade, 729);
     ASSERT_NE(wolf, nullptr);
     engine::Object* golem = Golem({1, 0, 6}, "Golem");
@@ -159,7 +162,8 @@ TEST_F(EffectObjectSkillsTest, VoltShockStrikesEveryoneItTouchesOnceAndStays) {
     ASSERT_EQ(Out(11).size(), 1u);
     engine::Object* shock = Out(11).front();
     EXPECT_EQ(shock->Position(), caster->Position());
-    EXPECT_EQ(shock->layer(), world().GetSystem<engine::physics::PhysicsWorld>()->layers().FromName("PlayerAttack"));
+    EXPECT_EQ(shock->layer(),
+              world().GetSystem<engine::physics::PhysicsWorld>()->layers().FromName("PlayerAttack"));
     Steps(5);
     EXPECT_EQ(Hits(a), 1);
     EXPECT_EQ(Hits(b), 1);

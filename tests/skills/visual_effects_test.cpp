@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/particle_system.h"
 #include "engine/renderer.h"
+#include "lobby/effect_billboard_light.h"
 #include "skills/effects/blink_effect.h"
 #include "skills/effects/db_manager.h"
 #include "skills/effects/sc_projectile.h"
@@ -193,6 +194,31 @@ TEST_F(VisualEffectsTest, AStraightFlyingEffectAimsOneUnitAboveItsTargetAndEndsB
     const float start = Now();
     ASSERT_TRUE(StepUntil([&] { return !ref.Get(); }, 60));
     EXPECT_NEAR(Now() - start, 0.5f, 0.05f);
+}
+
+TEST_F(VisualEffectsTest, AnItemGlowOfBlinkRateZeroChangesColourInEveryFrameTheGameTimeAdvances) {
+    engine::Object* glow = world().CreateObject("Glow");
+    auto* sprite = glow->AddComponent<engine::Renderer>();
+    auto* light = glow->AddComponent<quor::EffectBillboardLight>();
+    light->m_itemLight.m_color = {0.5f, 0.5f, 0.5f, 0.2f};
+    light->m_itemLight.m_blinkRandomRange = 0.3f;
+    light->m_itemLight.m_blinkRate = 0.0f;
+    int changes = 0;
+    glm::vec4 last = sprite->material().color();
+    for (int i = 0; i < 10; ++i) {
+        Step();
+        const glm::vec4 c = sprite->material().color();
+        EXPECT_FLOAT_EQ(c.a, 1.0f) << "the base alpha is not used";
+        EXPECT_NEAR(c.r - 0.5f, c.g - 0.5f, 1e-6f) << "one amount for the three channels";
+        EXPECT_LE(std::abs(c.r - 0.5f), 0.3f + 1e-6f);
+        if (c != last) ++changes;
+        last = c;
+    }
+    EXPECT_GE(changes, 9);
+    world().clock().SetTimeScale(0.0f);
+    Steps(5);
+    EXPECT_EQ(sprite->material().color(), last) << "no game time, no change";
+    world().clock().SetTimeScale(1.0f);
 }
 
 TEST(EffectRegistries, AnswerTheFirstRecordOrNone) {
