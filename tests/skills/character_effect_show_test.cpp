@@ -6,8 +6,10 @@
 #include <sqlite3.h>
 
 #include "core/app_mgr.h"
+#include "core/ui/f_component.h"
 #include "data/sqlite_test.h"
 #include "effects_fixture.h"
+#include "lobby/lobby_ui_manager.h"
 #include "support/test_paths.h"
 
 namespace effectstest {
@@ -281,6 +283,34 @@ TEST_F(CharacterEffectShowTest, WithUseSqliteTheFigureLoadsItsRowsOfTheDatabaseU
     EXPECT_FLOAT_EQ(g.effectLifeTime, 2.0f);
     Enter("Attack1", Anim::Attack1);
     EXPECT_TRUE(StepUntil([&] { return !Shown().empty(); }, 30));
+}
+
+class PlainScreen : public quor::FComponent {};
+
+TEST_F(CharacterEffectShowTest, InTheLobbyEffectsWaitForTheRouletteScreen) {
+    engine::Object* m = world().CreateObject("LobbyManager");
+    auto* lobby = m->AddComponent<quor::LobbyUIManager>();
+    engine::Object* panel = world().CreateObject("RoulettePanel", m);
+    panel->AddComponent<PlainScreen>();
+    lobby->RegisterScreens();
+    panel->SetActive(false);
+    quor::AppMgr::Instance()->SetSceneType(quor::SCENETYPE::LOBBY);
+
+    // On the ground layer, as the roulette's figure asks.
+    const int ground = 8;
+    Figure();
+    show->PushEffect(1, "skill/effect", "Fx_Warrior_Slash", "Fig_Attack", "Attack1", 2.0f, 0.3f,
+                     glm::vec3(0.0f), glm::vec3(0.0f), 0, "Fig", "", ground);
+    Enter("Attack1", Anim::Attack1);
+    Steps(30);
+    EXPECT_TRUE(Shown().empty()) << "the roulette screen is hidden";
+    EXPECT_TRUE(show->Composers().front().attackEffectList.front().bWake) << "still armed";
+    panel->SetActive(true);
+    Step();
+    ASSERT_EQ(Shown().size(), 1u) << "fires at once: the state still carries the tag, the delay has passed";
+    EXPECT_EQ(Shown().front()->layer(), ground);
+    for (engine::Object* child : Shown().front()->Children()) EXPECT_EQ(child->layer(), ground);
+    quor::AppMgr::Instance()->SetSceneType(quor::SCENETYPE::NONE);
 }
 
 TEST(CharacterEffectShowTables, TagsColumnsAndLookups) {

@@ -50,23 +50,27 @@ TEST(EffectContent, EffectRowsNameTemplatesTagsAndControllersAndPooledTemplatesD
         const std::string tpl = row.path + "/" + row.effectName + ".tpl";
         const auto bundle = row.path.substr(0, row.path.find('/'));
         ASSERT_TRUE(std::filesystem::exists(Bundles() / bundle / tpl)) << tpl;
-        EXPECT_EQ(ReadJson(Bundles() / bundle / tpl).value("builder", ""), quor::EffectTemplate::kEffectBuilder);
+        EXPECT_EQ(ReadJson(Bundles() / bundle / tpl).value("builder", ""),
+                  quor::EffectTemplate::kEffectBuilder);
         EXPECT_TRUE(tags.count(row.tag)) << row.tag;
         // A figure with controllers of its own names one of them (the Sorcerer has no battle
         // figure yet: its rows wait for one).
-        const bool figureHasControllers = std::any_of(controllers.begin(), controllers.end(), [&](const auto& c) {
-            return c.rfind(row.character, 0) == 0;
-        });
+        const bool figureHasControllers =
+            std::any_of(controllers.begin(), controllers.end(),
+                        [&](const auto& c) { return c.rfind(row.character, 0) == 0; });
         if (figureHasControllers) {
             EXPECT_TRUE(controllers.count(row.animatorName)) << row.animatorName;
         }
         EXPECT_EQ(row.condition, 0) << "a record of another condition never plays";
-        if (!quor::CharaAnimation::IsETCAnimation(row.tag)) pooled.insert((Bundles() / bundle / tpl).string());
+        if (!quor::CharaAnimation::IsETCAnimation(row.tag))
+            pooled.insert((Bundles() / bundle / tpl).string());
     }
     for (const auto& p : skill->PASSIVE_OBJECT_INFOs)
-        pooled.insert((Bundles() / p.Path.substr(0, p.Path.find('/')) / (p.Path + "/" + p.ModelFile + ".tpl")).string());
+        pooled.insert((Bundles() / p.Path.substr(0, p.Path.find('/')) / (p.Path + "/" + p.ModelFile + ".tpl"))
+                          .string());
     for (const auto& h : skill->HIT_EFFECTs) {
-        const auto file = Bundles() / h.path.substr(0, h.path.find('/')) / (h.path + "/" + h.objectName + ".tpl");
+        const auto file =
+            Bundles() / h.path.substr(0, h.path.find('/')) / (h.path + "/" + h.objectName + ".tpl");
         if (std::filesystem::exists(file)) pooled.insert(file.string());
     }
     for (const std::string& file : pooled) {
