@@ -169,11 +169,14 @@ void CharacterEffectShow::OnCreate() {
 void CharacterEffectShow::OnBegin() {
     if (const CharacterActionState* state = actionState_.Get()) classType_ = state->ClassType();
     if (const ZzzCharacter* setup = GetComponent<ZzzCharacter>()) characterName_ = setup->characterName_;
-    if (!effectComposerList.empty()) return;
+    if (effectComposerList.empty()) LoadRecords(-1);
+}
+
+void CharacterEffectShow::LoadRecords(int layer) {
     if (UseSqlite())
-        SetRecordEffectList2(-1);
+        SetRecordEffectList2(layer);
     else
-        SetRecordEffectList_GameTable(-1);
+        SetRecordEffectList_GameTable(layer);
 }
 
 std::string CharacterEffectShow::RecordKey() const {

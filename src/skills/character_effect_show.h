@@ -78,6 +78,8 @@ public:
     // every effect object of the figure, -1 to keep the templates' layers.
     void SetRecordEffectList_GameTable(int layer);
     void SetRecordEffectList2(int layer);
+    // The loader of the configured source: SQLite when UseSqlite is on, else the table asset.
+    void LoadRecords(int layer);
     // The key the loaders select records by.
     std::string RecordKey() const;
     // Adds one record (times in seconds, angles in degrees); attachBone is ignored.
