@@ -209,6 +209,16 @@ TEST_F(CharacterEffectShowTest, AReleaseTimerOfAnEarlierLifeDoesNotEndTheEffects
     EXPECT_TRUE(Shown().empty());
 }
 
+TEST_F(CharacterEffectShowTest, RecordsLoadedFromOutsideStillPlayAfterThePoolHandsTheFigureOutAgain) {
+    engine::Object* f = Figure();
+    f->MarkLifeDomain();
+    Record("Attack1", 0.0f);  // set-up code outside the figure
+    f->BeginNewLife();        // as the pool does when it hands the figure out again
+    Enter("Attack1", Anim::Attack1);
+    Step();
+    EXPECT_EQ(Shown().size(), 1u);
+}
+
 TEST_F(CharacterEffectShowTest, TheBattleFiguresPlayTheirClassRecordsAtTheirMotions) {
     // The warrior of the fixture loads the records of its class at its first frame.
     Step();

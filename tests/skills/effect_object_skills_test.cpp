@@ -307,6 +307,28 @@ TEST_F(EffectObjectSkillsTest, DuskVeilCyclesOverTheFirstTargetsAndPlansNothingW
     EXPECT_EQ(veil->StepSkill(), SkillState::NONE);
 }
 
+TEST_F(EffectObjectSkillsTest, DuskVeilTargetsGoneOrInactiveBeforeTheirDelayGetNoEffect) {
+    auto* veil = Learn<quor::DuskVeilSkill>(quor::eCLASS_TYPE::CLASS_Conjurer, 263);
+    ASSERT_NE(veil, nullptr);
+    engine::Object* a = Enemy({0, 0, 5}, "A");
+    engine::Object* b = Enemy({3, 0, 5}, "B");
+    Step();
+    veil->ValueList({3, 20, 150, 0, 0, 0, 0, 0});
+    Cast(veil, a, {a, b});
+    EXPECT_EQ(veil->StepSkill(), SkillState::LOCK);  // the first one, on A
+    b->SetActive(false);
+    world().Destroy(a);
+    Step();
+    for (int i = 0; i < 40; ++i) {
+        veil->StepSkill();
+        Step();
+    }
+    EXPECT_TRUE(veil->Pending().empty()) << "due entries are dropped even so";
+    EXPECT_EQ(Out(12).size(), 0u);
+    b->SetActive(true);
+    EXPECT_EQ(Hits(b), 0);
+}
+
 TEST_F(EffectObjectSkillsTest, FlameStrikeRunsItsRayFanOnceAndShowsTheWeaponEffectOnlyForSkillMotions) {
     auto* flame = Learn<quor::FlameStrikeSkill>(quor::eCLASS_TYPE::CLASS_Spellblade, 236);
     ASSERT_NE(flame, nullptr);

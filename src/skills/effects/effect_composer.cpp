@@ -46,8 +46,10 @@ bool SceneAllowsEffects() {
 }  // namespace
 
 void EffectComposer::ParentObject(engine::Object* figure) {
-    parentObject_ = figure;
-    if (figure) animator_ = figure->GetComponent<engine::Animator>();
+    // The composer is the figure's own record: it follows the figure across pooled lives, also
+    // when set-up code outside the figure loaded it.
+    parentObject_ = engine::Ref<engine::Object>::Lasting(figure);
+    if (figure) animator_ = engine::Ref<engine::Animator>::Lasting(figure->GetComponent<engine::Animator>());
 }
 
 int EffectComposer::getLayerIndex() const {
