@@ -156,7 +156,12 @@ TEST_F(FuriousSmashTest, MissingValuesObjectsOrPoolsStopTheirStepWithoutACrash) 
     skill->Endstate(State::Skill1, State::Walking);
     EXPECT_TRUE(Out("SmashMarker").empty());
 
-    // No passive objects: no marks at all; LaunchNum 0: none either.
+    // LaunchNum 0 or below marks nothing (no sector is divided by it).
+    skill->LaunchNum = 0;
+    Begin({});
+    EXPECT_TRUE(skill->Targets().empty());
+    skill->LaunchNum = 4;
+    // No passive objects: no marks at all.
     skill->passiveObjectArray.clear();
     Begin({a});
     EXPECT_TRUE(skill->Targets().empty());

@@ -1,16 +1,20 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include "engine/physics/collider.h"
 #include "engine/renderer.h"
 #include "engine/trail_renderer.h"
 #include "projectile_fixture.h"
+#include "skills/projectiles/custom_projectile_skill.h"
 #include "skills/projectiles/gm_fire_ball.h"
 #include "skills/projectiles/gm_fire_burst.h"
 #include "skills/projectiles/gm_ghost_seeker.h"
 #include "skills/projectiles/older_projectile_template.h"
+#include "skills/projectiles/projectile_skill.h"
 
 namespace projectiletest {
 namespace {
@@ -21,6 +25,10 @@ using Builders = quor::OlderProjectileTemplate;
 
 class OlderProjectileTest : public ProjectileFixture {
 protected:
+    // The offset the projectile skill gives: half the target's collider height.
+    static float SkillChest(engine::Object* o) {
+        return o->GetComponent<engine::physics::Collider>()->bounds().extents.y;
+    }
     OlderProjectileTest() { Builders::Register(world().templates()); }
 
     // A kind made from its builder, armed as a PROJECTILE skill arms it (explosion: a fresh copy of
@@ -188,6 +196,59 @@ TEST_F(OlderProjectileTest, TrailPiecesFollowTheFlightAndATargetGoneMidFlightIsN
     ASSERT_GE(Until(r, Old::SHOOTDOWN), 0);
     // It flew on to its last aim point.
     EXPECT_LT(glm::distance(p->object().Position(), glm::vec3(1, 0.7f, 9)), 1.0f);
+}
+
+TEST_F(OlderProjectileTest, APlainProjectileSkillLaunchesTheKindItsTemplateCarries) {
+    // Nothing names the kinds: the PROJECTILE skill of the ghost seeker's and fire burst's rows
+    // pops their templates and launches them at the main target.
+    engine::Object* socket = world().CreateObject("WeaponR", caster);
+    socket->SetLocalPosition({0.3f, 1.2f, 0.0f});
+    quor::CustomProjectileSkill::WeaponSocket(
+        [&](engine::Object* owner, int part) { return owner == caster && part == 1 ? socket : nullptr; });
+    engine::Object* g = Enemy({1, 0, 8}, "G");
+    quor::ProjectileSkill skill;
+    skill.ParentObject(caster);
+    skill.SkillIndex = 726;
+    skill.AttackType = AttackType::SPLASH;
+    skill.ValueList({20, 40});
+    skill.HitEffectObject = Tpl(kExplosion);
+    skill.HitIndex = -1;
+    int id = 90;
+    for (const char* t : {"skill/sorcerer/GhostSeeker.tpl", "skill/sorcerer/FireBurst.tpl"}) {
+        quor::ObjectPoolMgr::Instance()->PushObject(kBundle, quor::eUnitType::PassiveObject, id, t, 1, false);
+        quor::SkillInfo::SkillPassiveObject spo;
+        spo.passiveObjectIndex = id++;
+        spo.m_launchType = LaunchType::RANDOM;
+        skill.passiveObjectArray.push_back(spo);
+    }
+    skill.InTargetObject = g;
+    skill.InitState();
+    skill.OnStartSkill(0);
+    std::vector<engine::Ref<GMOlderProjectile>> shots;
+    for (auto* p : world().FindComponents<GMOlderProjectile>())
+        if (p->GetStatus() == Old::MOVE) shots.emplace_back(p);
+    ASSERT_EQ(shots.size(), 2u);
+    for (const auto& p : shots) EXPECT_EQ(p->Target(), g);
+    // Each explodes once at the target (its explosion lives 0.5 s).
+    std::vector<glm::vec3> seen;
+    std::vector<engine::Ref<engine::Object>> counted;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (auto* p : world().FindComponents<quor::PassiveObjectAttackArea>())
+                if (p->object().name() == "FireExplosion" && p->PassiveObjectParent() == caster &&
+                    std::find(counted.begin(), counted.end(), engine::Ref<engine::Object>(&p->object())) ==
+                        counted.end()) {
+                    counted.emplace_back(&p->object());
+                    seen.push_back(p->object().Position());
+                }
+            return seen.size() == 2u;
+        },
+        600));
+    for (const glm::vec3& e : seen)
+        EXPECT_LT(glm::distance(e, g->Position() + glm::vec3(0.0f, SkillChest(g), 0.0f)), 0.05f);
+    // Destroyed, not handed back: the pool has to make new ones for the next cast.
+    ASSERT_TRUE(StepUntil([&] { return !shots[0] && !shots[1]; }, 200));
+    quor::CustomProjectileSkill::WeaponSocket(nullptr);
 }
 
 }  // namespace
