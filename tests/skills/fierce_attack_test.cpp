@@ -246,5 +246,34 @@ TEST_F(FierceAttackTest, TailsRestartOnTheModelAtEachLeapAndWanderAfterTheTarget
     EXPECT_EQ(f->object().Position().y, y);
 }
 
+TEST_F(FierceAttackTest, ARealCastThroughTheActionStateSendsTheFigure) {
+    engine::Object* a = Enemy({1, 0, 4}, "A");
+    engine::Object* b = Enemy({2, 0, 5}, "B");
+    Pool();
+    auto owned = std::make_unique<FierceAttackSkill>();
+    FierceAttackSkill* real = owned.get();
+    real->name = "Fierce Attack";
+    real->SkillIndex = 294;
+    real->ActionState = battletest::State::NormalSkill;
+    real->ClassType = quor::eCLASS_TYPE::CLASS_Warrior;
+    real->Scope = 7.0f;
+    real->UseMana = 15;
+    real->MaxCoolTime = 3.0f;
+    real->ValueList({3});
+    real->passiveObjectArray = skill->passiveObjectArray;
+    real->ParentObject(caster);
+    caster->GetComponent<quor::QUORSkillController>()->GetSkillInfo().push_back(std::move(owned));
+    Steps(3);
+    const int mp = Status(caster)->MP();
+    Act(caster)->pushAction(battletest::State::NormalSkill);
+    ASSERT_TRUE(StepUntil([&] { return real->IsCoolTime(); }, 100));
+    EXPECT_EQ(Status(caster)->MP(), mp - 15);
+    ASSERT_NE(Figure(), nullptr);
+    const Run run = Watch({a, b});
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(Hits(a), 1);
+    EXPECT_EQ(Hits(b), 1);
+}
+
 }  // namespace
 }  // namespace projectiletest
