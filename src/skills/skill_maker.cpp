@@ -3,7 +3,9 @@
 #include "engine/object.h"
 #include "skills/custom_active_skill.h"
 #include "skills/flame_strike_skill.h"
+#include "skills/projectiles/chain_lightning_skill.h"
 #include "skills/projectiles/custom_projectile_skill.h"
+#include "skills/projectiles/plasma_ball_skill.h"
 #include "skills/projectiles/projectile_skill.h"
 
 namespace quor {
@@ -18,6 +20,10 @@ std::unique_ptr<SkillInfo> MakeSkill(SkillKind kind) {
             return std::make_unique<CustomProjectileSkill>();
         case SkillKind::ProjectileSkill:
             return std::make_unique<ProjectileSkill>();
+        case SkillKind::ChainLightningSkill:
+            return std::make_unique<ChainLightningSkill>();
+        case SkillKind::PlasmaBallSkill:
+            return std::make_unique<PlasmaBallSkill>();
         default:
             return nullptr;
     }
