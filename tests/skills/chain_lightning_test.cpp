@@ -167,8 +167,9 @@ TEST_F(ChainLightningTest, AUser8LinkStrikesEveryTermUntilItEndsHalfASecondAfter
         ASSERT_GE(line->positionCount(), 2);
         const glm::vec3 end = l->Target()->Position() + l->m_offsetPos;
         EXPECT_LT(glm::distance(line->positions().back(), end), 1.0f);
-        EXPECT_NEAR(glm::distance(line->positions().front(), l->StartTransform()->Position() + l->m_startOffsetPos),
-                    0.0f, 1e-4f);
+        EXPECT_NEAR(
+            glm::distance(line->positions().front(), l->StartTransform()->Position() + l->m_startOffsetPos),
+            0.0f, 1e-4f);
     }
     EXPECT_TRUE(StepUntil([&] { return Links().empty(); }, 60));
     EXPECT_NEAR(Now() - launched, GMChainLightning::kChainLife, 0.03f);

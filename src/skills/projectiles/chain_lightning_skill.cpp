@@ -51,8 +51,8 @@ void ChainLightningSkill::ExcuteSkill() {
     // Entries that are gone (destroyed, or handed out again by their pool) are no targets.
     targets.erase(std::remove_if(targets.begin(), targets.end(), [](const auto& r) { return !r; }),
                   targets.end());
-    const std::size_t count = valueList_.empty() ? targets.size()
-                                                 : static_cast<std::size_t>(std::max(0, valueList_[0]));
+    const std::size_t count =
+        valueList_.empty() ? targets.size() : static_cast<std::size_t>(std::max(0, valueList_[0]));
     if (targets.empty()) return;
     const glm::vec3 reference = targets.front()->Position();
     targets.erase(std::remove_if(targets.begin(), targets.end(),
@@ -62,8 +62,8 @@ void ChainLightningSkill::ExcuteSkill() {
                   targets.end());
 
     // The chain's ends, fixed before any link runs: caster -> T0 -> T1 -> ...
-    const ObjectList chain(targets.begin(), targets.begin() + static_cast<std::ptrdiff_t>(
-                                                                  std::min(count, targets.size())));
+    const ObjectList chain(targets.begin(),
+                           targets.begin() + static_cast<std::ptrdiff_t>(std::min(count, targets.size())));
     for (std::size_t i = 0; i < chain.size(); ++i) {
         engine::Object* end = chain[i].Get();
         if (!end) continue;
@@ -78,7 +78,8 @@ void ChainLightningSkill::ExcuteSkill() {
                                                    ? SoundGOManager::AUDIOTYPE::SFX_PLAYER_ATTACK
                                                    : SoundGOManager::AUDIOTYPE::SFX_OTHER_ATTACK,
                                                false);
-                engine::Object* socket = CustomProjectileSkill::FindSocket(owner, j % 2 == 0 ? kWeaponL : kWeaponR);
+                engine::Object* socket =
+                    CustomProjectileSkill::FindSocket(owner, j % 2 == 0 ? kWeaponL : kWeaponR);
                 launchChainLightning(spo, socket ? socket : owner, end, glm::vec3(0.0f), endOffset,
                                      kFirstHopAngle);
             } else {

@@ -140,7 +140,8 @@ void GMChainLightning::DestroyLightning() {
 
 void GMChainLightning::OnDestroyed() { RemoveTimer(); }
 
-void GMChainLightning::CalculateOrbit(float orbitJitter, float sourceSpread, float targetSpread, float angle) {
+void GMChainLightning::CalculateOrbit(float orbitJitter, float sourceSpread, float targetSpread,
+                                      float angle) {
     engine::Object* target = m_target.Get();
     if (Active(target)) m_targetPosition = target->Position() + m_offsetPos;
     const glm::vec3 look = m_targetPosition - object().Position();
@@ -164,15 +165,32 @@ void GMChainLightning::CalculateOrbit(float orbitJitter, float sourceSpread, flo
         }
     };
     switch (m_launchType) {
-        case LaunchType::USER1: bend(-a, a, false); break;
-        case LaunchType::USER2: bend(-a, -a, false); break;
-        case LaunchType::USER3: bend(a, a, false); break;
-        case LaunchType::USER4: bend(a, -a, false); break;
-        case LaunchType::USER5: bend(-a, a, true); break;
-        case LaunchType::USER6: bend(-a, -a, true); break;
-        case LaunchType::USER7: bend(a, a, true); break;
-        case LaunchType::USER8: bend(a, -a, true); break;
-        default: break;
+        case LaunchType::USER1:
+            bend(-a, a, false);
+            break;
+        case LaunchType::USER2:
+            bend(-a, -a, false);
+            break;
+        case LaunchType::USER3:
+            bend(a, a, false);
+            break;
+        case LaunchType::USER4:
+            bend(a, -a, false);
+            break;
+        case LaunchType::USER5:
+            bend(-a, a, true);
+            break;
+        case LaunchType::USER6:
+            bend(-a, -a, true);
+            break;
+        case LaunchType::USER7:
+            bend(a, a, true);
+            break;
+        case LaunchType::USER8:
+            bend(a, -a, true);
+            break;
+        default:
+            break;
     }
 
     if (Active(target)) m_originTargetPosition = target->Position() + m_offsetPos;

@@ -27,6 +27,7 @@ void GMFlameWolfProjectile::Launch(const glm::vec3& inTarget3, GMissileBaseLaunc
     animator_ = object().GetComponent<engine::Animator>();
     if (engine::Animator* animator = animator_.Get()) animator->SetBool(kDownParameter, false);
     down_ = false;
+    hopping_ = false;
     SetStatus(Status::READY);
     m_originTargetPosition = m_targetPosition = inTarget3;
     m_spendTime = 0.0f;
@@ -51,6 +52,13 @@ void GMFlameWolfProjectile::OnFrame() {
             SetStatus(Status::DEAD);
             break;
         case Status::MOVE:
+            // The hop's time counts from the switch to MOVE, not from the launch: a wolf switched
+            // late still hops the whole arc instead of appearing at its aim point.
+            if (!hopping_) {
+                hopping_ = true;
+                startTime_ = Now();
+                m_spendTime = Delta();
+            }
             StepHop();
             break;
         default:

@@ -3,7 +3,8 @@
 // The flame wolf: a table-driven projectile that hops to its aim point in one arc and explodes
 // there. A launch leaves it READY where it was put; the hop starts only when its state is set to
 // MOVE from outside (SetStatus(1), from the wolf's own animation). Its speed counts world units
-// per 1/50 s: the hop over a distance D takes D / (speed x 50) seconds, rising at most 2 units.
+// per 1/50 s: the hop over a distance D takes D / (speed x 50) seconds from that switch, rising
+// at most 2 units.
 
 #include <glm/vec3.hpp>
 
@@ -36,7 +37,8 @@ private:
     void StepHop();
 
     engine::Ref<engine::Animator> animator_;
-    float startTime_ = 0.0f;
+    float startTime_ = 0.0f;  // when the hop started
+    bool hopping_ = false;
     glm::vec3 startPos_{0.0f};
     bool down_ = false;
 };

@@ -65,7 +65,8 @@ void GMLightningStormProjectile::OnFrame() {
         if (f >= 1.0f) {
             m_spendTime = 0.0f;
             ++lerpIndex_;
-            if (lerpIndex_ < static_cast<int>(lerps_.size())) startPos_ = lerps_[static_cast<std::size_t>(lerpIndex_)];
+            if (lerpIndex_ < static_cast<int>(lerps_.size()))
+                startPos_ = lerps_[static_cast<std::size_t>(lerpIndex_)];
             startPos_.y = aimY + kRise;
         }
     }
@@ -84,8 +85,9 @@ void GMLightningStormProjectile::Land() {
         }
     SetStatus(Status::SHOOTDOWN);
     attackinfo_.attackKind.clear();
-    createExp(glm::vec3(m_originTargetPosition.x, m_originTargetPosition.y + kBlastLift, m_originTargetPosition.z),
-              true, nullptr, 0);
+    createExp(
+        glm::vec3(m_originTargetPosition.x, m_originTargetPosition.y + kBlastLift, m_originTargetPosition.z),
+        true, nullptr, 0);
     for (const auto& o : m_disableObjectAtCrash)
         if (engine::Object* obj = o.Get()) obj->SetActive(false);
     for (const auto& o : m_stopEmissionObjectAtCrash)

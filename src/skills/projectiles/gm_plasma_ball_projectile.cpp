@@ -40,7 +40,9 @@ GMPlasmaBallProjectile::GMPlasmaBallProjectile(const GMPlasmaBallProjectile& oth
       m_chainCreationDistance(other.m_chainCreationDistance),
       m_turningFactor(other.m_turningFactor) {}
 
-float GMPlasmaBallProjectile::GetDistance(const glm::vec3& a, const glm::vec3& b) { return glm::distance(a, b); }
+float GMPlasmaBallProjectile::GetDistance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::distance(a, b);
+}
 
 float GMPlasmaBallProjectile::Now() const { return world().clock().GameTimeSeconds(); }
 
@@ -93,7 +95,8 @@ void GMPlasmaBallProjectile::PushAttackTarget(engine::Object* target) {
         return;
     }
     GMissileBase::PushAttackTarget(target);
-    if (std::any_of(chains_.begin(), chains_.end(), [target](const Link& l) { return l.target.Get() == target; }))
+    if (std::any_of(chains_.begin(), chains_.end(),
+                    [target](const Link& l) { return l.target.Get() == target; }))
         return;
     for (const auto& spo : passiveObjectArray) {
         if (spo.m_launchType == LaunchType::DISAPPEAR) continue;
@@ -212,7 +215,8 @@ void GMPlasmaBallProjectile::CalculateTargetPosition(float targetRange) {
         m_originTargetPosition = centre;
     }
     engine::Random& rnd = engine::DefaultRandom();
-    for (int i = 0; i < 3; ++i) m_targetPosition[i] = rnd.Range(centre[i] - targetRange, centre[i] + targetRange);
+    for (int i = 0; i < 3; ++i)
+        m_targetPosition[i] = rnd.Range(centre[i] - targetRange, centre[i] + targetRange);
 }
 
 void GMPlasmaBallProjectile::CalculateTargetRotate(float angle, float targetRange) {
@@ -222,7 +226,8 @@ void GMPlasmaBallProjectile::CalculateTargetRotate(float angle, float targetRang
     const glm::quat base = projectile_math::Euler({e.x, e.y - 90.0f, e.z});
     if (m_originDist < 3.0f) m_originDist = 3.0f;
     const float rad = glm::radians(angle);
-    const glm::vec3 offset = base * glm::vec3(std::cos(rad) * m_originDist, 0.0f, std::sin(rad) * m_originDist);
+    const glm::vec3 offset =
+        base * glm::vec3(std::cos(rad) * m_originDist, 0.0f, std::sin(rad) * m_originDist);
     const float y = m_targetPosition.y;
     m_targetPosition.x = casterPos.x + offset.x;
     m_targetPosition.z = casterPos.z + offset.z;
