@@ -22,7 +22,8 @@ protected:
     T* Make(const char* path) {
         auto asset = Tpl(path);
         EXPECT_TRUE(asset && asset->templateInfo()) << path;
-        engine::Object* o = world().Instantiate(asset->templateInfo()->builder, asset->templateInfo()->params);
+        engine::Object* o =
+            world().Instantiate(asset->templateInfo()->builder, asset->templateInfo()->params);
         Configure(o);
         auto* p = o->GetComponent<T>();
         EXPECT_NE(p, nullptr);

@@ -95,6 +95,11 @@ void GMPlasmaBallProjectile::PushAttackTarget(engine::Object* target) {
         return;
     }
     GMissileBase::PushAttackTarget(target);
+    // Links go to characters only (the reported object holds the character's status), as the
+    // list does: a character's other colliders (its hit body, its own sensing sphere) add none.
+    if (std::none_of(attackTargets.begin(), attackTargets.end(),
+                     [target](const auto& r) { return r.Get() == target; }))
+        return;
     if (std::any_of(chains_.begin(), chains_.end(),
                     [target](const Link& l) { return l.target.Get() == target; }))
         return;
