@@ -6,10 +6,12 @@
 
 #include "engine/physics/collider.h"
 #include "projectile_fixture.h"
+#include "skills/projectiles/chain_lightning_skill.h"
 #include "skills/projectiles/custom_projectile_skill.h"
 #include "skills/projectiles/gm_chain_lightning.h"
 #include "skills/projectiles/gm_plasma_ball_projectile.h"
 #include "skills/projectiles/plasma_ball_skill.h"
+#include "skills/skill_maker.h"
 
 namespace projectiletest {
 namespace {
@@ -50,7 +52,8 @@ protected:
     ~PlasmaBallTest() override { quor::CustomProjectileSkill::WeaponSocket(nullptr); }
 
     void Add(int id, const char* path, LaunchType type) {
-        quor::ObjectPoolMgr::Instance()->PushObject(kBundle, quor::eUnitType::PassiveObject, id, path, 2, false);
+        quor::ObjectPoolMgr::Instance()->PushObject(kBundle, quor::eUnitType::PassiveObject, id, path, 2,
+                                                    false);
         quor::SkillInfo::SkillPassiveObject spo;
         spo.passiveObjectIndex = id;
         spo.passiveObject1 = Tpl(path);
@@ -229,13 +232,67 @@ TEST_F(PlasmaBallTest, AnEnemyThatDiesOrIsHandedOutAgainLosesItsLinkAndTakesNoMo
     // Handed out again by its pool as a character of another side: the link of its last life
     // ends and its new life is not struck.
     b->BeginNewLife();
-    for (auto* c : b->GetComponentsInChildren<engine::physics::Collider>(true)) c->object().SetTag("Untagged");
+    for (auto* c : b->GetComponentsInChildren<engine::physics::Collider>(true))
+        c->object().SetTag("Untagged");
     Step();
     EXPECT_FALSE(LinkedTo(ball, b));
     const int bHits = Hits(b);
     Steps(40);
     EXPECT_EQ(Hits(a), aHits);
     EXPECT_EQ(Hits(b), bHits);
+}
+
+}  // namespace
+}  // namespace projectiletest
+
+namespace projectiletest {
+namespace {
+
+TEST_F(PlasmaBallTest, ContactsStrikeEachCharacterOnceAndWithoutPenetrationStopTheBall) {
+    skill->passiveObjectArray.resize(1);  // the ball alone: no links
+    struct Case {
+        int penetration;
+        float destroyTime;
+        int firstHits, secondHits;
+    };
+    int round = 0;
+    for (const Case& k : {Case{1, 2.0f, 1, 1}, Case{0, 1.0f, 1, 0}}) {
+        SCOPED_TRACE(k.penetration);
+        ++round;
+        engine::Object* first = Enemy({1.3f, 0, 3.5f}, "First" + std::to_string(round));
+        engine::Object* second = Enemy({1.3f, 0, 5.5f}, "Second" + std::to_string(round));
+        engine::Object* main = Enemy({1.3f, 0, 12}, "Main" + std::to_string(round));
+        skill->LaunchPennetration = k.penetration;
+        skill->DestroyTime = k.destroyTime;
+        skill->InTargetObject = main;
+        Plan(Mode::JUST_ONE_TARGET, LaunchPoint::ARROW, 1);
+        skill->StepSkill();
+        ASSERT_EQ(Balls().size(), 1u);
+        GMPlasmaBallProjectile* ball = Balls().front();
+        const float launched = Now();
+        ASSERT_TRUE(StepUntil([&] { return ball->Status() != Ball::MOVE; }, 100));
+        // With penetration it flies its whole time and, its life (2 s) still running, lingers;
+        // without, it stops at the first character and lingers until its life (1 s) is over.
+        if (k.penetration != 0) {
+            EXPECT_NEAR(Now() - launched, 1.5f, 0.03f);
+        } else {
+            EXPECT_NEAR(Now() - launched, 0.5f, 0.1f);
+        }
+        ASSERT_TRUE(StepUntil([&] { return ball->Status() == Ball::DEAD; }, 100));
+        EXPECT_NEAR(Now() - launched, k.destroyTime, 0.03f);
+        EXPECT_EQ(Hits(first), k.firstHits);
+        EXPECT_EQ(Hits(second), k.secondHits);
+        for (engine::Object* o : {first, second, main}) world().Destroy(o);
+        Step();
+    }
+}
+
+TEST_F(PlasmaBallTest, TheFactoryBuildsTheLightningSkillsForTheirRows) {
+    using Type = quor::SkillInfo::SkillType;
+    auto chain = quor::MakeSkill(quor::ChooseSkillKind(Type::PROJECTILE, 215));
+    auto ball = quor::MakeSkill(quor::ChooseSkillKind(Type::PROJECTILE, 284));
+    EXPECT_NE(dynamic_cast<quor::ChainLightningSkill*>(chain.get()), nullptr);
+    EXPECT_NE(dynamic_cast<PlasmaBallSkill*>(ball.get()), nullptr);
 }
 
 }  // namespace
