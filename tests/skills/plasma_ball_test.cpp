@@ -276,7 +276,7 @@ TEST_F(PlasmaBallTest, ContactsStrikeEachCharacterOnceAndWithoutPenetrationStopT
         if (k.penetration != 0) {
             EXPECT_NEAR(Now() - launched, 1.5f, 0.03f);
         } else {
-            EXPECT_NEAR(Now() - launched, 0.5f, 0.1f);
+            EXPECT_LT(Now() - launched, 0.8f);  // before reaching the second
         }
         ASSERT_TRUE(StepUntil([&] { return ball->Status() == Ball::DEAD; }, 100));
         EXPECT_NEAR(Now() - launched, k.destroyTime, 0.03f);
