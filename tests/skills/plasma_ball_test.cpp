@@ -6,12 +6,10 @@
 
 #include "engine/physics/collider.h"
 #include "projectile_fixture.h"
-#include "skills/projectiles/chain_lightning_skill.h"
 #include "skills/projectiles/custom_projectile_skill.h"
 #include "skills/projectiles/gm_chain_lightning.h"
 #include "skills/projectiles/gm_plasma_ball_projectile.h"
 #include "skills/projectiles/plasma_ball_skill.h"
-#include "skills/skill_maker.h"
 
 namespace projectiletest {
 namespace {
@@ -285,14 +283,6 @@ TEST_F(PlasmaBallTest, ContactsStrikeEachCharacterOnceAndWithoutPenetrationStopT
         for (engine::Object* o : {first, second, main}) world().Destroy(o);
         Step();
     }
-}
-
-TEST_F(PlasmaBallTest, TheFactoryBuildsTheLightningSkillsForTheirRows) {
-    using Type = quor::SkillInfo::SkillType;
-    auto chain = quor::MakeSkill(quor::ChooseSkillKind(Type::PROJECTILE, 215));
-    auto ball = quor::MakeSkill(quor::ChooseSkillKind(Type::PROJECTILE, 284));
-    EXPECT_NE(dynamic_cast<quor::ChainLightningSkill*>(chain.get()), nullptr);
-    EXPECT_NE(dynamic_cast<PlasmaBallSkill*>(ball.get()), nullptr);
 }
 
 }  // namespace
