@@ -224,6 +224,15 @@ TEST_F(ChainLightningTest, ALinkWhoseTargetDiesOrIsHandedOutAgainEndsWithoutStri
     EXPECT_EQ(Hits(a), 2);
     EXPECT_EQ(Hits(b), 0);
     EXPECT_EQ(Hits(c), 0);
+
+    // A link given back to its pool by someone else strikes no more.
+    Targets({a});
+    Cast();
+    ASSERT_EQ(Links().size(), 1u);
+    quor::ObjectPoolMgr::Instance()->ReturnObject(quor::eUnitType::PassiveObject, 40,
+                                                  &Links().front()->object());
+    Steps(40);
+    EXPECT_EQ(Hits(a), 2);
 }
 
 }  // namespace

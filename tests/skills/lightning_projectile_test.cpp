@@ -16,7 +16,7 @@ using quor::GMLightningStormProjectile;
 using quor::PassiveObjectAttackArea;
 
 // The flame wolf and the lightning storm, made from the data set's templates and launched by hand.
-class SpecialProjectileTest : public ProjectileFixture {
+class WolfAndStormTest : public ProjectileFixture {
 protected:
     template <class T>
     T* Make(const char* path) {
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(SpecialProjectileTest, AFlameWolfWaitsForItsSwitchThenHopsInOneArcOntoItsAimPoint) {
+TEST_F(WolfAndStormTest, AFlameWolfWaitsForItsSwitchThenHopsInOneArcOntoItsAimPoint) {
     engine::Object* g = Enemy({1, 0, 7}, "G");
     auto* wolf = Make<GMFlameWolfProjectile>("skill/sorcerer/FlameWolf.tpl");
     wolf->LaunchSpeed(0.2f);  // 10 units a second: 6 units in 0.6 s
@@ -75,7 +75,7 @@ TEST_F(SpecialProjectileTest, AFlameWolfWaitsForItsSwitchThenHopsInOneArcOntoIts
     EXPECT_EQ(wolf->Status(), Fly::DEAD);
 }
 
-TEST_F(SpecialProjectileTest, AFlameWolfWithoutSpeedDoesNothingAtAll) {
+TEST_F(WolfAndStormTest, AFlameWolfWithoutSpeedDoesNothingAtAll) {
     auto* wolf = Make<GMFlameWolfProjectile>("skill/sorcerer/FlameWolf.tpl");
     wolf->LaunchSpeed(0.0f);
     const glm::vec3 launched = wolf->object().Position();
@@ -87,7 +87,7 @@ TEST_F(SpecialProjectileTest, AFlameWolfWithoutSpeedDoesNothingAtAll) {
     EXPECT_EQ(OnlyArea(), nullptr);
 }
 
-TEST_F(SpecialProjectileTest, AStormRisesThenDropsOntoItsAimPointInTwoHalfSecondLegsWhateverItsSpeed) {
+TEST_F(WolfAndStormTest, AStormRisesThenDropsOntoItsAimPointInTwoHalfSecondLegsWhateverItsSpeed) {
     for (float speed : {0.0f, 0.3f, 5.0f}) {
         SCOPED_TRACE(speed);
         engine::Object* g = Enemy({4, 0, 6}, "G" + std::to_string(static_cast<int>(speed * 10)));

@@ -138,6 +138,8 @@ void GMChainLightning::DestroyLightning() {
         world().Destroy(&object());
 }
 
+void GMChainLightning::OnDeactivated() { RemoveTimer(); }
+
 void GMChainLightning::OnDestroyed() { RemoveTimer(); }
 
 void GMChainLightning::CalculateOrbit(float orbitJitter, float sourceSpread, float targetSpread,

@@ -53,6 +53,8 @@ public:
     // Taken from the pool: no hits counted, an empty line, parked far away.
     void OnActivated() override;
     void OnFrame() override;
+    // Given back to the pool or destroyed by anyone: the hit timer goes with it.
+    void OnDeactivated() override;
     void OnDestroyed() override;
 
     // Ends the link: its timer removed, its line emptied, back to the pool (destroyed when not

@@ -1,6 +1,7 @@
 #pragma once
 
-// The object templates of the lightning and special projectiles, registered by builder name:
+// The object templates of the lightning links, the plasma ball, the flame wolf and the lightning
+// storm, registered by builder name:
 //   "ChainLightning"       a lightning link: root with a line renderer (material with a main
 //                          texture) and GMChainLightning; optionally a child "LightEffect" moved
 //                          to the bolt's end every redraw.
