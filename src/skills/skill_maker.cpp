@@ -3,9 +3,14 @@
 #include "engine/object.h"
 #include "skills/custom_active_skill.h"
 #include "skills/dusk_veil_skill.h"
+#include "skills/fierce_attack_skill.h"
 #include "skills/flame_strike_skill.h"
 #include "skills/flame_wolf_skill.h"
+#include "skills/furious_smash_skill.h"
+#include "skills/healing_skill.h"
+#include "skills/projectiles/chain_lightning_skill.h"
 #include "skills/projectiles/custom_projectile_skill.h"
+#include "skills/projectiles/plasma_ball_skill.h"
 #include "skills/projectiles/projectile_skill.h"
 #include "skills/strikeof_ruination_skill.h"
 #include "skills/volt_shock_skill.h"
@@ -30,6 +35,16 @@ std::unique_ptr<SkillInfo> MakeSkill(SkillKind kind) {
             return std::make_unique<CustomProjectileSkill>();
         case SkillKind::ProjectileSkill:
             return std::make_unique<ProjectileSkill>();
+        case SkillKind::FierceAttackSkill:
+            return std::make_unique<FierceAttackSkill>();
+        case SkillKind::FuriousSmashSkill:
+            return std::make_unique<FuriousSmashSkill>();
+        case SkillKind::HealingSkill:
+            return std::make_unique<HealingSkill>();
+        case SkillKind::ChainLightningSkill:
+            return std::make_unique<ChainLightningSkill>();
+        case SkillKind::PlasmaBallSkill:
+            return std::make_unique<PlasmaBallSkill>();
         default:
             return nullptr;
     }

@@ -93,7 +93,7 @@ TEST_F(EffectObjectSkillsTest, TheFactoryBuildsTheEffectObjectClassesForTheirRow
     auto* ruin = Learn<quor::StrikeofRuinationSkill>(eCLASS_TYPE::CLASS_Warlord, 232);
     ASSERT_NE(ruin, nullptr);
     ASSERT_EQ(ruin->passiveObjectArray.size(), 1u);
-    EXPECT_EQ(ruin->passiveObjectArray.front().passiveObjectIndex, 13);
+    EXPECT_EQ(ruin->passiveObjectArray.front().passiveObjectIndex, 64);
 }
 
 TEST_F(EffectObjectSkillsTest, FlameWolfExplodesWhereItsRayFirstStrikesOnTheHitLayer) {
@@ -159,8 +159,8 @@ TEST_F(EffectObjectSkillsTest, VoltShockStrikesEveryoneItTouchesOnceAndStays) {
     engine::Object* far = Enemy({1, 0, 6}, "Far");
     Step();
     Cast(volt);
-    ASSERT_EQ(Out(11).size(), 1u);
-    engine::Object* shock = Out(11).front();
+    ASSERT_EQ(Out(62).size(), 1u);
+    engine::Object* shock = Out(62).front();
     EXPECT_EQ(shock->Position(), caster->Position());
     EXPECT_EQ(shock->layer(),
               world().GetSystem<engine::physics::PhysicsWorld>()->layers().FromName("PlayerAttack"));
@@ -168,9 +168,9 @@ TEST_F(EffectObjectSkillsTest, VoltShockStrikesEveryoneItTouchesOnceAndStays) {
     EXPECT_EQ(Hits(a), 1);
     EXPECT_EQ(Hits(b), 1);
     EXPECT_EQ(Hits(far), 0);
-    EXPECT_EQ(Out(11).size(), 1u) << "stays after its first hit";
+    EXPECT_EQ(Out(62).size(), 1u) << "stays after its first hit";
     // Its template ends it after a second.
-    EXPECT_TRUE(StepUntil([&] { return Out(11).empty(); }, 60));
+    EXPECT_TRUE(StepUntil([&] { return Out(62).empty(); }, 60));
     EXPECT_EQ(Hits(a), 1);
     EXPECT_EQ(volt->StepSkill(), SkillState::COOLTIME);
 }
@@ -181,8 +181,8 @@ TEST_F(EffectObjectSkillsTest, StrikeOfRuinationLandsAheadOrAtItsTargetWithItsLi
     engine::Object* ahead = Enemy({1, 0, 7}, "Ahead");
     Step();
     Cast(ruin);
-    ASSERT_EQ(Out(13).size(), 1u);
-    engine::Object* strike = Out(13).front();
+    ASSERT_EQ(Out(64).size(), 1u);
+    engine::Object* strike = Out(64).front();
     EXPECT_NEAR(glm::distance(strike->Position(), caster->Position() + glm::vec3(0, 0, 6)), 0.0f, 1e-4f);
     engine::Object* line = world().Find("RuinationLine");
     ASSERT_NE(line, nullptr);
@@ -195,14 +195,14 @@ TEST_F(EffectObjectSkillsTest, StrikeOfRuinationLandsAheadOrAtItsTargetWithItsLi
     const engine::Ref<engine::Object> lineRef = line;
     Steps(30);
     EXPECT_EQ(lineRef.Get(), nullptr);
-    EXPECT_TRUE(StepUntil([&] { return Out(13).empty(); }, 10));
+    EXPECT_TRUE(StepUntil([&] { return Out(64).empty(); }, 10));
 
     // A live main target off the line: the strike lands at its x and z, the caster turns to it.
     engine::Object* side = Enemy({5, 0, 4}, "Side");
     Steps(20);
     Cast(ruin, side);
-    ASSERT_EQ(Out(13).size(), 1u);
-    const glm::vec3 at = Out(13).front()->Position();
+    ASSERT_EQ(Out(64).size(), 1u);
+    const glm::vec3 at = Out(64).front()->Position();
     EXPECT_NEAR(at.x, 5.0f, 1e-3f);
     EXPECT_NEAR(at.z, 4.0f, 1e-3f);
     const glm::vec3 facing = caster->Forward();
@@ -217,20 +217,20 @@ TEST_F(EffectObjectSkillsTest, AStrikeReusedFromThePoolIsNotEndedByItsEarlierLif
     ASSERT_NE(ruin, nullptr);
     Step();
     Cast(ruin);
-    ASSERT_EQ(Out(13).size(), 1u);
-    engine::Object* strike = Out(13).front();
+    ASSERT_EQ(Out(64).size(), 1u);
+    engine::Object* strike = Out(64).front();
     Steps(5);
     quor::ObjectPoolMgr::Instance()->ReturnObject(quor::eUnitType::PassiveObject, strike);
     Steps(10);
     Cast(ruin);
-    ASSERT_EQ(Out(13).size(), 1u);
-    ASSERT_EQ(Out(13).front(), strike) << "the same object, a new life";
+    ASSERT_EQ(Out(64).size(), 1u);
+    ASSERT_EQ(Out(64).front(), strike) << "the same object, a new life";
     const float reborn = Now();
     while (Now() - reborn < 0.65f) {
         Step();
-        ASSERT_EQ(Out(13).size(), 1u) << "ended by the earlier life at " << Now() - reborn;
+        ASSERT_EQ(Out(64).size(), 1u) << "ended by the earlier life at " << Now() - reborn;
     }
-    EXPECT_TRUE(StepUntil([&] { return Out(13).empty(); }, 10));
+    EXPECT_TRUE(StepUntil([&] { return Out(64).empty(); }, 10));
 }
 
 TEST_F(EffectObjectSkillsTest, DuskVeilPlansItsEffectsOverTheTargetsAndStrikesOnlyEachOnesTarget) {
@@ -274,7 +274,7 @@ TEST_F(EffectObjectSkillsTest, DuskVeilPlansItsEffectsOverTheTargetsAndStrikesOn
     EXPECT_NEAR(quor::DuskVeilEffect::angleInc - angleBefore, 210.0f, 1e-3f) << "70 degrees per effect";
     Steps(30);
     for (engine::Object* r : world().Roots()) EXPECT_NE(r->name(), "Model") << "after-images fade and end";
-    EXPECT_TRUE(Out(12).empty()) << "each effect lives for its clip";
+    EXPECT_TRUE(Out(63).empty()) << "each effect lives for its clip";
 }
 
 TEST_F(EffectObjectSkillsTest, DuskVeilCyclesOverTheFirstTargetsAndPlansNothingWithoutCountOrTargets) {
@@ -324,7 +324,7 @@ TEST_F(EffectObjectSkillsTest, DuskVeilTargetsGoneOrInactiveBeforeTheirDelayGetN
         Step();
     }
     EXPECT_TRUE(veil->Pending().empty()) << "due entries are dropped even so";
-    EXPECT_EQ(Out(12).size(), 0u);
+    EXPECT_EQ(Out(63).size(), 0u);
     b->SetActive(true);
     EXPECT_EQ(Hits(b), 0);
 }
@@ -338,12 +338,12 @@ TEST_F(EffectObjectSkillsTest, FlameStrikeRunsItsRayFanOnceAndShowsTheWeaponEffe
     Steps(2);
     EXPECT_EQ(Hits(g), 1);
     flame->OnMotionEnter(Anim::Attack1);
-    EXPECT_TRUE(Out(9).empty());
+    EXPECT_TRUE(Out(60).empty());
     flame->OnMotionEnter(Anim::Skill1);
-    ASSERT_EQ(Out(9).size(), 1u);
+    ASSERT_EQ(Out(60).size(), 1u);
     // Back after the skill clip's length (1 s without a clip of that name) / speed + 0.5 s.
     const float shown = Now();
-    ASSERT_TRUE(StepUntil([&] { return Out(9).empty(); }, 200));
+    ASSERT_TRUE(StepUntil([&] { return Out(60).empty(); }, 200));
     const float expected = 1.0f / (flame->AnimateSpeed != 0.0f ? flame->AnimateSpeed : 1.0f) + 0.5f;
     EXPECT_NEAR(Now() - shown, expected, 0.03f);
 }
