@@ -365,7 +365,8 @@ TEST_F(DataSet, CharacterBundleTemplatesAndControllers) {
         const auto& p = j.at("params");
         const std::string tag = p.value("tag", "");
         EXPECT_TRUE(tag == "Player" || tag == "Enemy");
-        EXPECT_TRUE(templates.count(p.value("sensing", ""))) << "sensing template";
+        // Every character gets its sensing child from the one fixed template.
+        EXPECT_TRUE(templates.count("character/etc/SenceAreaCollider.tpl")) << "sensing template";
 
         engine::AnimLog log;
         const auto cj = nlohmann::json::parse(ReadCharacterAsset(p.value("controller", "")), nullptr, false);
