@@ -57,13 +57,17 @@ protected:
 TEST_F(CharacterAssembly, TheComponentsComeInTheirOrderAndAreWired) {
     engine::Object* w = Make("character/battle/BattleWarrior.tpl", glm::vec3(0.0f));
     ASSERT_NE(w, nullptr);
-    const std::vector<int> order = {
-        IndexOf<ZzzCharacter>(w),           IndexOf<engine::physics::RigidBody>(w),
-        IndexOf<quor::CharacterActionState>(w), IndexOf<quor::CharacterMove>(w),
-        IndexOf<quor::CharacterStatus>(w),  IndexOf<quor::CharacterInformation>(w),
-        IndexOf<quor::SelfCtrl>(w),         IndexOf<quor::AICtrl>(w),
-        IndexOf<quor::CharaAnimation>(w),   IndexOf<quor::QUORSkillController>(w),
-        IndexOf<quor::CharacterEffectShow>(w)};
+    const std::vector<int> order = {IndexOf<ZzzCharacter>(w),
+                                    IndexOf<engine::physics::RigidBody>(w),
+                                    IndexOf<quor::CharacterActionState>(w),
+                                    IndexOf<quor::CharacterMove>(w),
+                                    IndexOf<quor::CharacterStatus>(w),
+                                    IndexOf<quor::CharacterInformation>(w),
+                                    IndexOf<quor::SelfCtrl>(w),
+                                    IndexOf<quor::AICtrl>(w),
+                                    IndexOf<quor::CharaAnimation>(w),
+                                    IndexOf<quor::QUORSkillController>(w),
+                                    IndexOf<quor::CharacterEffectShow>(w)};
     for (std::size_t i = 0; i < order.size(); ++i) {
         EXPECT_GE(order[i], 0) << "component " << i << " missing";
         if (i > 0) EXPECT_EQ(order[i], order[i - 1] + 1) << "component " << i << " out of order";
