@@ -10,6 +10,7 @@
 
 #include "battle/ai_ctrl.h"
 #include "battle/stage_manager.h"
+#include "battle/stone_statue_object.h"
 #include "battle/zzz_character.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
@@ -155,6 +156,36 @@ TEST_F(StageManagerTest, AnUnknownIdOrMissingTemplateGivesNoMonster) {
     EXPECT_EQ(stage->number(), 0);
     EXPECT_EQ(stage->CreateMonster(1004, glm::vec3(0)), nullptr);
     EXPECT_EQ(copies, 8);
+}
+
+TEST_F(StageManagerTest, AStatueStandsOnItsSlotAndReportsWhenItBreaks) {
+    quor::ObjectPoolMgr::SetCopyMaker([this](const std::string&, const std::string&) {
+        engine::Object* o = world().CreateObject("StoneStatue_01");
+        o->AddComponent<quor::StoneStatueObject>();
+        return o;
+    });
+    quor::StageManager::SpawnSlot slot;
+    slot.kMonsterID = 1003;
+    slot.position = glm::vec3(4, 0, 2);
+    engine::Object* m = stage->CreateMonster(slot);
+    ASSERT_NE(m, nullptr);
+    Step();
+    auto* statue = m->GetComponent<quor::StoneStatueObject>();
+    EXPECT_EQ(slot.kMonsterObj.Get(), m);
+    EXPECT_EQ(m->Position(), slot.position);
+    EXPECT_EQ(statue->state(), quor::StoneStatueObject::State::Stand);
+    EXPECT_TRUE(stage->monsterlist().empty());  // statues are no live monsters
+    quor::AttackArea::AttackInfo hit;
+    hit.attackPower = 100;
+    statue->Damage(hit);
+    EXPECT_EQ(statue->state(), quor::StoneStatueObject::State::Destroy);
+    EXPECT_EQ(deaths, std::vector<std::int32_t>{1003});
+    EXPECT_EQ(slot.kMonsterObj.Get(), nullptr);
+    // A second report for the same statue, or one for a statue of no slot, does nothing.
+    stage->DestroyMonster(statue);
+    engine::Object* loose = world().CreateObject("Loose");
+    stage->DestroyMonster(loose->AddComponent<quor::StoneStatueObject>());
+    EXPECT_EQ(deaths.size(), 1u);
 }
 
 }  // namespace
