@@ -226,6 +226,13 @@ TEST_F(DataSet, SkillsNameTheirRows) {
                 << "classic skill of " << s.SkillIndex;
         }
     }
+    // Every hit effect names a template of the bundle its path starts with.
+    for (const auto& h : skill->HIT_EFFECTs) {
+        const std::string bundle = h.path.substr(0, h.path.find('/'));
+        EXPECT_TRUE(std::filesystem::is_regular_file(testsupport::SourceDir() / "assets" / "bundles" /
+                                                     bundle / (h.path + "/" + h.objectName + ".tpl")))
+            << "hit effect " << h.ID << " template " << h.path << "/" << h.objectName;
+    }
     for (const auto& p : skill->PASSIVE_OBJECT_INFOs)
         EXPECT_NE(skill->FindQUOR_SKILL([&](const auto& s) { return s.SkillIndex == p.SkillIndex; }),
                   nullptr);
