@@ -59,6 +59,8 @@ public:
     // A statue broke: a statue placed for a slot clears it and reports; any other, or a second
     // report, does nothing.
     void DestroyMonster(StoneStatueObject* statue);
+    // A slot that goes away while its monster lives: its monster's death reports nothing.
+    void ForgetSlot(const SpawnSlot* slot);
     void SetPlayer(engine::Object* player) { player_ = player; }
 
     // Table statistics times the correction, computed in 64 bits and held to the 32-bit range.

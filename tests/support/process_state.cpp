@@ -1,5 +1,7 @@
 #include "support/process_state.h"
 
+#include "battle/battle_area_manager.h"
+#include "battle/battle_screens.h"
 #include "battle/character_action_state.h"
 #include "battle/character_generator_ctrl.h"
 #include "battle/formula_ai.h"
@@ -64,6 +66,8 @@ void ResetProcessState() {
     for (auto slot : {quor::ZzzCharacter::Slot::TargetCursor, quor::ZzzCharacter::Slot::BlinkEffect,
                       quor::ZzzCharacter::Slot::SelectPlayer})
         quor::ZzzCharacter::SetSlotAdder(slot, nullptr);
+    quor::BattleScreens::Reset();
+    quor::BattleAreaManager::g_spawnStartTime_ = 0.0f;
     quor::SafeInstantiate::SetPoolPreparer(nullptr);
     quor::SafeInstantiate::SetTexturePreloader(nullptr);
     quor::SoundGOManager::loaders() = {};
