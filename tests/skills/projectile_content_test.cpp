@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/hit_effect_template.h"
 #include "data/skill_table.h"
+#include "engine/particle_system.h"
 #include "projectile_fixture.h"
+#include "skills/dombmine.h"
+#include "skills/monster_skill_template.h"
 #include "skills/projectiles/g_missile_base.h"
 #include "skills/skill_info.h"
 #include "support/data_assets.h"
@@ -21,7 +25,11 @@ using quor::SkillTable;
 
 class ProjectileContentTest : public ProjectileFixture {
 protected:
-    ProjectileContentTest() { skill = datatest::LoadSystemTable<SkillTable>("skill.asset"); }
+    ProjectileContentTest() {
+        skill = datatest::LoadSystemTable<SkillTable>("skill.asset");
+        quor::MonsterSkillTemplate::Register(world().templates());
+        quor::HitEffectTemplate::Register(world().templates());
+    }
     static std::filesystem::path BundleRoot() {
         return testsupport::SourceDir() / "assets" / "bundles" / "skill";
     }
@@ -45,12 +53,18 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
         const std::string builder = asset->templateInfo()->builder;
         ASSERT_TRUE(builder == quor::ProjectileTemplate::kProjectileBuilder ||
                     builder == quor::ProjectileTemplate::kHitAreaBuilder ||
-                    builder == quor::ProjectileTemplate::kBatFlockBuilder)
+                    builder == quor::ProjectileTemplate::kBatFlockBuilder ||
+                    builder == quor::MonsterSkillTemplate::kMineBuilder ||
+                    builder == quor::HitEffectTemplate::kBuilder)
             << builder;
         engine::Object* o = world().Instantiate(builder, asset->templateInfo()->params);
         ASSERT_NE(o, nullptr);
         if (builder == quor::ProjectileTemplate::kProjectileBuilder)
             EXPECT_NE(o->GetComponent<quor::GMCustomProjectile>(), nullptr);
+        else if (builder == quor::MonsterSkillTemplate::kMineBuilder)
+            EXPECT_NE(o->GetComponent<quor::Dombmine>(), nullptr);
+        else if (builder == quor::HitEffectTemplate::kBuilder)
+            EXPECT_NE(o->GetComponent<engine::ParticleSystem>(), nullptr);
         else
             EXPECT_NE(o->GetComponent<quor::PassiveObjectAttackArea>(), nullptr);
         world().Destroy(o);
@@ -61,9 +75,14 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
     for (const auto& p : skill->PASSIVE_OBJECT_INFOs) {
         SCOPED_TRACE(p.ObjectName);
         ASSERT_TRUE(launchTypes.count(p.Type)) << p.Type;
-        const std::string path = p.Path + "/" + p.ModelFile + ".tpl";
+        // The factory's rule: the path ends with its own "/", the object's name follows.
+        ASSERT_FALSE(p.Path.empty());
+        EXPECT_EQ(p.Path.back(), '/');
+        const std::string path = p.Path + p.ObjectName + ".tpl";
         ASSERT_TRUE(templates.count(path)) << path;
         const std::string builder = Tpl(path)->templateInfo()->builder;
+        // The monster skills (negative indices) launch objects of their own kinds.
+        if (p.SkillIndex < 0) continue;
         if (p.Type == "OBJECT")
             EXPECT_NE(builder, quor::ProjectileTemplate::kProjectileBuilder);
         else
