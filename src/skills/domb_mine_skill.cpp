@@ -4,9 +4,9 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "core/asset.h"
 #include "core/game_world.h"
 #include "core/sound_go_manager.h"
-#include "core/asset.h"
 #include "engine/asset_data.h"
 #include "engine/object.h"
 #include "engine/random.h"
@@ -46,7 +46,8 @@ void DombMineSkill::ExcuteSkill() {
     const int n = LaunchNum;
     dombMines_.clear();
     if (SoundGOManager* sound = SoundGOManager::InstanceIfExists())
-        sound->PlayAudioClip3D(SFX1, caster, static_cast<SoundGOManager::AUDIOTYPE>(monster_skill::AttackSoundKind(caster)),
+        sound->PlayAudioClip3D(SFX1, caster,
+                               static_cast<SoundGOManager::AUDIOTYPE>(monster_skill::AttackSoundKind(caster)),
                                false);
     if (n <= 0) return;
     const ObjectList& targets = InTargetObjects();

@@ -16,11 +16,12 @@ void Dombmine::OnFrame() {
         if (!blast) return;  // again next frame
         blast->SetLocalPosition(glm::vec3(0.0f));
         blast->SetPosition(object().Position());
-        monster_skill::ArmHitArea(*blast, passiveObjectParent_.Get(), skillIndex_, startSkillTime_, attackinfo_);
+        monster_skill::ArmHitArea(*blast, passiveObjectParent_.Get(), skillIndex_, startSkillTime_,
+                                  attackinfo_);
         if (SoundGOManager* sound = SoundGOManager::InstanceIfExists())
-            sound->PlayAudioClip(kBlastSound,
-                                 static_cast<SoundGOManager::AUDIOTYPE>(monster_skill::AttackSoundKind(&object())),
-                                 false);
+            sound->PlayAudioClip(
+                kBlastSound,
+                static_cast<SoundGOManager::AUDIOTYPE>(monster_skill::AttackSoundKind(&object())), false);
         blast->SetLayer(object().layer());
         PassiveObjectAttackArea::Release(blast, kBlastLife);
         isCreateExp = true;

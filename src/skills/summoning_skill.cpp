@@ -122,7 +122,8 @@ void SummoningSkill::createSummonObj(const summonInfo& entry) {
     effect->SetLocalPosition(glm::vec3(0.0f));
     effect->SetPosition(entry.targetPos);
     PassiveObjectAttackArea::Release(effect, PassiveObjectAttackArea::ParticleDuration(*effect, kEffectLife));
-    if (StageManager* stage = StageManager::Instance()) stage->CreateMonster(entry.monsterID, effect->Position());
+    if (StageManager* stage = StageManager::Instance())
+        stage->CreateMonster(entry.monsterID, effect->Position());
 }
 
 }  // namespace quor
