@@ -48,7 +48,7 @@ protected:
         effect.passiveObjectIndex = 44;
         skill->passiveObjectArray.push_back(effect);
         quor::ObjectPoolMgr::Instance()->PushObject("skill", quor::eUnitType::PassiveObject, 44,
-                                                     "skill/monster/SummonEffect.tpl", 8, false);
+                                                    "skill/monster/SummonEffect.tpl", 8, false);
         return *skill;
     }
     // Launches and steps once: the summons are made in the next physics step.
@@ -56,15 +56,16 @@ protected:
         skill->OnStartSkill(0);
         planned.clear();
         for (const auto& s : skill->Pending()) planned.push_back(s.targetPos);
-        EXPECT_EQ(skill->StepSkill(), planned.empty() ? quor::SkillInfo::SkillState::NONE
-                                                        : quor::SkillInfo::SkillState::LOCK);
+        EXPECT_EQ(skill->StepSkill(),
+                  planned.empty() ? quor::SkillInfo::SkillState::NONE : quor::SkillInfo::SkillState::LOCK);
         EXPECT_EQ(skill->StepSkill(), quor::SkillInfo::SkillState::NONE);
         return planned;
     }
     int Live(std::int32_t id) {
         int n = 0;
         for (auto* s : world().FindComponents<quor::ZzzCharacter>())
-            if (s->monsterId_ == id && s->object().ActiveInHierarchy() && s->object().Position().y > -100.0f) ++n;
+            if (s->monsterId_ == id && s->object().ActiveInHierarchy() && s->object().Position().y > -100.0f)
+                ++n;
         return n;
     }
 
@@ -88,10 +89,10 @@ TEST_F(SummoningTest, SummonsStandOnTheWavesShuffledPointsInOneRun) {
     ASSERT_EQ(skill->ShufflePoint().size(), 4u);
     std::vector<glm::vec3> shuffled;
     for (const auto& p : wave->kSpawnPointList) shuffled.push_back(p->object().Position());
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(skill->ShufflePoint()[i].Get(), wave->kSpawnPointList[i].Get());
-    EXPECT_TRUE(std::is_permutation(before.begin(), before.end(), shuffled.begin(), [](auto a, auto b) {
-        return a == b;
-    }));
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(skill->ShufflePoint()[i].Get(), wave->kSpawnPointList[i].Get());
+    EXPECT_TRUE(std::is_permutation(before.begin(), before.end(), shuffled.begin(),
+                                    [](auto a, auto b) { return a == b; }));
     // Group 1 on points 0, 1, 2; group 2 on points 3 and 0.
     ASSERT_EQ(at.size(), 5u);
     const std::vector<std::size_t> points = {0, 1, 2, 3, 0};
@@ -119,8 +120,8 @@ TEST_F(SummoningTest, ARunningBattleWithoutWaveOrPointsSummonsNothingAndSaysSo) 
         std::vector<Waves> areas;
         const char* line;
     };
-    for (const Case& c : {Case{"no wave", {Waves{}}, "no current wave"},
-                          Case{"no points", {Waves{{}}}, "no spawn points"}}) {
+    for (const Case& c :
+         {Case{"no wave", {Waves{}}, "no current wave"}, Case{"no points", {Waves{{}}}, "no spawn points"}}) {
         SCOPED_TRACE(c.what);
         lines.clear();
         Build(c.areas, {});
