@@ -39,7 +39,8 @@ class StageFlowFixture : public BattleFixture {
 protected:
     StageFlowFixture() {
         quor::ObjectPoolMgr::SetCopyMaker([this](const std::string& bundle, const std::string& path) {
-            if (bundle != quor::BattleCharacterTemplate::kBundle) return static_cast<engine::Object*>(nullptr);
+            if (bundle != quor::BattleCharacterTemplate::kBundle)
+                return static_cast<engine::Object*>(nullptr);
             auto asset = source_(bundle, path);
             if (!asset || !asset->templateInfo()) return static_cast<engine::Object*>(nullptr);
             return world().Instantiate(asset->templateInfo()->builder, asset->templateInfo()->params);
@@ -85,7 +86,8 @@ protected:
                 int s = 0;
                 for (std::int32_t id : ids) {
                     engine::Object* slotObj = world().CreateObject("Slot" + std::to_string(s), waveObj);
-                    slotObj->SetPosition(areaObj->Position() + glm::vec3(2.0f * static_cast<float>(s++) - 3.0f, 0, 0));
+                    slotObj->SetPosition(areaObj->Position() +
+                                         glm::vec3(2.0f * static_cast<float>(s++) - 3.0f, 0, 0));
                     auto* slot = slotObj->AddComponent<quor::BattleSpawnPoint>();
                     slot->kMonsterID = id;
                     wave->kSpawnPointList.emplace_back(slot);

@@ -22,9 +22,8 @@ namespace battletest {
 namespace {
 
 int CountOf(const std::vector<std::string>& log, const std::string& needle) {
-    return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& l) {
-        return l.find(needle) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(
+        log.begin(), log.end(), [&](const std::string& l) { return l.find(needle) != std::string::npos; }));
 }
 
 class StageFlowTest : public StageFlowFixture {};
@@ -244,8 +243,8 @@ TEST_F(StageFlowTest, TheFixedTowerPoints) {
         int num;
         float x, y;
     };
-    for (const Case c : {Case{0, -5, -20}, Case{4, 8, -20}, Case{8, 21, -20}, Case{9, 0, -30}, Case{-1, 0, -30},
-                         Case{3, 0, -30}}) {
+    for (const Case c : {Case{0, -5, -20}, Case{4, 8, -20}, Case{8, 21, -20}, Case{9, 0, -30},
+                         Case{-1, 0, -30}, Case{3, 0, -30}}) {
         const auto p = manager->GetFixedSwapnPoint(c.num);
         EXPECT_EQ(p.x, c.x) << c.num;
         EXPECT_EQ(p.y, c.y) << c.num;
