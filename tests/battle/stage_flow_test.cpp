@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/config.h"
+#include "data/mobile_item_data.h"
 #include "engine/random.h"
 #include "net/net_manager.h"
 #include "proto/msg_catalogue.h"
@@ -231,6 +232,9 @@ TEST_F(StageFlowTest, ThePoolIsFilledBeforeTheBattleWithTheLargestWaveRule) {
     EXPECT_EQ(pool->GetPushObjectNum("", quor::eUnitType::Character, 1001), 6);
     EXPECT_EQ(pool->GetPushObjectNum("", quor::eUnitType::Character, 1002), 7);
     EXPECT_EQ(pool->GetPushObjectNum("", quor::eUnitType::Character, 1003), 5);
+    // Before the battle the indices are -1, read as 0 by the summons' wave lookup.
+    EXPECT_EQ(manager->area(), -1);
+    EXPECT_EQ(manager->GetCurrentBattleSpawnGroup(), manager->GetBattleArea(0)->GetBattleSpawnGroup(0));
     // Every area but the first is switched off.
     EXPECT_TRUE(manager->GetBattleArea(0)->object().ActiveSelf());
     EXPECT_FALSE(manager->GetBattleArea(1)->object().ActiveSelf());
@@ -395,6 +399,51 @@ TEST_F(TowerFlowTest, EndBattleRunsOnce) {
     EXPECT_FLOAT_EQ(world().clock().TimeScale(), 1.0f);
     Steps(100);
     EXPECT_EQ(results.size(), 1u);
+}
+
+class OnlineTowerFlowTest : public TowerFlowTest, protected testsupport::OnlineClient {
+protected:
+    OnlineTowerFlowTest() : OnlineClient([this] { Step(); }) {
+        cfg->ConnectServer = quor::eServerType::SocketServer;
+    }
+    ~OnlineTowerFlowTest() override { StopServers(quor::NetManager::InstanceIfExists()); }
+};
+
+TEST_F(OnlineTowerFlowTest, EveryTenthKillSyncsTheUsedConsumablesAndTheEndReportsTheFinish) {
+    ConnectGame();
+    ASSERT_FALSE(HasFatalFailure());
+    // Five life potions held, three left on the HUD's button: two were used.
+    info->CharData->Inven.push_back(
+        std::make_shared<quor::MobileItemData>(0, quor::GetItemNum(17, 4), 0, 5, 99, 0, nullptr));
+    BattleScreens::hooks().consumeCount = [this](quor::eConsumeItem kind) -> std::optional<std::int32_t> {
+        if (kind == quor::eConsumeItem::LifePotion) return 3;
+        return info->CharData->GetMobileDatasInvenItemCount(kind);
+    };
+    Floor(1);
+    RealWhenWave(0);
+    for (int kill = 1; kill <= 10; ++kill) manager->DiedMonster(4242);
+    ASSERT_TRUE(PumpUntilReceived(game, quor::PacketType::E_C_REQ_INFINITE_TOWER_STAGE_SYNC));
+    auto syncs = ReceivedOf(game, quor::PacketType::E_C_REQ_INFINITE_TOWER_STAGE_SYNC);
+    ASSERT_EQ(syncs.size(), 1u);
+    auto sync = testsupport::Read<quor::MSG_E_C_REQ_INFINITE_TOWER_STAGE_SYNC>(syncs[0]);
+    EXPECT_EQ(sync.wKillMonCount, 10);
+    EXPECT_EQ(sync.wUseLifePotionCount, 2);
+    EXPECT_EQ(sync.wUseManaPotionCount, 0);
+    // The used potions left the inventory: the next sync reports only what is used since.
+    EXPECT_EQ(info->CharData->GetMobileDatasInvenItemCount(quor::eConsumeItem::LifePotion), 3);
+
+    manager->EndBattle();
+    ASSERT_TRUE(PumpUntilReceived(game, quor::PacketType::E_C_REQ_INFINITE_TOWER_STAGE_FINISH));
+    syncs = ReceivedOf(game, quor::PacketType::E_C_REQ_INFINITE_TOWER_STAGE_SYNC);
+    ASSERT_EQ(syncs.size(), 2u);
+    sync = testsupport::Read<quor::MSG_E_C_REQ_INFINITE_TOWER_STAGE_SYNC>(syncs[1]);
+    EXPECT_EQ(sync.wKillMonCount, 10);
+    EXPECT_EQ(sync.wUseLifePotionCount, 0);
+    const auto finish = testsupport::Read<quor::MSG_E_C_REQ_INFINITE_TOWER_STAGE_FINISH>(
+        ReceivedOf(game, quor::PacketType::E_C_REQ_INFINITE_TOWER_STAGE_FINISH).at(0));
+    EXPECT_EQ(finish.btResult, 1);  // no result recorded: a win
+    EXPECT_GE(world().clock().RealTimeSeconds(), 1.5);
+    EXPECT_TRUE(results.empty());
 }
 
 // --- the same seed, the same battle ---
