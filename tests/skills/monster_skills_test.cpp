@@ -12,13 +12,13 @@
 
 #include "battle/character_generator_ctrl.h"
 #include "data/game_info.h"
+#include "projectile_fixture.h"
 #include "skills/domb_mine_skill.h"
 #include "skills/dombmine.h"
 #include "skills/ice_arrow_active_skill.h"
 #include "skills/monster_skill_template.h"
 #include "skills/skill_maker.h"
 #include "skills/summoning_skill.h"
-#include "projectile_fixture.h"
 
 namespace projectiletest {
 namespace {
@@ -42,7 +42,7 @@ protected:
         s.passiveObjectArray.push_back(o);
         if (copies > 0)
             quor::ObjectPoolMgr::Instance()->PushObject(kBundle, quor::eUnitType::PassiveObject, index, path,
-                                                         copies, false);
+                                                        copies, false);
     }
     template <class Skill>
     std::unique_ptr<Skill> Make(int index) {
@@ -60,10 +60,14 @@ protected:
     int Out(const std::string& name) {
         int n = 0;
         for (auto* c : world().FindComponents<engine::Component>())
-            if (c->object().name() == name && c->object().ActiveInHierarchy() && c == c->object().Components()[0].get()) ++n;
+            if (c->object().name() == name && c->object().ActiveInHierarchy() &&
+                c == c->object().Components()[0].get())
+                ++n;
         return n;
     }
-    int Layer(const char* name) { return world().GetSystem<engine::physics::PhysicsWorld>()->layers().FromName(name); }
+    int Layer(const char* name) {
+        return world().GetSystem<engine::physics::PhysicsWorld>()->layers().FromName(name);
+    }
 };
 
 TEST_F(MonsterSkills, TheFactoryBuildsTheMonsterSkillsFromTheRows) {
@@ -74,14 +78,18 @@ TEST_F(MonsterSkills, TheFactoryBuildsTheMonsterSkillsFromTheRows) {
         bool (*is)(const SkillInfo*);
     };
     const Case cases[] = {
-        {"GoblinArcher", -1, [](const SkillInfo* s) { return dynamic_cast<const quor::IceArrowActiveSkill*>(s) != nullptr; }},
-        {"DarkKnight", -9, [](const SkillInfo* s) { return dynamic_cast<const quor::DombMineSkill*>(s) != nullptr; }},
-        {"DarkKnight", -10, [](const SkillInfo* s) { return dynamic_cast<const quor::SummoningSkill*>(s) != nullptr; }},
+        {"GoblinArcher", -1,
+         [](const SkillInfo* s) { return dynamic_cast<const quor::IceArrowActiveSkill*>(s) != nullptr; }},
+        {"DarkKnight", -9,
+         [](const SkillInfo* s) { return dynamic_cast<const quor::DombMineSkill*>(s) != nullptr; }},
+        {"DarkKnight", -10,
+         [](const SkillInfo* s) { return dynamic_cast<const quor::SummoningSkill*>(s) != nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         quor::CharacterGeneratorCtrl::SkillList list;
-        quor::CharacterGeneratorCtrl::PushSkillList_GameTable(list, quor::eCLASS_TYPE::CLASS_NONE, nullptr, c.name,
+        quor::CharacterGeneratorCtrl::PushSkillList_GameTable(list, quor::eCLASS_TYPE::CLASS_NONE, nullptr,
+                                                              c.name,
                                                               quor::GameInfo::Instance()->SkillTableData());
         const SkillInfo* found = nullptr;
         for (const auto& s : list)
@@ -201,7 +209,8 @@ TEST_F(MonsterSkills, ABlastThePoolCannotGiveIsTriedAgainNextFrame) {
     Steps(3);
     EXPECT_EQ(Out("DombMine"), 1);  // still waiting for its blast
     EXPECT_EQ(Hits(g), 0);
-    quor::ObjectPoolMgr::Instance()->PushObject(kBundle, quor::eUnitType::PassiveObject, 46, kBlast, 1, false);
+    quor::ObjectPoolMgr::Instance()->PushObject(kBundle, quor::eUnitType::PassiveObject, 46, kBlast, 1,
+                                                false);
     Steps(3);
     EXPECT_EQ(Out("DombMine"), 0);
     EXPECT_EQ(Hits(g), 1);
