@@ -123,6 +123,7 @@ std::optional<StageManager::ObjectList> StageManager::PushObjectMonster(std::int
         if (auto* setup = copy->GetComponent<ZzzCharacter>()) {
             setup->characterName_ = row->File;
             setup->monsterId_ = monsterId;
+            setup->PushSkill();
         }
         if (auto* effects = copy->GetComponent<CharacterEffectShow>()) {
             effects->classType_ = static_cast<eCLASS_TYPE>(-1);

@@ -9,12 +9,16 @@
 #include <gtest/gtest.h>
 
 #include "battle/ai_ctrl.h"
+#include "battle/character_generator_ctrl.h"
 #include "battle/stage_manager.h"
 #include "battle/stone_statue_object.h"
 #include "battle/zzz_character.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
 #include "data/game_info.h"
+#include "skills/quor_skill_controller.h"
+#include "skills/skill_info.h"
+#include "skills/skill_maker.h"
 #include "support/battle_fixture.h"
 
 namespace battletest {
@@ -24,9 +28,10 @@ class StageManagerTest : public BattleFixture {
 protected:
     StageManagerTest() {
         quor::ObjectPoolMgr::SetCopyMaker([this](const std::string& bundle, const std::string& path) {
-            ++copies;
+            // Only the monsters count (their skills' effects are pooled too, and not made here).
             if (bundle != quor::BattleCharacterTemplate::kBundle)
                 return static_cast<engine::Object*>(nullptr);
+            ++copies;
             auto asset = source_(bundle, path);
             if (!asset || !asset->templateInfo()) return static_cast<engine::Object*>(nullptr);
             return world().Instantiate(asset->templateInfo()->builder, asset->templateInfo()->params);
@@ -186,6 +191,21 @@ TEST_F(StageManagerTest, AStatueStandsOnItsSlotAndReportsWhenItBreaks) {
     engine::Object* loose = world().CreateObject("Loose");
     stage->DestroyMonster(loose->AddComponent<quor::StoneStatueObject>());
     EXPECT_EQ(deaths.size(), 1u);
+}
+
+TEST_F(StageManagerTest, PooledMonstersGetTheSkillsOfTheirName) {
+    quor::CharacterGeneratorCtrl::SetSkillMaker(&quor::MakeSkill);
+    ASSERT_NE(info->SkillTableData(), nullptr);
+    engine::Object* m = stage->CreateMonster(1006, glm::vec3(2, 0, 2));
+    ASSERT_NE(m, nullptr);
+    std::vector<int> indices;
+    for (const auto& s : m->GetComponent<quor::QUORSkillController>()->GetSkillInfo())
+        indices.push_back(s->SkillIndex);
+    EXPECT_EQ(indices, (std::vector<int>{-9, -10}));
+    // The rest of the growth got theirs too, once each.
+    auto more = quor::ObjectPoolMgr::Instance()->PopObject(quor::eUnitType::Character, 1006, 1);
+    ASSERT_TRUE(more && !more->empty());
+    EXPECT_EQ(more->front()->GetComponent<quor::QUORSkillController>()->GetSkillInfo().size(), 2u);
 }
 
 }  // namespace
