@@ -216,5 +216,18 @@ TEST_F(MonsterSkills, ABlastThePoolCannotGiveIsTriedAgainNextFrame) {
     EXPECT_EQ(Hits(g), 1);
 }
 
+TEST_F(MonsterSkills, PendingMinesEndWithTheCastersLife) {
+    auto skill = Make<quor::DombMineSkill>(-9);
+    skill->LaunchNum = 2;
+    skill->ValueList({200, 401, 0, 0, 0, 0, 0, 0});
+    AddObject(*skill, 42, kMine, 2);
+    skill->OnStartSkill(0);
+    ASSERT_EQ(skill->Pending().size(), 2u);
+    caster->BeginNewLife();  // back to its pool and out again before the mines were laid
+    EXPECT_EQ(skill->StepSkill(), SkillInfo::SkillState::NONE);
+    EXPECT_TRUE(skill->Pending().empty());
+    EXPECT_EQ(Out("DombMine"), 0);
+}
+
 }  // namespace
 }  // namespace projectiletest
