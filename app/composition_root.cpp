@@ -29,6 +29,7 @@
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
 #include "skills/monster_skill_template.h"
+#include "skills/projectiles/older_projectile_template.h"
 #include "skills/projectiles/projectile_template.h"
 #include "skills/quor_skill_controller.h"
 #include "skills/skill_maker.h"
@@ -192,6 +193,8 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     ProjectileTemplate::Register(client->world().templates());
     // The monster skills' mines.
     MonsterSkillTemplate::Register(client->world().templates());
+    // The older projectile kinds and the fierce attack figure.
+    OlderProjectileTemplate::Register(client->world().templates());
     // The skill factory makes the skill classes that exist; the others stay its plain stand-in.
     CharacterGeneratorCtrl::SetSkillMaker(&MakeSkill);
     // A character's class fills its empty skill list through the skill factory (the class's rows,
