@@ -2,7 +2,10 @@
 
 #include "engine/object.h"
 #include "skills/custom_active_skill.h"
+#include "skills/fierce_attack_skill.h"
 #include "skills/flame_strike_skill.h"
+#include "skills/furious_smash_skill.h"
+#include "skills/healing_skill.h"
 #include "skills/projectiles/custom_projectile_skill.h"
 #include "skills/projectiles/projectile_skill.h"
 
@@ -18,6 +21,12 @@ std::unique_ptr<SkillInfo> MakeSkill(SkillKind kind) {
             return std::make_unique<CustomProjectileSkill>();
         case SkillKind::ProjectileSkill:
             return std::make_unique<ProjectileSkill>();
+        case SkillKind::FierceAttackSkill:
+            return std::make_unique<FierceAttackSkill>();
+        case SkillKind::FuriousSmashSkill:
+            return std::make_unique<FuriousSmashSkill>();
+        case SkillKind::HealingSkill:
+            return std::make_unique<HealingSkill>();
         default:
             return nullptr;
     }
