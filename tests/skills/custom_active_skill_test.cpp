@@ -320,7 +320,11 @@ TEST(SkillMaker, MakesTheSkillClassesThatExistAndNothingForTheOthers) {
         dynamic_cast<quor::StrikeofRuinationSkill*>(quor::MakeSkill(SkillKind::StrikeofRuinationSkill).get()),
         nullptr);
     EXPECT_NE(dynamic_cast<quor::DuskVeilSkill*>(quor::MakeSkill(SkillKind::DuskVeilSkill).get()), nullptr);
-    EXPECT_EQ(quor::MakeSkill(SkillKind::SummoningSkill), nullptr);
+    // Every kind has its class now.
+    for (int k = static_cast<int>(SkillKind::CustomProjectileSkill);
+         k <= static_cast<int>(SkillKind::CustomActiveSkill); ++k)
+        EXPECT_NE(quor::MakeSkill(static_cast<SkillKind>(k)), nullptr)
+            << quor::SkillKindName(static_cast<SkillKind>(k));
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST(EffectContent, EffectRowsNameTemplatesTagsAndControllersAndPooledTemplatesD
             pooled.insert((Bundles() / bundle / tpl).string());
     }
     for (const auto& p : skill->PASSIVE_OBJECT_INFOs)
-        pooled.insert((Bundles() / p.Path.substr(0, p.Path.find('/')) / (p.Path + "/" + p.ModelFile + ".tpl"))
-                          .string());
+        pooled.insert(
+            (Bundles() / p.Path.substr(0, p.Path.find('/')) / (p.Path + p.ObjectName + ".tpl")).string());
     for (const auto& h : skill->HIT_EFFECTs) {
         const auto file =
             Bundles() / h.path.substr(0, h.path.find('/')) / (h.path + "/" + h.objectName + ".tpl");

@@ -46,11 +46,16 @@ protected:
         EXPECT_NE(skill, nullptr) << "the factory's class for " << skillIndex;
         if (!skill) return nullptr;
         skill->ParentObject(caster);
-        for (const auto& row : statetest::DataSet().skill->PASSIVE_OBJECT_INFOs)
-            if (row.SkillIndex == skillIndex)
-                quor::ObjectPoolMgr::Instance()->PushObject(
-                    "skill", quor::eUnitType::PassiveObject, row.PassiveObjectIndex,
-                    row.Path + "/" + row.ObjectName + ".tpl", copies, false);
+        // The factory pooled one copy of each; the test may want more.
+        auto* pool = quor::ObjectPoolMgr::Instance();
+        for (const auto& row : statetest::DataSet().skill->PASSIVE_OBJECT_INFOs) {
+            if (row.SkillIndex != skillIndex) continue;
+            const int have =
+                pool->GetPushObjectNum("skill", quor::eUnitType::PassiveObject, row.PassiveObjectIndex);
+            if (have < copies)
+                pool->PushObject("skill", quor::eUnitType::PassiveObject, row.PassiveObjectIndex,
+                                 row.Path + row.ObjectName + ".tpl", copies - have, false);
+        }
         return skill;
     }
     // The start of a cast with these targets, then the launch.

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/zzz_character.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
 #include "data/game_info.h"
@@ -18,6 +19,7 @@
 #include "engine/object.h"
 #include "projectile_fixture.h"
 #include "skills/character_effect_show.h"
+#include "skills/effects/blink_effect.h"
 #include "skills/effects/effect_template.h"
 #include "support/state_test_util.h"
 
@@ -29,6 +31,8 @@ class EffectsFixture : public projectiletest::ProjectileFixture {
 protected:
     EffectsFixture() {
         quor::EffectTemplate::Register(world().templates());
+        // Characters made from here on carry their hit blink, as the client's assembly gives it.
+        quor::ZzzCharacter::SetSlotAdder(quor::ZzzCharacter::Slot::BlinkEffect, &quor::BlinkEffect::AddTo);
         const auto& t = statetest::DataSet();
         quor::GameInfo::Instance()->SetTables(t.game, t.zyr, t.skill, t.effect);
     }

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/hit_effect_template.h"
 #include "data/skill_table.h"
+#include "engine/particle_system.h"
 #include "projectile_fixture.h"
+#include "skills/dombmine.h"
 #include "skills/effects/effect_template.h"
+#include "skills/monster_skill_template.h"
 #include "skills/projectiles/g_missile_base.h"
 #include "skills/projectiles/lightning_template.h"
 #include "skills/projectiles/older_projectile_template.h"
@@ -27,6 +31,8 @@ protected:
     ProjectileContentTest() {
         quor::OlderProjectileTemplate::Register(world().templates());
         quor::EffectTemplate::Register(world().templates());
+        quor::MonsterSkillTemplate::Register(world().templates());
+        quor::HitEffectTemplate::Register(world().templates());
         skill = datatest::LoadSystemTable<SkillTable>("skill.asset");
     }
     static bool IsOlderKind(const std::string& builder) {
@@ -72,7 +78,8 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
         const std::string builder = asset->templateInfo()->builder;
         ASSERT_TRUE(builder == quor::ProjectileTemplate::kHitAreaBuilder ||
                     builder == quor::ProjectileTemplate::kBatFlockBuilder || Flies(builder) ||
-                    IsOlderKind(builder) || IsEffect(builder))
+                    IsOlderKind(builder) || builder == quor::MonsterSkillTemplate::kMineBuilder ||
+                    builder == quor::HitEffectTemplate::kBuilder || IsEffect(builder))
             << builder;
         engine::Object* o = world().Instantiate(builder, asset->templateInfo()->params);
         ASSERT_NE(o, nullptr);
@@ -80,6 +87,10 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
             EXPECT_NE(o->GetComponent<quor::GMCustomProjectile>(), nullptr);
         else if (Flies(builder) || IsOlderKind(builder))
             EXPECT_NE(o->GetComponent<quor::GMissileBase>(), nullptr);
+        else if (builder == quor::MonsterSkillTemplate::kMineBuilder)
+            EXPECT_NE(o->GetComponent<quor::Dombmine>(), nullptr);
+        else if (builder == quor::HitEffectTemplate::kBuilder)
+            EXPECT_NE(o->GetComponent<engine::ParticleSystem>(), nullptr);
         else if (builder != quor::EffectTemplate::kEffectBuilder)
             EXPECT_NE(o->GetComponent<quor::PassiveObjectAttackArea>(), nullptr);
         world().Destroy(o);
@@ -90,7 +101,10 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
     for (const auto& p : skill->PASSIVE_OBJECT_INFOs) {
         SCOPED_TRACE(p.ObjectName);
         ASSERT_TRUE(launchTypes.count(p.Type)) << p.Type;
-        const std::string path = p.Path + "/" + p.ModelFile + ".tpl";
+        // The factory's rule: the path ends with its own "/", the object's name follows.
+        ASSERT_FALSE(p.Path.empty());
+        EXPECT_EQ(p.Path.back(), '/');
+        const std::string path = p.Path + p.ObjectName + ".tpl";
         ASSERT_TRUE(templates.count(path)) << path;
         const std::string builder = Tpl(path)->templateInfo()->builder;
         const auto* owner =

@@ -37,19 +37,20 @@ TEST(SkillRows, EveryRowNamesItsEnumerationsAndBuildsTheKindItMeans) {
     auto table = datatest::LoadSystemTable<SkillTable>("skill.asset");
     ASSERT_TRUE(table);
     const std::map<int, SkillKind> intended = {
-        {12, SkillKind::CustomActiveSkill},       {13, SkillKind::CustomActiveSkill},
-        {20, SkillKind::ProjectileSkill},         {21, SkillKind::CustomActiveSkill},
-        {22, SkillKind::CustomProjectileSkill},   {23, SkillKind::CustomProjectileSkill},
-        {24, SkillKind::CustomProjectileSkill},   {25, SkillKind::CustomProjectileSkill},
-        {26, SkillKind::CustomProjectileSkill},   {27, SkillKind::CustomProjectileSkill},
-        {294, SkillKind::FierceAttackSkill},      {61, SkillKind::ProjectileSkill},
-        {726, SkillKind::ProjectileSkill},        {4, SkillKind::ProjectileSkill},
-        {-11, SkillKind::FuriousSmashSkill},      {-12, SkillKind::HealingSkill},
-        {215, SkillKind::ChainLightningSkill},    {284, SkillKind::PlasmaBallSkill},
-        {28, SkillKind::CustomProjectileSkill},   {29, SkillKind::CustomProjectileSkill},
-        {236, SkillKind::FlameStrikeSkill},       {729, SkillKind::FlameWolfSkill},
-        {230, SkillKind::VoltShockSkill},         {263, SkillKind::DuskVeilSkill},
-        {232, SkillKind::StrikeofRuinationSkill},
+        {12, SkillKind::CustomActiveSkill},     {13, SkillKind::CustomActiveSkill},
+        {20, SkillKind::ProjectileSkill},       {21, SkillKind::CustomActiveSkill},
+        {22, SkillKind::CustomProjectileSkill}, {23, SkillKind::CustomProjectileSkill},
+        {24, SkillKind::CustomProjectileSkill}, {25, SkillKind::CustomProjectileSkill},
+        {26, SkillKind::CustomProjectileSkill}, {27, SkillKind::CustomProjectileSkill},
+        {294, SkillKind::FierceAttackSkill},    {61, SkillKind::ProjectileSkill},
+        {726, SkillKind::ProjectileSkill},      {4, SkillKind::ProjectileSkill},
+        {-11, SkillKind::FuriousSmashSkill},    {-12, SkillKind::HealingSkill},
+        {215, SkillKind::ChainLightningSkill},  {284, SkillKind::PlasmaBallSkill},
+        {28, SkillKind::CustomProjectileSkill}, {29, SkillKind::CustomProjectileSkill},
+        {-1, SkillKind::IceArrowActiveSkill},   {-9, SkillKind::DombMineSkill},
+        {-10, SkillKind::SummoningSkill},       {236, SkillKind::FlameStrikeSkill},
+        {729, SkillKind::FlameWolfSkill},       {230, SkillKind::VoltShockSkill},
+        {263, SkillKind::DuskVeilSkill},        {232, SkillKind::StrikeofRuinationSkill},
     };
     const auto& states = quor::CharacterActionStateTypes::StrToStateEnumDic();
     for (const auto& r : table->QUOR_SKILLs) {

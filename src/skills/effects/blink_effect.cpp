@@ -1,11 +1,21 @@
 #include "skills/effects/blink_effect.h"
 
+#include "battle/zzz_character.h"
 #include "engine/input/input.h"
 #include "engine/object.h"
 #include "engine/renderer.h"
 #include "engine/world.h"
 
 namespace quor {
+
+engine::Component* BlinkEffect::AddTo(ZzzCharacter& setup) {
+    auto* blink = setup.object().AddComponent<BlinkEffect>();
+    blink->m_blinkColor = {setup.m_blinkColor.r, setup.m_blinkColor.g, setup.m_blinkColor.b,
+                           setup.m_blinkColor.a};
+    blink->m_lightBlinkTime = setup.m_lightBlinkTime;
+    blink->Invert = setup.Invert;
+    return blink;
+}
 
 void BlinkEffect::OnCreate() { OnMessage("StartBlink", &BlinkEffect::StartBlink); }
 

@@ -14,10 +14,16 @@
 
 namespace quor {
 
+class ZzzCharacter;
+
 class BlinkEffect : public engine::Cloneable<BlinkEffect> {
 public:
     static constexpr const char* kBlinkColor = "_BlinkColor";
     static constexpr const char* kInvert = "_Invert";
+
+    // The assembly's adder: a blink on the set-up's character with its blink colour, time and
+    // invert switch.
+    static engine::Component* AddTo(ZzzCharacter& setup);
 
     void StartBlink();
     void SetBlink(bool inOn);
