@@ -1,5 +1,6 @@
 #include "support/process_state.h"
 
+#include "battle/ai_ctrl.h"
 #include "battle/character_action_state.h"
 #include "battle/character_generator_ctrl.h"
 #include "battle/formula_ai.h"
@@ -60,6 +61,7 @@ void ResetProcessState() {
     quor::CharacterActionState::SetSkillFactory(nullptr);
     quor::CharacterGeneratorCtrl::SetSkillMaker(nullptr);
     quor::StageManager::SetDeathReport(nullptr);
+    quor::AICtrl::Link() = {};
     quor::SafeInstantiate::SetPoolPreparer(nullptr);
     quor::SafeInstantiate::SetTexturePreloader(nullptr);
     quor::SoundGOManager::loaders() = {};
