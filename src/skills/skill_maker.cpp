@@ -6,7 +6,9 @@
 #include "skills/flame_strike_skill.h"
 #include "skills/furious_smash_skill.h"
 #include "skills/healing_skill.h"
+#include "skills/projectiles/chain_lightning_skill.h"
 #include "skills/projectiles/custom_projectile_skill.h"
+#include "skills/projectiles/plasma_ball_skill.h"
 #include "skills/projectiles/projectile_skill.h"
 
 namespace quor {
@@ -27,6 +29,10 @@ std::unique_ptr<SkillInfo> MakeSkill(SkillKind kind) {
             return std::make_unique<FuriousSmashSkill>();
         case SkillKind::HealingSkill:
             return std::make_unique<HealingSkill>();
+        case SkillKind::ChainLightningSkill:
+            return std::make_unique<ChainLightningSkill>();
+        case SkillKind::PlasmaBallSkill:
+            return std::make_unique<PlasmaBallSkill>();
         default:
             return nullptr;
     }

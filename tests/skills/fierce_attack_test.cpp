@@ -193,7 +193,9 @@ TEST_F(FierceAttackTest, ATargetDyingOrGoneMidLeapEndsThatLeapSafely) {
         }
         const Run run = Watch({a, survivor});
         EXPECT_TRUE(run.ended);
-        if (!destroy) EXPECT_EQ(Hits(victim), before);  // the battle core refuses the dead
+        if (!destroy) {
+            EXPECT_EQ(Hits(victim), before);  // the battle core refuses the dead
+        }
         EXPECT_EQ(Hits(survivor), 1);
         EXPECT_EQ(Hits(a), 1);
     }

@@ -10,6 +10,7 @@
 #include "data/skill_table.h"
 #include "projectile_fixture.h"
 #include "skills/projectiles/g_missile_base.h"
+#include "skills/projectiles/lightning_template.h"
 #include "skills/projectiles/older_projectile_template.h"
 #include "skills/skill_info.h"
 #include "support/data_assets.h"
@@ -34,6 +35,14 @@ protected:
     static std::filesystem::path BundleRoot() {
         return testsupport::SourceDir() / "assets" / "bundles" / "skill";
     }
+    // The builders of objects that fly or link after their launch.
+    static bool Flies(const std::string& builder) {
+        return builder == quor::ProjectileTemplate::kProjectileBuilder ||
+               builder == quor::LightningTemplate::kLinkBuilder ||
+               builder == quor::LightningTemplate::kPlasmaBallBuilder ||
+               builder == quor::LightningTemplate::kFlameWolfBuilder ||
+               builder == quor::LightningTemplate::kLightningStormBuilder;
+    }
     std::unique_ptr<SkillTable> skill;
 };
 
@@ -52,15 +61,15 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
         auto asset = Tpl(t);
         ASSERT_TRUE(asset && asset->templateInfo());
         const std::string builder = asset->templateInfo()->builder;
-        ASSERT_TRUE(builder == quor::ProjectileTemplate::kProjectileBuilder ||
-                    builder == quor::ProjectileTemplate::kHitAreaBuilder ||
-                    builder == quor::ProjectileTemplate::kBatFlockBuilder || IsOlderKind(builder))
+        ASSERT_TRUE(builder == quor::ProjectileTemplate::kHitAreaBuilder ||
+                    builder == quor::ProjectileTemplate::kBatFlockBuilder || Flies(builder) ||
+                    IsOlderKind(builder))
             << builder;
         engine::Object* o = world().Instantiate(builder, asset->templateInfo()->params);
         ASSERT_NE(o, nullptr);
         if (builder == quor::ProjectileTemplate::kProjectileBuilder)
             EXPECT_NE(o->GetComponent<quor::GMCustomProjectile>(), nullptr);
-        else if (IsOlderKind(builder))
+        else if (Flies(builder) || IsOlderKind(builder))
             EXPECT_NE(o->GetComponent<quor::GMissileBase>(), nullptr);
         else
             EXPECT_NE(o->GetComponent<quor::PassiveObjectAttackArea>(), nullptr);
@@ -82,11 +91,16 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
             EXPECT_NE(builder, quor::ProjectileTemplate::kProjectileBuilder);
             continue;
         }
-        if (p.Type == "OBJECT")
-            EXPECT_NE(builder, quor::ProjectileTemplate::kProjectileBuilder);
-        else
-            EXPECT_TRUE(builder == quor::ProjectileTemplate::kProjectileBuilder || IsOlderKind(builder))
+        // Spawned where a hit lands, or shown where a plasma ball ends: no flying kind.
+        if (p.Type == "OBJECT" || p.Type == "DISAPPEAR")
+            EXPECT_FALSE(Flies(builder));
+        else if (p.SkillType == "CUSTOM_PROJECTILE")
+            EXPECT_TRUE(builder == quor::ProjectileTemplate::kProjectileBuilder ||
+                        builder == quor::LightningTemplate::kFlameWolfBuilder ||
+                        builder == quor::LightningTemplate::kLightningStormBuilder)
                 << builder;
+        else
+            EXPECT_TRUE(Flies(builder) || IsOlderKind(builder)) << builder;
         const auto* row = skill->FindQUOR_SKILL([&](const auto& s) { return s.SkillIndex == p.SkillIndex; });
         ASSERT_NE(row, nullptr);
         flights.insert(row->LaunchPoint == "BOOMERANG" ? "BOOMERANG" : p.Type);

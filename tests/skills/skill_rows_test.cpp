@@ -45,6 +45,8 @@ TEST(SkillRows, EveryRowNamesItsEnumerationsAndBuildsTheKindItMeans) {
         {294, SkillKind::FierceAttackSkill},    {61, SkillKind::ProjectileSkill},
         {726, SkillKind::ProjectileSkill},      {4, SkillKind::ProjectileSkill},
         {-11, SkillKind::FuriousSmashSkill},    {-12, SkillKind::HealingSkill},
+        {215, SkillKind::ChainLightningSkill},  {284, SkillKind::PlasmaBallSkill},
+        {28, SkillKind::CustomProjectileSkill}, {29, SkillKind::CustomProjectileSkill},
     };
     const auto& states = quor::CharacterActionStateTypes::StrToStateEnumDic();
     for (const auto& r : table->QUOR_SKILLs) {

@@ -1,5 +1,6 @@
 #include "support/process_state.h"
 
+#include "battle/ai_ctrl.h"
 #include "battle/battle_area_manager.h"
 #include "battle/battle_screens.h"
 #include "battle/character_action_state.h"
@@ -62,6 +63,7 @@ void ResetProcessState() {
     quor::CharacterActionState::SetSkillFactory(nullptr);
     quor::CharacterGeneratorCtrl::SetSkillMaker(nullptr);
     quor::StageManager::SetDeathReport(nullptr);
+    quor::AICtrl::Link() = {};
     quor::BattleScreens::Reset();
     quor::BattleAreaManager::g_spawnStartTime_ = 0.0f;
     quor::SafeInstantiate::SetPoolPreparer(nullptr);
