@@ -10,6 +10,7 @@
 #include "battle/character_action_state.h"
 #include "battle/character_generator_ctrl.h"
 #include "battle/formula_ai.h"
+#include "battle/hit_effect_template.h"
 #include "battle/zzz_character.h"
 #include "core/app_mgr.h"
 #include "core/qlog.h"
@@ -27,6 +28,7 @@
 #include "engine/world.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
+#include "skills/monster_skill_template.h"
 #include "skills/projectiles/older_projectile_template.h"
 #include "skills/projectiles/projectile_template.h"
 #include "skills/quor_skill_controller.h"
@@ -185,8 +187,12 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     BrixaSampleScene::Register(client->world().scenes());
     // The battle's character builders, reading their assets through the resource manager.
     BattleCharacterTemplate::Register(client->world().templates());
+    // The effects shown where hits land.
+    HitEffectTemplate::Register(client->world().templates());
     // The skills' projectiles, hit areas and bat flocks.
     ProjectileTemplate::Register(client->world().templates());
+    // The monster skills' mines.
+    MonsterSkillTemplate::Register(client->world().templates());
     // The older projectile kinds and the fierce attack figure.
     OlderProjectileTemplate::Register(client->world().templates());
     // The skill factory makes the skill classes that exist; the others stay its plain stand-in.
