@@ -83,16 +83,17 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
             << builder;
         engine::Object* o = world().Instantiate(builder, asset->templateInfo()->params);
         ASSERT_NE(o, nullptr);
-        if (builder == quor::ProjectileTemplate::kProjectileBuilder)
+        if (builder == quor::ProjectileTemplate::kProjectileBuilder) {
             EXPECT_NE(o->GetComponent<quor::GMCustomProjectile>(), nullptr);
-        else if (Flies(builder) || IsOlderKind(builder))
+        } else if (Flies(builder) || IsOlderKind(builder)) {
             EXPECT_NE(o->GetComponent<quor::GMissileBase>(), nullptr);
-        else if (builder == quor::MonsterSkillTemplate::kMineBuilder)
+        } else if (builder == quor::MonsterSkillTemplate::kMineBuilder) {
             EXPECT_NE(o->GetComponent<quor::Dombmine>(), nullptr);
-        else if (builder == quor::HitEffectTemplate::kBuilder)
+        } else if (builder == quor::HitEffectTemplate::kBuilder) {
             EXPECT_NE(o->GetComponent<engine::ParticleSystem>(), nullptr);
-        else if (builder != quor::EffectTemplate::kEffectBuilder)
+        } else if (builder != quor::EffectTemplate::kEffectBuilder) {
             EXPECT_NE(o->GetComponent<quor::PassiveObjectAttackArea>(), nullptr);
+        }
         world().Destroy(o);
     }
 
