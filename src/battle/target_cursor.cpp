@@ -29,7 +29,8 @@ void TargetCursor::OnBegin() {
     ResourceMgr* res = ResourceMgr::Instance();
     if (!res) return;
     if (!cursorTemplateObject) cursorTemplateObject = res->LoadFromAssetBundle(kBundle, cursorTemplatePath());
-    if (!arrowTemplateObject) arrowTemplateObject = res->LoadFromAssetBundle(kBundle, cursorArrowTemplatePath());
+    if (!arrowTemplateObject)
+        arrowTemplateObject = res->LoadFromAssetBundle(kBundle, cursorArrowTemplatePath());
 }
 
 engine::Object* TargetCursor::Spawn(const Asset& templateAsset, const glm::vec3& point) {
