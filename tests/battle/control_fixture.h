@@ -62,7 +62,8 @@ protected:
     // A template asset of the given builder (registered by the test), as a bundle would give it.
     static std::shared_ptr<const quor::Asset> TemplateAsset(const std::string& builder) {
         const std::string text = R"({"builder": ")" + builder + R"(", "params": {}})";
-        auto asset = quor::Asset::FromBytes(builder + ".tpl", engine::AssetKind::Template, engine::AsBytes(text));
+        auto asset =
+            quor::Asset::FromBytes(builder + ".tpl", engine::AssetKind::Template, engine::AsBytes(text));
         return asset.ok() ? *asset : nullptr;
     }
 

@@ -3,10 +3,10 @@
 #include "battle/select_player.h"
 #include "battle/target_cursor.h"
 #include "battle/target_cursor_fade_out.h"
+#include "control_fixture.h"
 #include "engine/renderer.h"
 #include "engine/template_registry.h"
 #include "support/battle_fixture.h"
-#include "control_fixture.h"
 
 namespace battletest {
 namespace {
@@ -17,9 +17,8 @@ using quor::TargetCursor;
 class CursorTest : public ControlFixture {
 protected:
     CursorTest() {
-        world().templates().Register("TestMarker", [](engine::World& w, const nlohmann::json&) {
-            return w.CreateObject("Marker");
-        });
+        world().templates().Register(
+            "TestMarker", [](engine::World& w, const nlohmann::json&) { return w.CreateObject("Marker"); });
         world().templates().Register("TestArrow", [](engine::World& w, const nlohmann::json&) {
             engine::Object* o = w.CreateObject("Arrow");
             o->AddComponent<quor::TargetCursorFadeOut>();
