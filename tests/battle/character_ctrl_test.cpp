@@ -56,10 +56,10 @@ TEST(CharacterCtrlTimer, IsTimeOutLowersOnlyARunningTimer) {
         bool out;
         float after;
     } cases[] = {
-        {0.5f, 0.02f, false, 0.48f},  // running
-        {0.01f, 0.02f, true, -0.01f}, // runs out in this step
-        {0.02f, 0.02f, true, 0.0f},   // exactly at 0 reads as run out
-        {0.0f, 0.02f, true, 0.0f},    // already out: unchanged
+        {0.5f, 0.02f, false, 0.48f},   // running
+        {0.01f, 0.02f, true, -0.01f},  // runs out in this step
+        {0.02f, 0.02f, true, 0.0f},    // exactly at 0 reads as run out
+        {0.0f, 0.02f, true, 0.0f},     // already out: unchanged
         {-1.0f, 0.02f, true, -1.0f},
     };
     for (const Case& c : cases) {
@@ -86,9 +86,15 @@ TEST_F(CharacterCtrlTest, TheDispatchCallsTheHandlerOfTheCurrentState) {
         State state;
         const char* handler;
     } cases[] = {
-        {State::Chasing, "Chasing"}, {State::Attacking, "Attacking"}, {State::NormalSkill, "Skill 0"},
-        {State::Skill3, "Skill 3"},  {State::Hit, "Hit"},             {State::Down, "Down"},
-        {State::Died, "Died"},       {State::Nothing, nullptr},       {State::Waiting, nullptr},
+        {State::Chasing, "Chasing"},
+        {State::Attacking, "Attacking"},
+        {State::NormalSkill, "Skill 0"},
+        {State::Skill3, "Skill 3"},
+        {State::Hit, "Hit"},
+        {State::Down, "Down"},
+        {State::Died, "Died"},
+        {State::Nothing, nullptr},
+        {State::Waiting, nullptr},
     };
     for (const Case& c : cases) {
         probe->calls.clear();
