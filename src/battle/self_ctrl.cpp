@@ -27,8 +27,8 @@ namespace quor {
 namespace {
 
 bool IsSkillState(SelfCtrl::State s) {
-    return s == SelfCtrl::State::NormalSkill || s == SelfCtrl::State::Skill1 || s == SelfCtrl::State::Skill2 ||
-           s == SelfCtrl::State::Skill3;
+    return s == SelfCtrl::State::NormalSkill || s == SelfCtrl::State::Skill1 ||
+           s == SelfCtrl::State::Skill2 || s == SelfCtrl::State::Skill3;
 }
 
 // The interface camera asked first: the highest depth, the first in hierarchy order among equals.
@@ -50,7 +50,9 @@ bool OverUi(const engine::World& world, bool log) {
     if (const engine::Object* selected = events->Pressed()) {
         for (const engine::Touch& t : input->touches()) {
             if (!events->Raycast(t.position)) continue;
-            if (log) PushLog("IsTouchOverUI: touch over the interface, selected " + selected->name(), eLogLevel::Level2);
+            if (log)
+                PushLog("IsTouchOverUI: touch over the interface, selected " + selected->name(),
+                        eLogLevel::Level2);
             return true;
         }
     }
@@ -138,7 +140,8 @@ void SelfCtrl::TakeTap() {
     // The controls first: a tap on the joystick or the HUD never reaches the scene.
     if (const engine::ui::UiCamera* ui = InterfaceCamera(world())) {
         const std::uint32_t controls = layers.Mask({"JoystickUI", "UI"});
-        if (controls && physics->Raycast(ui->ScreenPointToRay(pointer), nullptr, engine::physics::kInfinity, controls))
+        if (controls &&
+            physics->Raycast(ui->ScreenPointToRay(pointer), nullptr, engine::physics::kInfinity, controls))
             return;
     }
     reserveEvent.isRun = true;
@@ -227,7 +230,8 @@ bool SelfCtrl::reserveProcess() {
     } else {
         act->ClickedTarget(nullptr);
         if (CharacterMove* move = characterMove.Get()) move->SetDestination(reserveEvent.destPosition);
-        if (act->CurState() != State::Walking && act->CurState() != State::Waiting) act->pushAction(State::Walking);
+        if (act->CurState() != State::Walking && act->CurState() != State::Waiting)
+            act->pushAction(State::Walking);
     }
     return true;
 }

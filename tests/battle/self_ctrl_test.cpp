@@ -30,9 +30,8 @@ using Code = quor::InputManager::eInputCode;
 class SelfCtrlTest : public ControlFixture {
 protected:
     SelfCtrlTest() {
-        world().templates().Register("TestMarker", [](engine::World& w, const nlohmann::json&) {
-            return w.CreateObject("Marker");
-        });
+        world().templates().Register(
+            "TestMarker", [](engine::World& w, const nlohmann::json&) { return w.CreateObject("Marker"); });
     }
     // The player's warrior at `at`, with a marker template on its cursor.
     engine::Object* Player(const glm::vec3& at = glm::vec3(0.0f)) {
@@ -94,7 +93,7 @@ TEST_F(SelfCtrlTest, ATapOnAMonsterChasesItAndAttacksInReach) {
     EXPECT_EQ(Ctrl(w)->reserveEvent.targetTransform.Get(), g);
     EXPECT_EQ(Act(w)->ClickedTarget(), g);
     EXPECT_TRUE(g->GetComponent<quor::SelectPlayer>()->m_bEnable);  // its outline
-    EXPECT_EQ(world().Find("Marker"), nullptr);                      // no marker on a character
+    EXPECT_EQ(world().Find("Marker"), nullptr);                     // no marker on a character
     Step();
     EXPECT_EQ(Act(w)->CurState(), State::Chasing);
     float reachedAt = -1.0f;
@@ -281,7 +280,8 @@ TEST_F(SelfCtrlTest, AButtonOfTheStateTheCharacterIsInReservesNothingAndLetsTheT
 
 TEST_F(SelfCtrlTest, RetargetingRunsEveryHalfSecond) {
     engine::Object* w = Player();
-    for (int i = 0; i < 3; ++i) Dummy({-2.0f + 2.0f * static_cast<float>(i), 0.0f, 3.0f}, "G" + std::to_string(i));
+    for (int i = 0; i < 3; ++i)
+        Dummy({-2.0f + 2.0f * static_cast<float>(i), 0.0f, 3.0f}, "G" + std::to_string(i));
     std::vector<float> at;
     for (int i = 0; i < 100; ++i) {
         Step();
