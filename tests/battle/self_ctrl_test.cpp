@@ -87,6 +87,23 @@ TEST_F(SelfCtrlTest, AGroundTapWalksThereAndADestinationOffTheMeshIsIgnored) {
     EXPECT_EQ(Act(w)->CurState(), State::Walking);
 }
 
+TEST_F(SelfCtrlTest, ATapThatMeetsNothingRepeatsTheLastReservedWalk) {
+    engine::Object* w = Player();
+    Steps(2);
+    Tap({4.0f, 0.0f, 2.0f});
+    ASSERT_TRUE(StepUntil([&] { return Move(w)->IsArrived() && !Ctrl(w)->reserveEvent.isRun; }, 200));
+    w->GetComponent<engine::nav::NavMeshAgent>()->Warp({-3.0f, 0.0f, -3.0f});
+    Step();
+    // The top corner of the screen: the scene ray meets nothing within 100 units.
+    const glm::vec2 sky(0.0f, 719.0f);
+    ASSERT_FALSE(physics().Raycast(camera->ScreenPointToRay(sky), nullptr, SelfCtrl::RayCastMaxDistance));
+    TapScreen(sky);
+    EXPECT_TRUE(Ctrl(w)->reserveEvent.isRun);
+    ASSERT_TRUE(StepUntil([&] { return Move(w)->IsArrived() && !Ctrl(w)->reserveEvent.isRun; }, 200));
+    EXPECT_NEAR(w->Position().x, 4.0f, 0.06f);
+    EXPECT_NEAR(w->Position().z, 2.0f, 0.06f);
+}
+
 TEST_F(SelfCtrlTest, ATapOnAMonsterChasesItAndAttacksInReach) {
     engine::Object* w = Player();
     ProbeSkill* slash = AddSkill(w, State::NormalSkill, "slash", 201);
