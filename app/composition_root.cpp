@@ -26,6 +26,7 @@
 #include "engine/world.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
+#include "skills/projectiles/older_projectile_template.h"
 #include "skills/projectiles/projectile_template.h"
 #include "skills/quor_skill_controller.h"
 #include "skills/skill_maker.h"
@@ -183,6 +184,8 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     BattleCharacterTemplate::Register(client->world().templates());
     // The skills' projectiles, hit areas and bat flocks.
     ProjectileTemplate::Register(client->world().templates());
+    // The older projectile kinds and the fierce attack figure.
+    OlderProjectileTemplate::Register(client->world().templates());
     // The skill factory makes the skill classes that exist; the others stay its plain stand-in.
     CharacterGeneratorCtrl::SetSkillMaker(&MakeSkill);
     // A character's class fills its empty skill list through the skill factory (the class's rows,

@@ -10,6 +10,8 @@
 #include "data/skill_table.h"
 #include "projectile_fixture.h"
 #include "skills/projectiles/g_missile_base.h"
+#include "skills/projectiles/lightning_template.h"
+#include "skills/projectiles/older_projectile_template.h"
 #include "skills/skill_info.h"
 #include "support/data_assets.h"
 #include "support/test_paths.h"
@@ -21,9 +23,25 @@ using quor::SkillTable;
 
 class ProjectileContentTest : public ProjectileFixture {
 protected:
-    ProjectileContentTest() { skill = datatest::LoadSystemTable<SkillTable>("skill.asset"); }
+    ProjectileContentTest() {
+        quor::OlderProjectileTemplate::Register(world().templates());
+        skill = datatest::LoadSystemTable<SkillTable>("skill.asset");
+    }
+    static bool IsOlderKind(const std::string& builder) {
+        using B = quor::OlderProjectileTemplate;
+        return builder == B::kFireBallBuilder || builder == B::kFireBurstBuilder ||
+               builder == B::kGhostSeekerBuilder || builder == B::kFierceAttackBuilder;
+    }
     static std::filesystem::path BundleRoot() {
         return testsupport::SourceDir() / "assets" / "bundles" / "skill";
+    }
+    // The builders of objects that fly or link after their launch.
+    static bool Flies(const std::string& builder) {
+        return builder == quor::ProjectileTemplate::kProjectileBuilder ||
+               builder == quor::LightningTemplate::kLinkBuilder ||
+               builder == quor::LightningTemplate::kPlasmaBallBuilder ||
+               builder == quor::LightningTemplate::kFlameWolfBuilder ||
+               builder == quor::LightningTemplate::kLightningStormBuilder;
     }
     std::unique_ptr<SkillTable> skill;
 };
@@ -43,14 +61,16 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
         auto asset = Tpl(t);
         ASSERT_TRUE(asset && asset->templateInfo());
         const std::string builder = asset->templateInfo()->builder;
-        ASSERT_TRUE(builder == quor::ProjectileTemplate::kProjectileBuilder ||
-                    builder == quor::ProjectileTemplate::kHitAreaBuilder ||
-                    builder == quor::ProjectileTemplate::kBatFlockBuilder)
+        ASSERT_TRUE(builder == quor::ProjectileTemplate::kHitAreaBuilder ||
+                    builder == quor::ProjectileTemplate::kBatFlockBuilder || Flies(builder) ||
+                    IsOlderKind(builder))
             << builder;
         engine::Object* o = world().Instantiate(builder, asset->templateInfo()->params);
         ASSERT_NE(o, nullptr);
         if (builder == quor::ProjectileTemplate::kProjectileBuilder)
             EXPECT_NE(o->GetComponent<quor::GMCustomProjectile>(), nullptr);
+        else if (Flies(builder) || IsOlderKind(builder))
+            EXPECT_NE(o->GetComponent<quor::GMissileBase>(), nullptr);
         else
             EXPECT_NE(o->GetComponent<quor::PassiveObjectAttackArea>(), nullptr);
         world().Destroy(o);
@@ -64,10 +84,23 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
         const std::string path = p.Path + "/" + p.ModelFile + ".tpl";
         ASSERT_TRUE(templates.count(path)) << path;
         const std::string builder = Tpl(path)->templateInfo()->builder;
-        if (p.Type == "OBJECT")
+        const auto* owner =
+            skill->FindQUOR_SKILL([&](const auto& s) { return s.SkillIndex == p.SkillIndex; });
+        if (owner && owner->SkillType == "ACTIVE") {
+            // The objects of the special active skills: figures, markers, strikes, heal effects.
             EXPECT_NE(builder, quor::ProjectileTemplate::kProjectileBuilder);
+            continue;
+        }
+        // Spawned where a hit lands, or shown where a plasma ball ends: no flying kind.
+        if (p.Type == "OBJECT" || p.Type == "DISAPPEAR")
+            EXPECT_FALSE(Flies(builder));
+        else if (p.SkillType == "CUSTOM_PROJECTILE")
+            EXPECT_TRUE(builder == quor::ProjectileTemplate::kProjectileBuilder ||
+                        builder == quor::LightningTemplate::kFlameWolfBuilder ||
+                        builder == quor::LightningTemplate::kLightningStormBuilder)
+                << builder;
         else
-            EXPECT_EQ(builder, quor::ProjectileTemplate::kProjectileBuilder);
+            EXPECT_TRUE(Flies(builder) || IsOlderKind(builder)) << builder;
         const auto* row = skill->FindQUOR_SKILL([&](const auto& s) { return s.SkillIndex == p.SkillIndex; });
         ASSERT_NE(row, nullptr);
         flights.insert(row->LaunchPoint == "BOOMERANG" ? "BOOMERANG" : p.Type);
