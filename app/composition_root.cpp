@@ -5,10 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "battle/battle_area_manager.h"
 #include "battle/battle_character_template.h"
 #include "battle/character_action_state.h"
 #include "battle/character_generator_ctrl.h"
 #include "battle/formula_ai.h"
+#include "battle/hit_effect_template.h"
+#include "battle/player_control_slots.h"
 #include "battle/zzz_character.h"
 #include "core/app_mgr.h"
 #include "core/qlog.h"
@@ -26,6 +29,7 @@
 #include "engine/world.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
+#include "skills/monster_skill_template.h"
 #include "skills/projectiles/older_projectile_template.h"
 #include "skills/projectiles/projectile_template.h"
 #include "skills/quor_skill_controller.h"
@@ -167,6 +171,8 @@ void WirePlatform() {
 
 void CompositionRoot::WireSeams() {
     WireAppHooks();
+    // The battle-area selection, the popups' tower sync and end of battle, the monsters' deaths.
+    BattleAreaManager::InstallHooks();
     WirePopupServices();
     WirePlatform();
     // The dispatch's other screen hooks belong to screens of the lobby and battle HUD subsystems;
@@ -182,10 +188,16 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     BrixaSampleScene::Register(client->world().scenes());
     // The battle's character builders, reading their assets through the resource manager.
     BattleCharacterTemplate::Register(client->world().templates());
+    // The effects shown where hits land.
+    HitEffectTemplate::Register(client->world().templates());
     // The skills' projectiles, hit areas and bat flocks.
     ProjectileTemplate::Register(client->world().templates());
+    // The monster skills' mines.
+    MonsterSkillTemplate::Register(client->world().templates());
     // The older projectile kinds and the fierce attack figure.
     OlderProjectileTemplate::Register(client->world().templates());
+    // Every character's target cursor and outline, filled into the assembly's slots.
+    PlayerControlSlots::Install();
     // The skill factory makes the skill classes that exist; the others stay its plain stand-in.
     CharacterGeneratorCtrl::SetSkillMaker(&MakeSkill);
     // A character's class fills its empty skill list through the skill factory (the class's rows,

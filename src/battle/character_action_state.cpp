@@ -15,6 +15,8 @@
 #include "battle/main_camera_shake.h"
 #include "battle/self_ctrl.h"
 #include "battle/sence_search_area.h"
+#include "battle/stage_manager.h"
+#include "battle/zzz_character.h"
 #include "core/app_mgr.h"
 #include "core/asset.h"
 #include "core/config.h"
@@ -22,6 +24,7 @@
 #include "core/object_pool_mgr.h"
 #include "core/resource_mgr.h"
 #include "core/safe_instantiate.h"
+#include "core/sound_go_manager.h"
 #include "data/sqlite_test.h"
 #include "engine/animator.h"
 #include "engine/asset_data.h"
@@ -568,6 +571,11 @@ void CharacterActionState::Down() {
 void CharacterActionState::DieStart() {
     if (!enabled()) return;
     if (CharacterMove* m = characterMove.Get()) m->StopMove();
+    // A monster's death frees its spawn slot and counts for the battle.
+    if (!isMyControl_)
+        if (CharacterCtrl* ai = Live(aiCtrl))
+            if (StageManager* stage = StageManager::InstanceIfExists())
+                stage->DestroyMonster(static_cast<AICtrl*>(ai));
     if (CharaAnimation* a = charaAnimation.Get()) a->pushActing(AnimState::Died);
 }
 
@@ -746,6 +754,15 @@ void CharacterActionState::OnStartAttackHit() {
     }
     PushListRayAttack(0.0f, 5.0f, h * 0.5f);
     PushListRayAttack(0.0f, 5.0f, 0.5f);
+    if (skillController.Get())
+        if (const ZzzCharacter* setup = object().GetComponent<ZzzCharacter>();
+            setup && !setup->normalAttackSFX.empty())
+            if (SoundGOManager* sound = SoundGOManager::InstanceIfExists())
+                sound->PlayAudioClip3D(setup->normalAttackSFX, &object(),
+                                       object().CompareTag("Player")
+                                           ? SoundGOManager::AUDIOTYPE::SFX_PLAYER_ATTACK
+                                           : SoundGOManager::AUDIOTYPE::SFX_OTHER_ATTACK,
+                                       false);
     const auto struck = hitObject_;
     for (const auto& r : struck) {
         AttackArea::AttackInfo info = GetActionAttackInfo();

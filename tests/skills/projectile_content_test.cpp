@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/hit_effect_template.h"
 #include "data/skill_table.h"
+#include "engine/particle_system.h"
 #include "projectile_fixture.h"
+#include "skills/dombmine.h"
+#include "skills/monster_skill_template.h"
 #include "skills/projectiles/g_missile_base.h"
 #include "skills/projectiles/lightning_template.h"
 #include "skills/projectiles/older_projectile_template.h"
@@ -25,6 +29,8 @@ class ProjectileContentTest : public ProjectileFixture {
 protected:
     ProjectileContentTest() {
         quor::OlderProjectileTemplate::Register(world().templates());
+        quor::MonsterSkillTemplate::Register(world().templates());
+        quor::HitEffectTemplate::Register(world().templates());
         skill = datatest::LoadSystemTable<SkillTable>("skill.asset");
     }
     static bool IsOlderKind(const std::string& builder) {
@@ -63,7 +69,8 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
         const std::string builder = asset->templateInfo()->builder;
         ASSERT_TRUE(builder == quor::ProjectileTemplate::kHitAreaBuilder ||
                     builder == quor::ProjectileTemplate::kBatFlockBuilder || Flies(builder) ||
-                    IsOlderKind(builder))
+                    IsOlderKind(builder) || builder == quor::MonsterSkillTemplate::kMineBuilder ||
+                    builder == quor::HitEffectTemplate::kBuilder)
             << builder;
         engine::Object* o = world().Instantiate(builder, asset->templateInfo()->params);
         ASSERT_NE(o, nullptr);
@@ -71,6 +78,10 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
             EXPECT_NE(o->GetComponent<quor::GMCustomProjectile>(), nullptr);
         else if (Flies(builder) || IsOlderKind(builder))
             EXPECT_NE(o->GetComponent<quor::GMissileBase>(), nullptr);
+        else if (builder == quor::MonsterSkillTemplate::kMineBuilder)
+            EXPECT_NE(o->GetComponent<quor::Dombmine>(), nullptr);
+        else if (builder == quor::HitEffectTemplate::kBuilder)
+            EXPECT_NE(o->GetComponent<engine::ParticleSystem>(), nullptr);
         else
             EXPECT_NE(o->GetComponent<quor::PassiveObjectAttackArea>(), nullptr);
         world().Destroy(o);
@@ -81,7 +92,10 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
     for (const auto& p : skill->PASSIVE_OBJECT_INFOs) {
         SCOPED_TRACE(p.ObjectName);
         ASSERT_TRUE(launchTypes.count(p.Type)) << p.Type;
-        const std::string path = p.Path + "/" + p.ModelFile + ".tpl";
+        // The factory's rule: the path ends with its own "/", the object's name follows.
+        ASSERT_FALSE(p.Path.empty());
+        EXPECT_EQ(p.Path.back(), '/');
+        const std::string path = p.Path + p.ObjectName + ".tpl";
         ASSERT_TRUE(templates.count(path)) << path;
         const std::string builder = Tpl(path)->templateInfo()->builder;
         const auto* owner =

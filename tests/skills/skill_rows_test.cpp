@@ -47,6 +47,8 @@ TEST(SkillRows, EveryRowNamesItsEnumerationsAndBuildsTheKindItMeans) {
         {-11, SkillKind::FuriousSmashSkill},    {-12, SkillKind::HealingSkill},
         {215, SkillKind::ChainLightningSkill},  {284, SkillKind::PlasmaBallSkill},
         {28, SkillKind::CustomProjectileSkill}, {29, SkillKind::CustomProjectileSkill},
+        {-1, SkillKind::IceArrowActiveSkill},   {-9, SkillKind::DombMineSkill},
+        {-10, SkillKind::SummoningSkill},
     };
     const auto& states = quor::CharacterActionStateTypes::StrToStateEnumDic();
     for (const auto& r : table->QUOR_SKILLs) {

@@ -1,9 +1,12 @@
 #include "support/process_state.h"
 
+#include "battle/battle_area_manager.h"
+#include "battle/battle_screens.h"
 #include "battle/character_action_state.h"
 #include "battle/character_generator_ctrl.h"
 #include "battle/formula_ai.h"
 #include "battle/stage_manager.h"
+#include "battle/zzz_character.h"
 #include "core/aes_crypto.h"
 #include "core/app_mgr.h"
 #include "core/asset_bundle_mgr.h"
@@ -60,6 +63,11 @@ void ResetProcessState() {
     quor::CharacterActionState::SetSkillFactory(nullptr);
     quor::CharacterGeneratorCtrl::SetSkillMaker(nullptr);
     quor::StageManager::SetDeathReport(nullptr);
+    for (auto slot : {quor::ZzzCharacter::Slot::TargetCursor, quor::ZzzCharacter::Slot::BlinkEffect,
+                      quor::ZzzCharacter::Slot::SelectPlayer})
+        quor::ZzzCharacter::SetSlotAdder(slot, nullptr);
+    quor::BattleScreens::Reset();
+    quor::BattleAreaManager::g_spawnStartTime_ = 0.0f;
     quor::SafeInstantiate::SetPoolPreparer(nullptr);
     quor::SafeInstantiate::SetTexturePreloader(nullptr);
     quor::SoundGOManager::loaders() = {};

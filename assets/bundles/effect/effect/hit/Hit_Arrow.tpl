@@ -1,0 +1,4 @@
+{
+  "builder": "HitEffect",
+  "params": {"name": "Hit_Arrow", "duration": 0.3}
+}

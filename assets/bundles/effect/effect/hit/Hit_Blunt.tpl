@@ -1,0 +1,4 @@
+{
+  "builder": "HitEffect",
+  "params": {"name": "Hit_Blunt", "duration": 0.5}
+}

@@ -1,0 +1,4 @@
+{
+  "builder": "HitEffect",
+  "params": {"name": "Hit_Fire", "duration": 0.6}
+}

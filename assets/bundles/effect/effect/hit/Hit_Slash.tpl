@@ -1,0 +1,4 @@
+{
+  "builder": "HitEffect",
+  "params": {"name": "Hit_Slash", "duration": 0.4}
+}
