@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "battle/battle_area_manager.h"
 #include "battle/chara_animation.h"
 #include "battle/character_action_state.h"
 #include "battle/character_information.h"
@@ -12,7 +13,6 @@
 #include "battle/input_manager.h"
 #include "battle/stage_manager.h"
 #include "battle/target_cursor.h"
-#include "core/app_mgr.h"
 #include "core/log_sink.h"
 #include "engine/camera.h"
 #include "engine/input/input.h"
@@ -325,10 +325,8 @@ void SelfCtrl::Died() {
     if (!enabled() || !act || !act->IsEndAnimation()) return;
     SetEnabled(false);
     if (!act->IS_MY_CONTROL()) return;
-    AppMgr* app = AppMgr::InstanceIfExists();
     // The battle-area manager's game over, 0.1 s later.
-    if (engine::Component* manager = app ? app->CURRENT_BATTLE_MANAGER() : nullptr)
-        manager->ReceiveMessage("SET_GAMEOVER", 0.1f);
+    if (BattleAreaManager* manager = BattleAreaManager::Current()) manager->SET_GAMEOVER(kGameOverDelay);
 }
 
 }  // namespace quor

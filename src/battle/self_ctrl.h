@@ -41,6 +41,7 @@ public:
     static constexpr float RayCastMaxDistance = 100.0f;
     static constexpr float kRetargetSeconds = 0.5f;
     static constexpr float kButtonScope = 10.0f;
+    static constexpr float kGameOverDelay = 0.1f;
 
     // The one reserved action.
     struct ReserveEvent {

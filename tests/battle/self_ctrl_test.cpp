@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <any>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -9,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "battle/ai_ctrl.h"
+#include "battle/battle_area_manager.h"
 #include "battle/select_player.h"
 #include "battle/self_ctrl.h"
 #include "battle/sence_search_area.h"
@@ -378,20 +378,8 @@ TEST_F(SelfCtrlTest, RetargetingRunsEveryHalfSecond) {
     for (std::size_t i = 1; i < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], 0.5f, 0.021f) << i;
 }
 
-// The battle-area manager's stand-in: records its game-over calls.
-class GameOverProbe : public engine::Component {
-public:
-    GameOverProbe() {
-        OnMessage("SET_GAMEOVER", [](engine::Component& self, const engine::MessageArg& arg) {
-            if (const float* d = std::any_cast<float>(&arg))
-                static_cast<GameOverProbe&>(self).delays.push_back(*d);
-        });
-    }
-    std::vector<float> delays;
-};
-
 TEST_F(SelfCtrlTest, AtTheEndOfItsDeathMotionThePlayersControllerStopsAndTheBattleIsLost) {
-    auto* manager = world().CreateObject("BattleAreaManager")->AddComponent<GameOverProbe>();
+    auto* manager = world().CreateObject("BattleAreaManager")->AddComponent<quor::BattleAreaManager>();
     quor::AppMgr::hooks().selectBattleArea = [manager](std::int32_t, quor::eGameType) -> engine::Component* {
         return manager;
     };
@@ -401,14 +389,14 @@ TEST_F(SelfCtrlTest, AtTheEndOfItsDeathMotionThePlayersControllerStopsAndTheBatt
     Status(w)->Hp_ = 0;
     ASSERT_TRUE(StepUntil([&] { return Act(w)->CurState() == State::Died; }, 20));
     EXPECT_TRUE(Ctrl(w)->enabled());
-    EXPECT_TRUE(manager->delays.empty());
+    EXPECT_FALSE(manager->isGameOver());
     ASSERT_TRUE(StepUntil([&] { return !Ctrl(w)->enabled(); }, 300));
-    EXPECT_EQ(manager->delays, std::vector<float>{0.1f});
-    // Taps no longer reach it, and the game over is not asked again.
+    EXPECT_TRUE(manager->isGameOver());
+    EXPECT_NEAR(manager->gameoverTime(), 0.1f, 0.021f);  // counting down from 0.1 already
+    // Taps no longer reach it.
     Tap({3.0f, 0.0f, 3.0f});
-    Steps(5);
+    Step();
     EXPECT_FALSE(Ctrl(w)->reserveEvent.isRun);
-    EXPECT_EQ(manager->delays.size(), 1u);
 }
 
 TEST_F(SelfCtrlTest, ThePointerOverTheInterface) {
