@@ -24,6 +24,7 @@
 #include "engine/real_clock.h"
 #include "engine/scene_manager.h"
 #include "engine/world.h"
+#include "lobby/equipment_templates.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
 #include "skills/projectiles/projectile_template.h"
@@ -181,6 +182,8 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     BrixaSampleScene::Register(client->world().scenes());
     // The battle's character builders, reading their assets through the resource manager.
     BattleCharacterTemplate::Register(client->world().templates());
+    // The class models the player's characters are built on (and the item models they wear).
+    EquipmentTemplates::Register(client->world().templates());
     // The skills' projectiles, hit areas and bat flocks.
     ProjectileTemplate::Register(client->world().templates());
     // The skill factory makes the skill classes that exist; the others stay its plain stand-in.
