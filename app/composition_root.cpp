@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/battle_area_manager.h"
 #include "battle/battle_character_template.h"
 #include "battle/character_action_state.h"
 #include "battle/character_generator_ctrl.h"
@@ -167,6 +168,8 @@ void WirePlatform() {
 
 void CompositionRoot::WireSeams() {
     WireAppHooks();
+    // The battle-area selection, the popups' tower sync and end of battle, the monsters' deaths.
+    BattleAreaManager::InstallHooks();
     WirePopupServices();
     WirePlatform();
     // The dispatch's other screen hooks belong to screens of the lobby and battle HUD subsystems;

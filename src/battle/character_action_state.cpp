@@ -15,6 +15,7 @@
 #include "battle/main_camera_shake.h"
 #include "battle/self_ctrl.h"
 #include "battle/sence_search_area.h"
+#include "battle/stage_manager.h"
 #include "core/app_mgr.h"
 #include "core/asset.h"
 #include "core/config.h"
@@ -568,6 +569,11 @@ void CharacterActionState::Down() {
 void CharacterActionState::DieStart() {
     if (!enabled()) return;
     if (CharacterMove* m = characterMove.Get()) m->StopMove();
+    // A monster's death frees its spawn slot and counts for the battle.
+    if (!isMyControl_)
+        if (CharacterCtrl* ai = Live(aiCtrl))
+            if (StageManager* stage = StageManager::InstanceIfExists())
+                stage->DestroyMonster(static_cast<AICtrl*>(ai));
     if (CharaAnimation* a = charaAnimation.Get()) a->pushActing(AnimState::Died);
 }
 

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "battle/ai_ctrl.h"
+#include "battle/battle_area_manager.h"
 #include "battle/character_action_state.h"
 #include "battle/character_status.h"
 #include "battle/damage_value.h"
@@ -97,6 +98,10 @@ void CharacterActionState::Damage(AttackArea::AttackInfo& info) {
     if (!enabled() || curState == State::Died) return;
     CharacterStatus* s = status.Get();
     if (!s || s->HP() < 1) return;
+    // A battle that has not started, or has ended, takes no hits.
+    if (const BattleAreaManager* battle = BattleAreaManager::Current();
+        battle && battle->battleState != BattleAreaManager::BATTLE_STATE::BATTLE_STATE_START)
+        return;
     // Hits of one cast count towards its limit.
     if (info.hitSkillIndex != 0 && info.hitSkillIndex == hitSkillIndex_ &&
         info.hitSkillStartTime == hitSkillStartTime_) {

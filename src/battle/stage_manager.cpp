@@ -225,4 +225,9 @@ void StageManager::DestroyMonster(AICtrl* ai) {
     if (Report()) Report()(sp->kMonsterID);
 }
 
+void StageManager::ForgetSlot(const SpawnSlot* slot) {
+    for (auto& s : slots_)
+        if (s.second == slot) s.second = nullptr;
+}
+
 }  // namespace quor

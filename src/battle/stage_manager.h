@@ -55,6 +55,8 @@ public:
     // A monster starts dying: it leaves the live list; a slot monster clears its slot and
     // reports. A second report for the same controller does nothing.
     void DestroyMonster(AICtrl* ai);
+    // A slot that goes away while its monster lives: its monster's death reports nothing.
+    void ForgetSlot(const SpawnSlot* slot);
     void SetPlayer(engine::Object* player) { player_ = player; }
 
     // Table statistics times the correction, computed in 64 bits and held to the 32-bit range.

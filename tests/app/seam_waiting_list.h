@@ -19,17 +19,12 @@ struct WaitingSlot {
 
 inline constexpr std::array kSeamWaitingList = {
     // --- the app manager's hooks ---
-    WaitingSlot{"AppMgr::Hooks", "generatorStageLevel", 4},  // CharacterGeneratorCtrl.STAGE_LEVEL
-    WaitingSlot{"AppMgr::Hooks", "selectBattleArea", 4},     // BattleAreaManager selection
-    WaitingSlot{"AppMgr::Hooks", "findBattleArea", 4},       // the active BattleAreaManager
-    WaitingSlot{"AppMgr::Hooks", "battleAreaSelected", 8},   // GameUIManager.SetCharacterInfo, stage popup
+    WaitingSlot{"AppMgr::Hooks", "battleAreaSelected", 8},  // GameUIManager.SetCharacterInfo, stage popup
 
     // --- the generic popups' services ---
     WaitingSlot{"PopupServices", "sendGambleStart", 8},       // UIRoulettePanel.BoardType
     WaitingSlot{"PopupServices", "recieveGambleData", 8},     // UIRoulettePanel.RecieveGambleData
-    WaitingSlot{"PopupServices", "sendTowerSync", 4},         // the battle area's used consumables
     WaitingSlot{"PopupServices", "stageLevelSelectBack", 8},  // UIStageLevelSelectPopup.OnClick_Back
-    WaitingSlot{"PopupServices", "endBattle", 4},             // BattleAreaManager.EndBattle
 
     // --- the answer dispatch's screen hooks ---
     WaitingSlot{"DispatchScreenHooks", "updateConsumeItem", 8},

@@ -1,5 +1,7 @@
 #include "support/process_state.h"
 
+#include "battle/battle_area_manager.h"
+#include "battle/battle_screens.h"
 #include "battle/character_action_state.h"
 #include "battle/character_generator_ctrl.h"
 #include "battle/formula_ai.h"
@@ -60,6 +62,8 @@ void ResetProcessState() {
     quor::CharacterActionState::SetSkillFactory(nullptr);
     quor::CharacterGeneratorCtrl::SetSkillMaker(nullptr);
     quor::StageManager::SetDeathReport(nullptr);
+    quor::BattleScreens::Reset();
+    quor::BattleAreaManager::g_spawnStartTime_ = 0.0f;
     quor::SafeInstantiate::SetPoolPreparer(nullptr);
     quor::SafeInstantiate::SetTexturePreloader(nullptr);
     quor::SoundGOManager::loaders() = {};
