@@ -10,6 +10,8 @@
 #include "battle/character_action_state.h"
 #include "battle/character_generator_ctrl.h"
 #include "battle/formula_ai.h"
+#include "battle/particle_effect_template.h"
+#include "battle/stage_scene.h"
 #include "battle/zzz_character.h"
 #include "core/app_mgr.h"
 #include "core/qlog.h"
@@ -185,6 +187,9 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     BrixaSampleScene::Register(client->world().scenes());
     // The battle's character builders, reading their assets through the resource manager.
     BattleCharacterTemplate::Register(client->world().templates());
+    // The stage and tower scenes, and the monsters' entry effects.
+    StageScene::Register(client->world().scenes());
+    ParticleEffectTemplate::Register(client->world().templates());
     // The class models the player's characters are built on (and the item models they wear).
     EquipmentTemplates::Register(client->world().templates());
     // The skills' projectiles, hit areas and bat flocks.

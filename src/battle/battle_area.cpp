@@ -25,10 +25,11 @@ void BattleArea::OffBattleArea() {
 }
 
 bool BattleArea::IsLiveMonsterArea() const {
-    return std::any_of(kSpawnGroupList.begin(), kSpawnGroupList.end(), [](const engine::Ref<BattleSpawnGroup>& r) {
-        const BattleSpawnGroup* g = r.Get();
-        return g && g->IsLiveMonster();
-    });
+    return std::any_of(kSpawnGroupList.begin(), kSpawnGroupList.end(),
+                       [](const engine::Ref<BattleSpawnGroup>& r) {
+                           const BattleSpawnGroup* g = r.Get();
+                           return g && g->IsLiveMonster();
+                       });
 }
 
 void BattleArea::Clean() {

@@ -126,7 +126,8 @@ void Fill(Slot& slot, F&& fn) {
 // ---------------------------------------------------------------- set-up
 
 BattleAreaManager::BattleAreaManager()
-    : spawnPointInfo{{{-5, -20}, {0, -13}, {9, -7}, {0, -30}, {8, -20}, {17, -12}, {8, -33}, {16, -29}, {21, -20}}} {}
+    : spawnPointInfo{
+          {{-5, -20}, {0, -13}, {9, -7}, {0, -30}, {8, -20}, {17, -12}, {8, -33}, {16, -29}, {21, -20}}} {}
 
 void BattleAreaManager::InstallHooks() {
     auto& h = AppMgr::hooks();
@@ -328,7 +329,8 @@ void BattleAreaManager::PoolMonsters() {
 }
 
 BattleAreaManager::Point BattleAreaManager::GetFixedSwapnPoint(int num) const {
-    if (num >= 0 && num <= static_cast<int>(FIXED_POS::MAX_FIXED_POS)) return spawnPointInfo[static_cast<std::size_t>(num)];
+    if (num >= 0 && num <= static_cast<int>(FIXED_POS::MAX_FIXED_POS))
+        return spawnPointInfo[static_cast<std::size_t>(num)];
     return Point{0.0f, -30.0f};
 }
 
@@ -517,8 +519,8 @@ std::int32_t BattleAreaManager::UsedConsumeCount(eConsumeItem kind) {
     const CharData* character = info ? info->CharData.get() : nullptr;
     const std::optional<std::int32_t> left = BattleScreens::ConsumeCount(kind);
     if (!character || !left) return 0;
-    const std::int64_t used =
-        static_cast<std::int64_t>(character->GetMobileDatasInvenItemCount(kind)) - static_cast<std::int64_t>(*left);
+    const std::int64_t used = static_cast<std::int64_t>(character->GetMobileDatasInvenItemCount(kind)) -
+                              static_cast<std::int64_t>(*left);
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(used, 0, 0xFFFF));
 }
 
@@ -551,8 +553,9 @@ void BattleAreaManager::SendDivazudeDevudSyncData(std::int32_t iKillMonsterCount
     Event(fmt::format("tower sync kills {}", iKillMonsterCount));
     if (!IsOnline()) return;
     if (NetManager* net = NetManager::InstanceIfExists())
-        net->Send_E_C_REQ_INFINITE_TOWER_STAGE_SYNC(used[0], used[1], used[2], used[3],
-                                                   static_cast<std::uint16_t>(std::clamp(iKillMonsterCount, 0, 0xFFFF)));
+        net->Send_E_C_REQ_INFINITE_TOWER_STAGE_SYNC(
+            used[0], used[1], used[2], used[3],
+            static_cast<std::uint16_t>(std::clamp(iKillMonsterCount, 0, 0xFFFF)));
 }
 
 void BattleAreaManager::CheckNextBattleSpawn() {
@@ -642,7 +645,8 @@ void BattleAreaManager::UpdateMovePos() {
     } else {
         const BattleArea* next = GetBattleArea(index + 1);
         if (!next) {
-            PushLog(fmt::format(" not search area null:{}groupCnt:{}", index, _spawngroup), eLogLevel::Level1);
+            PushLog(fmt::format(" not search area null:{}groupCnt:{}", index, _spawngroup),
+                    eLogLevel::Level1);
             return;
         }
         if (_movepos == next->object().Position()) return;
@@ -786,15 +790,18 @@ void BattleAreaManager::SpawnEntry(spawnInfo& entry) {
     const glm::vec3 at = sp->object().Position();
     const char* effectName = engine::DefaultRandom().Range(0, 2) == 0 ? "PS_Respawn01" : "PS_Respawn02";
     if (ResourceMgr* res = ResourceMgr::InstanceIfExists()) {
-        const std::string path = std::string("effect/") + effectName + std::string(engine::kTemplateExtension);
+        const std::string path =
+            std::string("effect/") + effectName + std::string(engine::kTemplateExtension);
         if (auto asset = res->LoadFromAssetBundle(kEffectBundle, path); asset && asset->templateInfo()) {
-            engine::Object* effect = world().Instantiate(asset->templateInfo()->builder, asset->templateInfo()->params);
+            engine::Object* effect =
+                world().Instantiate(asset->templateInfo()->builder, asset->templateInfo()->params);
             if (effect) {
                 effect->SetLocalPosition(glm::vec3(0.0f));
                 effect->SetPosition(at);
                 engine::Ref<engine::Object> ref(effect);
                 Invoke(
-                    "", [this, ref] {
+                    "",
+                    [this, ref] {
                         if (engine::Object* o = ref.Get()) world().Destroy(o);
                     },
                     kEffectLife);
@@ -820,7 +827,8 @@ void BattleAreaManager::MoveOnFromEmptyWave() {
     if (pending) return;
     BattleArea* area = GetBattleArea(_area);
     if (!area || !area->GetBattleSpawnGroup(_spawngroup)) return;
-    if (IsTower() ? area->IsLiveMonsterArea() : area->GetBattleSpawnGroup(_spawngroup)->IsLiveMonster()) return;
+    if (IsTower() ? area->IsLiveMonsterArea() : area->GetBattleSpawnGroup(_spawngroup)->IsLiveMonster())
+        return;
     waveMade_ = true;  // once per wave
     Event(fmt::format("wave {}.{} made no monster", _area, _spawngroup));
     NextBattleSpawnGroup();

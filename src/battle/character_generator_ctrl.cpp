@@ -16,16 +16,16 @@
 #include "core/app_mgr.h"
 #include "core/asset.h"
 #include "core/character_status_gui.h"
-#include "core/log_sink.h"
-#include "core/safe_instantiate.h"
 #include "core/config.h"
+#include "core/log_sink.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
 #include "core/resource_mgr.h"
+#include "core/safe_instantiate.h"
+#include "data/char_data.h"
 #include "data/data_set.h"
 #include "data/game_info.h"
 #include "data/skill_table.h"
-#include "data/char_data.h"
 #include "data/sqlite_test.h"
 #include "engine/asset_data.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -290,8 +290,8 @@ float CharacterGeneratorCtrl::FloorHeight(const glm::vec3& position) const {
     const int ground = physics->layers().FromName("Ground");
     if (ground < 0) return -1.0f;
     engine::physics::RaycastHit hit;
-    if (!physics->Raycast(position + glm::vec3(0.0f, 50.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f), &hit, 1000.0f,
-                          1u << static_cast<unsigned>(ground)))
+    if (!physics->Raycast(position + glm::vec3(0.0f, 50.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f), &hit,
+                          1000.0f, 1u << static_cast<unsigned>(ground)))
         return -1.0f;
     return hit.point.y;
 }
@@ -348,7 +348,8 @@ engine::Object* CharacterGeneratorCtrl::CreateMyControlCharacter() {
         state->IS_MY_CONTROL(true);
         state->ClassType(cls);
         using B = CharacterActionStateTypes::ClassBType;
-        const bool spellblade = cls == eCLASS_TYPE::CLASS_Spellblade || cls == eCLASS_TYPE::CLASS_Spellmaster ||
+        const bool spellblade = cls == eCLASS_TYPE::CLASS_Spellblade ||
+                                cls == eCLASS_TYPE::CLASS_Spellmaster ||
                                 cls == eCLASS_TYPE::CLASS_4th_Spellblade;
         const bool kindB = info && info->CharData && info->CharData->btKind == 1;
         state->CharacterClassBType(spellblade && kindB ? B::BType : B::AType);

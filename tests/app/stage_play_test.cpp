@@ -1,0 +1,97 @@
+// A stage played end to end on the real client: the stage scene loaded the way the offline stage
+// entry loads it, the player's character made at the start point from the current character and
+// played automatically, the battle fought until the result screen opens.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/stage_run.h"
+#include "battle/ai_ctrl.h"
+#include "battle/battle_area.h"
+#include "battle/battle_area_manager.h"
+#include "battle/character_action_state.h"
+#include "battle/character_generator_ctrl.h"
+#include "battle/character_status.h"
+#include "battle/self_ctrl.h"
+#include "core/app_mgr.h"
+#include "data/char_data.h"
+#include "data/game_info.h"
+#include "engine/object.h"
+#include "engine/world.h"
+#include "lobby/switch_equipment.h"
+#include "support/composed_client.h"
+
+namespace {
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    return out;
+}
+
+struct Played {
+    std::string line;
+    quor::StageRun::Outcome outcome;
+};
+
+Played Play(int stage, std::uint32_t seed) {
+    auto options = testsupport::ComposedClient::OfflineOptions();
+    options.seed = seed;
+    testsupport::ComposedClient client("stage-play-" + std::to_string(stage) + "-" + std::to_string(seed), options);
+    std::string error;
+    EXPECT_TRUE(client.Start(&error)) << error;
+    quor::StageRun run(client.app(), stage);
+    EXPECT_TRUE(run.Begin(&error)) << error;
+    run.Play(30 * 60 * 10);  // ten minutes of game at most
+    return {run.ResultLine(), run.outcome()};
+}
+
+TEST(StagePlay, TheStageSceneHoldsThePlayersCharacterAndItsManager) {
+    testsupport::ComposedClient client("stage-scene");
+    std::string error;
+    ASSERT_TRUE(client.Start(&error)) << error;
+    quor::StageRun run(client.app(), 1);
+    ASSERT_TRUE(run.Begin(&error)) << error;
+    run.Play(30 * 5);  // the load is held 3.5 s
+    engine::World& world = client.app().world();
+    auto* generator = world.FindComponent<quor::CharacterGeneratorCtrl>();
+    ASSERT_NE(generator, nullptr);
+    engine::Object* player = generator->SelfCtrl.Get();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->name(), "Warrior");
+    EXPECT_EQ(player->tag(), "Player");
+    // At the start point, on the floor.
+    EXPECT_NEAR(player->Position().x, 0.0f, 0.01f);
+    EXPECT_NEAR(player->Position().y, 0.0f, 0.2f);
+    EXPECT_NEAR(player->Position().z, -5.0f, 0.5f);
+    auto* state = player->GetComponent<quor::CharacterActionState>();
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->IS_MY_CONTROL());
+    EXPECT_EQ(state->ClassType(), quor::eCLASS_TYPE::CLASS_Warrior);
+    // Dressed from the record, with the record's life and mana.
+    auto* dress = player->GetComponent<quor::SwitchEquipment>();
+    ASSERT_NE(dress, nullptr);
+    EXPECT_FALSE(dress->partlist_.empty());
+    const quor::CharData* record = quor::GameInfo::Instance()->CharData.get();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(player->GetComponent<quor::CharacterStatus>()->MAX_HP(), record->Life);
+    // Played automatically.
+    EXPECT_TRUE(player->GetComponent<quor::AICtrl>()->enabled());
+    EXPECT_FALSE(player->GetComponent<quor::SelfCtrl>()->enabled());
+
+    auto* manager = quor::BattleAreaManager::Current();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->STAGELEVEL, 1);
+    EXPECT_EQ(manager->kBattleAreaList.size(), 2u);
+    EXPECT_EQ(manager->battleState, quor::BattleAreaTypes::BATTLE_STATE::BATTLE_STATE_START);
+    EXPECT_EQ(manager->area(), 0);
+    EXPECT_EQ(manager->spawngroup(), 0);
+    EXPECT_TRUE(manager->object().ActiveInHierarchy());
+    EXPECT_TRUE(manager->GetBattleArea(0)->object().ActiveInHierarchy());
+    EXPECT_FALSE(manager->GetBattleArea(1)->object().ActiveInHierarchy());
+    ADD_FAILURE() << Join(manager->EventLog());
+}
+
+}  // namespace
