@@ -109,7 +109,8 @@ public:
     std::int32_t Int(const Json& j, const char* key, std::int32_t fallback, const std::string& where) {
         const auto it = j.find(key);
         if (it == j.end()) return fallback;
-        if (!it->is_number_integer() || it->get<std::int64_t>() < INT32_MIN || it->get<std::int64_t>() > INT32_MAX) {
+        if (!it->is_number_integer() || it->get<std::int64_t>() < INT32_MIN ||
+            it->get<std::int64_t>() > INT32_MAX) {
             Fail(where, std::string(key) + " is not a whole number");
             return fallback;
         }
@@ -213,7 +214,8 @@ AreaData ReadArea(Reader& r, const Json& j, const std::string& where) {
             wave.position = r.Vec(wj, "position", at, false).value_or(a.position);
             if (const Json* slots = r.List(wj, "slots", at)) {
                 int k = 0;
-                for (const Json& sj : *slots) wave.slots.push_back(ReadSlot(r, sj, at + " slot " + std::to_string(k++)));
+                for (const Json& sj : *slots)
+                    wave.slots.push_back(ReadSlot(r, sj, at + " slot " + std::to_string(k++)));
             }
             a.waves.push_back(std::move(wave));
         }
@@ -240,7 +242,8 @@ std::optional<SceneData> Read(const Json& data, std::string* error) {
     }
     s.walkable = std::move(*source);
     if (const auto g = data.find("ground"); g != data.end()) {
-        if (!g->is_object()) r.Fail("ground", "not an object");
+        if (!g->is_object())
+            r.Fail("ground", "not an object");
         else {
             s.groundCenter = r.Vec(*g, "center", "ground", false).value_or(s.groundCenter);
             s.groundSize = r.Vec(*g, "size", "ground", false).value_or(s.groundSize);
@@ -273,7 +276,8 @@ std::optional<SceneData> Read(const Json& data, std::string* error) {
             }
             if (const Json* areas = r.List(mj, "areas", at)) {
                 int k = 0;
-                for (const Json& j : *areas) md.areas.push_back(ReadArea(r, j, at + " area " + std::to_string(k++)));
+                for (const Json& j : *areas)
+                    md.areas.push_back(ReadArea(r, j, at + " area " + std::to_string(k++)));
             }
             s.managers.push_back(std::move(md));
         }
@@ -307,7 +311,8 @@ engine::Object* Gate(engine::World& world, const char* name, const glm::vec3& at
     return gate;
 }
 
-BattleSpawnPoint* Slot(engine::World& world, const SlotData& s, const std::string& name, engine::Object* parent) {
+BattleSpawnPoint* Slot(engine::World& world, const SlotData& s, const std::string& name,
+                       engine::Object* parent) {
     engine::Object* o = world.CreateObject(name, parent);
     o->SetPosition(s.position);
     if (s.dir != 0) o->SetRotation(Yaw(static_cast<float>(s.dir)));
@@ -341,7 +346,8 @@ void BuildManager(engine::World& world, const ManagerData& md, int index) {
             auto* wave = waveObj->AddComponent<BattleSpawnGroup>();
             int k = 0;
             for (const SlotData& sd : wd.slots)
-                wave->kSpawnPointList.emplace_back(Slot(world, sd, "SpawnPoint" + std::to_string(++k), waveObj));
+                wave->kSpawnPointList.emplace_back(
+                    Slot(world, sd, "SpawnPoint" + std::to_string(++k), waveObj));
             area->kSpawnGroupList.emplace_back(wave);
         }
         manager->kBattleAreaList.emplace_back(area);

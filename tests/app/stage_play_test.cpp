@@ -39,7 +39,8 @@ struct Played {
 Played Play(int stage, std::uint32_t seed) {
     auto options = testsupport::ComposedClient::OfflineOptions();
     options.seed = seed;
-    testsupport::ComposedClient client("stage-play-" + std::to_string(stage) + "-" + std::to_string(seed), options);
+    testsupport::ComposedClient client("stage-play-" + std::to_string(stage) + "-" + std::to_string(seed),
+                                       options);
     std::string error;
     EXPECT_TRUE(client.Start(&error)) << error;
     quor::StageRun run(client.app(), stage);
