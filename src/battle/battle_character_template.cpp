@@ -13,8 +13,10 @@
 #include "battle/character_information.h"
 #include "battle/character_move.h"
 #include "battle/character_status.h"
+#include "battle/select_player.h"
 #include "battle/self_ctrl.h"
 #include "battle/sence_search_area.h"
+#include "battle/target_cursor.h"
 #include "battle/zzz_character.h"
 #include "core/asset.h"
 #include "core/log_sink.h"
@@ -161,6 +163,11 @@ engine::Object* BuildCharacter(engine::World& world, const BattleCharacterTempla
     state->isSuperArmorMode =
         Sub(params, "super_armor").is_boolean() && Sub(params, "super_armor").get<bool>();
     root->AddComponent<CharacterMove>();
+    root->AddComponent<TargetCursor>();
+    auto* outline = root->AddComponent<SelectPlayer>();
+    outline->m_selectTime = 2.5f;
+    outline->thickness = 0.1f;
+    outline->m_bSelectColor = {1.0f, 0.0f, 0.0f, 1.0f};
     auto* status = root->AddComponent<CharacterStatus>();
     status->MAX_HP(static_cast<std::int32_t>(Num(params, "hp", 100.0f)));
     status->MAX_MP(static_cast<std::int32_t>(Num(params, "mp", 100.0f)));

@@ -3,7 +3,8 @@
 // The object templates of battle characters, registered by builder name:
 //   "BattleCharacter"   a character: root with its body collider, navigation agent, animator (the
 //                       controller and override controllers named by the parameters, from the
-//                       "character" bundle), the battle components in the assembly's order, a hit
+//                       "character" bundle), the battle components in the assembly's order (the
+//                       target cursor and the outline among them), a hit
 //                       body child on the team's hit layer, and the sensing child made from its
 //                       template. Parameters:
 //       {"name": "Warrior", "tag": "Player" | "Enemy",
