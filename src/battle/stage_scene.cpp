@@ -324,6 +324,8 @@ BattleSpawnPoint* Slot(engine::World& world, const SlotData& s, const std::strin
 
 void BuildManager(engine::World& world, const ManagerData& md, int index) {
     engine::Object* root = world.CreateObject("BattleAreaManager" + std::to_string(index + 1));
+    // Built switched off: the manager is created (its missions read) once its data is in place.
+    root->SetActive(false);
     auto* manager = root->AddComponent<BattleAreaManager>();
     manager->STAGELEVEL = md.stageLevel;
     manager->Missions = md.missions;
@@ -352,6 +354,7 @@ void BuildManager(engine::World& world, const ManagerData& md, int index) {
         }
         manager->kBattleAreaList.emplace_back(area);
     }
+    root->SetActive(true);
 }
 
 }  // namespace
