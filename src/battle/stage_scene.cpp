@@ -395,8 +395,13 @@ engine::Status StageScene::Build(engine::World& world, const nlohmann::json& dat
     auto& physics = world.AddSystem<engine::physics::PhysicsWorld>();
 
     // The ground: what the navigation walks on and what the floor rays strike.
+    // Nothing touches the ground: it only answers the floor rays (every character standing on
+    // it would otherwise be a contact pair each physics step).
+    const int groundLayer = physics.layers().FromName("Ground");
+    for (int layer = 0; layer < engine::physics::Layers::kCount; ++layer)
+        physics.layers().SetCollide(groundLayer, layer, false);
     engine::Object* ground = world.CreateObject("Ground");
-    ground->SetLayer(physics.layers().FromName("Ground"));
+    ground->SetLayer(groundLayer);
     ground->SetPosition(scene->groundCenter);
     ground->AddComponent<engine::physics::BoxCollider>()->SetSize(scene->groundSize);
     ground->AddComponent<engine::nav::NavMeshSurface>()->SetSource(scene->walkable);
