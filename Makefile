@@ -73,7 +73,7 @@ fuzz-smoke: fuzz
 	@if [ -f fuzz/CMakeLists.txt ]; then \
 	  for f in $(FUZZ_BUILD)/fuzz_*; do [ -x "$$f" ] || continue; \
 	    echo "fuzz: $$f for $(FUZZ_SECONDS) s"; \
-	    "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 $(FUZZ_BUILD)/corpus-$$(basename $$f) >/dev/null 2>$(FUZZ_BUILD)/$$(basename $$f).log \
+	    "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 $(FUZZ_BUILD)/corpus-$$(basename $$f) $$(ls -d fuzz/seeds/$$(basename $$f) 2>/dev/null) >/dev/null 2>$(FUZZ_BUILD)/$$(basename $$f).log \
 	      || { tail -n 40 $(FUZZ_BUILD)/$$(basename $$f).log; exit 1; }; \
 	  done; fi
 
@@ -82,7 +82,7 @@ fuzz-smoke: fuzz
 fuzz-long: fuzz
 	@for f in $(FUZZ_BUILD)/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); \
 	  ( "$$f" -max_total_time=$(FUZZ_LONG_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/$$n- \
-	      $(FUZZ_BUILD)/corpus-$$n >$(FUZZ_BUILD)/$$n.long.log 2>&1; echo $$? >$(FUZZ_BUILD)/$$n.long.rc ) & \
+	      $(FUZZ_BUILD)/corpus-$$n $$(ls -d fuzz/seeds/$$n 2>/dev/null) >$(FUZZ_BUILD)/$$n.long.log 2>&1; echo $$? >$(FUZZ_BUILD)/$$n.long.rc ) & \
 	done; wait; \
 	status=0; printf '%-22s %12s %8s %8s %s\n' target executions cov ft result; \
 	for f in $(FUZZ_BUILD)/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); log=$(FUZZ_BUILD)/$$n.long.log; \

@@ -7,6 +7,11 @@
 // area, counts kills and missions, decides win and loss, reports the run to the game server and
 // opens the result screens (BattleScreens). Deaths come from StageManager through its death
 // report. Main thread only.
+//
+// Scene data (STAGELEVEL, Missions, kBattleAreaList and the areas' waves and slots) must be in
+// place when the manager's object first becomes active, since its creation initialises the
+// missions: build the object inactive, fill it, then switch it on. The first area needs no
+// trigger; each later area's trigger, entered by the "Player", advances the battle to it.
 
 #include <array>
 #include <cstdint>

@@ -11,7 +11,7 @@ namespace quor {
 std::vector<spawnInfo> BattleSpawnGroup::SpawnMonster(float delay, float createDelay) {
     std::vector<spawnInfo> out;
     const engine::Clock& clock = world().clock();
-    const std::int64_t now = clock.FrameGameTimeMicros();
+    const std::int64_t now = clock.FrameGameTimeMicros();  // the frame's time, also inside a physics step
     const std::int64_t create = now + engine::Clock::ToMicros(createDelay);
     out.reserve(kSpawnPointList.size());
     for (std::size_t k = 0; k < kSpawnPointList.size(); ++k) {
