@@ -1,8 +1,8 @@
 #pragma once
 
 // The battle world of the control tests: the battle fixture's walkable floor with a ground
-// collider on "Ground" over it, a main camera looking down at the floor on a 1280 x 720 screen,
-// the world's input and the battle's input front. Taps go to world points through the camera.
+// collider on "Ground" over it and 10 units past its edges, a main camera looking down at the floor on a 1280
+// x 720 screen, the world's input and the battle's input front. Taps go to world points through the camera.
 
 #include <memory>
 #include <string>
@@ -34,14 +34,14 @@ protected:
         ground = world().CreateObject("Ground");
         ground->SetLayer(physics().layers().FromName("Ground"));
         ground->SetPosition({0.0f, -0.1f, 0.0f});
-        ground->AddComponent<engine::physics::BoxCollider>()->SetSize({40.0f, 0.2f, 40.0f});
+        ground->AddComponent<engine::physics::BoxCollider>()->SetSize({60.0f, 0.2f, 60.0f});
         engine::Object* camObj = world().CreateObject("Main Camera");
         camObj->SetTag("MainCamera");
         camObj->SetPosition({0.0f, 18.0f, -12.0f});
         const glm::vec3 dir = glm::normalize(glm::vec3(0.0f, -18.0f, 12.0f));
         camObj->SetRotation(glm::quatLookAtLH(dir, glm::vec3(0.0f, 1.0f, 0.0f)));
         camera = camObj->AddComponent<engine::Camera>();
-        camera->set_field_of_view(40.0f);
+        camera->set_field_of_view(60.0f);
         front = world().CreateObject("InputManager")->AddComponent<quor::InputManager>();
     }
 
