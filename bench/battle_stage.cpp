@@ -48,7 +48,8 @@ void BM_Stage5Played(benchmark::State& state) {
         for (int i = 0; i < 30 * 600; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             const bool more = run.Step();
-            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            frames.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             if (!more) break;
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();

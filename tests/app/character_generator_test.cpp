@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
+#include <glm/vec3.hpp>
 
 #include "battle/ai_ctrl.h"
 #include "battle/battle_character_template.h"

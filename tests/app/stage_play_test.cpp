@@ -92,7 +92,34 @@ TEST(StagePlay, TheStageSceneHoldsThePlayersCharacterAndItsManager) {
     EXPECT_TRUE(manager->object().ActiveInHierarchy());
     EXPECT_TRUE(manager->GetBattleArea(0)->object().ActiveInHierarchy());
     EXPECT_FALSE(manager->GetBattleArea(1)->object().ActiveInHierarchy());
-    ADD_FAILURE() << Join(manager->EventLog());
+    // The first wave came with its entry effects.
+    const auto& events = manager->EventLog();
+    ASSERT_FALSE(events.empty());
+    EXPECT_NE(Join(events).find("spawn 1001 PS_Respawn0"), std::string::npos) << Join(events);
+    EXPECT_TRUE(world.Find("PS_Respawn01") || world.Find("PS_Respawn02")) << "an entry effect in the scene";
+}
+
+// The stage is fought to its result; the line says how it ended; one seed repeats the battle.
+TEST(StagePlay, StageOneIsFoughtToItsResultAndOneSeedRepeatsIt) {
+    const Played first = Play(1, 11);
+    ASSERT_TRUE(first.outcome.decided) << first.line << "\n" << Join(first.outcome.events);
+    EXPECT_EQ(first.line.rfind("quor: stage 1: ", 0), 0u) << first.line;
+    if (first.outcome.result == quor::eDungeonWin::Win) {
+        // Every monster of the stage killed, the offline rewards.
+        EXPECT_EQ(first.outcome.kills, 7);
+        EXPECT_EQ(first.outcome.rewards, 22);
+        EXPECT_EQ(first.outcome.rewardUnits, 44);
+        EXPECT_GE(first.outcome.coins, 0);
+        EXPECT_LE(first.outcome.coins, 49);
+    } else {
+        EXPECT_EQ(first.outcome.result, quor::eDungeonWin::Lose);
+        EXPECT_EQ(first.outcome.rewards, 0);
+    }
+    EXPECT_GT(first.outcome.seconds, 0.0);
+
+    const Played again = Play(1, 11);
+    EXPECT_EQ(again.line, first.line);
+    EXPECT_EQ(again.outcome.events, first.outcome.events);
 }
 
 }  // namespace
