@@ -50,7 +50,7 @@ struct WaveData {
 };
 struct AreaData {
     glm::vec3 position{0.0f};
-    glm::vec3 trigger{10.0f, 4.0f, 10.0f};
+    std::optional<glm::vec3> trigger;  // none: the area opens with the battle, not by entering
     std::optional<glm::vec3> enterGate, exitGate;
     std::vector<WaveData> waves;
 };
@@ -199,7 +199,7 @@ AreaData ReadArea(Reader& r, const Json& j, const std::string& where) {
         return a;
     }
     a.position = r.Vec(j, "position", where, true).value_or(glm::vec3(0.0f));
-    a.trigger = r.Vec(j, "trigger", where, false).value_or(a.trigger);
+    a.trigger = r.Vec(j, "trigger", where, false);
     a.enterGate = r.Vec(j, "enter_gate", where, false);
     a.exitGate = r.Vec(j, "exit_gate", where, false);
     if (const Json* waves = r.List(j, "waves", where)) {
@@ -334,10 +334,12 @@ void BuildManager(engine::World& world, const ManagerData& md, int index) {
         const std::string areaName = "BattleArea" + std::to_string(++a);
         engine::Object* areaObj = world.CreateObject(areaName, root);
         areaObj->SetPosition(ad.position);
-        auto* trigger = areaObj->AddComponent<engine::physics::BoxCollider>();
-        trigger->SetSize(ad.trigger);
-        trigger->SetCenter({0.0f, ad.trigger.y * 0.5f, 0.0f});
-        trigger->SetTrigger(true);
+        if (ad.trigger) {
+            auto* trigger = areaObj->AddComponent<engine::physics::BoxCollider>();
+            trigger->SetSize(*ad.trigger);
+            trigger->SetCenter({0.0f, ad.trigger->y * 0.5f, 0.0f});
+            trigger->SetTrigger(true);
+        }
         auto* area = areaObj->AddComponent<BattleArea>();
         if (ad.enterGate) area->kEnterBarricade = Gate(world, "EnterGate", *ad.enterGate, areaObj);
         if (ad.exitGate) area->kExitBarricade = Gate(world, "ExitGate", *ad.exitGate, areaObj);
