@@ -232,6 +232,9 @@ TEST_F(StageFlowTest, ThePoolIsFilledBeforeTheBattleWithTheLargestWaveRule) {
     EXPECT_EQ(pool->GetPushObjectNum("", quor::eUnitType::Character, 1001), 6);
     EXPECT_EQ(pool->GetPushObjectNum("", quor::eUnitType::Character, 1002), 7);
     EXPECT_EQ(pool->GetPushObjectNum("", quor::eUnitType::Character, 1003), 5);
+    // Before the battle the indices are -1, read as 0 by the summons' wave lookup.
+    EXPECT_EQ(manager->area(), -1);
+    EXPECT_EQ(manager->GetCurrentBattleSpawnGroup(), manager->GetBattleArea(0)->GetBattleSpawnGroup(0));
     // Every area but the first is switched off.
     EXPECT_TRUE(manager->GetBattleArea(0)->object().ActiveSelf());
     EXPECT_FALSE(manager->GetBattleArea(1)->object().ActiveSelf());
