@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -13,6 +14,8 @@
 #include "battle/sence_search_area.h"
 #include "battle/target_cursor.h"
 #include "control_fixture.h"
+#include "core/app_mgr.h"
+#include "core/log_sink.h"
 #include "engine/input/input_script.h"
 #include "engine/template_registry.h"
 #include "engine/ui/button.h"
@@ -45,6 +48,8 @@ protected:
         g->GetComponent<quor::AICtrl>()->SetEnabled(false);
         return g;
     }
+    // The animator state the character's base layer plays.
+    static std::string Swing(engine::Object* o) { return Bridge(o)->animator()->GetCurrentStateInfo(0).name; }
     static SelfCtrl* Ctrl(engine::Object* o) { return o->GetComponent<SelfCtrl>(); }
     static glm::vec3 Body(engine::Object* o) { return o->Position() + glm::vec3(0.0f, 1.0f, 0.0f); }
     static float Flat(engine::Object* a, engine::Object* b) {
@@ -80,6 +85,23 @@ TEST_F(SelfCtrlTest, AGroundTapWalksThereAndADestinationOffTheMeshIsIgnored) {
     EXPECT_EQ(Ctrl(w)->reserveEvent.reserveState, State::Walking);
     EXPECT_EQ(Move(w)->TargetPos(), before);
     EXPECT_EQ(Act(w)->CurState(), State::Walking);
+}
+
+TEST_F(SelfCtrlTest, ATapThatMeetsNothingRepeatsTheLastReservedWalk) {
+    engine::Object* w = Player();
+    Steps(2);
+    Tap({4.0f, 0.0f, 2.0f});
+    ASSERT_TRUE(StepUntil([&] { return Move(w)->IsArrived() && !Ctrl(w)->reserveEvent.isRun; }, 200));
+    w->GetComponent<engine::nav::NavMeshAgent>()->Warp({-3.0f, 0.0f, -3.0f});
+    Step();
+    // The top corner of the screen: the scene ray meets nothing within 100 units.
+    const glm::vec2 sky(0.0f, 719.0f);
+    ASSERT_FALSE(physics().Raycast(camera->ScreenPointToRay(sky), nullptr, SelfCtrl::RayCastMaxDistance));
+    TapScreen(sky);
+    EXPECT_TRUE(Ctrl(w)->reserveEvent.isRun);
+    ASSERT_TRUE(StepUntil([&] { return Move(w)->IsArrived() && !Ctrl(w)->reserveEvent.isRun; }, 200));
+    EXPECT_NEAR(w->Position().x, 4.0f, 0.06f);
+    EXPECT_NEAR(w->Position().z, 2.0f, 0.06f);
 }
 
 TEST_F(SelfCtrlTest, ATapOnAMonsterChasesItAndAttacksInReach) {
@@ -278,6 +300,68 @@ TEST_F(SelfCtrlTest, AButtonOfTheStateTheCharacterIsInReservesNothingAndLetsTheT
     EXPECT_NEAR(Move(w)->TargetPos().x, 4.0f, 1e-3f);
 }
 
+// A chase whose target is gone ends in Walking: the target is held by a handle only.
+struct LostTarget {
+    const char* name;
+    void (*lose)(engine::World& world, engine::Object* target);
+};
+
+class LostTargetTest : public SelfCtrlTest, public ::testing::WithParamInterface<LostTarget> {};
+
+TEST_P(LostTargetTest, AChaseWhoseTargetIsGoneEndsInWalking) {
+    engine::Object* w = Player();
+    engine::Object* g = Dummy({0.0f, 0.0f, 9.0f});
+    Steps(2);
+    Tap(Body(g));
+    Steps(3);
+    ASSERT_EQ(Act(w)->CurState(), State::Chasing);
+    GetParam().lose(world(), g);
+    ASSERT_TRUE(StepUntil([&] { return Act(w)->CurState() == State::Walking; }, 5));
+    EXPECT_EQ(Act(w)->ClickedTarget(), nullptr);
+    Steps(5);
+    EXPECT_EQ(Act(w)->CurState(), State::Walking);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, LostTargetTest,
+    ::testing::Values(
+        LostTarget{"Died", [](engine::World&,
+                              engine::Object* g) { g->GetComponent<quor::CharacterStatus>()->Hp_ = 0; }},
+        LostTarget{"Deactivated", [](engine::World&, engine::Object* g) { g->SetActive(false); }},
+        LostTarget{"Destroyed", [](engine::World& world, engine::Object* g) { world.Destroy(g); }}),
+    [](const ::testing::TestParamInfo<LostTarget>& info) { return std::string(info.param.name); });
+
+TEST_F(SelfCtrlTest, AnAttackKeepsItsComboOnTheTargetUntilATapOnTheField) {
+    engine::Object* w = Player();
+    engine::Object* g = Dummy({0.0f, 0.0f, 1.2f});
+    Steps(2);
+    Act(w)->ClickedTarget(g);
+    Act(w)->pushAction(State::Attacking);
+    // With a clicked target the combo goes on with the next swing.
+    ASSERT_TRUE(StepUntil([&] { return Swing(w) == "Attack2"; }, 80));
+    EXPECT_EQ(Act(w)->CurState(), State::Attacking);
+    // A tap on the field ends the pursuit; the combo runs out and the tap's walk follows.
+    Tap({-4.0f, 0.0f, -3.0f});
+    EXPECT_EQ(Act(w)->ClickedTarget(), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return Act(w)->CurState() == State::Walking; }, 120));
+    ASSERT_TRUE(StepUntil([&] { return !Ctrl(w)->reserveEvent.isRun; }, 5));
+    EXPECT_NEAR(Move(w)->TargetPos().x, -4.0f, 1e-3f);
+
+    // Without a target (none left to retarget to) the HUD's normal-skill code, taken while
+    // attacking, keeps the combo going.
+    world().Destroy(g);
+    Steps(5);
+    Act(w)->pushAction(State::Attacking);
+    ASSERT_TRUE(StepUntil([&] { return Act(w)->CurState() == State::Attacking; }, 10));
+    Steps(5);  // into the swing: a press at its very start is cleared by the swing's start
+    front->InputCode(Code::NormalSkill);
+    Step();
+    EXPECT_EQ(front->InputCode(), Code::None);
+
+    ASSERT_TRUE(StepUntil([&] { return Swing(w) == "Attack2"; }, 80));
+    ASSERT_TRUE(StepUntil([&] { return Act(w)->CurState() == State::Walking; }, 120));
+}
+
 TEST_F(SelfCtrlTest, RetargetingRunsEveryHalfSecond) {
     engine::Object* w = Player();
     for (int i = 0; i < 3; ++i)
@@ -294,17 +378,74 @@ TEST_F(SelfCtrlTest, RetargetingRunsEveryHalfSecond) {
     for (std::size_t i = 1; i < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], 0.5f, 0.021f) << i;
 }
 
-TEST_F(SelfCtrlTest, AtTheEndOfItsDeathMotionThePlayersControllerStops) {
+// The battle-area manager's stand-in: records its game-over calls.
+class GameOverProbe : public engine::Component {
+public:
+    GameOverProbe() {
+        OnMessage("SET_GAMEOVER", [](engine::Component& self, const engine::MessageArg& arg) {
+            if (const float* d = std::any_cast<float>(&arg))
+                static_cast<GameOverProbe&>(self).delays.push_back(*d);
+        });
+    }
+    std::vector<float> delays;
+};
+
+TEST_F(SelfCtrlTest, AtTheEndOfItsDeathMotionThePlayersControllerStopsAndTheBattleIsLost) {
+    auto* manager = world().CreateObject("BattleAreaManager")->AddComponent<GameOverProbe>();
+    quor::AppMgr::hooks().selectBattleArea = [manager](std::int32_t, quor::eGameType) -> engine::Component* {
+        return manager;
+    };
+    quor::AppMgr::Instance()->SetBattleAreaManager();
     engine::Object* w = Player();
     Steps(2);
     Status(w)->Hp_ = 0;
     ASSERT_TRUE(StepUntil([&] { return Act(w)->CurState() == State::Died; }, 20));
     EXPECT_TRUE(Ctrl(w)->enabled());
+    EXPECT_TRUE(manager->delays.empty());
     ASSERT_TRUE(StepUntil([&] { return !Ctrl(w)->enabled(); }, 300));
-    // Taps no longer reach it.
+    EXPECT_EQ(manager->delays, std::vector<float>{0.1f});
+    // Taps no longer reach it, and the game over is not asked again.
     Tap({3.0f, 0.0f, 3.0f});
-    Step();
+    Steps(5);
     EXPECT_FALSE(Ctrl(w)->reserveEvent.isRun);
+    EXPECT_EQ(manager->delays.size(), 1u);
+}
+
+TEST_F(SelfCtrlTest, ThePointerOverTheInterface) {
+    std::vector<std::string> lines;
+    const int listener = quor::LogSink::Instance().AddListener(
+        [&](std::string_view text, quor::eLogLevel level, quor::eSpecialLog) {
+            if (level == quor::eLogLevel::Level2) lines.emplace_back(text);
+        });
+    engine::Object* uiRoot = world().CreateObject("UI Root");
+    uiRoot->AddComponent<engine::ui::Root>();
+    world().CreateObject("Camera", uiRoot)->AddComponent<engine::ui::UiCamera>();
+    uiRoot->AddComponent<engine::ui::EventSystem>();
+    engine::Object* button = world().CreateObject("Skill1Button", uiRoot);
+    button->AddComponent<engine::ui::Sprite>()->SetSize(100.0f, 100.0f);
+    button->AddComponent<engine::ui::Button>();
+    Step();
+    EXPECT_FALSE(SelfCtrl::IsTouchOverUI(world()));
+    EXPECT_FALSE(SelfCtrl::IsTouchOverFullUI(world()));
+    // The pointer on the button (screen centre): both tests answer, only the first one logs.
+    input->Queue(engine::InputEvent::PointerMove({640.0f, 360.0f}));
+    Step();
+    EXPECT_TRUE(SelfCtrl::IsTouchOverFullUI(world()));
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(SelfCtrl::IsTouchOverUI(world()));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Skill1Button"), std::string::npos);
+    // The button pressed by the first finger, the pointer dragged off it, a second finger on it.
+    input->TouchBegan(0, {640.0f, 360.0f});
+    Step();
+    input->TouchMoved(0, {100.0f, 100.0f});
+    input->TouchBegan(1, {650.0f, 350.0f});
+    Step();
+    lines.clear();
+    EXPECT_TRUE(SelfCtrl::IsTouchOverUI(world()));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("selected Skill1Button"), std::string::npos);
+    quor::LogSink::Instance().RemoveListener(listener);
 }
 
 // The same seed and the same input script give the same battle, step by step.
