@@ -16,6 +16,7 @@
 #include "battle/character_status.h"
 #include "battle/self_ctrl.h"
 #include "core/app_mgr.h"
+#include "core/ui/ui_parameter.h"
 #include "data/char_data.h"
 #include "data/game_info.h"
 #include "engine/object.h"
@@ -97,6 +98,31 @@ TEST(StagePlay, TheStageSceneHoldsThePlayersCharacterAndItsManager) {
     ASSERT_FALSE(events.empty());
     EXPECT_NE(Join(events).find("spawn 1001 PS_Respawn0"), std::string::npos) << Join(events);
     EXPECT_TRUE(world.Find("PS_Respawn01") || world.Find("PS_Respawn02")) << "an entry effect in the scene";
+}
+
+// The tower floor scene: its one manager builds the floor's waves from the table row, out of the
+// scene's template wave and slot, and the first wave spawns on the wave timer.
+TEST(StagePlay, TheTowerFloorBuildsItsWavesFromItsRow) {
+    testsupport::ComposedClient client("tower-scene");
+    std::string error;
+    ASSERT_TRUE(client.Start(&error)) << error;
+    client.RunFrames(3);
+    ASSERT_EQ(quor::AppMgr::Instance()->ConfigData()->GameType, quor::eGameType::DivazudeDevud);
+    auto& params = quor::UIParameter::Instance();
+    params.SetParameter(quor::UIParameter::EParamType::Select_StageLevel, std::int32_t{0});
+    ASSERT_TRUE(quor::AppMgr::Instance()->LoadScene("tower02", quor::SCENETYPE::GAME, 0.1f));
+    client.RunFrames(30 * 3);
+    auto* manager = quor::BattleAreaManager::Current();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->kBattleAreaList.size(), 1u);
+    // Floor 1: two waves (groups 1 and 1), five goblins each.
+    const quor::BattleArea* area = manager->GetBattleArea(0);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->kSpawnGroupList.size(), 2u);
+    const std::string events = Join(manager->EventLog());
+    EXPECT_NE(events.find("wave 0.0 slots 5"), std::string::npos) << events;
+    EXPECT_NE(events.find("spawn 1001"), std::string::npos) << events;
+    EXPECT_NE(client.app().world().FindComponent<quor::CharacterGeneratorCtrl>()->SelfCtrl.Get(), nullptr);
 }
 
 // The stage is fought to its result; the line says how it ended; one seed repeats the battle.
