@@ -15,10 +15,12 @@
 #include "battle/character_generator_ctrl.h"
 #include "battle/character_status.h"
 #include "battle/self_ctrl.h"
+#include "battle/stage_manager.h"
 #include "core/app_mgr.h"
 #include "core/ui/ui_parameter.h"
 #include "data/char_data.h"
 #include "data/game_info.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/object.h"
 #include "engine/world.h"
 #include "lobby/switch_equipment.h"
@@ -123,6 +125,48 @@ TEST(StagePlay, TheTowerFloorBuildsItsWavesFromItsRow) {
     EXPECT_NE(events.find("wave 0.0 slots 5"), std::string::npos) << events;
     EXPECT_NE(events.find("spawn 1001"), std::string::npos) << events;
     EXPECT_NE(client.app().world().FindComponent<quor::CharacterGeneratorCtrl>()->SelfCtrl.Get(), nullptr);
+}
+
+// Each stage's areas lead from one to the next and to the win: every monster that appears is
+// struck down at once, and the player's character is put where the flow sends it (into the next
+// area's trigger). The result is the offline win with all of the stage's monsters killed.
+TEST(StagePlay, EachStagesAreasLeadToItsWin) {
+    const std::pair<int, int> stages[] = {{1, 7}, {2, 11}, {3, 13}, {4, 17}, {5, 30}};
+    for (const auto& [stage, monsters] : stages) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        testsupport::ComposedClient client("stage-areas-" + std::to_string(stage));
+        std::string error;
+        ASSERT_TRUE(client.Start(&error)) << error;
+        quor::StageRun run(client.app(), stage);
+        ASSERT_TRUE(run.Begin(&error)) << error;
+        for (int frame = 0; frame < 30 * 120 && run.Step(); ++frame) {
+            auto* manager = quor::BattleAreaManager::Current();
+            quor::StageManager* stageManager = quor::StageManager::InstanceIfExists();
+            // Struck down once the whole wave stands (a wave emptied earlier counts as cleared
+            // while its later slots are still to come).
+            if (manager && manager->spawnList().empty() && stageManager &&
+                !stageManager->monsterlist().empty()) {
+                quor::AICtrl* ai = stageManager->monsterlist().front().Get();
+                engine::Object* monster = ai ? &ai->object() : nullptr;
+                stageManager->DestroyMonster(ai);
+                if (monster) monster->SetActive(false);
+            }
+            auto* generator = client.app().world().FindComponent<quor::CharacterGeneratorCtrl>();
+            engine::Object* player = generator ? generator->SelfCtrl.Get() : nullptr;
+            if (manager && player && frame % 15 == 0) {
+                auto* agent = player->GetComponent<engine::nav::NavMeshAgent>();
+                player->SetPosition(manager->MovePos());
+                if (agent) agent->Warp(manager->MovePos());
+            }
+        }
+        const auto& outcome = run.outcome();
+        ASSERT_TRUE(outcome.decided) << Join(outcome.events);
+        EXPECT_EQ(outcome.result, quor::eDungeonWin::Win) << Join(outcome.events);
+        EXPECT_EQ(outcome.kills, monsters) << Join(outcome.events);
+        EXPECT_EQ(outcome.rewards, 22);
+        EXPECT_EQ(outcome.rewardUnits, 44);
+        EXPECT_LE(outcome.coins, 49);
+    }
 }
 
 // The stage is fought to its result; the line says how it ended; one seed repeats the battle.
