@@ -190,6 +190,8 @@ TEST(StagePlay, StageOneIsFoughtToItsResultAndOneSeedRepeatsIt) {
     const Played again = Play(1, 11);
     EXPECT_EQ(again.line, first.line);
     EXPECT_EQ(again.outcome.events, first.outcome.events);
+    // Another seed, another battle (the entry effects at least are drawn).
+    EXPECT_NE(Play(1, 12).outcome.events, first.outcome.events);
 }
 
 }  // namespace
