@@ -135,7 +135,7 @@ TEST_F(SqliteSource, ReaderQueriesSelectWhatTheAssetLookupsSelect) {
                                                                  SqliteTest::PassiveObjectQuery(20));
     ASSERT_EQ(passive.size(), 1u);
     EXPECT_EQ(passive[0].ObjectName, "FireBall");
-    EXPECT_EQ(passive[0].Path, "skill/sorcerer");
+    EXPECT_EQ(passive[0].Path, "skill/sorcerer/");
 }
 
 TEST_F(SqliteSource, QueryWithoutRowsGivesNoTableAndValueTypesAreKept) {

@@ -61,7 +61,11 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
     for (const auto& p : skill->PASSIVE_OBJECT_INFOs) {
         SCOPED_TRACE(p.ObjectName);
         ASSERT_TRUE(launchTypes.count(p.Type)) << p.Type;
-        const std::string path = p.Path + "/" + p.ModelFile + ".tpl";
+        // The factory loads Path + ObjectName: the path ends with its own "/".
+        ASSERT_FALSE(p.Path.empty());
+        EXPECT_EQ(p.Path.back(), '/') << p.Path;
+        EXPECT_TRUE(templates.count(p.Path + p.ObjectName + ".tpl")) << p.Path << p.ObjectName;
+        const std::string path = p.Path + p.ModelFile + ".tpl";
         ASSERT_TRUE(templates.count(path)) << path;
         const std::string builder = Tpl(path)->templateInfo()->builder;
         if (p.Type == "OBJECT")
