@@ -337,6 +337,13 @@ TEST_F(DataSet, BattleScenesNameWhatExists) {
     }
     EXPECT_TRUE(std::any_of(game->Sounds.begin(), game->Sounds.end(),
                             [](const auto& r) { return r.Name == BattleAreaManager::kSpawnSound; }));
+    // The hit effects shown where hits land: "path/objectName" in the bundle the path starts with.
+    for (const auto& h : skill->HIT_EFFECTs) {
+        const std::string bundle = h.path.substr(0, h.path.find('/'));
+        std::ifstream in(testsupport::SourceDir() / "assets" / "bundles" / bundle / h.path /
+                         (h.objectName + ".tpl"));
+        EXPECT_TRUE(in.good()) << "hit effect " << h.path << "/" << h.objectName;
+    }
 }
 
 TEST_F(DataSet, SkillsNameTheirRows) {
