@@ -103,6 +103,9 @@ public:
     bool IsExistDownMotion() const { return isExistDownMotion; }
     bool IsExistAttacking() const { return isExistAttacking; }
     bool IsExistNormalSkill() const { return isExistNormalSkill; }
+    bool IsExistSkill1() const { return isExistSkill1; }
+    bool IsExistSkill2() const { return isExistSkill2; }
+    bool IsExistSkill3() const { return isExistSkill3; }
 
     // id -> tag text of the motion tags (no "Skill3").
     static const std::map<std::int32_t, std::string>& hashToTagConvertDic();

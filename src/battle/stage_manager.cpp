@@ -168,6 +168,8 @@ engine::Object* StageManager::CreateMonster(SpawnSlot& slot) {
         return nullptr;
     }
     ai->SetEnabled(true);
+    ai->BasePosition(slot.position);
+    ai->InitAICtrl(&slot);
     _monsterlist.emplace_back(ai);
     slots_.emplace_back(ai, &slot);
     slot.kMonsterObj = obj;
@@ -204,7 +206,10 @@ engine::Object* StageManager::CreateMonster(std::int32_t monsterID, const glm::v
         state->pushAction(CharacterActionState::State::Walking);
     }
     if (auto* animator = obj->GetComponent<engine::Animator>()) animator->SetBool("DownOver", false);
-    if (auto* ai = obj->GetComponent<AICtrl>()) ai->SetEnabled(true);
+    if (auto* ai = obj->GetComponent<AICtrl>()) {
+        ai->SetEnabled(true);
+        ai->BasePosition(createPos);
+    }
     if (auto* status = obj->GetComponent<CharacterStatus>()) ApplyStatistics(*status, row->MonsterIndex);
     return obj;
 }

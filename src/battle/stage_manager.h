@@ -38,6 +38,7 @@ public:
         float kDir = 0.0f;      // yaw in degrees; 0: face the player
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float kCreateDelay = 0.0f;  // seconds the fresh monster's AI waits (the battle flow gives 0.5)
         engine::Ref<engine::Object> kMonsterObj;  // the monster lent to the slot while alive
     };
 

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(FlinchTest, KnockBackGoesAwayFromTheAttackerAndTheFlinchEndsOnArrival) {
     engine::Object* w = Warrior({0, 0, 3});
-    engine::Object* g = Goblin({0, 0, 0});
+    engine::Object* g = Inert(Goblin({0, 0, 0}));
     g->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));  // looking along +X
     auto msgs = std::make_shared<Strings>();
     g->AddComponent<MessageLog>(msgs, Strings{"EndOfHit", "StartBlink"});
@@ -68,7 +68,7 @@ TEST_F(FlinchTest, KnockBackGoesAwayFromTheAttackerAndTheFlinchEndsOnArrival) {
 
 TEST_F(FlinchTest, AZeroLengthDirectionKeepsTheFacing) {
     engine::Object* w = Warrior({2, 0, 2});
-    engine::Object* g = Goblin({2, 0, 2});  // the attacker stands exactly on it
+    engine::Object* g = Inert(Goblin({2, 0, 2}));  // the attacker stands exactly on it
     const glm::quat facing = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
     g->SetRotation(facing);
     Steps(2);
@@ -175,7 +175,7 @@ TEST_F(FlinchTest, TheConfirmationTimesOutAfterOneSecond) {
 }
 
 TEST_F(FlinchTest, TheDeathCheckWaitsForAPendingRequest) {
-    engine::Object* g = Goblin({0, 0, 0});
+    engine::Object* g = Inert(Goblin({0, 0, 0}));
     Steps(2);
     Act(g)->pushAction(State::Attacking);
     Status(g)->Hp_ = 0;

@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(FormulaAI::PushSkillFormula(maxFormula, -1, "ALL", true));
         ASSERT_TRUE(FormulaAI::PushSkillFormula("Monster_Min_Attack_Damage + 0", -1, "ALL", false));
         w = Warrior({0, 0, 3});
-        g = Goblin({0, 0, 0});
+        g = Inert(Goblin({0, 0, 0}));
         Steps(2);
         Status(w)->nDamageMin = 10;
         Status(w)->nDamageMax = 20;
@@ -321,7 +321,7 @@ TEST_F(HitEffectTest, AMissStillShowsThePooledEffectWhichGoesBackAfterItsDuratio
     ASSERT_TRUE(made && made->size() == 1u);
     engine::Object* spark = made->front();
     engine::Object* w = Warrior({0, 0, 3});
-    engine::Object* g = Goblin({4, 0, 0});
+    engine::Object* g = Inert(Goblin({4, 0, 0}));
     Steps(2);
     Status(g)->nSuccessfulBlocking = 51;
     const int hp = Status(g)->HP();

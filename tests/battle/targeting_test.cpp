@@ -110,7 +110,7 @@ TEST_F(TargetingTest, EqualDistancesSortByAStableKeyNotByChance) {
     const glm::vec3 places[] = {{2, 0, 0}, {-2, 0, 0}, {0, 0, 2}, {0, 0, -2}};
     Strings expected;
     for (int i = 0; i < 4; ++i) {
-        Goblin(places[i], "G" + std::to_string(i));
+        Inert(Goblin(places[i], "G" + std::to_string(i)));
         expected.push_back("G" + std::to_string(i));
     }
     Steps(3);

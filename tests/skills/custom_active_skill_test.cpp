@@ -34,7 +34,7 @@ public:
 class CustomActiveSkillTest : public battletest::BattleFixture {
 protected:
     engine::Object* Enemy(const glm::vec3& at, const std::string& name) {
-        engine::Object* g = Goblin(at, name);
+        engine::Object* g = Inert(Goblin(at, name));
         if (g) g->AddComponent<HitCounter>();
         return g;
     }

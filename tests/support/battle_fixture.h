@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "battle/ai_ctrl.h"
 #include "battle/battle_character_template.h"
 #include "battle/chara_animation.h"
 #include "battle/character_action_state.h"
@@ -104,6 +105,12 @@ protected:
     }
     engine::Object* Goblin(const glm::vec3& at, const std::string& name = "Goblin") {
         return Make("character/monster/Goblin.tpl", at, name);
+    }
+    // A character driven by hand only: its AI switched off.
+    static engine::Object* Inert(engine::Object* o) {
+        if (o)
+            if (auto* ai = o->GetComponent<quor::AICtrl>()) ai->SetEnabled(false);
+        return o;
     }
 
     // Gives the character a probe skill for `state` (class and class B type as given).

@@ -1,5 +1,6 @@
 #include "support/process_state.h"
 
+#include "battle/ai_ctrl.h"
 #include "battle/battle_area_manager.h"
 #include "battle/battle_screens.h"
 #include "battle/character_action_state.h"
@@ -64,6 +65,7 @@ void ResetProcessState() {
     quor::StageManager::SetDeathReport(nullptr);
     quor::BattleScreens::Reset();
     quor::BattleAreaManager::g_spawnStartTime_ = 0.0f;
+    quor::AICtrl::Link() = {};
     quor::SafeInstantiate::SetPoolPreparer(nullptr);
     quor::SafeInstantiate::SetTexturePreloader(nullptr);
     quor::SoundGOManager::loaders() = {};
