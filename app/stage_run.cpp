@@ -16,6 +16,8 @@
 #include "data/class_type.h"
 #include "data/game_info.h"
 #include "data/game_table.h"
+#include "data/zyr_account_data.h"
+#include "data/zyr_online_data_table.h"
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -42,7 +44,10 @@ const char* ResultName(eDungeonWin r) {
 // in mission mode, the player controller rests.
 void TurnOnAutoPlay(engine::Object& character) {
     if (auto* self = character.GetComponent<SelfCtrl>()) self->SetEnabled(false);
-    if (auto* ai = character.GetComponent<AICtrl>()) ai->SetEnabled(true);
+    if (auto* ai = character.GetComponent<AICtrl>()) {
+        ai->SetEnabled(true);
+        ai->AIMODE(AICtrl::AIMode::Mission);
+    }
 }
 
 }  // namespace
@@ -65,9 +70,22 @@ bool StageRun::Begin(std::string* error) {
         if (error) *error = fmt::format("no stage {}", stage_);
         return false;
     }
-    // A dungeon stage, fought by the Warrior test character.
+    // A dungeon stage, fought by the Warrior test character, against the stage's monster strength
+    // (what the game server's enter answer carries online).
     appMgr->ConfigData()->GameType = eGameType::ZyrQira2;
     info->TestAccountCharData(eCLASS_TYPE::CLASS_Warrior);
+    if (const ZyrOnlineDataTable* zyr = info->ZyrOnlineData()) {
+        if (const auto* stat = zyr->FindMonsterStat(row->ID)) {
+            DungeonMonsterCorrectData& c = info->DungeonMonData;
+            c.nMonLevel = stat->Level;
+            c.nMonHP = stat->HP;
+            c.nDamageMin = stat->damagemin;
+            c.nDamageMax = stat->damagemax;
+            c.nDefense = stat->defence;
+            c.nAttackRating = stat->attackrating;
+            c.nSuccessfulBlocking = stat->successfulbloking;
+        }
+    }
     auto& params = UIParameter::Instance();
     using P = UIParameter::EParamType;
     params.SetParameter(P::Select_StageLevel, static_cast<std::int32_t>(stage_ - 1));

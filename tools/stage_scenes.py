@@ -87,15 +87,15 @@ STAGES = {
              [kill(ARCHER, 3), drop(5, 2), time_limit(180)]),
     3: stage(3, [[[GOBLIN, GOBLIN, ARCHER], [SKELETON, SKELETON]], [[SKELETON, SKELETON, ARCHER], [GOLEM, GOBLIN]],
                  [[ORC, SKELETON, SKELETON]]],
-             [kill(SKELETON, 4), drop(5, 3), time_limit(180)]),
+             [kill(SKELETON, 4), drop(5, 3), time_limit(240)]),
     4: stage(4, [[[SKELETON, SKELETON, SKELETON], [ARCHER, ARCHER, GOBLIN, GOBLIN]],
                  [[GOLEM, SKELETON, SKELETON], [ORC, ARCHER, ARCHER]], [[ORC, ORC, SKELETON, SKELETON]]],
-             [kill(ORC, 3), drop(5, 4), time_limit(180)]),
+             [kill(ORC, 3), drop(5, 4), time_limit(240)]),
     # Thirty monsters: three areas of two waves of five.
     5: stage(5, [[[GOBLIN] * 5, [ARCHER, ARCHER, GOBLIN, GOBLIN, GOBLIN]],
                  [[SKELETON] * 5, [GOLEM, SKELETON, SKELETON, ARCHER, ARCHER]],
                  [[ORC, ORC, SKELETON, SKELETON, SKELETON], [KNIGHT, ORC, SKELETON, SKELETON, ARCHER]]],
-             [boss(KNIGHT), drop(5, 6), time_limit(300)]),
+             [boss(KNIGHT), drop(5, 6), time_limit(360)]),
 }
 
 

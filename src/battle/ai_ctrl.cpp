@@ -66,9 +66,9 @@ void AICtrl::OnBegin() {
     if (auto* physics = world().GetSystem<engine::physics::PhysicsWorld>()) {
         const int ground = physics->layers().FromName("Ground");
         engine::physics::RaycastHit hit;
-        if (ground >= 0 &&
-            physics->Raycast(p + glm::vec3(0.0f, kBaseRayRise, 0.0f), o.Rotation() * glm::vec3(0.0f, -1.0f, 0.0f),
-                             &hit, kGroundRayLength, engine::physics::Layers::MaskOf(ground)))
+        if (ground >= 0 && physics->Raycast(p + glm::vec3(0.0f, kBaseRayRise, 0.0f),
+                                            o.Rotation() * glm::vec3(0.0f, -1.0f, 0.0f), &hit,
+                                            kGroundRayLength, engine::physics::Layers::MaskOf(ground)))
             basePosition.y = hit.point.y;
     }
     waitTime = 0.0f;
@@ -138,7 +138,8 @@ bool AICtrl::Guarded() {
 
 bool AICtrl::Busy() const {
     if (const CharaAnimation* a = charaAnimation.Get())
-        if (static_cast<int>(a->AnimStateValue()) > static_cast<int>(CharaAnimation::AnimState::Idle)) return true;
+        if (static_cast<int>(a->AnimStateValue()) > static_cast<int>(CharaAnimation::AnimState::Idle))
+            return true;
     const CharacterActionState* act = characterActionState.Get();
     const auto skill = act ? act->GetSkillState() : CharacterActionState::SkillState::NONE;
     return skill == CharacterActionState::SkillState::ING || skill == CharacterActionState::SkillState::LOCK;
@@ -190,7 +191,8 @@ void AICtrl::ChaseStart() {
     }
     selectAIData_ = -1;
     pushState_ = FindAttackState();
-    if (const std::int32_t index = act->GetSkillIndex(pushState_); index >= 0 && skills) skills->ChangeSkill(index);
+    if (const std::int32_t index = act->GetSkillIndex(pushState_); index >= 0 && skills)
+        skills->ChangeSkill(index);
 }
 
 AICtrl::State AICtrl::FindAttackState() {
@@ -220,7 +222,8 @@ void AICtrl::Chasing() {
         return;
     }
     State next = pushState_;
-    if (!AI_.Rules().empty() && selectAIData_ >= 0 && static_cast<std::size_t>(selectAIData_) < AI_.Rules().size()) {
+    if (!AI_.Rules().empty() && selectAIData_ >= 0 &&
+        static_cast<std::size_t>(selectAIData_) < AI_.Rules().size()) {
         AIData& rule = AI_.Rules()[static_cast<std::size_t>(selectAIData_)];
         next = rule.Data().actionState_;
         rule.USE(rule.USE() + 1);

@@ -56,8 +56,9 @@ std::string TextCell(const DataTable& table, std::size_t row, std::string_view c
 
 }  // namespace
 
-void AIData::PushDataBase(std::int32_t skillIndex, std::string skillName, State state, std::int32_t hpCondition,
-                          std::int32_t rate, std::int32_t useNum, std::int32_t importance) {
+void AIData::PushDataBase(std::int32_t skillIndex, std::string skillName, State state,
+                          std::int32_t hpCondition, std::int32_t rate, std::int32_t useNum,
+                          std::int32_t importance) {
     dbData_ = {skillIndex, std::move(skillName), state, hpCondition, rate, useNum, importance};
     useIndex_ = 0;
 }
@@ -89,8 +90,8 @@ void AIInfo::PushData_GameTable(const SkillTable* table) {
     for (const auto& row : table->AIs) {
         const bool mine = monsterId != -1 ? row.MonsterID == monsterId : row.CharacterName == characterName_;
         if (!mine) continue;
-        Push(row.SkillIndex, row.SkillName, StateNamed(row.ActionState), row.HpCondition, row.Rate, row.UseNum,
-             row.Importance);
+        Push(row.SkillIndex, row.SkillName, StateNamed(row.ActionState), row.HpCondition, row.Rate,
+             row.UseNum, row.Importance);
     }
 }
 
@@ -133,7 +134,8 @@ int AIInfo::FindSkillState() {
         const AIData& rule = aiDataList_[static_cast<std::size_t>(found)];
         if (rule.Data().skillIndex_ == AIDataBase::kSummonSkillIndex) {
             if (rule.Data().UseNum_ > 0)
-                PushLog("summon use num:" + std::to_string(rule.Data().UseNum_) + " USE:" + std::to_string(rule.USE()),
+                PushLog("summon use num:" + std::to_string(rule.Data().UseNum_) +
+                            " USE:" + std::to_string(rule.USE()),
                         eLogLevel::Level2);
             if (rule.Data().HpCondition_ != 0) PushLog("hpRate:" + std::to_string(hp), eLogLevel::Level2);
         }

@@ -58,9 +58,13 @@ TEST(StagePlay, TheStageSceneHoldsThePlayersCharacterAndItsManager) {
     ASSERT_TRUE(client.Start(&error)) << error;
     quor::StageRun run(client.app(), 1);
     ASSERT_TRUE(run.Begin(&error)) << error;
-    run.Play(30 * 5);  // the load is held 3.5 s
+    // The load is held 3.5 s; the character is made at the scene's first frame.
     engine::World& world = client.app().world();
-    auto* generator = world.FindComponent<quor::CharacterGeneratorCtrl>();
+    quor::CharacterGeneratorCtrl* generator = nullptr;
+    for (int i = 0; i < 30 * 5 && !(generator && generator->SelfCtrl.Get()); ++i) {
+        run.Step();
+        generator = world.FindComponent<quor::CharacterGeneratorCtrl>();
+    }
     ASSERT_NE(generator, nullptr);
     engine::Object* player = generator->SelfCtrl.Get();
     ASSERT_NE(player, nullptr);
@@ -81,8 +85,10 @@ TEST(StagePlay, TheStageSceneHoldsThePlayersCharacterAndItsManager) {
     const quor::CharData* record = quor::GameInfo::Instance()->CharData.get();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(player->GetComponent<quor::CharacterStatus>()->MAX_HP(), record->Life);
-    // Played automatically.
+    // Played automatically, in mission mode, once the battle runs.
+    for (int i = 0; i < 15; ++i) run.Step();
     EXPECT_TRUE(player->GetComponent<quor::AICtrl>()->enabled());
+    EXPECT_EQ(player->GetComponent<quor::AICtrl>()->AIMODE(), quor::AICtrl::AIMode::Mission);
     EXPECT_FALSE(player->GetComponent<quor::SelfCtrl>()->enabled());
 
     auto* manager = quor::BattleAreaManager::Current();
@@ -174,18 +180,17 @@ TEST(StagePlay, StageOneIsFoughtToItsResultAndOneSeedRepeatsIt) {
     const Played first = Play(1, 11);
     ASSERT_TRUE(first.outcome.decided) << first.line << "\n" << Join(first.outcome.events);
     EXPECT_EQ(first.line.rfind("quor: stage 1: ", 0), 0u) << first.line;
-    if (first.outcome.result == quor::eDungeonWin::Win) {
-        // Every monster of the stage killed, the offline rewards.
-        EXPECT_EQ(first.outcome.kills, 7);
-        EXPECT_EQ(first.outcome.rewards, 22);
-        EXPECT_EQ(first.outcome.rewardUnits, 44);
-        EXPECT_GE(first.outcome.coins, 0);
-        EXPECT_LE(first.outcome.coins, 49);
-    } else {
-        EXPECT_EQ(first.outcome.result, quor::eDungeonWin::Lose);
-        EXPECT_EQ(first.outcome.rewards, 0);
-    }
+    // The auto-played Warrior wins: every monster of the stage killed, the offline rewards.
+    EXPECT_EQ(first.outcome.result, quor::eDungeonWin::Win) << Join(first.outcome.events);
+    EXPECT_EQ(first.outcome.kills, 7);
+    EXPECT_EQ(first.outcome.rewards, 22);
+    EXPECT_EQ(first.outcome.rewardUnits, 44);
+    EXPECT_GE(first.outcome.coins, 0);
+    EXPECT_LE(first.outcome.coins, 49);
     EXPECT_GT(first.outcome.seconds, 0.0);
+    EXPECT_LT(first.outcome.seconds, 180.0);
+    EXPECT_NE(first.line.find(": win, kills 7, time "), std::string::npos) << first.line;
+    EXPECT_NE(first.line.find(", rewards 22 x 2, coins "), std::string::npos) << first.line;
 
     const Played again = Play(1, 11);
     EXPECT_EQ(again.line, first.line);

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,7 +124,8 @@ TEST(AIInfoRules, TheRuleForAChaseByHpConditionImportanceRateAndUses) {
         AIInfo info;
         for (std::size_t i = 0; i < c.rules.size(); ++i) {
             const auto& r = c.rules[i];
-            info.Push(r.skillIndex_, r.skillName_, r.actionState_, r.HpCondition_, r.Rate_, r.UseNum_, r.Importance_);
+            info.Push(r.skillIndex_, r.skillName_, r.actionState_, r.HpCondition_, r.Rate_, r.UseNum_,
+                      r.Importance_);
             info.Rules().back().USE(c.uses[i]);
         }
         EXPECT_EQ(info.FindSkillState(c.hp, c.roll), c.chosen) << c.name;
@@ -331,10 +332,18 @@ TEST_F(AICtrlTest, AChaseWhoseTargetIsLostEndsInWalking) {
         EXPECT_EQ(Act(g)->CurState(), State::Chasing);
         EXPECT_NEAR(Move(g)->TargetPos().x, target->Position().x, 0.05f);  // walking to it
         switch (loss) {
-            case Loss::Dies: target->GetComponent<quor::CharacterStatus>()->Hp_ = 0; break;
-            case Loss::Deactivated: target->SetActive(false); break;
-            case Loss::Destroyed: world().Destroy(target); break;
-            case Loss::Pooled: target->BeginNewLife(); break;
+            case Loss::Dies:
+                target->GetComponent<quor::CharacterStatus>()->Hp_ = 0;
+                break;
+            case Loss::Deactivated:
+                target->SetActive(false);
+                break;
+            case Loss::Destroyed:
+                world().Destroy(target);
+                break;
+            case Loss::Pooled:
+                target->BeginNewLife();
+                break;
         }
         Steps(2);
         EXPECT_EQ(Act(g)->NextState(), State::Walking) << static_cast<int>(loss);
@@ -522,15 +531,16 @@ protected:
                 engine::Object* o = refs[i].Get();
                 if (i > 0 && o && Act(o)->CurState() != State::Died) *cleared = false;
                 if (!o) {
-                    if (last[i] != -2) events.push_back(std::to_string(step) + " #" + std::to_string(i) + " gone");
+                    if (last[i] != -2)
+                        events.push_back(std::to_string(step) + " #" + std::to_string(i) + " gone");
                     last[i] = -2;
                     continue;
                 }
                 const int s = static_cast<int>(Act(o)->CurState());
                 if (s == last[i]) continue;
                 last[i] = s;
-                events.push_back(std::to_string(step) + " #" + std::to_string(i) + " " + std::to_string(s) + " " +
-                                 Fmt("%.3f %.3f", o->Position().x, o->Position().z));
+                events.push_back(std::to_string(step) + " #" + std::to_string(i) + " " + std::to_string(s) +
+                                 " " + Fmt("%.3f %.3f", o->Position().x, o->Position().z));
             }
         }
         for (auto& r : refs)
