@@ -3,8 +3,8 @@
 
 Each stage is a corridor along +z: the player starts at its south end, and its areas follow each
 other northwards, 35 units apart. Area 1 is where the battle starts (it has no trigger: the start
-of the battle opens it); every later area has a trigger box the player walks into when the area
-before it is cleared. A wave's slots stand on a circle round the wave's position.
+of the battle opens it); every later area has a trigger sphere round its position, which the player
+walks into when the area before it is cleared. A wave's slots stand on a circle round the wave's position.
 
 Run it again after editing; tests/data/data_set_test.cpp checks what the scenes name.
 """
@@ -48,7 +48,7 @@ def stage(level, areas, missions):
         center = [0.0, 0.0, z]
         area = {"position": center}
         if i > 0:
-            area["trigger"] = [2 * HALF_WIDTH, 4, 12]
+            area["trigger"] = 8
         area["enter_gate"] = [0.0, 0.0, z - 10]
         area["exit_gate"] = [0.0, 0.0, z + 12]
         area["waves"] = [wave(center, w, facing=(0 if j % 2 == 0 else 180)) for j, w in enumerate(waves)]

@@ -50,7 +50,7 @@ struct WaveData {
 };
 struct AreaData {
     glm::vec3 position{0.0f};
-    std::optional<glm::vec3> trigger;  // none: the area opens with the battle, not by entering
+    std::optional<float> trigger;  // its radius; none: the area opens with the battle, not by entering
     std::optional<glm::vec3> enterGate, exitGate;
     std::vector<WaveData> waves;
 };
@@ -199,7 +199,13 @@ AreaData ReadArea(Reader& r, const Json& j, const std::string& where) {
         return a;
     }
     a.position = r.Vec(j, "position", where, true).value_or(glm::vec3(0.0f));
-    a.trigger = r.Vec(j, "trigger", where, false);
+    if (j.contains("trigger")) {
+        const float radius = r.Float(j, "trigger", 0.0f, where);
+        if (radius > 0.0f)
+            a.trigger = radius;
+        else
+            r.Fail(where, "trigger is not a radius above 0");
+    }
     a.enterGate = r.Vec(j, "enter_gate", where, false);
     a.exitGate = r.Vec(j, "exit_gate", where, false);
     if (const Json* waves = r.List(j, "waves", where)) {
@@ -335,9 +341,9 @@ void BuildManager(engine::World& world, const ManagerData& md, int index) {
         engine::Object* areaObj = world.CreateObject(areaName, root);
         areaObj->SetPosition(ad.position);
         if (ad.trigger) {
-            auto* trigger = areaObj->AddComponent<engine::physics::BoxCollider>();
-            trigger->SetSize(*ad.trigger);
-            trigger->SetCenter({0.0f, ad.trigger->y * 0.5f, 0.0f});
+            // A sphere: what the monsters standing in it cost the contact pass stays small.
+            auto* trigger = areaObj->AddComponent<engine::physics::SphereCollider>();
+            trigger->SetRadius(*ad.trigger);
             trigger->SetTrigger(true);
         }
         auto* area = areaObj->AddComponent<BattleArea>();
