@@ -11,7 +11,7 @@
 #include "battle/character_action_state.h"
 #include "battle/character_generator_ctrl.h"
 #include "battle/formula_ai.h"
-#include "battle/particle_effect_template.h"
+#include "battle/hit_effect_template.h"
 #include "battle/stage_scene.h"
 #include "battle/zzz_character.h"
 #include "core/app_mgr.h"
@@ -31,6 +31,8 @@
 #include "lobby/equipment_templates.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
+#include "skills/monster_skill_template.h"
+#include "skills/projectiles/older_projectile_template.h"
 #include "skills/projectiles/projectile_template.h"
 #include "skills/quor_skill_controller.h"
 #include "skills/skill_maker.h"
@@ -207,13 +209,18 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     BrixaSampleScene::Register(client->world().scenes());
     // The battle's character builders, reading their assets through the resource manager.
     BattleCharacterTemplate::Register(client->world().templates());
-    // The stage and tower scenes, and the monsters' entry effects.
+    // The stage and tower scenes.
     StageScene::Register(client->world().scenes());
-    ParticleEffectTemplate::Register(client->world().templates());
     // The class models the player's characters are built on (and the item models they wear).
     EquipmentTemplates::Register(client->world().templates());
+    // The effects shown where hits land, and the monsters' entry effects.
+    HitEffectTemplate::Register(client->world().templates());
     // The skills' projectiles, hit areas and bat flocks.
     ProjectileTemplate::Register(client->world().templates());
+    // The monster skills' mines.
+    MonsterSkillTemplate::Register(client->world().templates());
+    // The older projectile kinds and the fierce attack figure.
+    OlderProjectileTemplate::Register(client->world().templates());
     // The skill factory makes the skill classes that exist; the others stay its plain stand-in.
     CharacterGeneratorCtrl::SetSkillMaker(&MakeSkill);
     // A character's class fills its empty skill list through the skill factory (the class's rows,

@@ -21,6 +21,8 @@ add_custom_command(
   COMMENT "Writing the table databases"
   VERBATIM)
 add_custom_target(quor_table_dbs ALL DEPENDS ${QUOR_TABLE_DB_FILES})
-if(TARGET test_data)
-  add_dependencies(test_data quor_table_dbs)
-endif()
+foreach(t test_data test_battle test_skills)
+  if(TARGET ${t})
+    add_dependencies(${t} quor_table_dbs)
+  endif()
+endforeach()

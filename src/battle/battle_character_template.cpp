@@ -140,6 +140,9 @@ engine::Object* BuildCharacter(engine::World& world, const BattleCharacterTempla
     else
         root = world.CreateObject(Text(params, "name", "Character"));
     root->SetTag(tag);
+    // Built switched off, so that the set-up component has its settings when the character is
+    // created (switched on) and assembles itself.
+    root->SetActive(false);
 
     const Json& body = Sub(params, "body");
     auto* capsule = root->AddComponent<engine::physics::CapsuleCollider>();
@@ -158,36 +161,26 @@ engine::Object* BuildCharacter(engine::World& world, const BattleCharacterTempla
     Controllers controllers = LoadControllers(world, source, params);
     if (controllers.base) animator->SetController(controllers.base);
 
-    // The battle components, in the assembly's order.
-    auto* state = root->AddComponent<CharacterActionState>();
-    state->isSuperArmorMode =
+    auto* setup = root->AddComponent<ZzzCharacter>();
+    setup->isSuperArmorMode =
         Sub(params, "super_armor").is_boolean() && Sub(params, "super_armor").get<bool>();
-    root->AddComponent<CharacterMove>();
-    root->AddComponent<TargetCursor>();
-    auto* outline = root->AddComponent<SelectPlayer>();
-    outline->m_selectTime = 2.5f;
-    outline->thickness = 0.1f;
-    outline->m_bSelectColor = {1.0f, 0.0f, 0.0f, 1.0f};
-    auto* status = root->AddComponent<CharacterStatus>();
+    setup->selfControlMode_ = tag == "Player";
+    setup->overrideControllers = std::move(controllers.overrides);
+    setup->deathSFX = Text(params, "death_sfx");
+    setup->normalAttackSFX = Text(params, "normal_attack_sfx");
+    if (source)
+        setup->assetSource = [source](const std::string& bundle, const std::string& path) {
+            return source(bundle, path);
+        };
+    root->SetActive(true);  // the assembly runs now
+
+    auto* status = root->GetComponent<CharacterStatus>();
     status->MAX_HP(static_cast<std::int32_t>(Num(params, "hp", 100.0f)));
     status->MAX_MP(static_cast<std::int32_t>(Num(params, "mp", 100.0f)));
     status->Power = static_cast<std::int32_t>(Num(params, "power", 10.0f));
-    root->AddComponent<CharacterInformation>()->ReadTeam();
-    auto* self = root->AddComponent<SelfCtrl>();
-    auto* ai = root->AddComponent<AICtrl>();
-    // Exactly one controller works a character.
-    self->SetEnabled(tag == "Player");
-    ai->SetEnabled(tag != "Player");
-    auto* bridge = root->AddComponent<CharaAnimation>();
-    bridge->overrideControllers = std::move(controllers.overrides);
+    root->GetComponent<CharacterInformation>()->ReadTeam();
     root->AddComponent<AnimationBaseEvent>();
-    root->AddComponent<QUORSkillController>();
-    auto* effects = root->AddComponent<CharacterEffectShow>();
-    effects->characterName_ = root->name();
-    auto* setup = root->AddComponent<ZzzCharacter>();
-    setup->isSuperArmorMode = state->isSuperArmorMode;
-    setup->selfControlMode_ = tag == "Player";
-    setup->Wire();
+    root->GetComponent<CharacterEffectShow>()->characterName_ = root->name();
 
     // The hit body: what attacks strike.
     const CharacterInformation* info = root->GetComponent<CharacterInformation>();
@@ -199,19 +192,6 @@ engine::Object* BuildCharacter(engine::World& world, const BattleCharacterTempla
     hitCapsule->SetRadius(Num(body, "radius", 0.4f) + 0.1f);
     hitCapsule->SetHeight(Num(body, "height", 1.8f));
     hitCapsule->SetCenter({0.0f, Num(body, "height", 1.8f) * 0.5f, 0.0f});
-
-    // The sensing child, from its own template.
-    const std::string sensingPath = Text(params, "sensing");
-    if (!sensingPath.empty()) {
-        auto asset = Load(source, sensingPath);
-        const engine::TemplateInfo* t = asset ? asset->templateInfo() : nullptr;
-        if (t) {
-            if (engine::Object* sensing = world.Instantiate(t->builder, t->params, root))
-                sensing->SetTag(tag);
-        } else {
-            PushLog("BattleCharacter: no sensing template " + sensingPath, eLogLevel::Level1);
-        }
-    }
     return root;
 }
 

@@ -3,18 +3,17 @@
 // The object templates of battle characters, registered by builder name:
 //   "BattleCharacter"   a character: root with its body collider, navigation agent, animator (the
 //                       controller and override controllers named by the parameters, from the
-//                       "character" bundle), the battle components in the assembly's order (the
-//                       target cursor and the outline among them), a hit
-//                       body child on the team's hit layer, and the sensing child made from its
-//                       template. Parameters:
+//                       "character" bundle) and its set-up component (ZzzCharacter), which adds
+//                       the battle components and the sensing child; then a hit body child on the
+//                       team's hit layer. Parameters:
 //       {"name": "Warrior", "tag": "Player" | "Enemy",
 //        "model": "character/class_character/Warrior.tpl" (optional: the class model, with its
 //                 equipment visuals, built as the character's root),
 //        "controller": "Animation/Warrior.json", "overrides": ["Animation/Warrior_A.json", ...],
 //        "body": {"radius": 0.4, "height": 1.8},
 //        "agent": {"speed": 5, "radius": 0.4, "angular_speed": 720, "acceleration": 40},
-//        "sensing": "character/etc/SenceAreaCollider.tpl",
-//        "super_armor": false, "hp": 100, "mp": 100, "power": 10}
+//        "super_armor": false, "hp": 100, "mp": 100, "power": 10,
+//        "death_sfx": "", "normal_attack_sfx": ""}
 //   "SenceAreaCollider" the sensing child: a sphere trigger with SenceSearchArea.
 //       {"radius": 5, "check_time": 0.5}
 // The battle layers ("Ground", "JoystickUI", "PlayerHit", "EnemyHit", "PlayerAttack",

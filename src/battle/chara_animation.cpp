@@ -14,6 +14,7 @@
 #include "engine/animator_controller.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "lobby/switch_equipment.h"
 #include "skills/character_effect_show.h"
 
 namespace quor {
@@ -62,6 +63,12 @@ CharaAnimation::CharaAnimation()
     OnMessage("StartAnimSwitch", &CharaAnimation::StartAnimSwitch);
     OnMessage("StartSkill", &CharaAnimation::StartSkill);
     OnMessage("StopMove", &CharaAnimation::StopMove);
+    // The equipment dresser tells of each attached part (wings, the weapon's controller).
+    OnMessage(SwitchEquipment::kAttachPartMessage,
+              [](engine::Component& self, const engine::MessageArg& arg) {
+                  if (const auto* part = std::any_cast<PartData>(&arg))
+                      static_cast<CharaAnimation&>(self).EquipmentAttachPart(*part);
+              });
     // Events the clips carry that have nothing to do here.
     for (const char* ignored :
          {"StartAnim", "EndAttack", "UpdateRrePosition", "DownUpdate", "OnEndAnimation"})

@@ -16,6 +16,7 @@
 #include "battle/self_ctrl.h"
 #include "battle/sence_search_area.h"
 #include "battle/stage_manager.h"
+#include "battle/zzz_character.h"
 #include "core/app_mgr.h"
 #include "core/asset.h"
 #include "core/config.h"
@@ -23,6 +24,7 @@
 #include "core/object_pool_mgr.h"
 #include "core/resource_mgr.h"
 #include "core/safe_instantiate.h"
+#include "core/sound_go_manager.h"
 #include "data/sqlite_test.h"
 #include "engine/animator.h"
 #include "engine/asset_data.h"
@@ -752,6 +754,15 @@ void CharacterActionState::OnStartAttackHit() {
     }
     PushListRayAttack(0.0f, 5.0f, h * 0.5f);
     PushListRayAttack(0.0f, 5.0f, 0.5f);
+    if (skillController.Get())
+        if (const ZzzCharacter* setup = object().GetComponent<ZzzCharacter>();
+            setup && !setup->normalAttackSFX.empty())
+            if (SoundGOManager* sound = SoundGOManager::InstanceIfExists())
+                sound->PlayAudioClip3D(setup->normalAttackSFX, &object(),
+                                       object().CompareTag("Player")
+                                           ? SoundGOManager::AUDIOTYPE::SFX_PLAYER_ATTACK
+                                           : SoundGOManager::AUDIOTYPE::SFX_OTHER_ATTACK,
+                                       false);
     const auto struck = hitObject_;
     for (const auto& r : struck) {
         AttackArea::AttackInfo info = GetActionAttackInfo();

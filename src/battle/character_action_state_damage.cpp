@@ -17,6 +17,7 @@
 #include "battle/formula_ai.h"
 #include "battle/hit_display.h"
 #include "battle/self_ctrl.h"
+#include "battle/zzz_character.h"
 #include "core/app_mgr.h"
 #include "core/character_status_gui.h"
 #include "core/config.h"
@@ -27,6 +28,7 @@
 #include "engine/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/random.h"
+#include "lobby/switch_equipment.h"
 
 namespace quor {
 
@@ -56,6 +58,23 @@ void SpecialLog(const Config* config, const std::string& line) {
 std::string Decimal(double v) {
     if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
     return std::to_string(v);
+}
+
+// A weapon in each hand: the first two attach parts of the attacker's last dressing (left and
+// right weapon) both classify as weapons; an empty part (type -1) does not.
+bool IsTwoHanded(const engine::Object& attacker) {
+    const SwitchEquipment* dresser = attacker.GetComponentInChildren<SwitchEquipment>(true);
+    if (!dresser || dresser->partlist_.size() < 2) return false;
+    const auto weapon = [](const PartData& p) {
+        return SwitchEquipment::GetPartsByItemType(p.ItemType) == SwitchEquipment::Parts::Weapon;
+    };
+    return weapon(dresser->partlist_[0]) && weapon(dresser->partlist_[1]);
+}
+
+void PlayAt(const std::string& name, engine::Object* at, SoundGOManager::AUDIOTYPE kind) {
+    if (name.empty()) return;
+    if (SoundGOManager* sound = SoundGOManager::InstanceIfExists())
+        sound->PlayAudioClip3D(name, at, kind, false);
 }
 
 }  // namespace
@@ -137,7 +156,7 @@ void CharacterActionState::Damage(AttackArea::AttackInfo& info) {
         if (!formula) return;
         formula->ADD_CRITICAL_SUPERIOR_DAMAGE(0.0);
         formula->SUPERIOR_DAMAGE_RATE(1.0);
-        formula->TWO_HAND_WEAPON(1);
+        formula->TWO_HAND_WEAPON(IsTwoHanded(*attacker) ? 2 : 1);
         // The three rolls are drawn whatever the rates, in this order.
         critical = RateSucceeds(as->CriticalDamageRate, config && config->CriticalHit, Roll());
         if (critical)
@@ -251,6 +270,11 @@ void CharacterActionState::Damage(AttackArea::AttackInfo& info) {
     if (s->HP() <= 0) {
         s->HP(0);
         if (!neverDie) ChangeState(State::Died);
+        // The death sound plays with the attack kinds.
+        if (const ZzzCharacter* setup = object().GetComponent<ZzzCharacter>())
+            PlayAt(setup->deathSFX, &object(),
+                   object().CompareTag("Player") ? SoundGOManager::AUDIOTYPE::SFX_PLAYER_ATTACK
+                                                 : SoundGOManager::AUDIOTYPE::SFX_OTHER_ATTACK);
         HitDisplay::DelHP(&object());
         return;
     }

@@ -273,7 +273,55 @@ void CharacterGeneratorCtrl::PushSkillList2(SkillList& list, eCLASS_TYPE classTy
             ByName(SkillInfoTypes::StrToEnumDic(), row.SkillType, SkillInfoTypes::SkillType::ACTIVE),
             row.SkillIndex, SkillRowSource::Sqlite));
         Fill(*skill, row, classType, character, std::move(values), kAsStored);
+        std::string hitName;
+        int hitIndex = 0;
+        const bool found = SqliteTest::TryGetHitEffectName_ORG(skill->AttackKindValue, hitName, hitIndex);
+        TopUpHitEffect(*skill, row.AttackKindPoolCount, found, hitName, hitIndex);
         list.push_back(std::move(skill));
+    }
+    std::vector<std::int32_t> indices;
+    for (const auto& s : list)
+        if (s) indices.push_back(s->SkillIndex);
+    for (std::int32_t i : indices) PushPassiveObjectSkill2(list, i, character);
+}
+
+void CharacterGeneratorCtrl::PushPassiveObjectSkill2(SkillList& list, std::int32_t skillIndex,
+                                                     engine::Object* character) {
+    (void)character;
+    const auto held = std::find_if(list.begin(), list.end(),
+                                   [skillIndex](const auto& s) { return s && s->SkillIndex == skillIndex; });
+    if (held == list.end()) return;
+    auto result = SqliteTest::ExecuteDataSet(SqliteTest::DataBaseKind::PassiveObject,
+                                             SqliteTest::PassiveObjectQuery(skillIndex));
+    if (!result || result->Tables.empty()) return;
+    const DataTable& table = result->Tables.front();
+    SkillInfo& skill = **held;
+    ObjectPoolMgr* pool = ObjectPoolMgr::Instance();
+    using Launch = GMissileBaseTypes::GMissileBaseLaunchType;
+    for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+        const auto text = [&](const char* column) {
+            const DataValue* cell = table.Value(r, column);
+            return cell ? CellText(*cell) : std::string();
+        };
+        const auto number = [&](const char* column) {
+            TableInt v = 0;
+            return Parse(text(column), v) ? v : 0;
+        };
+        const Launch launch = ByName(GMissileBaseTypes::StrToEnumDic(), text("Type"), Launch::NORMAL);
+        const std::string objectPath = text("Path");
+        const std::string bundle = BundleOf(objectPath);
+        const std::string path = objectPath + text("ObjectName") + std::string(engine::kTemplateExtension);
+        SkillInfo::SkillPassiveObject record;
+        record.passiveObjectIndex = number("PassiveObjectIndex");
+        record.passiveObject1 = LoadTemplate(bundle, path);
+        record.m_launchType = launch;
+        record.gameObjectIndex = number("SpawnObjectIndex");
+        const std::int32_t copies = skill.LaunchNum >= 2 ? skill.LaunchNum : 1;
+        if (pool)
+            pool->PushObject(bundle, eUnitType::PassiveObject, record.passiveObjectIndex, path, copies,
+                             false);
+        (launch == Launch::OBJECT ? skill.sendPassiveObjectArray : skill.passiveObjectArray)
+            .push_back(record);
     }
 }
 

@@ -59,10 +59,16 @@ public:
                                                  const SkillTable* table = nullptr);
     // The same from the skill database's QUOR_SKILL table (bound class name): database order, the
     // first row of a skill index kept, defaults only for empty or unreadable cells, only the
-    // non-empty Etc columns as values, and no FierceAttackSkill (294 is a CustomActiveSkill). A
-    // query without a result leaves the list unchanged.
+    // non-empty Etc columns as values, and no FierceAttackSkill (294 is a CustomActiveSkill). The
+    // hit effects come from the database's HIT_EFFECT table (same top-up), the passive objects
+    // from PushPassiveObjectSkill2. A query without a result leaves the list unchanged.
     static void PushSkillList2(SkillList& list, eCLASS_TYPE classType, engine::Object* character,
                                const std::string& characterName);
+    // The passive objects of the first skill with the index from the passive-object database:
+    // appended to the lists (not emptied first), OBJECT rows into sendPassiveObjectArray; each
+    // template pooled with LaunchNum copies when LaunchNum is 2 or more, else 1. Empty or
+    // unreadable indices read as 0, a type that names no launch type as NORMAL.
+    static void PushPassiveObjectSkill2(SkillList& list, std::int32_t skillIndex, engine::Object* character);
     // The source the configuration's UseSqlite switch chooses.
     static void PushSkillList(SkillList& list, eCLASS_TYPE classType, engine::Object* character,
                               const std::string& characterName);

@@ -10,6 +10,7 @@
 #include "battle/ai_ctrl.h"
 #include "battle/character_action_state.h"
 #include "battle/character_status.h"
+#include "battle/stone_statue_object.h"
 #include "battle/zzz_character.h"
 #include "core/log_sink.h"
 #include "core/object_pool.h"
@@ -122,6 +123,7 @@ std::optional<StageManager::ObjectList> StageManager::PushObjectMonster(std::int
         if (auto* setup = copy->GetComponent<ZzzCharacter>()) {
             setup->characterName_ = row->File;
             setup->monsterId_ = monsterId;
+            setup->PushSkill();
         }
         if (auto* effects = copy->GetComponent<CharacterEffectShow>()) {
             effects->classType_ = static_cast<eCLASS_TYPE>(-1);
@@ -164,8 +166,17 @@ engine::Object* StageManager::CreateMonster(SpawnSlot& slot) {
     if (auto* animator = obj->GetComponent<engine::Animator>()) animator->SetBool("DownOver", false);
     auto* ai = obj->GetComponent<AICtrl>();
     if (!ai) {
-        PushLog("StageManager: monster " + obj->name() + " has no AI", eLogLevel::Level1);
-        return nullptr;
+        // A statue stands on the slot until it breaks; anything else is no monster.
+        auto* statue = obj->GetComponent<StoneStatueObject>();
+        if (!statue) {
+            PushLog("StageManager: monster " + obj->name() + " has no AI", eLogLevel::Level1);
+            return nullptr;
+        }
+        statue->InitStoneStatueObject(slot.position);
+        statueSlots_.emplace_back(statue, &slot);
+        slot.kMonsterObj = obj;
+        if (auto* status = obj->GetComponent<CharacterStatus>()) ApplyStatistics(*status, row->MonsterIndex);
+        return obj;
     }
     ai->SetEnabled(true);
     ai->BasePosition(slot.position);
@@ -233,6 +244,22 @@ void StageManager::DestroyMonster(AICtrl* ai) {
 void StageManager::ForgetSlot(const SpawnSlot* slot) {
     for (auto& s : slots_)
         if (s.second == slot) s.second = nullptr;
+}
+
+}  // namespace quor
+
+namespace quor {
+
+void StageManager::DestroyMonster(StoneStatueObject* statue) {
+    if (!statue) return;
+    const auto slot = std::find_if(statueSlots_.begin(), statueSlots_.end(),
+                                   [statue](const auto& s) { return s.first.Get() == statue; });
+    if (slot == statueSlots_.end()) return;
+    SpawnSlot* sp = slot->second;
+    statueSlots_.erase(slot);
+    if (!sp) return;
+    sp->kMonsterObj.Reset();
+    if (Report()) Report()(sp->kMonsterID);
 }
 
 }  // namespace quor

@@ -25,6 +25,7 @@ namespace quor {
 
 class AICtrl;
 class CharacterStatus;
+class StoneStatueObject;
 
 class StageManager : public FSceneSingleton<StageManager> {
 public:
@@ -56,6 +57,9 @@ public:
     // A monster starts dying: it leaves the live list; a slot monster clears its slot and
     // reports. A second report for the same controller does nothing.
     void DestroyMonster(AICtrl* ai);
+    // A statue broke: a statue placed for a slot clears it and reports; any other, or a second
+    // report, does nothing.
+    void DestroyMonster(StoneStatueObject* statue);
     // A slot that goes away while its monster lives: its monster's death reports nothing.
     void ForgetSlot(const SpawnSlot* slot);
     void SetPlayer(engine::Object* player) { player_ = player; }
@@ -75,6 +79,7 @@ private:
 
     std::vector<engine::Ref<AICtrl>> _monsterlist;
     std::vector<std::pair<engine::Ref<AICtrl>, SpawnSlot*>> slots_;
+    std::vector<std::pair<engine::Ref<StoneStatueObject>, SpawnSlot*>> statueSlots_;
     std::int32_t _number = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include "battle/damage_value.h"
 #include "battle/hit_display.h"
+#include "battle/stage_manager.h"
 #include "core/asset.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
@@ -118,7 +119,10 @@ void StoneStatueObject::Damage(AttackArea::AttackInfo& info) {
 }
 
 void StoneStatueObject::Break() {
-    if (Handler()) Handler()(*this);
+    if (Handler())
+        Handler()(*this);
+    else if (StageManager* stage = StageManager::InstanceIfExists())
+        stage->DestroyMonster(this);
     state_ = State::Destroy;
     HitDisplay::DelHP(&object());
     if (ResourceMgr* res = ResourceMgr::InstanceIfExists()) {

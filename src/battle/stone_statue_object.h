@@ -28,7 +28,8 @@ public:
     static constexpr const char* kBrokenModel = "character/monster/StoneStatue_02";
     static constexpr const char* kBreakSound = "SFX_MON_STONE_DEATH";
 
-    // Told when a statue breaks (the stage manager clears its spawn slot and reports the death).
+    // Told when a statue breaks, in place of the stage manager (which clears the statue's spawn
+    // slot and reports the death).
     using BreakHandler = std::function<void(StoneStatueObject& statue)>;
     static void SetBreakHandler(BreakHandler handler);
 

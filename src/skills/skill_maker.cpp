@@ -2,9 +2,17 @@
 
 #include "engine/object.h"
 #include "skills/custom_active_skill.h"
+#include "skills/domb_mine_skill.h"
+#include "skills/fierce_attack_skill.h"
 #include "skills/flame_strike_skill.h"
+#include "skills/furious_smash_skill.h"
+#include "skills/healing_skill.h"
+#include "skills/ice_arrow_active_skill.h"
+#include "skills/projectiles/chain_lightning_skill.h"
 #include "skills/projectiles/custom_projectile_skill.h"
+#include "skills/projectiles/plasma_ball_skill.h"
 #include "skills/projectiles/projectile_skill.h"
+#include "skills/summoning_skill.h"
 
 namespace quor {
 
@@ -18,6 +26,22 @@ std::unique_ptr<SkillInfo> MakeSkill(SkillKind kind) {
             return std::make_unique<CustomProjectileSkill>();
         case SkillKind::ProjectileSkill:
             return std::make_unique<ProjectileSkill>();
+        case SkillKind::IceArrowActiveSkill:
+            return std::make_unique<IceArrowActiveSkill>();
+        case SkillKind::DombMineSkill:
+            return std::make_unique<DombMineSkill>();
+        case SkillKind::SummoningSkill:
+            return std::make_unique<SummoningSkill>();
+        case SkillKind::FierceAttackSkill:
+            return std::make_unique<FierceAttackSkill>();
+        case SkillKind::FuriousSmashSkill:
+            return std::make_unique<FuriousSmashSkill>();
+        case SkillKind::HealingSkill:
+            return std::make_unique<HealingSkill>();
+        case SkillKind::ChainLightningSkill:
+            return std::make_unique<ChainLightningSkill>();
+        case SkillKind::PlasmaBallSkill:
+            return std::make_unique<PlasmaBallSkill>();
         default:
             return nullptr;
     }

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +17,12 @@
 #include "battle/self_ctrl.h"
 #include "battle/stage_manager.h"
 #include "battle/zzz_character.h"
+#include "core/app_mgr.h"
 #include "core/object_pool_mgr.h"
 #include "data/data_set.h"
 #include "data/game_info.h"
 #include "data/skill_table.h"
+#include "data/sqlite_test.h"
 #include "support/state_test_util.h"
 
 #include "support/battle_fixture.h"
@@ -213,6 +217,37 @@ TEST(AIInfoRules, EveryMonsterOfTheDataSetHasRulesThatNameAState) {
     }
 }
 
+TEST_F(AICtrlTest, WithTheSqliteSourceTheRulesComeFromTheAIDatabase) {
+    const char* b = std::getenv("QUOR_BINARY_DIR");
+    quor::SqliteTest::SetDatabaseFolder(std::filesystem::path(b ? b : "build") / "StreamingAssets");
+    struct Restore {
+        ~Restore() {
+            quor::SqliteTest::Close();
+            quor::SqliteTest::SetDatabaseFolder({});
+        }
+    } restore;
+    quor::AppMgr::Instance()->ConfigData()->UseSqlite = true;
+    engine::Object* g = Goblin({0, 0, 0}, "DarkKnight");
+    g->GetComponent<quor::ZzzCharacter>()->characterName_ = "DarkKnight";
+    Step();
+    const auto& rules = Ai(g)->Info().Rules();
+    const auto want =
+        statetest::DataSet().skill->FindAllAI([](const auto& r) { return r.CharacterName == "DarkKnight"; });
+    ASSERT_EQ(rules.size(), want.size());
+    ASSERT_FALSE(rules.empty());
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const auto& d = rules[i].Data();
+        EXPECT_EQ(d.skillIndex_, want[i]->SkillIndex);
+        EXPECT_EQ(d.skillName_, want[i]->SkillName);
+        EXPECT_EQ(d.actionState_,
+                  quor::CharacterActionStateTypes::StrToStateEnumDic().at(want[i]->ActionState));
+        EXPECT_EQ(d.HpCondition_, want[i]->HpCondition);
+        EXPECT_EQ(d.Rate_, want[i]->Rate);
+        EXPECT_EQ(d.UseNum_, want[i]->UseNum);
+        EXPECT_EQ(d.Importance_, want[i]->Importance);
+    }
+}
+
 // --- the controller in a battle world ---
 
 TEST_F(AICtrlTest, AMonsterMadeForASlotWaitsItsCreationDelay) {
@@ -237,6 +272,9 @@ TEST_F(AICtrlTest, AMonsterMadeForASlotWaitsItsCreationDelay) {
         }
     }
     ASSERT_GT(chased, 0.0f);
+    // Its rules are the Goblin's of the skill table, by its monster id.
+    ASSERT_EQ(Ai(g)->Info().Rules().size(), 1u);
+    EXPECT_EQ(Ai(g)->Info().Rules()[0].Data().actionState_, State::Attacking);
     EXPECT_GE(chased - made, 0.5f - 1e-4f);
     EXPECT_LE(chased - made, 0.6f);
     EXPECT_FALSE(Ai(g)->IsCreateWaiting());

@@ -7,6 +7,7 @@
 #include "data/part_data.h"
 #include "engine/animation_system.h"
 #include "engine/animator_controller.h"
+#include "lobby/switch_equipment.h"
 #include "skills/character_effect_show.h"
 #include "support/battle_fixture.h"
 
@@ -188,7 +189,8 @@ TEST_F(CharaAnimationTest, ControllersLayersAndWings) {
     quor::PartData wing;
     wing.ItemType = 12;
     wing.ItemIndex = 1;
-    bridge->EquipmentAttachPart(wing);
+    // As the equipment dresser tells of it: by message to the character.
+    w->SendMessage(quor::SwitchEquipment::kAttachPartMessage, wing);
     EXPECT_TRUE(animator->GetBool("Wing"));
     bridge->SwapController(0);
     EXPECT_EQ(animator->ControllerName(), "Warrior_A");

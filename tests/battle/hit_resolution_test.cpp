@@ -6,12 +6,17 @@
 
 #include "battle/formula_ai.h"
 #include "battle/hit_display.h"
+#include "battle/zzz_character.h"
+#include "core/audio_source_component.h"
 #include "core/config.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
+#include "core/sound_go_manager.h"
 #include "data/char_data.h"
 #include "data/game_info.h"
+#include "engine/audio.h"
 #include "engine/particle_system.h"
+#include "lobby/switch_equipment.h"
 #include "support/battle_fixture.h"
 
 namespace battletest {
@@ -215,6 +220,64 @@ TEST_F(HitResolutionTest, TheFloorTheTestValueAndTheKillingBlow) {
     EXPECT_EQ(Status(g)->HP(), 0);
     EXPECT_EQ(Act(g)->NextState(), State::Died);
     EXPECT_EQ(barsRemoved, 1);
+}
+
+TEST_F(HitResolutionTest, AWeaponInEachHandDoublesTheTwoHandValue) {
+    SetUpPair("TwoHand_Weapon * 100");
+    Status(w)->CriticalDamageRate = 99;  // d = MAX
+    EXPECT_EQ(Strike(Hit()), 100);       // no dresser: one hand
+    auto* dresser = w->AddComponent<quor::SwitchEquipment>();
+    const auto part = [](int type) {
+        quor::PartData p;
+        p.ItemType = type;
+        return p;
+    };
+    struct Case {
+        std::vector<int> types;
+        int dealt;
+    };
+    for (const Case& c : {Case{{1, 2}, 200}, Case{{-1, 2}, 100}, Case{{3, 8}, 100}, Case{{0}, 100},
+                          Case{{5, 0, 12}, 200}, Case{{}, 100}}) {
+        SCOPED_TRACE(::testing::PrintToString(c.types));
+        dresser->partlist_.clear();
+        for (int t : c.types) dresser->partlist_.push_back(part(t));
+        EXPECT_EQ(Strike(Hit()), c.dealt);
+    }
+}
+
+TEST_F(HitResolutionTest, TheDeathAndSwingSoundsOfTheSetUp) {
+    engine::AudioRecorder recorder;
+    quor::AudioSourceComponent::SetOutput(&recorder);
+    auto& loaders = quor::SoundGOManager::loaders();
+    loaders.clip = [](const std::string&, const std::string& path) {
+        auto clip = std::make_shared<engine::AudioClip>();
+        clip->name = path.substr(path.rfind('/') + 1);
+        clip->name = clip->name.substr(0, clip->name.find('.'));
+        clip->length = 1.0f;
+        return std::shared_ptr<const engine::AudioClip>(clip);
+    };
+    loaders.gameTable = [] { return quor::GameInfo::Instance()->GameTable(); };
+    ASSERT_NE(quor::SoundGOManager::Instance(), nullptr);
+    SetUpPair();
+    const auto playedAny = [&](const std::string& name) {
+        std::size_t n = 0;
+        for (const auto& p : recorder.history())
+            if (p.sourceName.find(name) != std::string::npos) ++n;
+        return n;
+    };
+    // The swing sound plays at the hit moment of the normal attack.
+    w->GetComponent<quor::ZzzCharacter>()->normalAttackSFX = "SFX_MON_CM_ATTACK4";
+    Act(w)->OnStartAttackHit();
+    EXPECT_EQ(playedAny("SFX_MON_CM_ATTACK4"), 1u);
+    // The death sound plays once, when the hit kills.
+    g->GetComponent<quor::ZzzCharacter>()->deathSFX = "SFX_MON_EXP1";
+    Strike(Hit());
+    EXPECT_EQ(playedAny("SFX_MON_EXP1"), 0u);
+    auto blow = Hit();
+    blow.attackPower = std::numeric_limits<std::int32_t>::max();
+    Strike(blow);
+    EXPECT_EQ(playedAny("SFX_MON_EXP1"), 1u);
+    quor::AudioSourceComponent::SetOutput(nullptr);
 }
 
 TEST_F(HitResolutionTest, ANonFiniteFormulaDealsNothing) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "battle/character_generator_ctrl.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
+#include "data/game_info.h"
 #include "data/skill_table.h"
 #include "data/sqlite_test.h"
 #include "skills/skill_info.h"
@@ -300,6 +302,103 @@ TEST_F(SkillDatabase, TheTwoSourcesDifferAsDocumented) {
     CharacterGeneratorCtrl::SkillList none;
     CharacterGeneratorCtrl::PushSkillList2(none, quor::eCLASS_TYPE::CLASS_Lancer, nullptr, "x");
     EXPECT_TRUE(none.empty());
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// The data set's own rows, from the table asset and from the databases the build generated from
+// it: the same skills, hit effects and passive objects, pooled by each source's rule.
+class GeneratedDatabase : public SkillFactory {
+protected:
+    void SetUp() override {
+        quor::ObjectPoolMgr::SetCopyMaker([this](const std::string& bundle, const std::string& path) {
+            ++copies[bundle + ":" + path];
+            return world().CreateObject(path);
+        });
+        const char* b = std::getenv("QUOR_BINARY_DIR");
+        quor::SqliteTest::Close();
+        quor::SqliteTest::SetDatabaseFolder(std::filesystem::path(b ? b : "build") / "StreamingAssets");
+        table = *quor::GameInfo::Instance()->SkillTableData();
+    }
+    void TearDown() override {
+        quor::SqliteTest::Close();
+        quor::SqliteTest::SetDatabaseFolder({});
+    }
+    // Fills a list of the class from one source on a fresh pool; the pool's counts after it.
+    CharacterGeneratorCtrl::SkillList Fill(bool database) {
+        quor::ObjectPoolMgr::Instance()->Clear();
+        copies.clear();
+        quor::AppMgr::Instance()->ConfigData()->UseSqlite = database;
+        quor::SqliteTest::CopyDB();
+        CharacterGeneratorCtrl::SkillList list;
+        CharacterGeneratorCtrl::PushSkillList(list, quor::eCLASS_TYPE::CLASS_Sorcerer, nullptr, "Sorcerer");
+        return list;
+    }
+    int Pooled(quor::eUnitType type, int id) {
+        return quor::ObjectPoolMgr::Instance()->GetPushObjectNum("", type, id);
+    }
+    std::map<std::string, int> copies;
+};
+
+TEST_F(GeneratedDatabase, HitEffectsAndPassiveObjectsArePooledFromEitherSource) {
+    using Unit = quor::eUnitType;
+    struct Counts {
+        std::vector<int> hitIndices;
+        int fireHits, burstHits, fireBall, batSwarm, batFlockHit;
+        std::size_t batSwarmObjects, batSwarmSent;
+    };
+    auto counts = [&](const CharacterGeneratorCtrl::SkillList& list) {
+        Counts c{};
+        for (const auto& s : list) c.hitIndices.push_back(s->HitIndex);
+        c.fireHits = Pooled(Unit::HitEffect, 3);
+        c.burstHits = Pooled(Unit::HitEffect, 5);
+        c.fireBall = Pooled(Unit::PassiveObject, 1);
+        c.batSwarm = Pooled(Unit::PassiveObject, 3);
+        c.batFlockHit = Pooled(Unit::PassiveObject, 4);
+        for (const auto& s : list)
+            if (s->SkillIndex == 23) {
+                c.batSwarmObjects = s->passiveObjectArray.size();
+                c.batSwarmSent = s->sendPassiveObjectArray.size();
+            }
+        return c;
+    };
+    const auto asset = Fill(false);
+    const Counts fromAsset = counts(asset);
+    const auto db = Fill(true);
+    ASSERT_TRUE(quor::SqliteTest::IsOpen(quor::SqliteTest::DataBaseKind::PassiveObject))
+        << quor::SqliteTest::OpenError(quor::SqliteTest::DataBaseKind::PassiveObject);
+    const Counts fromDb = counts(db);
+    ASSERT_EQ(asset.size(), db.size());
+    // Both find the same hit effect per skill, and top its pool up to the same count: the most
+    // LaunchNum + pool count + MultiHitNum of the skills that share it.
+    EXPECT_EQ(fromDb.hitIndices, fromAsset.hitIndices);
+    EXPECT_EQ(fromDb.fireHits, fromAsset.fireHits);
+    EXPECT_EQ(fromDb.burstHits, fromAsset.burstHits);
+    EXPECT_GT(fromDb.fireHits, 0);
+    EXPECT_GT(fromDb.burstHits, 0);
+    // Passive objects: 2 x LaunchNum copies from the asset, LaunchNum from the database, at least
+    // one (Fire Ball launches one, Bat Swarm four, with its on-hit object).
+    EXPECT_EQ(fromAsset.fireBall, 1);
+    EXPECT_EQ(fromDb.fireBall, 1);
+    EXPECT_EQ(fromAsset.batSwarm, 8);
+    EXPECT_EQ(fromDb.batSwarm, 4);
+    EXPECT_EQ(fromAsset.batFlockHit, 8);
+    EXPECT_EQ(fromDb.batFlockHit, 4);
+    EXPECT_EQ(fromDb.batSwarmObjects, 1u);
+    EXPECT_EQ(fromDb.batSwarmSent, 1u);
+    EXPECT_EQ(fromAsset.batSwarmObjects, 1u);
+    EXPECT_EQ(fromAsset.batSwarmSent, 1u);
+    // The database form appends: read again, the lists grow.
+    CharacterGeneratorCtrl::SkillList again = Fill(true);
+    CharacterGeneratorCtrl::PushPassiveObjectSkill2(again, 23, nullptr);
+    for (const auto& s : again)
+        if (s->SkillIndex == 23) {
+            EXPECT_EQ(s->passiveObjectArray.size(), 2u);
+        }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // with the table statistics times the dungeon correction; failures give no monster; a slot
 // monster's death is reported once.
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -9,11 +10,16 @@
 #include <gtest/gtest.h>
 
 #include "battle/ai_ctrl.h"
+#include "battle/character_generator_ctrl.h"
 #include "battle/stage_manager.h"
+#include "battle/stone_statue_object.h"
 #include "battle/zzz_character.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
 #include "data/game_info.h"
+#include "skills/quor_skill_controller.h"
+#include "skills/skill_info.h"
+#include "skills/skill_maker.h"
 #include "support/battle_fixture.h"
 
 namespace battletest {
@@ -23,9 +29,10 @@ class StageManagerTest : public BattleFixture {
 protected:
     StageManagerTest() {
         quor::ObjectPoolMgr::SetCopyMaker([this](const std::string& bundle, const std::string& path) {
-            ++copies;
+            // Only the monsters count (their skills' effects are pooled too, and not made here).
             if (bundle != quor::BattleCharacterTemplate::kBundle)
                 return static_cast<engine::Object*>(nullptr);
+            ++copies;
             auto asset = source_(bundle, path);
             if (!asset || !asset->templateInfo()) return static_cast<engine::Object*>(nullptr);
             return world().Instantiate(asset->templateInfo()->builder, asset->templateInfo()->params);
@@ -155,6 +162,53 @@ TEST_F(StageManagerTest, AnUnknownIdOrMissingTemplateGivesNoMonster) {
     EXPECT_EQ(stage->number(), 0);
     EXPECT_EQ(stage->CreateMonster(1004, glm::vec3(0)), nullptr);
     EXPECT_EQ(copies, 8);
+}
+
+TEST_F(StageManagerTest, AStatueStandsOnItsSlotAndReportsWhenItBreaks) {
+    quor::ObjectPoolMgr::SetCopyMaker([this](const std::string&, const std::string&) {
+        engine::Object* o = world().CreateObject("StoneStatue_01");
+        o->AddComponent<quor::StoneStatueObject>();
+        return o;
+    });
+    quor::StageManager::SpawnSlot slot;
+    slot.kMonsterID = 1003;
+    slot.position = glm::vec3(4, 0, 2);
+    engine::Object* m = stage->CreateMonster(slot);
+    ASSERT_NE(m, nullptr);
+    Step();
+    auto* statue = m->GetComponent<quor::StoneStatueObject>();
+    EXPECT_EQ(slot.kMonsterObj.Get(), m);
+    EXPECT_EQ(m->Position(), slot.position);
+    EXPECT_EQ(statue->state(), quor::StoneStatueObject::State::Stand);
+    EXPECT_TRUE(stage->monsterlist().empty());  // statues are no live monsters
+    quor::AttackArea::AttackInfo hit;
+    hit.attackPower = 100;
+    statue->Damage(hit);
+    EXPECT_EQ(statue->state(), quor::StoneStatueObject::State::Destroy);
+    EXPECT_EQ(deaths, std::vector<std::int32_t>{1003});
+    EXPECT_EQ(slot.kMonsterObj.Get(), nullptr);
+    // A second report for the same statue, or one for a statue of no slot, does nothing.
+    stage->DestroyMonster(statue);
+    engine::Object* loose = world().CreateObject("Loose");
+    stage->DestroyMonster(loose->AddComponent<quor::StoneStatueObject>());
+    EXPECT_EQ(deaths.size(), 1u);
+}
+
+TEST_F(StageManagerTest, PooledMonstersGetTheSkillsOfTheirName) {
+    quor::CharacterGeneratorCtrl::SetSkillMaker(&quor::MakeSkill);
+    ASSERT_NE(info->SkillTableData(), nullptr);
+    engine::Object* m = stage->CreateMonster(1006, glm::vec3(2, 0, 2));
+    ASSERT_NE(m, nullptr);
+    std::vector<int> indices;
+    for (const auto& s : m->GetComponent<quor::QUORSkillController>()->GetSkillInfo())
+        indices.push_back(s->SkillIndex);
+    EXPECT_NE(std::find(indices.begin(), indices.end(), -9), indices.end());
+    EXPECT_NE(std::find(indices.begin(), indices.end(), -10), indices.end());
+    // The rest of the growth got theirs too, once each.
+    auto more = quor::ObjectPoolMgr::Instance()->PopObject(quor::eUnitType::Character, 1006, 1);
+    ASSERT_TRUE(more && !more->empty());
+    EXPECT_EQ(more->front()->GetComponent<quor::QUORSkillController>()->GetSkillInfo().size(),
+              indices.size());
 }
 
 }  // namespace

@@ -361,6 +361,13 @@ TEST_F(DataSet, SkillsNameTheirRows) {
                 << "classic skill of " << s.SkillIndex;
         }
     }
+    // Every hit effect names a template of the bundle its path starts with.
+    for (const auto& h : skill->HIT_EFFECTs) {
+        const std::string bundle = h.path.substr(0, h.path.find('/'));
+        EXPECT_TRUE(std::filesystem::is_regular_file(testsupport::SourceDir() / "assets" / "bundles" /
+                                                     bundle / (h.path + "/" + h.objectName + ".tpl")))
+            << "hit effect " << h.ID << " template " << h.path << "/" << h.objectName;
+    }
     for (const auto& p : skill->PASSIVE_OBJECT_INFOs)
         EXPECT_NE(skill->FindQUOR_SKILL([&](const auto& s) { return s.SkillIndex == p.SkillIndex; }),
                   nullptr);
@@ -500,7 +507,8 @@ TEST_F(DataSet, CharacterBundleTemplatesAndControllers) {
         const auto& p = j.at("params");
         const std::string tag = p.value("tag", "");
         EXPECT_TRUE(tag == "Player" || tag == "Enemy");
-        EXPECT_TRUE(templates.count(p.value("sensing", ""))) << "sensing template";
+        // Every character gets its sensing child from the one fixed template.
+        EXPECT_TRUE(templates.count("character/etc/SenceAreaCollider.tpl")) << "sensing template";
 
         engine::AnimLog log;
         const auto cj = nlohmann::json::parse(ReadCharacterAsset(p.value("controller", "")), nullptr, false);
@@ -514,8 +522,9 @@ TEST_F(DataSet, CharacterBundleTemplatesAndControllers) {
         for (const auto& layer : (*controller)->layers())
             for (const auto& state : layer.states) {
                 for (const auto& b : state.behaviours) EXPECT_TRUE(hooks.count(b)) << state.name << " " << b;
-                if (layer.name == (*controller)->layers().front().name)
+                if (layer.name == (*controller)->layers().front().name) {
                     EXPECT_NE(state.motion, nullptr) << state.name << " has no clip";
+                }
             }
         for (const auto& clip : (*controller)->clips())
             for (const auto& ev : clip->events)

@@ -10,7 +10,9 @@
 #include "engine/component.h"
 #include "skills/custom_active_skill.h"
 #include "skills/flame_strike_skill.h"
+#include "skills/projectiles/chain_lightning_skill.h"
 #include "skills/projectiles/custom_projectile_skill.h"
+#include "skills/projectiles/plasma_ball_skill.h"
 #include "skills/projectiles/projectile_skill.h"
 #include "skills/skill_maker.h"
 #include "support/battle_fixture.h"
@@ -304,7 +306,11 @@ TEST(SkillMaker, MakesTheSkillClassesThatExistAndNothingForTheOthers) {
         nullptr);
     EXPECT_NE(dynamic_cast<quor::ProjectileSkill*>(quor::MakeSkill(SkillKind::ProjectileSkill).get()),
               nullptr);
-    EXPECT_EQ(quor::MakeSkill(SkillKind::ChainLightningSkill), nullptr);
+    EXPECT_NE(dynamic_cast<quor::ChainLightningSkill*>(quor::MakeSkill(SkillKind::ChainLightningSkill).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<quor::PlasmaBallSkill*>(quor::MakeSkill(SkillKind::PlasmaBallSkill).get()),
+              nullptr);
+    EXPECT_EQ(quor::MakeSkill(SkillKind::DuskVeilSkill), nullptr);
 }
 
 }  // namespace

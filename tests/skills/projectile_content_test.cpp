@@ -7,9 +7,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/hit_effect_template.h"
 #include "data/skill_table.h"
+#include "engine/particle_system.h"
 #include "projectile_fixture.h"
+#include "skills/dombmine.h"
+#include "skills/monster_skill_template.h"
 #include "skills/projectiles/g_missile_base.h"
+#include "skills/projectiles/lightning_template.h"
+#include "skills/projectiles/older_projectile_template.h"
 #include "skills/skill_info.h"
 #include "support/data_assets.h"
 #include "support/test_paths.h"
@@ -21,9 +27,27 @@ using quor::SkillTable;
 
 class ProjectileContentTest : public ProjectileFixture {
 protected:
-    ProjectileContentTest() { skill = datatest::LoadSystemTable<SkillTable>("skill.asset"); }
+    ProjectileContentTest() {
+        quor::OlderProjectileTemplate::Register(world().templates());
+        quor::MonsterSkillTemplate::Register(world().templates());
+        quor::HitEffectTemplate::Register(world().templates());
+        skill = datatest::LoadSystemTable<SkillTable>("skill.asset");
+    }
+    static bool IsOlderKind(const std::string& builder) {
+        using B = quor::OlderProjectileTemplate;
+        return builder == B::kFireBallBuilder || builder == B::kFireBurstBuilder ||
+               builder == B::kGhostSeekerBuilder || builder == B::kFierceAttackBuilder;
+    }
     static std::filesystem::path BundleRoot() {
         return testsupport::SourceDir() / "assets" / "bundles" / "skill";
+    }
+    // The builders of objects that fly or link after their launch.
+    static bool Flies(const std::string& builder) {
+        return builder == quor::ProjectileTemplate::kProjectileBuilder ||
+               builder == quor::LightningTemplate::kLinkBuilder ||
+               builder == quor::LightningTemplate::kPlasmaBallBuilder ||
+               builder == quor::LightningTemplate::kFlameWolfBuilder ||
+               builder == quor::LightningTemplate::kLightningStormBuilder;
     }
     std::unique_ptr<SkillTable> skill;
 };
@@ -43,14 +67,21 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
         auto asset = Tpl(t);
         ASSERT_TRUE(asset && asset->templateInfo());
         const std::string builder = asset->templateInfo()->builder;
-        ASSERT_TRUE(builder == quor::ProjectileTemplate::kProjectileBuilder ||
-                    builder == quor::ProjectileTemplate::kHitAreaBuilder ||
-                    builder == quor::ProjectileTemplate::kBatFlockBuilder)
+        ASSERT_TRUE(builder == quor::ProjectileTemplate::kHitAreaBuilder ||
+                    builder == quor::ProjectileTemplate::kBatFlockBuilder || Flies(builder) ||
+                    IsOlderKind(builder) || builder == quor::MonsterSkillTemplate::kMineBuilder ||
+                    builder == quor::HitEffectTemplate::kBuilder)
             << builder;
         engine::Object* o = world().Instantiate(builder, asset->templateInfo()->params);
         ASSERT_NE(o, nullptr);
         if (builder == quor::ProjectileTemplate::kProjectileBuilder)
             EXPECT_NE(o->GetComponent<quor::GMCustomProjectile>(), nullptr);
+        else if (Flies(builder) || IsOlderKind(builder))
+            EXPECT_NE(o->GetComponent<quor::GMissileBase>(), nullptr);
+        else if (builder == quor::MonsterSkillTemplate::kMineBuilder)
+            EXPECT_NE(o->GetComponent<quor::Dombmine>(), nullptr);
+        else if (builder == quor::HitEffectTemplate::kBuilder)
+            EXPECT_NE(o->GetComponent<engine::ParticleSystem>(), nullptr);
         else
             EXPECT_NE(o->GetComponent<quor::PassiveObjectAttackArea>(), nullptr);
         world().Destroy(o);
@@ -61,17 +92,29 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
     for (const auto& p : skill->PASSIVE_OBJECT_INFOs) {
         SCOPED_TRACE(p.ObjectName);
         ASSERT_TRUE(launchTypes.count(p.Type)) << p.Type;
-        // The factory loads Path + ObjectName: the path ends with its own "/".
+        // The factory's rule: the path ends with its own "/", the object's name follows.
         ASSERT_FALSE(p.Path.empty());
-        EXPECT_EQ(p.Path.back(), '/') << p.Path;
-        EXPECT_TRUE(templates.count(p.Path + p.ObjectName + ".tpl")) << p.Path << p.ObjectName;
-        const std::string path = p.Path + p.ModelFile + ".tpl";
+        EXPECT_EQ(p.Path.back(), '/');
+        const std::string path = p.Path + p.ObjectName + ".tpl";
         ASSERT_TRUE(templates.count(path)) << path;
         const std::string builder = Tpl(path)->templateInfo()->builder;
-        if (p.Type == "OBJECT")
+        const auto* owner =
+            skill->FindQUOR_SKILL([&](const auto& s) { return s.SkillIndex == p.SkillIndex; });
+        if (owner && owner->SkillType == "ACTIVE") {
+            // The objects of the special active skills: figures, markers, strikes, heal effects.
             EXPECT_NE(builder, quor::ProjectileTemplate::kProjectileBuilder);
+            continue;
+        }
+        // Spawned where a hit lands, or shown where a plasma ball ends: no flying kind.
+        if (p.Type == "OBJECT" || p.Type == "DISAPPEAR")
+            EXPECT_FALSE(Flies(builder));
+        else if (p.SkillType == "CUSTOM_PROJECTILE")
+            EXPECT_TRUE(builder == quor::ProjectileTemplate::kProjectileBuilder ||
+                        builder == quor::LightningTemplate::kFlameWolfBuilder ||
+                        builder == quor::LightningTemplate::kLightningStormBuilder)
+                << builder;
         else
-            EXPECT_EQ(builder, quor::ProjectileTemplate::kProjectileBuilder);
+            EXPECT_TRUE(Flies(builder) || IsOlderKind(builder)) << builder;
         const auto* row = skill->FindQUOR_SKILL([&](const auto& s) { return s.SkillIndex == p.SkillIndex; });
         ASSERT_NE(row, nullptr);
         flights.insert(row->LaunchPoint == "BOOMERANG" ? "BOOMERANG" : p.Type);

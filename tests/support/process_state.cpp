@@ -7,6 +7,7 @@
 #include "battle/character_generator_ctrl.h"
 #include "battle/formula_ai.h"
 #include "battle/stage_manager.h"
+#include "battle/zzz_character.h"
 #include "core/aes_crypto.h"
 #include "core/app_mgr.h"
 #include "core/asset_bundle_mgr.h"
@@ -63,6 +64,9 @@ void ResetProcessState() {
     quor::CharacterActionState::SetSkillFactory(nullptr);
     quor::CharacterGeneratorCtrl::SetSkillMaker(nullptr);
     quor::StageManager::SetDeathReport(nullptr);
+    for (auto slot : {quor::ZzzCharacter::Slot::TargetCursor, quor::ZzzCharacter::Slot::BlinkEffect,
+                      quor::ZzzCharacter::Slot::SelectPlayer})
+        quor::ZzzCharacter::SetSlotAdder(slot, nullptr);
     quor::BattleScreens::Reset();
     quor::BattleAreaManager::g_spawnStartTime_ = 0.0f;
     quor::AICtrl::Link() = {};

@@ -116,7 +116,7 @@ public:
 
     std::vector<SkillInfo::SkillPassiveObject> sendPassiveObjectArray;
 
-private:
+protected:
     void SetUp(glm::vec3 point, GMissileBaseLaunchType inType);
     void AimStep(bool face);
     void Face(glm::vec3 direction);

@@ -14,6 +14,7 @@
 #include "skills/passive_object_attack_area.h"
 #include "skills/projectiles/gm_batflock_hit_obj.h"
 #include "skills/projectiles/gm_custom_projectile.h"
+#include "skills/projectiles/lightning_template.h"
 #include "skills/projectiles/projectile_math.h"
 #include "skills/projectiles/sence_search_area_object.h"
 
@@ -109,6 +110,7 @@ void ProjectileTemplate::Register(engine::TemplateRegistry& registry) {
     registry.Register(kProjectileBuilder, BuildProjectile);
     registry.Register(kHitAreaBuilder, BuildArea<PassiveObjectAttackArea>);
     registry.Register(kBatFlockBuilder, BuildArea<GMBatflockHitObj>);
+    LightningTemplate::Register(registry);
 }
 
 }  // namespace quor

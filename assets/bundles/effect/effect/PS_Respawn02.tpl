@@ -1,4 +1,4 @@
 {
-  "builder": "ParticleEffect",
-  "params": {"name": "PS_Respawn02", "duration": 2, "loop": false, "lifetime": 1.5, "size": 2}
+  "builder": "HitEffect",
+  "params": {"name": "PS_Respawn02", "duration": 2}
 }

@@ -7,7 +7,6 @@
     "overrides": ["Animation/Warrior_A.json", "Animation/Warrior_B.json"],
     "body": {"radius": 0.4, "height": 1.8},
     "agent": {"speed": 5, "radius": 0.4, "angular_speed": 720, "acceleration": 40},
-    "sensing": "character/etc/SenceAreaCollider.tpl",
     "super_armor": false,
     "hp": 100,
     "mp": 100,

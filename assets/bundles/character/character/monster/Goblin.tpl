@@ -6,7 +6,6 @@
     "controller": "Animation/Goblin.json",
     "body": {"radius": 0.35, "height": 1.4},
     "agent": {"speed": 3.5, "radius": 0.35, "angular_speed": 540, "acceleration": 30},
-    "sensing": "character/etc/SenceAreaCollider.tpl",
     "super_armor": true,
     "hp": 80,
     "mp": 0,

@@ -14,7 +14,6 @@
       "angular_speed": 540,
       "acceleration": 30
     },
-    "sensing": "character/etc/SenceAreaCollider.tpl",
     "super_armor": true,
     "hp": 80,
     "mp": 0,

@@ -1,4 +1,4 @@
 {
-  "builder": "ParticleEffect",
-  "params": {"name": "Hit_Blunt", "duration": 0.5, "loop": false, "lifetime": 0.4, "size": 1}
+  "builder": "HitEffect",
+  "params": {"name": "Hit_Blunt", "duration": 0.5}
 }

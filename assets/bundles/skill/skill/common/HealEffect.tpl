@@ -1,0 +1,4 @@
+{
+  "builder": "PassiveObjectAttackArea",
+  "params": {"name": "HealEffect", "radius": 1.0, "destroy_after_enter": false, "effect": {"duration": 1.0}}
+}

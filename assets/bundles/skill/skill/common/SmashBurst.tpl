@@ -1,0 +1,4 @@
+{
+  "builder": "PassiveObjectAttackArea",
+  "params": {"name": "SmashBurst", "radius": 1.0, "destroy_after_enter": false, "effect": {"duration": 0.4}}
+}

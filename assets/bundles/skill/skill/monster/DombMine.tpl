@@ -1,0 +1,4 @@
+{
+  "builder": "Dombmine",
+  "params": {"name": "DombMine", "effect": {"duration": 2.0}}
+}

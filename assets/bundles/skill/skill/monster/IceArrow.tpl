@@ -1,0 +1,4 @@
+{
+  "builder": "PassiveObjectAttackArea",
+  "params": {"name": "IceArrow", "radius": 0.4, "destroy_after_enter": true, "destroy_duration": 3.0, "effect": {"duration": 3.0}}
+}

@@ -1,0 +1,4 @@
+{
+  "builder": "HitEffect",
+  "params": {"name": "SummonEffect", "duration": 1.0}
+}

@@ -1,0 +1,4 @@
+{
+  "builder": "ChainLightning",
+  "params": {"name": "ChainLightningBolt", "texture": "Lightning", "light": true}
+}

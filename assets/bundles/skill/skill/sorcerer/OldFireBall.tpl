@@ -1,0 +1,4 @@
+{
+  "builder": "GMFireBall",
+  "params": {"name": "OldFireBall", "speed": 0.3, "renderer": true, "effect": {"duration": 0.5}}
+}

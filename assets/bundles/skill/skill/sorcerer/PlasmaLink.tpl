@@ -1,0 +1,4 @@
+{
+  "builder": "ChainLightning",
+  "params": {"name": "PlasmaLink", "texture": "Lightning"}
+}

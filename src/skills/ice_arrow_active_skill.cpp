@@ -1,0 +1,59 @@
+#include "skills/ice_arrow_active_skill.h"
+
+#include "data/item_types.h"
+#include "engine/object.h"
+#include "lobby/switch_equipment.h"
+#include "skills/monster_skill_objects.h"
+
+namespace quor {
+
+namespace {
+
+IceArrowActiveSkill::ArrowAimer& Aimer() {
+    static IceArrowActiveSkill::ArrowAimer aimer;
+    return aimer;
+}
+
+}  // namespace
+
+void IceArrowActiveSkill::SetArrowAimer(ArrowAimer aimer) { Aimer() = std::move(aimer); }
+
+void IceArrowActiveSkill::InitState() { SkillInfo::InitState(); }
+
+void IceArrowActiveSkill::OnMotionEnter(AnimState animState) { SkillInfo::OnMotionEnter(animState); }
+
+SkillInfo::SkillState IceArrowActiveSkill::StepSkill() {
+    SkillInfo::StepSkill();
+    return SkillState::NONE;
+}
+
+void IceArrowActiveSkill::OnStartSkill(int index) {
+    SkillInfo::OnStartSkill(index);
+    ExcuteSkill();
+}
+
+glm::vec3 IceArrowActiveSkill::LaunchPoint() const {
+    const engine::Object* caster = ParentObject();
+    if (!caster) return glm::vec3(0.0f);
+    if (const SwitchEquipment* dresser = caster->GetComponentInChildren<SwitchEquipment>(true))
+        if (const engine::Object* hand =
+                dresser->AttachArray[static_cast<std::size_t>(eATTACHPART::WEAPON_R)].Get())
+            return hand->Position();
+    return caster->Position();
+}
+
+void IceArrowActiveSkill::ExcuteSkill() {
+    engine::Object* caster = ParentObject();
+    if (!caster || passiveObjectArray.empty() || !passiveObjectArray.front().passiveObject1) return;
+    engine::Object* arrow = monster_skill::Pop(passiveObjectArray.front().passiveObjectIndex);
+    if (!arrow) return;
+    const glm::vec3 forward = caster->Forward();
+    arrow->SetLocalPosition(glm::vec3(0.0f));
+    arrow->SetPosition(LaunchPoint());
+    arrow->SetRotation(caster->Rotation());
+    arrow->SetLayer(monster_skill::AttackLayer(caster));
+    monster_skill::ArmHitArea(*arrow, caster, SkillIndex, StartSkillTime, attackinfo_);
+    if (Aimer()) Aimer()(*arrow, forward);
+}
+
+}  // namespace quor

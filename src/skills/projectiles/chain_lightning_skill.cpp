@@ -1,0 +1,135 @@
+#include "skills/projectiles/chain_lightning_skill.h"
+
+#include <algorithm>
+
+#include "battle/character_information.h"
+#include "battle/character_move.h"
+#include "core/object_pool_mgr.h"
+#include "core/qlog.h"
+#include "core/sound_go_manager.h"
+#include "engine/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/world.h"
+#include "skills/projectiles/custom_projectile_skill.h"
+#include "skills/projectiles/gm_chain_lightning.h"
+
+namespace quor {
+
+namespace {
+constexpr int kWeaponL = 0;
+constexpr int kWeaponR = 1;
+
+// Half the height of the bounds of the object's collider; 0 without one.
+float Half(const engine::Object* o) {
+    if (!o) return 0.0f;
+    const auto* c = o->GetComponent<engine::physics::Collider>();
+    return c ? c->bounds().extents.y : 0.0f;
+}
+}  // namespace
+
+void ChainLightningSkill::InitState() { SkillInfo::InitState(); }
+
+SkillInfo::SkillState ChainLightningSkill::StepSkill() {
+    SkillInfo::StepSkill();
+    return SkillState::NONE;
+}
+
+void ChainLightningSkill::OnStartSkill(int index) {
+    SkillInfo::OnStartSkill(index);
+    ExcuteSkill();
+}
+
+void ChainLightningSkill::ExcuteSkill() {
+    engine::Object* owner = ParentObject();
+    if (!owner) return;
+    ObjectList& targets = InTargetObjects();
+    if (!targets.empty())
+        if (engine::Object* first = targets.front().Get())
+            if (CharacterMove* move = characterMove_.Get())
+                move->SetDirection(first->Position() - owner->Position(), true);
+    // Entries that are gone (destroyed, or handed out again by their pool) are no targets.
+    targets.erase(std::remove_if(targets.begin(), targets.end(), [](const auto& r) { return !r; }),
+                  targets.end());
+    const std::size_t count =
+        valueList_.empty() ? targets.size() : static_cast<std::size_t>(std::max(0, valueList_[0]));
+    if (targets.empty()) return;
+    const glm::vec3 reference = targets.front()->Position();
+    targets.erase(std::remove_if(targets.begin(), targets.end(),
+                                 [&](const auto& r) {
+                                     return glm::distance(r->Position(), reference) >= AttackDistance;
+                                 }),
+                  targets.end());
+
+    // The chain's ends, fixed before any link runs: caster -> T0 -> T1 -> ...
+    const ObjectList chain(targets.begin(),
+                           targets.begin() + static_cast<std::ptrdiff_t>(std::min(count, targets.size())));
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        engine::Object* end = chain[i].Get();
+        if (!end) continue;
+        const glm::vec3 endOffset(0.0f, Half(end), 0.0f);
+        for (std::size_t j = 0; j < passiveObjectArray.size(); ++j) {
+            const SkillPassiveObject& spo = passiveObjectArray[j];
+            if (i == 0) {
+                if (!SFX1.empty())
+                    if (SoundGOManager* sound = SoundGOManager::InstanceIfExists())
+                        sound->PlayAudioClip3D(SFX1, owner,
+                                               owner->CompareTag("Player")
+                                                   ? SoundGOManager::AUDIOTYPE::SFX_PLAYER_ATTACK
+                                                   : SoundGOManager::AUDIOTYPE::SFX_OTHER_ATTACK,
+                                               false);
+                engine::Object* socket =
+                    CustomProjectileSkill::FindSocket(owner, j % 2 == 0 ? kWeaponL : kWeaponR);
+                launchChainLightning(spo, socket ? socket : owner, end, glm::vec3(0.0f), endOffset,
+                                     kFirstHopAngle);
+            } else {
+                engine::Object* start = chain[i - 1].Get();
+                if (!start) continue;
+                launchChainLightning(spo, start, end, glm::vec3(0.0f, Half(start), 0.0f), endOffset,
+                                     kNextHopAngle);
+            }
+        }
+    }
+}
+
+void ChainLightningSkill::launchChainLightning(const SkillPassiveObject& spo, engine::Object* start,
+                                               engine::Object* end, const glm::vec3& startOffset,
+                                               const glm::vec3& endOffset, float angle) {
+    auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject, spo.passiveObjectIndex, 1);
+    if (!objs || objs->empty()) {
+        QLOG(Level2, " objs null");
+        return;
+    }
+    engine::Object* obj = objs->front();
+    obj->SetLocalPosition(glm::vec3(0.0f));
+    if (start) obj->SetPosition(start->Position());
+    obj->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    auto* link = obj->GetComponent<GMChainLightning>();
+    if (!link) return;
+    engine::Object* owner = ParentObject();
+    link->ValueList(valueList_);
+    link->AttackerObject(owner);
+    int attackLayer = 0;
+    if (owner)
+        if (const auto* info = owner->GetComponent<CharacterInformation>())
+            if (auto* physics = owner->world().GetSystem<engine::physics::PhysicsWorld>())
+                attackLayer = std::max(0, physics->layers().FromName(info->ourAttackLayer_));
+    link->Layer_ = attackLayer;
+    link->m_offsetPos = endOffset;
+    link->m_startOffsetPos = startOffset;
+    link->attackType_ = AttackType;
+    link->gameObjectIndex_ = spo.gameObjectIndex;
+    link->bonusHitRate_ = BonusHitRate;
+    link->skillIndex_ = SkillIndex;
+    link->startSkillTime_ = StartSkillTime;
+    link->CurrentAttackInfo(attackinfo_);
+    link->CalAngle(angle);
+    link->expObject = HitEffectObject;
+    link->KnockBack_ = KnockBack;
+    link->HitDelay_ = HitDelay;
+    link->hitIndex_ = HitIndex;
+    link->multiHitTerm_ = MultiHitTerm;
+    link->Launch(end, spo.m_launchType, start);
+}
+
+}  // namespace quor
