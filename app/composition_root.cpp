@@ -12,6 +12,7 @@
 #include "battle/character_generator_ctrl.h"
 #include "battle/formula_ai.h"
 #include "battle/hit_effect_template.h"
+#include "battle/player_control_slots.h"
 #include "battle/stage_scene.h"
 #include "battle/zzz_character.h"
 #include "core/app_mgr.h"
@@ -221,6 +222,8 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     MonsterSkillTemplate::Register(client->world().templates());
     // The older projectile kinds and the fierce attack figure.
     OlderProjectileTemplate::Register(client->world().templates());
+    // Every character's target cursor and outline, filled into the assembly's slots.
+    PlayerControlSlots::Install();
     // The skill factory makes the skill classes that exist; the others stay its plain stand-in.
     CharacterGeneratorCtrl::SetSkillMaker(&MakeSkill);
     // A character's class fills its empty skill list through the skill factory (the class's rows,

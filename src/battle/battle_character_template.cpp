@@ -13,10 +13,9 @@
 #include "battle/character_information.h"
 #include "battle/character_move.h"
 #include "battle/character_status.h"
-#include "battle/select_player.h"
 #include "battle/self_ctrl.h"
 #include "battle/sence_search_area.h"
-#include "battle/target_cursor.h"
+#include "battle/target_cursor_fade_out.h"
 #include "battle/zzz_character.h"
 #include "core/asset.h"
 #include "core/log_sink.h"
@@ -28,6 +27,7 @@
 #include "engine/json_fields.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/object.h"
+#include "engine/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/template_registry.h"
@@ -129,6 +129,17 @@ engine::Object* BuildModel(engine::World& world, const BattleCharacterTemplate::
     return world.Instantiate(t->builder, t->params);
 }
 
+engine::Object* BuildCursor(engine::World& world, const Json& params) {
+    engine::Object* o = world.CreateObject(Text(params, "name", "TargetCursor"));
+    auto* particles = o->AddComponent<engine::ParticleSystem>();
+    particles->duration = Num(params, "duration", 3.0f);
+    particles->start_lifetime = particles->duration;
+    particles->loop = false;
+    if (Sub(params, "arrow").is_boolean() && Sub(params, "arrow").get<bool>())
+        o->AddComponent<TargetCursorFadeOut>();
+    return o;
+}
+
 engine::Object* BuildCharacter(engine::World& world, const BattleCharacterTemplate::AssetSource& source,
                                const Json& params) {
     BattleCharacterTemplate::EnsureLayers(world);
@@ -209,6 +220,7 @@ void BattleCharacterTemplate::EnsureLayers(engine::World& world) {
 
 void BattleCharacterTemplate::Register(engine::TemplateRegistry& registry, AssetSource source) {
     registry.Register(kSensingBuilder, [](engine::World& w, const Json& p) { return BuildSensing(w, p); });
+    registry.Register(kCursorBuilder, [](engine::World& w, const Json& p) { return BuildCursor(w, p); });
     registry.Register(kCharacterBuilder,
                       [source](engine::World& w, const Json& p) { return BuildCharacter(w, source, p); });
 }

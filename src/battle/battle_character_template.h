@@ -16,6 +16,9 @@
 //        "death_sfx": "", "normal_attack_sfx": ""}
 //   "SenceAreaCollider" the sensing child: a sphere trigger with SenceSearchArea.
 //       {"radius": 5, "check_time": 0.5}
+//   "TargetCursorParticle" the target cursor's marker, or with "arrow" its arrow (which goes once
+//                       the cursor moves on): a particle system playing once for `duration`.
+//       {"name": "TargetCursorParticleObject", "duration": 3, "arrow": false}
 // The battle layers ("Ground", "JoystickUI", "PlayerHit", "EnemyHit", "PlayerAttack",
 // "EnemyAttack", "AnywayHit") are named in the world's physics when a character is built.
 
@@ -40,9 +43,10 @@ public:
 
     static constexpr const char* kCharacterBuilder = "BattleCharacter";
     static constexpr const char* kSensingBuilder = "SenceAreaCollider";
+    static constexpr const char* kCursorBuilder = "TargetCursorParticle";
     static constexpr const char* kBundle = "character";
 
-    // Registers both builders. Without a source the builders read through ResourceMgr.
+    // Registers the builders. Without a source the builders read through ResourceMgr.
     static void Register(engine::TemplateRegistry& registry, AssetSource source = nullptr);
     // Names the battle layers at fixed indices where they are not named yet.
     static void EnsureLayers(engine::World& world);

@@ -1,8 +1,9 @@
 #pragma once
 
 // The battle world of the control tests: the battle fixture's walkable floor with a ground
-// collider on "Ground" over it and 10 units past its edges, a main camera looking down at the floor on a 1280
-// x 720 screen, the world's input and the battle's input front. Taps go to world points through the camera.
+// collider on "Ground" over it and 10 units past its edges, a main camera looking down at the
+// floor on a 1280 x 720 screen, the world's input and the battle's input front; assembled
+// characters carry their target cursor and outline. Taps go to world points through the camera.
 
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "battle/battle_character_template.h"
 #include "battle/input_manager.h"
+#include "battle/player_control_slots.h"
 #include "core/asset.h"
 #include "engine/asset_data.h"
 #include "engine/bytes.h"
@@ -29,6 +31,7 @@ class ControlFixture : public BattleFixture {
 protected:
     ControlFixture() {
         platform_.set_screen_size(1280, 720);
+        quor::PlayerControlSlots::Install();
         quor::BattleCharacterTemplate::EnsureLayers(world());
         input = &world().AddSystem<engine::Input>();
         ground = world().CreateObject("Ground");

@@ -4,6 +4,7 @@
 #include "battle/target_cursor.h"
 #include "battle/target_cursor_fade_out.h"
 #include "control_fixture.h"
+#include "engine/particle_system.h"
 #include "engine/renderer.h"
 #include "engine/template_registry.h"
 #include "support/battle_fixture.h"
@@ -79,6 +80,23 @@ TEST_F(CursorTest, MissingTemplates) {
     Step();
     bare->SetPosition({0.0f, 0.0f, 0.0f});
     EXPECT_EQ(Named("Marker"), 1);
+}
+
+TEST_F(CursorTest, TheShippedCursorTemplates) {
+    // The data set's "effect" bundle, at the paths the cursor loads them from.
+    cursor->CursorTemplateObject(source_(TargetCursor::kBundle, TargetCursor::cursorTemplatePath()));
+    cursor->ArrowTemplateObject(source_(TargetCursor::kBundle, TargetCursor::cursorArrowTemplatePath()));
+    ASSERT_NE(cursor->CursorTemplateObject(), nullptr);
+    ASSERT_NE(cursor->ArrowTemplateObject(), nullptr);
+    cursor->SetPosition({2.0f, 0.0f, 2.0f});
+    engine::Object* marker = world().Find("TargetCursorParticleObject");
+    engine::Object* arrow = world().Find("TargetCursorParticleObjectArrow");
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(marker->GetComponent<engine::ParticleSystem>(), nullptr);
+    EXPECT_FLOAT_EQ(marker->GetComponent<engine::ParticleSystem>()->duration, 3.0f);
+    EXPECT_EQ(marker->GetComponent<quor::TargetCursorFadeOut>(), nullptr);
+    EXPECT_EQ(arrow->GetComponent<quor::TargetCursorFadeOut>()->cursor.Get(), cursor);
 }
 
 using OutlineTest = BattleFixture;
