@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "battle/character_action_state.h"
+#include "battle/character_ctrl.h"
 #include "battle/character_move.h"
 #include "battle/character_status.h"
 #include "battle/follow_camera.h"
@@ -30,8 +31,6 @@
 #include "engine/asset_data.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/object.h"
-#include "engine/physics/physics_world.h"
-#include "engine/physics/raycast_hit.h"
 #include "engine/world.h"
 #include "lobby/switch_equipment.h"
 #include "skills/character_effect_show.h"
@@ -332,18 +331,6 @@ std::string CharacterGeneratorCtrl::PlayerTemplatePath(eCLASS_TYPE classType) {
     return kPlayerTemplateFolder + it->second + std::string(engine::kTemplateExtension);
 }
 
-float CharacterGeneratorCtrl::FloorHeight(const glm::vec3& position) const {
-    auto* physics = world().GetSystem<engine::physics::PhysicsWorld>();
-    if (!physics) return -1.0f;
-    const int ground = physics->layers().FromName("Ground");
-    if (ground < 0) return -1.0f;
-    engine::physics::RaycastHit hit;
-    if (!physics->Raycast(position + glm::vec3(0.0f, 50.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f), &hit,
-                          1000.0f, 1u << static_cast<unsigned>(ground)))
-        return -1.0f;
-    return hit.point.y;
-}
-
 void CharacterGeneratorCtrl::OnBegin() {
     startPoints.clear();
     for (engine::Object* o : world().FindAllWithTag("StartPoint")) startPoints.push_back(o->Position());
@@ -386,7 +373,7 @@ engine::Object* CharacterGeneratorCtrl::CreateMyControlCharacter() {
     }
     copy->SetName(ClassTypeToTemplateNameDic().at(cls));
     if (auto* agent = copy->GetComponent<engine::nav::NavMeshAgent>()) {
-        const float floor = FloorHeight(playerStartPoint);
+        const float floor = CharacterCtrl::GetFloorYPoisition(copy);
         if (floor != -1.0f) playerStartPoint.y = floor;
         copy->SetPosition(playerStartPoint);
         agent->Warp(playerStartPoint);

@@ -89,9 +89,6 @@ public:
     engine::Object* CreateMyControlCharacter();
     // Creates the player's character when no object tagged "Player" exists.
     void Generate();
-    // The height of the ground ("Ground" layer) under a position, by a ray from 50 units above,
-    // 1000 units long; -1 when it hits nothing.
-    float FloorHeight(const glm::vec3& position) const;
 
     std::int32_t maxEnemy = 2;
     std::int32_t maxPlayer = 2;
