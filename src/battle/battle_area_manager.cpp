@@ -171,6 +171,19 @@ void BattleAreaManager::InstallHooks() {
     Fill(p.endBattle, [](engine::Component* area) {
         if (BattleAreaManager* m = AsManager(area)) m->EndBattle();
     });
+    auto& link = AICtrl::Link();
+    Fill(link.movePos, []() -> std::optional<glm::vec3> {
+        if (const BattleAreaManager* m = Current()) return m->MovePos();
+        return std::nullopt;
+    });
+    Fill(link.updateMovePos, [] {
+        if (BattleAreaManager* m = Current()) m->UpdateMovePos();
+    });
+    // The automatic play's own game over: the same as the player controller's, while fighting.
+    Fill(link.playerDied, [] {
+        if (BattleAreaManager* m = Current(); m && m->battleState == BATTLE_STATE::BATTLE_STATE_START)
+            m->SET_GAMEOVER(0.1f);
+    });
     StageManager::SetDeathReport([](std::int32_t monsterId) {
         if (BattleAreaManager* m = Current()) m->DiedMonster(monsterId);
     });

@@ -49,7 +49,8 @@ public:
     BattleAreaManager();
 
     // Puts the process-wide pieces in place: the app manager's battle-area hooks, the popups'
-    // tower sync and end of battle, the stage manager's death report. For the composition root.
+    // tower sync and end of battle, the AI's link to the battle (move position, the automatic
+    // play's game over), the stage manager's death report. For the composition root.
     static void InstallHooks();
     // The app manager's current battle manager as this type, or none.
     static BattleAreaManager* Current();

@@ -21,6 +21,7 @@ engine::Object* BattleSpawnPoint::CreateMonster(StageManager& stage) {
     slot_.kDir = static_cast<float>(kDir);
     slot_.position = object().Position();
     slot_.rotation = object().Rotation();
+    slot_.kCreateDelay = kCreateDelay;
     stage_ = &stage;
     return stage.CreateMonster(slot_);
 }
