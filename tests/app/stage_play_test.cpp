@@ -108,6 +108,18 @@ TEST(StagePlay, TheStageSceneHoldsThePlayersCharacterAndItsManager) {
     EXPECT_TRUE(world.Find("PS_Respawn01") || world.Find("PS_Respawn02")) << "an entry effect in the scene";
 }
 
+// A stage the stage table does not know is refused before anything is loaded.
+TEST(StagePlay, AnUnknownStageIsRefused) {
+    testsupport::ComposedClient client("stage-unknown");
+    std::string error;
+    ASSERT_TRUE(client.Start(&error)) << error;
+    quor::StageRun run(client.app(), 9);
+    EXPECT_FALSE(run.Begin(&error));
+    EXPECT_EQ(error, "no stage 9");
+    EXPECT_FALSE(quor::AppMgr::Instance()->IsLoading());
+    EXPECT_EQ(run.ResultLine(), "quor: stage 9: undecided, kills 0");
+}
+
 // The tower floor scene: its one manager builds the floor's waves from the table row, out of the
 // scene's template wave and slot, and the first wave spawns on the wave timer.
 TEST(StagePlay, TheTowerFloorBuildsItsWavesFromItsRow) {
