@@ -32,6 +32,8 @@
 #include "lobby/equipment_templates.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
+#include "skills/effects/blink_effect.h"
+#include "skills/effects/effect_template.h"
 #include "skills/monster_skill_template.h"
 #include "skills/projectiles/older_projectile_template.h"
 #include "skills/projectiles/projectile_template.h"
@@ -218,6 +220,10 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     HitEffectTemplate::Register(client->world().templates());
     // The skills' projectiles, hit areas and bat flocks.
     ProjectileTemplate::Register(client->world().templates());
+    // The effects: character effects, the strike and dusk-veil objects; every character's hit
+    // blink.
+    EffectTemplate::Register(client->world().templates());
+    ZzzCharacter::SetSlotAdder(ZzzCharacter::Slot::BlinkEffect, &BlinkEffect::AddTo);
     // The monster skills' mines.
     MonsterSkillTemplate::Register(client->world().templates());
     // The older projectile kinds and the fierce attack figure.

@@ -15,17 +15,10 @@ engine::Random*& RandomSource() {
 }
 }  // namespace
 
-void CameraFacingBillboard::Face() {
-    engine::Camera* cam = engine::Camera::Main(world());
-    if (!cam) return;
-    // Looking along the camera's forward with its up is taking the camera's world rotation.
-    object().SetRotation(cam->object().Rotation());
-}
-
 void EffectBillboardLight::SetRandom(engine::Random* random) { RandomSource() = random; }
 
 void EffectBillboardLight::OnFrame() {
-    Face();
+    CameraFacingBillboard::OnFrame();
     const float now = world().clock().GameTimeSeconds();
     if (now <= m_nextLightBlink) return;
     m_nextLightBlink = now + m_itemLight.m_blinkRate;

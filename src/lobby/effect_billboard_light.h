@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/camera_facing_billboard.h"
 #include "engine/component.h"
 #include "lobby/character_light.h"
 
@@ -8,16 +9,6 @@ class Random;
 }
 
 namespace quor {
-
-// Turns its object every frame to look along the main camera's forward direction, with the
-// camera's up direction.
-class CameraFacingBillboard : public engine::Cloneable<CameraFacingBillboard> {
-public:
-    void OnFrame() override { Face(); }
-
-protected:
-    void Face();
-};
 
 // A camera-facing glow that blinks: every m_itemLight.m_blinkRate seconds of game time its
 // sprite's colour becomes the light's colour brightened or darkened by one random amount in

@@ -1,8 +1,8 @@
 #pragma once
 
-// The flame strike: the table-driven active skill (dash, ray fan, volleys) unchanged. Its weapon
-// effect hangs on the skill motion's entry, which the animation bridge does not deliver to the
-// skill controller, so it is not shown in battle.
+// The flame strike: the table-driven active skill (dash, ray fan, volleys) with a weapon effect
+// on the caster's right weapon when a skill motion is entered. The animation bridge does not
+// deliver skill motions to the skill controller, so in battle the weapon effect does not show.
 //
 // Main thread only.
 

@@ -9,12 +9,16 @@
 #include "core/global_timer.h"
 #include "engine/component.h"
 #include "skills/custom_active_skill.h"
+#include "skills/dusk_veil_skill.h"
 #include "skills/flame_strike_skill.h"
+#include "skills/flame_wolf_skill.h"
 #include "skills/projectiles/chain_lightning_skill.h"
 #include "skills/projectiles/custom_projectile_skill.h"
 #include "skills/projectiles/plasma_ball_skill.h"
 #include "skills/projectiles/projectile_skill.h"
 #include "skills/skill_maker.h"
+#include "skills/strikeof_ruination_skill.h"
+#include "skills/volt_shock_skill.h"
 #include "support/battle_fixture.h"
 
 namespace {
@@ -310,7 +314,17 @@ TEST(SkillMaker, MakesTheSkillClassesThatExistAndNothingForTheOthers) {
               nullptr);
     EXPECT_NE(dynamic_cast<quor::PlasmaBallSkill*>(quor::MakeSkill(SkillKind::PlasmaBallSkill).get()),
               nullptr);
-    EXPECT_EQ(quor::MakeSkill(SkillKind::DuskVeilSkill), nullptr);
+    EXPECT_NE(dynamic_cast<quor::FlameWolfSkill*>(quor::MakeSkill(SkillKind::FlameWolfSkill).get()), nullptr);
+    EXPECT_NE(dynamic_cast<quor::VoltShockSkill*>(quor::MakeSkill(SkillKind::VoltShockSkill).get()), nullptr);
+    EXPECT_NE(
+        dynamic_cast<quor::StrikeofRuinationSkill*>(quor::MakeSkill(SkillKind::StrikeofRuinationSkill).get()),
+        nullptr);
+    EXPECT_NE(dynamic_cast<quor::DuskVeilSkill*>(quor::MakeSkill(SkillKind::DuskVeilSkill).get()), nullptr);
+    // Every kind has its class now.
+    for (int k = static_cast<int>(SkillKind::CustomProjectileSkill);
+         k <= static_cast<int>(SkillKind::CustomActiveSkill); ++k)
+        EXPECT_NE(quor::MakeSkill(static_cast<SkillKind>(k)), nullptr)
+            << quor::SkillKindName(static_cast<SkillKind>(k));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/particle_system.h"
 #include "projectile_fixture.h"
 #include "skills/dombmine.h"
+#include "skills/effects/effect_template.h"
 #include "skills/monster_skill_template.h"
 #include "skills/projectiles/g_missile_base.h"
 #include "skills/projectiles/lightning_template.h"
@@ -29,6 +30,7 @@ class ProjectileContentTest : public ProjectileFixture {
 protected:
     ProjectileContentTest() {
         quor::OlderProjectileTemplate::Register(world().templates());
+        quor::EffectTemplate::Register(world().templates());
         quor::MonsterSkillTemplate::Register(world().templates());
         quor::HitEffectTemplate::Register(world().templates());
         skill = datatest::LoadSystemTable<SkillTable>("skill.asset");
@@ -49,12 +51,19 @@ protected:
                builder == quor::LightningTemplate::kFlameWolfBuilder ||
                builder == quor::LightningTemplate::kLightningStormBuilder;
     }
+    // The builders of the effects: plain visual effects, and the strike and dusk-veil objects
+    // (hit areas).
+    static bool IsEffect(const std::string& builder) {
+        return builder == quor::EffectTemplate::kEffectBuilder ||
+               builder == quor::EffectTemplate::kRuinationStrikeBuilder ||
+               builder == quor::EffectTemplate::kDuskVeilBuilder;
+    }
     std::unique_ptr<SkillTable> skill;
 };
 
-// Every template of the skill bundle is a projectile or a hit area and builds; every passive-object
-// row names a launch type and a template of the right builder; the ranged skills' texts are the
-// enumerations' names; every flight pattern has a row.
+// Every template of the skill bundle is a projectile, a hit area or an effect and builds; every
+// passive-object row names a launch type and a template of the right builder; the ranged skills' texts are
+// the enumerations' names; every flight pattern has a row.
 TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightPatternIsThere) {
     ASSERT_TRUE(skill);
     std::set<std::string> templates;
@@ -70,20 +79,21 @@ TEST_F(ProjectileContentTest, PassiveObjectRowsNameTheirTemplatesAndEveryFlightP
         ASSERT_TRUE(builder == quor::ProjectileTemplate::kHitAreaBuilder ||
                     builder == quor::ProjectileTemplate::kBatFlockBuilder || Flies(builder) ||
                     IsOlderKind(builder) || builder == quor::MonsterSkillTemplate::kMineBuilder ||
-                    builder == quor::HitEffectTemplate::kBuilder)
+                    builder == quor::HitEffectTemplate::kBuilder || IsEffect(builder))
             << builder;
         engine::Object* o = world().Instantiate(builder, asset->templateInfo()->params);
         ASSERT_NE(o, nullptr);
-        if (builder == quor::ProjectileTemplate::kProjectileBuilder)
+        if (builder == quor::ProjectileTemplate::kProjectileBuilder) {
             EXPECT_NE(o->GetComponent<quor::GMCustomProjectile>(), nullptr);
-        else if (Flies(builder) || IsOlderKind(builder))
+        } else if (Flies(builder) || IsOlderKind(builder)) {
             EXPECT_NE(o->GetComponent<quor::GMissileBase>(), nullptr);
-        else if (builder == quor::MonsterSkillTemplate::kMineBuilder)
+        } else if (builder == quor::MonsterSkillTemplate::kMineBuilder) {
             EXPECT_NE(o->GetComponent<quor::Dombmine>(), nullptr);
-        else if (builder == quor::HitEffectTemplate::kBuilder)
+        } else if (builder == quor::HitEffectTemplate::kBuilder) {
             EXPECT_NE(o->GetComponent<engine::ParticleSystem>(), nullptr);
-        else
+        } else if (builder != quor::EffectTemplate::kEffectBuilder) {
             EXPECT_NE(o->GetComponent<quor::PassiveObjectAttackArea>(), nullptr);
+        }
         world().Destroy(o);
     }
 

@@ -48,7 +48,9 @@ TEST(SkillRows, EveryRowNamesItsEnumerationsAndBuildsTheKindItMeans) {
         {215, SkillKind::ChainLightningSkill},  {284, SkillKind::PlasmaBallSkill},
         {28, SkillKind::CustomProjectileSkill}, {29, SkillKind::CustomProjectileSkill},
         {-1, SkillKind::IceArrowActiveSkill},   {-9, SkillKind::DombMineSkill},
-        {-10, SkillKind::SummoningSkill},
+        {-10, SkillKind::SummoningSkill},       {236, SkillKind::FlameStrikeSkill},
+        {729, SkillKind::FlameWolfSkill},       {230, SkillKind::VoltShockSkill},
+        {263, SkillKind::DuskVeilSkill},        {232, SkillKind::StrikeofRuinationSkill},
     };
     const auto& states = quor::CharacterActionStateTypes::StrToStateEnumDic();
     for (const auto& r : table->QUOR_SKILLs) {

@@ -1,0 +1,4 @@
+{
+  "builder": "CharacterEffect",
+  "params": {"name": "Fx_Goblin_Dust"}
+}

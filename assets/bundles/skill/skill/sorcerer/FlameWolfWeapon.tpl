@@ -1,0 +1,4 @@
+{
+  "builder": "CharacterEffect",
+  "params": {"name": "FlameWolfWeapon", "effect": {"duration": 1.0}}
+}

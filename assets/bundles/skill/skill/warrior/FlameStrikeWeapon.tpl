@@ -1,0 +1,4 @@
+{
+  "builder": "CharacterEffect",
+  "params": {"name": "FlameStrikeWeapon", "effect": {"duration": 1.5}}
+}
