@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/ai_ctrl.h"
 #include "battle/battle_area_manager.h"
 #include "battle/battle_character_template.h"
 #include "battle/character_action_state.h"
@@ -12,6 +13,7 @@
 #include "battle/formula_ai.h"
 #include "battle/hit_effect_template.h"
 #include "battle/player_control_slots.h"
+#include "battle/stage_scene.h"
 #include "battle/zzz_character.h"
 #include "core/app_mgr.h"
 #include "core/qlog.h"
@@ -27,6 +29,7 @@
 #include "engine/real_clock.h"
 #include "engine/scene_manager.h"
 #include "engine/world.h"
+#include "lobby/equipment_templates.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
 #include "skills/effects/blink_effect.h"
@@ -169,6 +172,24 @@ void WirePlatform() {
         });
 }
 
+// The monster AI's view of the battle flow: the current battle-area manager's move position and
+// the auto-played player's game over. The HUD's consumable buttons come with the HUD.
+void WireBattleLink() {
+    auto& link = AICtrl::Link();
+    Fill(link.movePos, []() -> std::optional<glm::vec3> {
+        const BattleAreaManager* m = BattleAreaManager::Current();
+        if (!m) return std::nullopt;
+        return m->MovePos();
+    });
+    Fill(link.updateMovePos, [] {
+        if (BattleAreaManager* m = BattleAreaManager::Current()) m->UpdateMovePos();
+    });
+    Fill(link.playerDied, [] {
+        BattleAreaManager* m = BattleAreaManager::Current();
+        if (m && m->battleState == BattleAreaManager::BATTLE_STATE::BATTLE_STATE_START) m->SET_GAMEOVER(0.1f);
+    });
+}
+
 }  // namespace
 
 void CompositionRoot::WireSeams() {
@@ -177,6 +198,7 @@ void CompositionRoot::WireSeams() {
     BattleAreaManager::InstallHooks();
     WirePopupServices();
     WirePlatform();
+    WireBattleLink();
     // The dispatch's other screen hooks belong to screens of the lobby and battle HUD subsystems;
     // they join here as those subsystems arrive.
 }
@@ -190,7 +212,11 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     BrixaSampleScene::Register(client->world().scenes());
     // The battle's character builders, reading their assets through the resource manager.
     BattleCharacterTemplate::Register(client->world().templates());
-    // The effects shown where hits land.
+    // The stage and tower scenes.
+    StageScene::Register(client->world().scenes());
+    // The class models the player's characters are built on (and the item models they wear).
+    EquipmentTemplates::Register(client->world().templates());
+    // The effects shown where hits land, and the monsters' entry effects.
     HitEffectTemplate::Register(client->world().templates());
     // The skills' projectiles, hit areas and bat flocks.
     ProjectileTemplate::Register(client->world().templates());

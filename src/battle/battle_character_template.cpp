@@ -114,6 +114,21 @@ engine::Object* BuildSensing(engine::World& world, const Json& params) {
     return o;
 }
 
+// The class model a player character is dressed on (its skeleton, default parts and equipment
+// visuals), built from its template as the character's root; nullptr without one or when it does
+// not build (the character then has a bare root).
+engine::Object* BuildModel(engine::World& world, const BattleCharacterTemplate::AssetSource& source,
+                           const std::string& path) {
+    if (path.empty()) return nullptr;
+    auto asset = Load(source, path);
+    const engine::TemplateInfo* t = asset ? asset->templateInfo() : nullptr;
+    if (!t || !world.templates().Has(t->builder)) {
+        PushLog("BattleCharacter: no model template " + path, eLogLevel::Level1);
+        return nullptr;
+    }
+    return world.Instantiate(t->builder, t->params);
+}
+
 engine::Object* BuildCursor(engine::World& world, const Json& params) {
     engine::Object* o = world.CreateObject(Text(params, "name", "TargetCursor"));
     auto* particles = o->AddComponent<engine::ParticleSystem>();
@@ -130,7 +145,11 @@ engine::Object* BuildCharacter(engine::World& world, const BattleCharacterTempla
     BattleCharacterTemplate::EnsureLayers(world);
     CharaAnimation::RegisterStateHooks(engine::Animation(world));
     const std::string tag = Text(params, "tag", "Enemy");
-    engine::Object* root = world.CreateObject(Text(params, "name", "Character"));
+    engine::Object* root = BuildModel(world, source, Text(params, "model"));
+    if (root)
+        root->SetName(Text(params, "name", "Character"));
+    else
+        root = world.CreateObject(Text(params, "name", "Character"));
     root->SetTag(tag);
     // Built switched off, so that the set-up component has its settings when the character is
     // created (switched on) and assembles itself.

@@ -7,6 +7,8 @@
 //                       the battle components and the sensing child; then a hit body child on the
 //                       team's hit layer. Parameters:
 //       {"name": "Warrior", "tag": "Player" | "Enemy",
+//        "model": "character/class_character/Warrior.tpl" (optional: the class model, with its
+//                 equipment visuals, built as the character's root),
 //        "controller": "Animation/Warrior.json", "overrides": ["Animation/Warrior_A.json", ...],
 //        "body": {"radius": 0.4, "height": 1.8},
 //        "agent": {"speed": 5, "radius": 0.4, "angular_speed": 720, "acceleration": 40},

@@ -171,6 +171,43 @@ struct TouchResult : btManifoldResult {
     }
 };
 
+// A sphere against a capsule, the pair a character's sensing sphere makes with every body near it
+// (Bullet would run GJK and, once they overlap, EPA): the distance of the sphere's centre from the
+// capsule's segment. True when the pair is of these two shapes; then `touching` and the point
+// midway between the two surfaces are set.
+bool SphereCapsule(const btCollisionObject* o0, const btCollisionObject* o1, bool& touching,
+                   btVector3& point) {
+    const btCollisionShape* s0 = o0->getCollisionShape();
+    const btCollisionShape* s1 = o1->getCollisionShape();
+    if (s0->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && s1->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        std::swap(o0, o1);
+        std::swap(s0, s1);
+    }
+    if (s0->getShapeType() != SPHERE_SHAPE_PROXYTYPE || s1->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
+        return false;
+    const auto* sphere = static_cast<const btSphereShape*>(s0);
+    const auto* capsule = static_cast<const btCapsuleShape*>(s1);
+    const btVector3 c = o0->getWorldTransform().getOrigin();
+    const btTransform& t = o1->getWorldTransform();
+    const btVector3 half = t.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+    const btVector3 a = t.getOrigin() - half;
+    const btVector3 ab = half * btScalar(2);
+    const btScalar len2 = ab.length2();
+    btScalar u = len2 > btScalar(0) ? (c - a).dot(ab) / len2 : btScalar(0);
+    u = std::clamp(u, btScalar(0), btScalar(1));
+    const btVector3 p = a + ab * u;
+    const btVector3 d = c - p;
+    const btScalar dist = d.length();
+    const btScalar r0 = sphere->getRadius();
+    const btScalar r1 = capsule->getRadius();
+    touching = dist <= r0 + r1;
+    if (touching) {
+        const btVector3 n = dist > SIMD_EPSILON ? d / dist : btVector3(0, 1, 0);
+        point = ((c - n * r0) + (p + n * r1)) * btScalar(0.5);
+    }
+    return true;
+}
+
 // Runs Bullet's narrow phase on each broad-phase pair and keeps the touching ones.
 struct TouchDispatcher : btCollisionDispatcher {
     explicit TouchDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
@@ -185,6 +222,12 @@ struct TouchDispatcher : btCollisionDispatcher {
         Collider* a = ColliderOf(o0);
         Collider* b = ColliderOf(o1);
         if (!a || !b || !self.out) return;
+        bool touching = false;
+        btVector3 point(0, 0, 0);
+        if (SphereCapsule(o0, o1, touching, point)) {
+            if (touching) self.out->push_back(Touch{a, b, point});
+            return;
+        }
         btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
         btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
         if (!pair.m_algorithm)
