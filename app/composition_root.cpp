@@ -172,33 +172,15 @@ void WirePlatform() {
         });
 }
 
-// The monster AI's view of the battle flow: the current battle-area manager's move position and
-// the auto-played player's game over. The HUD's consumable buttons come with the HUD.
-void WireBattleLink() {
-    auto& link = AICtrl::Link();
-    Fill(link.movePos, []() -> std::optional<glm::vec3> {
-        const BattleAreaManager* m = BattleAreaManager::Current();
-        if (!m) return std::nullopt;
-        return m->MovePos();
-    });
-    Fill(link.updateMovePos, [] {
-        if (BattleAreaManager* m = BattleAreaManager::Current()) m->UpdateMovePos();
-    });
-    Fill(link.playerDied, [] {
-        BattleAreaManager* m = BattleAreaManager::Current();
-        if (m && m->battleState == BattleAreaManager::BATTLE_STATE::BATTLE_STATE_START) m->SET_GAMEOVER(0.1f);
-    });
-}
-
 }  // namespace
 
 void CompositionRoot::WireSeams() {
     WireAppHooks();
-    // The battle-area selection, the popups' tower sync and end of battle, the monsters' deaths.
+    // The battle-area selection, the popups' tower sync and end of battle, the monsters' deaths,
+    // the monster AI's view of the battle flow.
     BattleAreaManager::InstallHooks();
     WirePopupServices();
     WirePlatform();
-    WireBattleLink();
     // The dispatch's other screen hooks belong to screens of the lobby and battle HUD subsystems;
     // they join here as those subsystems arrive.
 }
