@@ -7,8 +7,8 @@
 #include <vector>
 
 #include <fmt/format.h>
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include "app/stage_run.h"
 #include "battle/ai_ctrl.h"
@@ -32,23 +32,26 @@ namespace {
 
 using State = quor::CharacterActionStateTypes::State;
 
-float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec3(a.x - b.x, 0.0f, a.z - b.z)); }
+float Flat(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec3(a.x - b.x, 0.0f, a.z - b.z));
+}
 
 // What one hand-played run did.
 struct ByHand {
-    bool ready = false;             // the battle started with the player's character in the scene
-    std::string script;             // every line the input played
-    std::vector<std::string> log;   // the battle's event log, then what the test saw
-    float offDestination = -1.0f;   // how far from the tapped ground point the walk ended
+    bool ready = false;            // the battle started with the player's character in the scene
+    std::string script;            // every line the input played
+    std::vector<std::string> log;  // the battle's event log, then what the test saw
+    float offDestination = -1.0f;  // how far from the tapped ground point the walk ended
     bool walkedThere = false;
-    bool chased = false;            // the tap on the monster started a chase
-    bool struck = false;            // and the monster lost life
+    bool chased = false;  // the tap on the monster started a chase
+    bool struck = false;  // and the monster lost life
     std::int32_t monsterHpBefore = 0, monsterHpAfter = 0;
 };
 
 class HandPlay {
 public:
-    explicit HandPlay(std::uint32_t seed) : client_(Name(seed), Options(seed)), run_(client_.app(), 1, false) {}
+    explicit HandPlay(std::uint32_t seed)
+        : client_(Name(seed), Options(seed)), run_(client_.app(), 1, false) {}
 
     ByHand Play() {
         ByHand out;
@@ -182,7 +185,8 @@ std::string Join(const std::vector<std::string>& lines) {
 TEST(StageControl, ATapOnTheGroundWalksThereAndATapOnAMonsterChasesAndStrikesIt) {
     const ByHand first = HandPlay(21).Play();
     ASSERT_TRUE(first.ready);
-    EXPECT_TRUE(first.walkedThere) << "ended " << first.offDestination << " from the tap\n" << Join(first.log);
+    EXPECT_TRUE(first.walkedThere) << "ended " << first.offDestination << " from the tap\n"
+                                   << Join(first.log);
     EXPECT_TRUE(first.chased) << Join(first.log);
     EXPECT_TRUE(first.struck) << first.monsterHpBefore << " -> " << first.monsterHpAfter << "\n"
                               << Join(first.log);
