@@ -20,9 +20,9 @@ using engine::physics::PhysicsWorld;
 using engine::physics::SphereCollider;
 
 enum Kind { kEnter, kStay, kExit };
-using Pair = std::pair<int, int>;            // sphere indices, lower first
-using Event = std::tuple<int, int, int>;     // lower index, higher index, kind
-constexpr float kField = 5.0f;               // spheres stay in [-5, 5] on x and z
+using Pair = std::pair<int, int>;         // sphere indices, lower first
+using Event = std::tuple<int, int, int>;  // lower index, higher index, kind
+constexpr float kField = 5.0f;            // spheres stay in [-5, 5] on x and z
 
 // The contacts its object hears, as events of the pair of sphere indices.
 class EventLog : public engine::Component {
@@ -54,16 +54,24 @@ public:
         ++step_;
         auto* sphere = object().GetComponent<SphereCollider>();
         switch (pattern_) {
-            case 0: Walk(); break;
-            case 1: if (step_ % 2 == 0) Walk(); break;
-            case 2: if (step_ % 3 == 0) Walk(); break;
+            case 0:
+                Walk();
+                break;
+            case 1:
+                if (step_ % 2 == 0) Walk();
+                break;
+            case 2:
+                if (step_ % 3 == 0) Walk();
+                break;
             case 3:
                 if (--rest_ <= 0) {
-                    object().SetPosition(glm::vec3(rng_.Range(-kField, kField), 0.0f, rng_.Range(-kField, kField)));
+                    object().SetPosition(
+                        glm::vec3(rng_.Range(-kField, kField), 0.0f, rng_.Range(-kField, kField)));
                     rest_ = rng_.Range(4, 20);
                 }
                 break;
-            case 4: break;
+            case 4:
+                break;
             case 5:
                 if (step_ % 2 == 0) Walk();
                 if (step_ % 25 == 0) sphere->SetEnabled(false);
@@ -138,7 +146,8 @@ TEST(PhysicsBroadPhase, ContactsFollowTheShapesWhateverMovesWhen) {
         std::set<Pair> contacts;
         for (const auto& p : physics.Contacts()) {
             const int a = index_of.at(p.a.Get()), b = index_of.at(p.b.Get());
-            if (!near.count(Pair{std::min(a, b), std::max(a, b)})) contacts.insert(Pair{std::min(a, b), std::max(a, b)});
+            if (!near.count(Pair{std::min(a, b), std::max(a, b)}))
+                contacts.insert(Pair{std::min(a, b), std::max(a, b)});
         }
         std::set<Pair> expected;
         for (const Pair& p : now)
@@ -152,7 +161,8 @@ TEST(PhysicsBroadPhase, ContactsFollowTheShapesWhateverMovesWhen) {
         for (const Pair& p : before)
             if (!near.count(p) && !now.count(p)) want.insert(Event{p.first, p.second, kExit});
         ASSERT_EQ(got, want) << "step " << step;
-        for (const Event& e : want) (std::get<2>(e) == kEnter ? enters : std::get<2>(e) == kStay ? stays : exits)++;
+        for (const Event& e : want)
+            (std::get<2>(e) == kEnter ? enters : std::get<2>(e) == kStay ? stays : exits)++;
         before = now;
         near = near_now;
     }
