@@ -19,6 +19,7 @@
 #include "skills/passive_object_attack_area.h"
 #include "skills/projectiles/gm_chain_lightning.h"
 #include "skills/projectiles/projectile_math.h"
+#include "skills/projectiles/shot_plan.h"
 #include "skills/quor_skill_controller.h"
 
 namespace quor {
@@ -26,12 +27,6 @@ namespace quor {
 namespace {
 using Status = GMPlasmaBallProjectile::GMFireBallStatus;
 using LaunchType = GMissileBaseTypes::GMissileBaseLaunchType;
-
-float Half(const engine::Object* o) {
-    if (!o) return 0.0f;
-    const auto* c = o->GetComponent<engine::physics::Collider>();
-    return c ? c->bounds().extents.y : 0.0f;
-}
 }  // namespace
 
 GMPlasmaBallProjectile::GMPlasmaBallProjectile(const GMPlasmaBallProjectile& other)
@@ -105,8 +100,8 @@ void GMPlasmaBallProjectile::PushAttackTarget(engine::Object* target) {
         return;
     for (const auto& spo : passiveObjectArray) {
         if (spo.m_launchType == LaunchType::DISAPPEAR) continue;
-        launchChainLightning(spo, &object(), target, glm::vec3(0.0f), glm::vec3(0.0f, Half(target), 0.0f),
-                             kLinkAngle);
+        launchChainLightning(spo, &object(), target, glm::vec3(0.0f),
+                             glm::vec3(0.0f, shot_plan::HalfHeight(target), 0.0f), kLinkAngle);
     }
 }
 
