@@ -78,12 +78,9 @@ void CustomProjectileSkill::Plan(const glm::vec3& S) {
     const float term = LaunchTerm / 100.0f;
     const int n = LaunchNum;
     const float LA = LaunchAngle;
-    const float laRad = glm::radians(LA);
     glm::vec3 M(0.0f);
-    if (LaunchPoint == Point::METEOR) {
-        const float r = static_cast<float>(TryValue(0).value_or(0)) / 100.0f;
-        M = glm::vec3(r * std::cos(laRad), 10.0f, r * std::sin(laRad));
-    }
+    if (LaunchPoint == Point::METEOR)
+        M = shot_plan::MeteorOffset(static_cast<float>(TryValue(0).value_or(0)) / 100.0f, LA);
     ObjectList& targets = InTargetObjects();
     targets.erase(std::remove_if(targets.begin(), targets.end(), [](const auto& r) { return !r; }),
                   targets.end());
@@ -151,11 +148,8 @@ void CustomProjectileSkill::Plan(const glm::vec3& S) {
                 s.guideMode = true;
                 glm::vec3 B = P + (arrow ? 10.0f : 5.0f) * F;
                 if (main) B = main->Position();
-                if (LaunchTermType == eLaunchTermType::SCATTER)
-                    s.delay = Rand(0.0f, term * static_cast<float>(n));
-                else if (LaunchTermType == eLaunchTermType::NORMAL)
-                    s.delay = term * static_cast<float>(j);
-                s.angle = LA == 0.0f ? 0.0f : 2.0f * LA / static_cast<float>(n) * static_cast<float>(j) - LA;
+                s.delay = shot_plan::TermDelay(LaunchTermType, term, n, j);
+                s.angle = shot_plan::FanAngle(LA, n, j);
                 s.objectIndex = j;
                 if (LaunchPoint == Point::METEOR) {
                     const glm::vec3 b = main ? B : P + 2.0f * F;
@@ -164,12 +158,7 @@ void CustomProjectileSkill::Plan(const glm::vec3& S) {
                 } else if (arrow) {
                     arrowPoints(s, B, main ? main : owner);
                 } else if (LaunchPoint == Point::LAND) {
-                    const glm::vec3 diff = P - B;
-                    const glm::vec3 D =
-                        glm::dot(diff, diff) > 0.0f ? glm::normalize(diff) * 1.2f : glm::vec3(0.0f);
-                    const float r1 = Rand(-0.5f, 0.5f);
-                    const float r2 = Rand(-0.5f, 0.5f);
-                    s.startPos = glm::vec3(P.x + D.x, 0.5f + r1, P.z + D.z + r2);
+                    s.startPos = shot_plan::LandStart(P, B);
                     s.endPos = B;
                 } else if (LaunchPoint == Point::THUNDER) {
                     s.startPos = s.endPos = P + 3.0f * F;
@@ -182,14 +171,8 @@ void CustomProjectileSkill::Plan(const glm::vec3& S) {
             for (int i = 0; i < n; ++i) {
                 shotInfo s;
                 if (LaunchPoint == Point::METEOR) {
-                    const float sector = 360.0f / static_cast<float>(n);
-                    const float theta = glm::radians(sector * static_cast<float>(i) + Rand(0.0f, sector));
-                    const float rho = static_cast<float>(engine::DefaultRandom().Range(
-                                          TryValue(1).value_or(0), TryValue(2).value_or(0))) /
-                                      100.0f;
-                    s.endPos = P + glm::vec3(rho * std::cos(theta), 1.0f, rho * std::sin(theta));
-                    s.startPos = s.endPos + M;
-                    s.delay = Rand(0.0f, term);
+                    shot_plan::RandomMeteorShot(s, P, n, i, TryValue(1).value_or(0), TryValue(2).value_or(0),
+                                                M, term);
                 } else {
                     s.delay = term * static_cast<float>(i);
                 }

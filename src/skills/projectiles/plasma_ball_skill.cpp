@@ -8,7 +8,6 @@
 #include "core/qlog.h"
 #include "engine/object.h"
 #include "engine/physics/collider.h"
-#include "engine/random.h"
 #include "engine/world.h"
 #include "skills/projectiles/custom_projectile_skill.h"
 #include "skills/projectiles/gm_plasma_ball_projectile.h"
@@ -29,9 +28,6 @@ float BoxCentreY(const engine::Object* o) {
     const auto* box = o->GetComponentInChildren<engine::physics::BoxCollider>(true);
     return box ? box->bounds().center.y : 0.0f;
 }
-
-float Rand(float a, float b) { return engine::DefaultRandom().Range(a, b); }
-
 }  // namespace
 
 PlasmaBallSkill::PlasmaBallSkill() = default;
@@ -75,8 +71,7 @@ void PlasmaBallSkill::Plan(const glm::vec3& W) {
             QLOG(Level2, "plasma ball: a meteor plan without Etc1");
             return;
         }
-        const float r = static_cast<float>(*etc1) / 100.0f;
-        M = glm::vec3(r * std::cos(glm::radians(LA)), 10.0f, r * std::sin(glm::radians(LA)));
+        M = shot_plan::MeteorOffset(static_cast<float>(*etc1) / 100.0f, LA);
     }
     ObjectList& targets = InTargetObjects();
     targets.erase(std::remove_if(targets.begin(), targets.end(), [](const auto& r) { return !r; }),
@@ -98,11 +93,8 @@ void PlasmaBallSkill::Plan(const glm::vec3& W) {
             for (int i = 0; i < n; ++i) {
                 shotInfo s;
                 const glm::vec3 E = t ? t->Position() : P + F * (LaunchPoint == Point::ARROW ? 10.0f : 5.0f);
-                if (LaunchTermType == eLaunchTermType::SCATTER)
-                    s.delay = Rand(0.0f, T * static_cast<float>(n));
-                else if (LaunchTermType == eLaunchTermType::NORMAL)
-                    s.delay = T * static_cast<float>(i);
-                s.angle = LA == 0.0f ? 0.0f : LA * 2.0f / static_cast<float>(n) * static_cast<float>(i) - LA;
+                s.delay = shot_plan::TermDelay(LaunchTermType, T, n, i);
+                s.angle = shot_plan::FanAngle(LA, n, i);
                 s.guideMode = true;
                 s.target = t;
                 s.objectIndex = i;
@@ -123,17 +115,10 @@ void PlasmaBallSkill::Plan(const glm::vec3& W) {
                     case Point::THUNDER:
                         s.startPos = s.endPos = P + F * 3.0f;
                         break;
-                    case Point::LAND: {
-                        const glm::vec3 diff = P - E;
-                        const glm::vec3 d =
-                            glm::dot(diff, diff) > 0.0f ? glm::normalize(diff) * 1.2f : glm::vec3(0.0f);
-                        const glm::vec3 q = P + d;
-                        const float r1 = Rand(-0.5f, 0.5f);
-                        const float r2 = Rand(-0.5f, 0.5f);
-                        s.startPos = glm::vec3(q.x, 0.5f + r1, q.z + r2);
+                    case Point::LAND:
+                        s.startPos = shot_plan::LandStart(P, E);
                         s.endPos = E;
                         break;
-                    }
                     default:
                         break;
                 }
@@ -152,12 +137,7 @@ void PlasmaBallSkill::Plan(const glm::vec3& W) {
                         shotList_.clear();
                         return;
                     }
-                    const float sector = 360.0f / static_cast<float>(n);
-                    const float theta = glm::radians(sector * static_cast<float>(i) + Rand(0.0f, sector));
-                    const float r = static_cast<float>(engine::DefaultRandom().Range(*lo, *hi)) / 100.0f;
-                    s.endPos = P + glm::vec3(r * std::cos(theta), 1.0f, r * std::sin(theta));
-                    s.startPos = s.endPos + M;
-                    s.delay = Rand(0.0f, T);
+                    shot_plan::RandomMeteorShot(s, P, n, i, *lo, *hi, M, T);
                 } else {
                     s.delay = T * static_cast<float>(i);
                 }

@@ -38,6 +38,25 @@ float GameTime(const engine::Object* owner);
 // Half the height of the bounds of the object's collider; 0 without an object or a collider.
 float HalfHeight(const engine::Object* o);
 
+// The meteor's drop offset: `radius` out at `angleDegrees` on the ground plane, 10 units up.
+glm::vec3 MeteorOffset(float radius, float angleDegrees);
+
+// Shot `i` of `n` of a random meteor rain around `centre`: its end point in the i-th of n equal
+// sectors, `minRadius` to `maxRadius` hundredths of a unit out and 1 up, its start `meteorOffset`
+// above that, its delay random within `term`.
+void RandomMeteorShot(Shot& shot, const glm::vec3& centre, int n, int i, std::int32_t minRadius,
+                      std::int32_t maxRadius, const glm::vec3& meteorOffset, float term);
+
+// The delay of shot `i` of `n`: random within n terms (SCATTER), i terms (NORMAL), else 0.
+float TermDelay(SkillInfo::eLaunchTermType type, float term, int n, int i);
+
+// The angle of shot `i` of `n` in a fan of +-`angle` degrees; 0 without an angle.
+float FanAngle(float angle, int n, int i);
+
+// The start of a shot that rises from the ground: 1.2 units from `from` on the side away from
+// `to`, at height 0.5 and sideways by up to half a unit at random.
+glm::vec3 LandStart(const glm::vec3& from, const glm::vec3& to);
+
 // Releases, in plan order, every shot whose delay from `startTime` has come by `now`, through
 // `launch`, until `launchIndex` (counted up by the launches) reaches `maxLaunch`. The shots not
 // released stay planned; once the cap is reached the plan is dropped.
@@ -102,7 +121,8 @@ void CopyLaunchValues(Projectile& p, const SkillInfo& skill, const SkillInfo::Sk
 // Sends the projectile: after the shot's target when the shot is guided and the row follows its
 // target (TARGET_ARROW or no launch offset), else to the shot's end point.
 template <class Projectile>
-void Launch(Projectile& p, const SkillInfo& skill, const SkillInfo::SkillPassiveObject& spo, const Shot& shot) {
+void Launch(Projectile& p, const SkillInfo& skill, const SkillInfo::SkillPassiveObject& spo,
+            const Shot& shot) {
     engine::Object* target = shot.target.Get();
     if (target && shot.guideMode &&
         (skill.AttackType == GMissileBaseTypes::eAttackType::TARGET_ARROW || skill.LaunchOffset == 0.0f))
