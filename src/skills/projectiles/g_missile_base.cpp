@@ -1,6 +1,7 @@
 #include "skills/projectiles/g_missile_base.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -12,6 +13,8 @@
 #include "core/qlog.h"
 #include "core/safe_instantiate.h"
 #include "engine/object.h"
+#include "engine/particle_system.h"
+#include "engine/random.h"
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
 #include "skills/projectiles/projectile_math.h"
@@ -122,6 +125,47 @@ void GMissileBase::CreateSendPassiveObject(std::int32_t passiveObjectIndex, cons
     PassiveObjectAttackArea* area = PlaceAndArm(spawned, targetPos, isRotateLock, hitObject, expIndex);
     if (area && area->durationTime_ <= 0.0f) return;
     PassiveObjectAttackArea::Release(spawned, PassiveObjectAttackArea::ParticleDuration(*spawned, 0.4f));
+}
+
+void GMissileBase::ShowCrashObjects(const std::vector<engine::Ref<engine::Object>>& disableAtCrash,
+                                    const std::vector<engine::Ref<engine::Object>>& stopEmissionAtCrash,
+                                    bool crashed) {
+    for (const auto& o : disableAtCrash)
+        if (engine::Object* obj = o.Get()) obj->SetActive(!crashed);
+    for (const auto& o : stopEmissionAtCrash)
+        if (engine::Object* obj = o.Get())
+            if (auto* ps = obj->GetComponent<engine::ParticleSystem>()) {
+                if (crashed)
+                    ps->Stop(false);
+                else
+                    ps->Play(false);
+            }
+}
+
+void GMissileBase::Face(glm::vec3 direction) {
+    if (glm::dot(direction, direction) <= 0.0f) return;
+    object().SetRotation(projectile_math::LookRotation(direction));
+}
+
+void GMissileBase::TurnAtRandom(int maxYaw) {
+    engine::Random& rnd = engine::DefaultRandom();
+    const float pitch = static_cast<float>(rnd.Range(-20, 10));
+    const float yaw = static_cast<float>(rnd.Range(-maxYaw, maxYaw));
+    object().SetRotation(object().Rotation() * projectile_math::Euler({pitch, yaw, 0.0f}));
+}
+
+glm::vec3 GMissileBase::AimAtAngle(const glm::vec3& aim, float angle, float targetRange,
+                                   float& originDist) const {
+    const engine::Object* caster = AttackerObject();
+    const glm::vec3 casterPos = caster ? caster->Position() : object().Position();
+    const glm::vec3 e = caster ? projectile_math::EulerAngles(caster->Rotation()) : glm::vec3(0.0f);
+    const glm::quat base = projectile_math::Euler({e.x, e.y - 90.0f, e.z});
+    if (originDist < 3.0f) originDist = 3.0f;
+    const float rad = glm::radians(angle);
+    const glm::vec3 offset = base * glm::vec3(std::cos(rad) * originDist, 0.0f, std::sin(rad) * originDist);
+    return glm::vec3(casterPos.x + offset.x,
+                     engine::DefaultRandom().Range(aim.y - targetRange, aim.y + targetRange),
+                     casterPos.z + offset.z);
 }
 
 void GMissileBase::createExp(const glm::vec3& targetPos, bool isRotateLock, engine::Object* hitObject,

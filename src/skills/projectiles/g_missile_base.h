@@ -121,6 +121,20 @@ protected:
     PassiveObjectAttackArea* PlaceAndArm(engine::Object* obj, const glm::vec3& targetPos, bool isRotateLock,
                                          engine::Object* hitObject, std::int32_t expIndex);
 
+    // The objects a flight shows until its crash: at a launch (`crashed` false) those of
+    // `disableAtCrash` are switched on and the particle systems of `stopEmissionAtCrash` play; at the
+    // crash they are switched off and stop.
+    static void ShowCrashObjects(const std::vector<engine::Ref<engine::Object>>& disableAtCrash,
+                                 const std::vector<engine::Ref<engine::Object>>& stopEmissionAtCrash,
+                                 bool crashed);
+    // Turns the object to look along `direction`; nothing for a zero direction.
+    void Face(glm::vec3 direction);
+    // Turns the object further by a random pitch of -20 to 10 and yaw of -maxYaw to maxYaw degrees.
+    void TurnAtRandom(int maxYaw);
+    // `aim` moved to `angle` degrees from the attacker's facing (positive to its left), `originDist`
+    // (raised to at least 3) out from the attacker; its height within `targetRange` of the old one.
+    glm::vec3 AimAtAngle(const glm::vec3& aim, float angle, float targetRange, float& originDist) const;
+
     AttackArea::AttackInfo attackinfo_;
     engine::Ref<engine::Object> attackerObject_;
     engine::Ref<CharacterInformation> attackerInfo_;

@@ -9,7 +9,6 @@
 #include "core/safe_instantiate.h"
 #include "core/sound_go_manager.h"
 #include "engine/object.h"
-#include "engine/particle_system.h"
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
 #include "skills/projectiles/projectile_math.h"
@@ -37,11 +36,7 @@ void GMLightningStormProjectile::Launch(const glm::vec3& inTarget3, GMissileBase
     m_originDist = GetDistance(pos, inTarget3);
     if (m_speed != 0.0f) Face(inTarget3 - pos);
     startPos_ = pos;
-    for (const auto& o : m_disableObjectAtCrash)
-        if (engine::Object* obj = o.Get()) obj->SetActive(true);
-    for (const auto& o : m_stopEmissionObjectAtCrash)
-        if (engine::Object* obj = o.Get())
-            if (auto* ps = obj->GetComponent<engine::ParticleSystem>()) ps->Play(false);
+    ShowCrashObjects(m_disableObjectAtCrash, m_stopEmissionObjectAtCrash, false);
     lerps_.push_back(glm::vec3(pos.x, inTarget3.y + kRise, pos.z));
     lerps_.push_back(inTarget3);
     Face(lerps_.front() - pos);
@@ -88,11 +83,7 @@ void GMLightningStormProjectile::Land() {
     createExp(
         glm::vec3(m_originTargetPosition.x, m_originTargetPosition.y + kBlastLift, m_originTargetPosition.z),
         true, nullptr, 0);
-    for (const auto& o : m_disableObjectAtCrash)
-        if (engine::Object* obj = o.Get()) obj->SetActive(false);
-    for (const auto& o : m_stopEmissionObjectAtCrash)
-        if (engine::Object* obj = o.Get())
-            if (auto* ps = obj->GetComponent<engine::ParticleSystem>()) ps->Stop(false);
+    ShowCrashObjects(m_disableObjectAtCrash, m_stopEmissionObjectAtCrash, true);
 }
 
 void GMLightningStormProjectile::OnContactEnter(const engine::Contact&) {}
