@@ -85,7 +85,7 @@ CharacterInformation* GMissileBase::AttackerInfo() const { return attackerInfo_.
 
 PassiveObjectAttackArea* GMissileBase::PlaceAndArm(engine::Object* obj, const glm::vec3& targetPos,
                                                    bool isRotateLock, engine::Object* hitObject,
-                                                   std::int32_t expIndex) {
+                                                   std::int32_t expIndex, bool keepTarget) {
     obj->SetPosition(targetPos == glm::vec3(0.0f) ? object().Position() : targetPos);
     engine::Object* attacker = attackerObject_.Get();
     if (attacker && !isRotateLock) {
@@ -102,7 +102,7 @@ PassiveObjectAttackArea* GMissileBase::PlaceAndArm(engine::Object* obj, const gl
     area->startSkillTime_ = startSkillTime_;
     area->CurrentAttackInfo(attackinfo_);
     area->isDestoryAfterEnterTrigger = false;
-    area->TargetObject(hitObject);
+    if (!keepTarget) area->TargetObject(hitObject);
     area->objectIndex_ = expIndex;
     return area;
 }
@@ -168,9 +168,8 @@ glm::vec3 GMissileBase::AimAtAngle(const glm::vec3& aim, float angle, float targ
                      casterPos.z + offset.z);
 }
 
-void GMissileBase::createExp(const glm::vec3& targetPos, bool isRotateLock, engine::Object* hitObject,
-                             std::int32_t expIndex) {
-    if (!expObject) return;
+engine::Object* GMissileBase::SpawnExplosion() {
+    if (!expObject) return nullptr;
     engine::Object* spawned = nullptr;
     if (hitIndex_ == -1) {
         spawned = SafeInstantiate::Instance()->Instantiate(*expObject, false);
@@ -178,10 +177,14 @@ void GMissileBase::createExp(const glm::vec3& targetPos, bool isRotateLock, engi
                objs && !objs->empty()) {
         spawned = objs->front();
     }
-    if (!spawned) {
-        QLOG(Level2, " objs null");
-        return;
-    }
+    if (!spawned) QLOG(Level2, " objs null");
+    return spawned;
+}
+
+void GMissileBase::createExp(const glm::vec3& targetPos, bool isRotateLock, engine::Object* hitObject,
+                             std::int32_t expIndex) {
+    engine::Object* spawned = SpawnExplosion();
+    if (!spawned) return;
     if (PassiveObjectAttackArea* area = PlaceAndArm(spawned, targetPos, isRotateLock, hitObject, expIndex)) {
         // The explosion is the effect: the struck show no hit effect of their own.
         area->OwnAttackInfo().attackKind.clear();

@@ -117,9 +117,14 @@ public:
     GMissileBaseLaunchType m_launchType = GMissileBaseLaunchType::NORMAL;
 
 protected:
-    // Position, rotation and layer of a spawned object, then its hit area armed; the area or none.
+    // Position, rotation and layer of a spawned object, then its hit area armed (its fixed target
+    // set to `hitObject` unless `keepTarget`); the area or none.
     PassiveObjectAttackArea* PlaceAndArm(engine::Object* obj, const glm::vec3& targetPos, bool isRotateLock,
-                                         engine::Object* hitObject, std::int32_t expIndex);
+                                         engine::Object* hitObject, std::int32_t expIndex,
+                                         bool keepTarget = false);
+    // The explosion object: a fresh copy of expObject for hitIndex_ -1, else one from the HitEffect
+    // pool under hitIndex_; none without expObject, or (with the line " objs null") when none came.
+    engine::Object* SpawnExplosion();
 
     // The objects a flight shows until its crash: at a launch (`crashed` false) those of
     // `disableAtCrash` are switched on and the particle systems of `stopEmissionAtCrash` play; at the

@@ -4,9 +4,6 @@
 #include <cmath>
 
 #include "core/asset.h"
-#include "core/object_pool_mgr.h"
-#include "core/qlog.h"
-#include "core/safe_instantiate.h"
 #include "core/sound_go_manager.h"
 #include "engine/object.h"
 #include "engine/world.h"
@@ -90,39 +87,12 @@ void GMLightningStormProjectile::OnContactEnter(const engine::Contact&) {}
 
 void GMLightningStormProjectile::createExp(const glm::vec3& targetPos, bool isRotateLock, engine::Object*,
                                            std::int32_t expIndex) {
-    if (!expObject) return;
-    engine::Object* spawned = nullptr;
-    if (hitIndex_ == -1) {
-        spawned = SafeInstantiate::Instance()->Instantiate(*expObject, false);
-    } else if (auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::HitEffect, hitIndex_, 1);
-               objs && !objs->empty()) {
-        spawned = objs->front();
-    }
-    if (!spawned) {
-        QLOG(Level2, " objs null");
-        return;
-    }
-    spawned->SetPosition(targetPos == glm::vec3(0.0f) ? object().Position() : targetPos);
-    engine::Object* attacker = AttackerObject();
-    if (isRotateLock) {
-        const engine::TemplateInfo* info = expObject->templateInfo();
-        spawned->SetRotation(info ? projectile_math::RotationParam(info->params)
-                                  : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    } else if (attacker) {
-        const glm::vec3 look = spawned->Position() - attacker->Position();
-        if (glm::dot(look, look) > 0.0f) spawned->SetRotation(projectile_math::LookRotation(look));
-    }
-    spawned->SetLayer(Layer_);
+    engine::Object* spawned = SpawnExplosion();
+    if (!spawned) return;
     attackinfo_.attackKind.clear();
-    if (auto* area = spawned->GetComponent<PassiveObjectAttackArea>()) {
-        area->PassiveObjectParent(attacker);
-        area->skillIndex_ = skillIndex_;
-        area->startSkillTime_ = startSkillTime_;
-        area->CurrentAttackInfo(attackinfo_);
+    if (PassiveObjectAttackArea* area =
+            PlaceAndArm(spawned, targetPos, isRotateLock, nullptr, expIndex, true))
         area->OwnAttackInfo().attackKind.clear();
-        area->isDestoryAfterEnterTrigger = false;
-        area->objectIndex_ = expIndex;
-    }
     PassiveObjectAttackArea::Release(spawned, PassiveObjectAttackArea::ParticleDuration(*spawned, 0.4f));
 }
 
