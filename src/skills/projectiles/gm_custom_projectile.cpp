@@ -142,9 +142,7 @@ void GMCustomProjectile::CalculateTargetPosition(float targetRange) {
         }
         if (p == glm::vec3(0.0f)) QLOG(Level2, "target vector zero:{}", gameObjectIndex_);
     }
-    engine::Random& rnd = engine::DefaultRandom();
-    for (int i = 0; i < 3; ++i)
-        m_targetPosition[i] = rnd.Range(centre[i] - targetRange, centre[i] + targetRange);
+    m_targetPosition = projectile_math::ScatterAround(centre, targetRange);
 }
 
 void GMCustomProjectile::CalculateTargetRotate(float angle, float targetRange) {

@@ -17,6 +17,7 @@
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
 #include "skills/projectiles/gm_chain_lightning.h"
+#include "skills/projectiles/projectile_math.h"
 #include "skills/projectiles/shot_plan.h"
 #include "skills/quor_skill_controller.h"
 
@@ -196,9 +197,7 @@ void GMPlasmaBallProjectile::CalculateTargetPosition(float targetRange) {
         centre = target->Position() + m_offsetPos;
         m_originTargetPosition = centre;
     }
-    engine::Random& rnd = engine::DefaultRandom();
-    for (int i = 0; i < 3; ++i)
-        m_targetPosition[i] = rnd.Range(centre[i] - targetRange, centre[i] + targetRange);
+    m_targetPosition = projectile_math::ScatterAround(centre, targetRange);
 }
 
 void GMPlasmaBallProjectile::CalculateTargetRotate(float angle, float targetRange) {
