@@ -52,7 +52,8 @@ void TurnOnAutoPlay(engine::Object& character) {
 
 }  // namespace
 
-StageRun::StageRun(AppBootstrap& app, int stage) : app_(app), stage_(stage) {}
+StageRun::StageRun(AppBootstrap& app, int stage, bool autoPlay)
+    : app_(app), stage_(stage), autoPlay_(autoPlay) {}
 
 StageRun::~StageRun() { BattleScreens::SetListener(nullptr); }
 
@@ -119,11 +120,11 @@ void StageRun::WatchBattle() {
         started_ = true;
         startTime_ = app_.world().clock().GameTimeSeconds();
     }
-    if (!autoPlay_) {
+    if (autoPlay_ && !autoPlayOn_) {
         const auto* generator = app_.world().FindComponent<CharacterGeneratorCtrl>();
         if (engine::Object* player = generator ? generator->SelfCtrl.Get() : nullptr) {
             TurnOnAutoPlay(*player);
-            autoPlay_ = true;
+            autoPlayOn_ = true;
         }
     }
 }

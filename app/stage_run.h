@@ -30,8 +30,9 @@ public:
 
     // Installs the run on a started client: the dungeon game type, the Warrior test character,
     // the stage level, the load of the stage's scene. False with the reason when there is no
-    // stage N.
-    StageRun(AppBootstrap& app, int stage);
+    // stage N. Without `autoPlay` the player's character stays with the player's controller,
+    // worked by the world's input.
+    StageRun(AppBootstrap& app, int stage, bool autoPlay = true);
     ~StageRun();
     StageRun(const StageRun&) = delete;
     StageRun& operator=(const StageRun&) = delete;
@@ -51,7 +52,8 @@ private:
 
     AppBootstrap& app_;
     int stage_;
-    bool autoPlay_ = false;
+    bool autoPlay_ = true;
+    bool autoPlayOn_ = false;
     bool started_ = false;
     double startTime_ = 0.0;
     Outcome outcome_;
