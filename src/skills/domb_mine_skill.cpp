@@ -13,6 +13,7 @@
 #include "skills/dombmine.h"
 #include "skills/monster_skill_objects.h"
 #include "skills/pending_list.h"
+#include "skills/pooled_object.h"
 #include "skills/projectiles/projectile_math.h"
 #include "skills/skill_sound.h"
 
@@ -78,7 +79,7 @@ SkillInfo::SkillState DombMineSkill::StepSkill() {
 void DombMineSkill::createDombMineObj(const domeMineInfo& entry) {
     if (passiveObjectArray.empty()) return;
     const SkillPassiveObject& first = passiveObjectArray.front();
-    engine::Object* mine = monster_skill::Pop(first.passiveObjectIndex);
+    engine::Object* mine = PopPooled(eUnitType::PassiveObject, first.passiveObjectIndex);
     if (!mine) return;
     engine::Object* caster = ParentObject();
     mine->SetLocalPosition(glm::vec3(0.0f));

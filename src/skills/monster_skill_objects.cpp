@@ -12,24 +12,11 @@
 
 namespace quor::monster_skill {
 
-engine::Object* Pop(std::int32_t index) {
-    ObjectPoolMgr* pool = ObjectPoolMgr::Instance();
-    auto objs = pool ? pool->PopObject(eUnitType::PassiveObject, index, 1) : std::nullopt;
-    if (!objs || objs->empty() || !objs->front()) {
-        QLOG(Level2, " objs null");
-        return nullptr;
-    }
-    return objs->front();
-}
-
 void ArmHitArea(engine::Object& obj, engine::Object* caster, std::int32_t skillIndex, float startSkillTime,
                 const AttackArea::AttackInfo& info) {
     auto* area = obj.GetComponent<PassiveObjectAttackArea>();
     if (!area) return;
-    area->PassiveObjectParent(caster);
-    area->skillIndex_ = skillIndex;
-    area->startSkillTime_ = startSkillTime;
-    area->CurrentAttackInfo(info);
+    area->Arm(caster, skillIndex, startSkillTime, info);
 }
 
 int AttackSoundKind(const engine::Object* by) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The steps the monster skills share on the objects they take from the pool: popping a passive
-// object (with the " objs null" line when the pool has none) and arming its hit area with the
-// caster and the cast. The caster's attack layer is CasterAttackLayer (skill_sound.h).
+// The steps the monster skills share on the objects they take from the pool (PopPooled,
+// pooled_object.h): arming its hit area with the caster and the cast. The caster's attack layer is
+// CasterAttackLayer (skill_sound.h).
 
 #include <cstdint>
 
@@ -15,10 +15,6 @@ class Object;
 namespace quor {
 
 namespace monster_skill {
-
-// One object of the pool's PassiveObject category under `index`; none (after the debug line
-// " objs null" at level 2) when the pool gives none.
-engine::Object* Pop(std::int32_t index);
 
 // Arms the object's hit area, when it has one: its owner, the cast's skill index and start time,
 // and a copy of the hit record (with the hit area's bonus-hit roll).

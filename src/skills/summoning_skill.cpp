@@ -19,6 +19,7 @@
 #include "skills/monster_skill_objects.h"
 #include "skills/passive_object_attack_area.h"
 #include "skills/pending_list.h"
+#include "skills/pooled_object.h"
 
 namespace quor {
 
@@ -104,7 +105,8 @@ SkillInfo::SkillState SummoningSkill::StepSkill() {
 
 void SummoningSkill::createSummonObj(const summonInfo& entry) {
     if (passiveObjectArray.empty()) return;
-    engine::Object* effect = monster_skill::Pop(passiveObjectArray.front().passiveObjectIndex);
+    engine::Object* effect =
+        PopPooled(eUnitType::PassiveObject, passiveObjectArray.front().passiveObjectIndex);
     if (!effect) return;  // no effect, no monster
     effect->SetLocalPosition(glm::vec3(0.0f));
     effect->SetPosition(entry.targetPos);

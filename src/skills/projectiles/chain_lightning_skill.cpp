@@ -7,6 +7,7 @@
 #include "core/qlog.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "skills/pooled_object.h"
 #include "skills/projectiles/custom_projectile_skill.h"
 #include "skills/projectiles/gm_chain_lightning.h"
 #include "skills/projectiles/shot_plan.h"
@@ -80,12 +81,8 @@ void ChainLightningSkill::ExcuteSkill() {
 void ChainLightningSkill::launchChainLightning(const SkillPassiveObject& spo, engine::Object* start,
                                                engine::Object* end, const glm::vec3& startOffset,
                                                const glm::vec3& endOffset, float angle) {
-    auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject, spo.passiveObjectIndex, 1);
-    if (!objs || objs->empty()) {
-        QLOG(Level2, " objs null");
-        return;
-    }
-    engine::Object* obj = objs->front();
+    engine::Object* obj = PopPooled(eUnitType::PassiveObject, spo.passiveObjectIndex);
+    if (!obj) return;
     obj->SetLocalPosition(glm::vec3(0.0f));
     if (start) obj->SetPosition(start->Position());
     obj->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

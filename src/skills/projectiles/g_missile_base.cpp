@@ -97,10 +97,7 @@ PassiveObjectAttackArea* GMissileBase::PlaceAndArm(engine::Object* obj, const gl
     obj->SetLayer(Layer_);
     auto* area = obj->GetComponent<PassiveObjectAttackArea>();
     if (!area) return nullptr;
-    area->PassiveObjectParent(attacker);
-    area->skillIndex_ = skillIndex_;
-    area->startSkillTime_ = startSkillTime_;
-    area->CurrentAttackInfo(attackinfo_);
+    area->Arm(attacker, skillIndex_, startSkillTime_, attackinfo_);
     area->isDestoryAfterEnterTrigger = false;
     if (!keepTarget) area->TargetObject(hitObject);
     area->objectIndex_ = expIndex;

@@ -16,6 +16,7 @@
 #include "engine/trail_renderer.h"
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
+#include "skills/pooled_object.h"
 #include "skills/projectiles/gm_chain_lightning.h"
 #include "skills/projectiles/projectile_math.h"
 #include "skills/projectiles/shot_plan.h"
@@ -114,12 +115,8 @@ void GMPlasmaBallProjectile::launchChainLightning(const SkillInfo::SkillPassiveO
                                                   const glm::vec3& startOffset, const glm::vec3& endOffset,
                                                   float angle) {
     if (spo.m_launchType == LaunchType::DISAPPEAR) return;
-    auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject, spo.passiveObjectIndex, 1);
-    if (!objs || objs->empty()) {
-        QLOG(Level2, " objs null");
-        return;
-    }
-    engine::Object* obj = objs->front();
+    engine::Object* obj = PopPooled(eUnitType::PassiveObject, spo.passiveObjectIndex);
+    if (!obj) return;
     if (start) obj->SetPosition(start->Position());
     obj->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     auto* link = obj->GetComponent<GMChainLightning>();
@@ -243,13 +240,9 @@ void GMPlasmaBallProjectile::StepShootDown() {
     if (m_spendTime < life) return;
     for (const auto& spo : passiveObjectArray) {
         if (spo.m_launchType != LaunchType::DISAPPEAR) continue;
-        auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject, spo.passiveObjectIndex, 1);
-        if (!objs || objs->empty()) {
-            // The ball still ends: a missing effect is only not shown.
-            QLOG(Level2, " objs null");
-            continue;
-        }
-        engine::Object* fx = objs->front();
+        engine::Object* fx = PopPooled(eUnitType::PassiveObject, spo.passiveObjectIndex);
+        // The ball still ends: a missing effect is only not shown.
+        if (!fx) continue;
         fx->SetPosition(object().Position());
         fx->SetRotation(object().Rotation());
         PassiveObjectAttackArea::Release(fx, PassiveObjectAttackArea::ParticleDuration(*fx, 0.4f));

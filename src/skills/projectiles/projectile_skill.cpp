@@ -3,6 +3,7 @@
 #include "core/object_pool_mgr.h"
 #include "core/qlog.h"
 #include "engine/object.h"
+#include "skills/pooled_object.h"
 #include "skills/projectiles/custom_projectile_skill.h"
 #include "skills/projectiles/g_missile_base.h"
 #include "skills/projectiles/shot_plan.h"
@@ -37,12 +38,8 @@ void ProjectileSkill::ExcuteSkill() {
             QLOG(Level2, "Not Find SwitchEquipment Script");
             return;
         }
-        auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject, spo.passiveObjectIndex, 1);
-        if (!objs || objs->empty()) {
-            QLOG(Level2, " objs null");
-            return;
-        }
-        engine::Object* obj = objs->front();
+        engine::Object* obj = PopPooled(eUnitType::PassiveObject, spo.passiveObjectIndex);
+        if (!obj) return;
         obj->SetPosition(socket->Position() + O);
         obj->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         auto* p = obj->GetComponent<GMissileBase>();

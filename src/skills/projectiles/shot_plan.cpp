@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "skills/pooled_object.h"
 #include "skills/projectiles/projectile_math.h"
 
 namespace quor::shot_plan {
@@ -60,12 +61,8 @@ glm::vec3 LandStart(const glm::vec3& from, const glm::vec3& to) {
 }
 
 engine::Object* PopShotObject(const SkillInfo::SkillPassiveObject& spo, const glm::vec3& start) {
-    auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject, spo.passiveObjectIndex, 1);
-    if (!objs || objs->empty()) {
-        QLOG(Level2, " objs null");
-        return nullptr;
-    }
-    engine::Object* obj = objs->front();
+    engine::Object* obj = PopPooled(eUnitType::PassiveObject, spo.passiveObjectIndex);
+    if (!obj) return nullptr;
     obj->SetLocalPosition(glm::vec3(0.0f));
     obj->SetPosition(start);
     const engine::TemplateInfo* tpl = spo.passiveObject1 ? spo.passiveObject1->templateInfo() : nullptr;
