@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/config_types.h"
+#include "data/class_type.h"
 
 namespace quor {
 
@@ -28,10 +29,10 @@ public:
         std::vector<std::string> events;  // the battle's event log
     };
 
-    // Installs the run on a started client: the dungeon game type, the Warrior test character,
-    // the stage level, the load of the stage's scene. False with the reason when there is no
-    // stage N.
-    StageRun(AppBootstrap& app, int stage);
+    // Installs the run on a started client: the dungeon game type, the test character of the
+    // class (the Warrior unless told otherwise), the stage level, the load of the stage's scene.
+    // False with the reason when there is no stage N.
+    StageRun(AppBootstrap& app, int stage, eCLASS_TYPE playerClass = eCLASS_TYPE::CLASS_Warrior);
     ~StageRun();
     StageRun(const StageRun&) = delete;
     StageRun& operator=(const StageRun&) = delete;
@@ -51,6 +52,7 @@ private:
 
     AppBootstrap& app_;
     int stage_;
+    eCLASS_TYPE playerClass_;
     bool autoPlay_ = false;
     bool started_ = false;
     double startTime_ = 0.0;

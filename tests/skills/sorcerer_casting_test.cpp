@@ -49,13 +49,14 @@ protected:
     // The class's skills as the factory builds them from the data set's rows.
     quor::CharacterGeneratorCtrl::SkillList ClassSkills() {
         quor::CharacterGeneratorCtrl::SkillList list;
-        quor::CharacterGeneratorCtrl::PushSkillList_GameTable(list, quor::eCLASS_TYPE::CLASS_Sorcerer, sorcerer,
-                                                              "", statetest::DataSet().skill.get());
+        quor::CharacterGeneratorCtrl::PushSkillList_GameTable(list, quor::eCLASS_TYPE::CLASS_Sorcerer,
+                                                              sorcerer, "", statetest::DataSet().skill.get());
         // The passive objects of the class's skills, pooled from the data set's templates.
         auto* pool = quor::ObjectPoolMgr::Instance();
         for (const auto& row : statetest::DataSet().skill->PASSIVE_OBJECT_INFOs) {
             if (row.Class != "Sorcerer") continue;
-            const int have = pool->GetPushObjectNum(kBundle, quor::eUnitType::PassiveObject, row.PassiveObjectIndex);
+            const int have =
+                pool->GetPushObjectNum(kBundle, quor::eUnitType::PassiveObject, row.PassiveObjectIndex);
             if (have < 4)
                 pool->PushObject(kBundle, quor::eUnitType::PassiveObject, row.PassiveObjectIndex,
                                  row.Path + row.ObjectName + ".tpl", 4 - have, false);
@@ -137,7 +138,8 @@ TEST_F(SorcererCasting, EverySkillOfTheClassIsCastFromItsOwnMotion) {
         if (s->passiveObjectArray.empty()) {
             EXPECT_TRUE(StepUntil([&] { return Hits(monster) > hits; }, 100)) << "the monster struck";
         } else {
-            EXPECT_TRUE(StepUntil([&] { return Launched(*s) || Hits(monster) > hits; }, 5)) << "nothing launched";
+            EXPECT_TRUE(StepUntil([&] { return Launched(*s) || Hits(monster) > hits; }, 5))
+                << "nothing launched";
         }
         EXPECT_TRUE(StepUntil([&] { return Act(sorcerer)->CurState() == State::Walking; }, 300));
         Steps(100);  // what the cast left behind ends
@@ -164,7 +166,8 @@ TEST_F(SorcererCasting, TheEffectRowsFireAtTheirMotionsPoints) {
     Act(sorcerer)->pushAction(State::Walking);
     ASSERT_TRUE(StepUntil([&] { return Act(sorcerer)->CurState() == State::Walking; }, 20));
     auto list = ClassSkills();
-    auto it = std::find_if(list.begin(), list.end(), [](const auto& s) { return s->ActionState == State::Skill1; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [](const auto& s) { return s->ActionState == State::Skill1; });
     ASSERT_NE(it, list.end());
     auto& owned = sorcerer->GetComponent<quor::QUORSkillController>()->GetSkillInfo();
     owned.clear();
