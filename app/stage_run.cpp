@@ -52,8 +52,8 @@ void TurnOnAutoPlay(engine::Object& character) {
 
 }  // namespace
 
-StageRun::StageRun(AppBootstrap& app, int stage, eCLASS_TYPE playerClass)
-    : app_(app), stage_(stage), playerClass_(playerClass) {}
+StageRun::StageRun(AppBootstrap& app, int stage, bool autoPlay, eCLASS_TYPE playerClass)
+    : app_(app), stage_(stage), autoPlay_(autoPlay), playerClass_(playerClass) {}
 
 StageRun::~StageRun() { BattleScreens::SetListener(nullptr); }
 
@@ -123,11 +123,11 @@ void StageRun::WatchBattle() {
         started_ = true;
         startTime_ = app_.world().clock().GameTimeSeconds();
     }
-    if (!autoPlay_) {
+    if (autoPlay_ && !autoPlayOn_) {
         const auto* generator = app_.world().FindComponent<CharacterGeneratorCtrl>();
         if (engine::Object* player = generator ? generator->SelfCtrl.Get() : nullptr) {
             TurnOnAutoPlay(*player);
-            autoPlay_ = true;
+            autoPlayOn_ = true;
         }
     }
 }

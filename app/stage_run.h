@@ -31,8 +31,10 @@ public:
 
     // Installs the run on a started client: the dungeon game type, the test character of the
     // class (the Warrior unless told otherwise), the stage level, the load of the stage's scene.
-    // False with the reason when there is no stage N.
-    StageRun(AppBootstrap& app, int stage, eCLASS_TYPE playerClass = eCLASS_TYPE::CLASS_Warrior);
+    // False with the reason when there is no stage N. Without `autoPlay` the player's character
+    // stays with the player's controller, worked by the world's input.
+    StageRun(AppBootstrap& app, int stage, bool autoPlay = true,
+             eCLASS_TYPE playerClass = eCLASS_TYPE::CLASS_Warrior);
     ~StageRun();
     StageRun(const StageRun&) = delete;
     StageRun& operator=(const StageRun&) = delete;
@@ -52,8 +54,9 @@ private:
 
     AppBootstrap& app_;
     int stage_;
+    bool autoPlay_ = true;
+    bool autoPlayOn_ = false;
     eCLASS_TYPE playerClass_;
-    bool autoPlay_ = false;
     bool started_ = false;
     double startTime_ = 0.0;
     Outcome outcome_;

@@ -6,6 +6,10 @@ other northwards, 35 units apart. Area 1 is where the battle starts (it has no t
 of the battle opens it); every later area has a trigger sphere round its position, which the player
 walks into when the area before it is cleared. A wave's slots stand on a circle round the wave's position.
 
+What the player's control needs: the ground box on "Ground" is the walkable area's rectangle, its
+top face at the walkable height (0), so a tap on the walkable ground strikes it; the follow camera
+is the main camera the tap ray starts from; "input_front" gives the scene the battle's input front.
+
 Run it again after editing; tests/data/data_set_test.cpp checks what the scenes name.
 """
 
@@ -60,6 +64,7 @@ def stage(level, areas, missions):
         "player_start": [0, 0, -5],
         "generator": {"class": 1, "stage_level": level},
         "camera": {"distance": 14, "vertical_angle": 45, "horizontal_angle": 0},
+        "input_front": True,
         "managers": [{"STAGELEVEL": level, "missions": missions, "areas": built}],
     }
 
@@ -112,6 +117,7 @@ def tower():
         "player_start": [8, 0, -20],
         "generator": {"class": 1, "stage_level": 1},
         "camera": {"distance": 16, "vertical_angle": 50, "horizontal_angle": 0},
+        "input_front": True,
         "managers": [{
             "STAGELEVEL": 1,
             "missions": [{"type": "MONSTERCOUNT", "text": 1901, "success_text": 5139, "value2": 10}],

@@ -51,9 +51,11 @@ void FollowCamera::ZoomInOut() {
     engine::Camera* cam = c_.Get();
     const engine::Input* input = world().GetSystem<engine::Input>();
     if (!cam || !input || !object().CompareTag("MainCamera")) return;
+    // The two-finger test first: the interface test walks the scene, and a frame without a pinch
+    // (nearly every frame) needs none of it.
+    if (input->touch_count() < 2) return;
     if (SelfCtrl::IsTouchOverUI(world())) return;
     if (MoveAxis(*input, "Vertical") != 0.0f || MoveAxis(*input, "Horizontal") != 0.0f) return;
-    if (input->touch_count() < 2) return;
     const engine::Touch& a = input->GetTouch(0);
     const engine::Touch& b = input->GetTouch(1);
     if (a.phase == engine::TouchPhase::kBegan || b.phase == engine::TouchPhase::kBegan) return;

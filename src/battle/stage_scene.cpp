@@ -16,11 +16,13 @@
 #include "battle/battle_spawn_point.h"
 #include "battle/character_generator_ctrl.h"
 #include "battle/follow_camera.h"
+#include "battle/input_manager.h"
 #include "battle/main_camera_shake.h"
 #include "battle/stage_manager.h"
 #include "battle/turn_on_depth_buffer.h"
 #include "core/log_sink.h"
 #include "engine/camera.h"
+#include "engine/input/input.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/object.h"
@@ -71,6 +73,7 @@ struct SceneData {
     std::int32_t generatorClass = 1;
     std::int32_t generatorStageLevel = 1;
     float cameraDistance = 12.0f, cameraPitch = 45.0f, cameraYaw = 0.0f;
+    bool inputFront = false;
     std::vector<ManagerData> managers;
     std::optional<TowerData> tower;
 };
@@ -253,6 +256,8 @@ std::optional<SceneData> Read(const Json& data, std::string* error) {
         else {
             s.groundCenter = r.Vec(*g, "center", "ground", false).value_or(s.groundCenter);
             s.groundSize = r.Vec(*g, "size", "ground", false).value_or(s.groundSize);
+            if (s.groundSize.x <= 0.0f || s.groundSize.y <= 0.0f || s.groundSize.z <= 0.0f)
+                r.Fail("ground", "size is not three numbers above 0");
         }
     }
     s.playerStart = r.Vec(data, "player_start", "scene", true).value_or(glm::vec3(0.0f));
@@ -264,6 +269,13 @@ std::optional<SceneData> Read(const Json& data, std::string* error) {
         s.cameraDistance = r.Float(*c, "distance", s.cameraDistance, "camera");
         s.cameraPitch = r.Float(*c, "vertical_angle", s.cameraPitch, "camera");
         s.cameraYaw = r.Float(*c, "horizontal_angle", s.cameraYaw, "camera");
+        if (s.cameraDistance <= 0.0f) r.Fail("camera", "distance is not above 0");
+    }
+    if (const auto f = data.find("input_front"); f != data.end()) {
+        if (f->is_boolean())
+            s.inputFront = f->get<bool>();
+        else
+            r.Fail("scene", "input_front is not true or false");
     }
     if (const Json* managers = r.List(data, "managers", "scene")) {
         int m = 0;
@@ -429,6 +441,13 @@ engine::Status StageScene::Build(engine::World& world, const nlohmann::json& dat
     engine::Object* depthObj = world.CreateObject("DepthCamera");
     depthObj->AddComponent<engine::Camera>();
     depthObj->AddComponent<TurnOnDepthBuffer>();
+
+    // The player's control: the input front reads the world's input; its taps go through the
+    // main camera onto the ground.
+    if (scene->inputFront) {
+        world.AddSystem<engine::Input>();
+        world.CreateObject(kInputFrontName)->AddComponent<InputManager>();
+    }
 
     world.CreateObject(StageManager::kClassName)->AddComponent<StageManager>();
 

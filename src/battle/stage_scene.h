@@ -8,6 +8,7 @@
 //    "player_start": [x, y, z],
 //    "generator": {"class": 1, "stage_level": 1},                 the player's generator
 //    "camera": {"distance": 12, "vertical_angle": 45, "horizontal_angle": 0},
+//    "input_front": true,                                         the player's input front
 //    "managers": [{"STAGELEVEL": 1,
 //                  "missions": [{"type": "KILLMONSTER", "limit_time": -1, "text": 1901,
 //                                "success_text": 5139, "value1": 1001, "value2": 4, "icon": ""}],
@@ -20,6 +21,10 @@
 //
 // Mission types are named as in the flow (DROPITEM, KILLMONSTER, MONSTERCOUNT, KILLBOSSMONSTER,
 // TIMELIMIT). Scene data that does not read is logged and leaves the scene empty.
+//
+// What the player's control needs of a scene: the ground box on "Ground" over the walkable area
+// (the tap ray and the floor rays strike it), the main camera that follows the player's character
+// (the tap ray starts there) and, with "input_front", the input front object and the world's input.
 
 #include <string>
 #include <string_view>
@@ -38,6 +43,8 @@ namespace quor {
 
 class StageScene {
 public:
+    static constexpr const char* kInputFrontName = "InputManager";
+
     // The scenes the game loads: the five stages and the tower floors (the three tower names
     // share one floor scene).
     struct Entry {

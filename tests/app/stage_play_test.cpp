@@ -52,7 +52,7 @@ Played Play(int stage, std::uint32_t seed, quor::eCLASS_TYPE cls = quor::eCLASS_
                                        options);
     std::string error;
     EXPECT_TRUE(client.Start(&error)) << error;
-    quor::StageRun run(client.app(), stage, cls);
+    quor::StageRun run(client.app(), stage, true, cls);
     EXPECT_TRUE(run.Begin(&error)) << error;
     run.Play(30 * 60 * 10);  // ten minutes of game at most
     if (inspect) {

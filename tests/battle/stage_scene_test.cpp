@@ -11,10 +11,15 @@
 #include "battle/battle_spawn_group.h"
 #include "battle/battle_spawn_point.h"
 #include "battle/character_generator_ctrl.h"
+#include "battle/follow_camera.h"
+#include "battle/input_manager.h"
 #include "battle/stage_scene.h"
+#include "engine/camera.h"
+#include "engine/input/input.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/world.h"
 
 namespace {
@@ -75,6 +80,47 @@ TEST(StageScene, ASmallSceneBuildsItsGroundStartManagerAreasWavesAndSlots) {
     EXPECT_EQ(wave->kSpawnPointList[1]->object().Position(), glm::vec3(-1, 0, 6));
     // A wave without a position stands at its area's.
     EXPECT_EQ(second->kSpawnGroupList.at(0)->object().Position(), glm::vec3(0, 0, 20));
+    // The follow camera is the main camera; no input front unless the data asks for it.
+    const engine::Camera* camera = engine::Camera::Main(world);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(camera->object().GetComponent<quor::FollowCamera>(), nullptr);
+    EXPECT_EQ(world.FindComponent<quor::InputManager>(), nullptr);
+    EXPECT_EQ(world.GetSystem<engine::Input>(), nullptr);
+}
+
+// The player's control: the input front and the world's input, and a tap through the main camera
+// onto the walkable ground strikes the ground box on "Ground" there.
+TEST(StageScene, ASceneWithAnInputFrontTakesTapsOntoItsGround) {
+    engine::World world;
+    Json data = SmallScene();
+    data["input_front"] = true;
+    data["ground"] = {{"center", {0, -0.5, 12.5}}, {"size", {10, 1, 35}}};
+    ASSERT_TRUE(quor::StageScene::Build(world, data).ok());
+    const engine::Object* front = world.Find(quor::StageScene::kInputFrontName);
+    ASSERT_NE(front, nullptr);
+    EXPECT_NE(front->GetComponent<quor::InputManager>(), nullptr);
+    EXPECT_NE(world.GetSystem<engine::Input>(), nullptr);
+
+    engine::Object* camera = world.FindWithTag("MainCamera");
+    ASSERT_NE(camera, nullptr);
+    auto* follow = camera->GetComponent<quor::FollowCamera>();
+    engine::Object* target = world.CreateObject("Target");
+    target->SetPosition({0, 0, -3});
+    follow->lookTarget = target;
+    follow->Place();
+    auto* physics = world.GetSystem<engine::physics::PhysicsWorld>();
+    const int ground = physics->layers().FromName("Ground");
+    const engine::Camera* cam = engine::Camera::Main(world);
+    for (const glm::vec3 point : {glm::vec3(0, 0, -3), glm::vec3(3, 0, 2), glm::vec3(-4, 0, 8)}) {
+        const glm::vec3 s = cam->WorldToScreenPoint(point);
+        engine::physics::RaycastHit hit;
+        ASSERT_TRUE(physics->Raycast(cam->ScreenPointToRay({s.x, s.y}), &hit, 100.0f,
+                                     engine::physics::Layers::MaskOf(ground)));
+        EXPECT_EQ(hit.object(), world.Find("Ground"));
+        EXPECT_NEAR(hit.point.x, point.x, 0.01f);
+        EXPECT_NEAR(hit.point.y, 0.0f, 0.01f);
+        EXPECT_NEAR(hit.point.z, point.z, 0.01f);
+    }
 }
 
 TEST(StageScene, DataThatDoesNotReadBuildsNothing) {
@@ -93,6 +139,9 @@ TEST(StageScene, DataThatDoesNotReadBuildsNothing) {
         {"a trigger of no size", "/managers/0/areas/1/trigger", -2, "trigger"},
         {"areas not a list", "/managers/0/areas", "all", "areas"},
         {"a stage level out of range", "/managers/0/STAGELEVEL", 1e12, "STAGELEVEL"},
+        {"an input front that is not true or false", "/input_front", "yes", "input_front"},
+        {"a ground of no height", "/ground", Json::object({{"size", {10, 0, 10}}}), "ground: size"},
+        {"a camera at no distance", "/camera", Json::object({{"distance", 0}}), "camera: distance"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

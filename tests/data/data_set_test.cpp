@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include "battle/battle_area.h"
@@ -17,6 +18,8 @@
 #include "battle/battle_spawn_group.h"
 #include "battle/battle_spawn_point.h"
 #include "battle/character_generator_ctrl.h"
+#include "battle/follow_camera.h"
+#include "battle/input_manager.h"
 #include "battle/stage_scene.h"
 #include "data/effect_table.h"
 #include "data/game_table.h"
@@ -27,7 +30,11 @@
 #include "data/zyr_online_data_table.h"
 #include "engine/anim_log.h"
 #include "engine/animator_controller.h"
+#include "engine/camera.h"
+#include "engine/input/input.h"
+#include "engine/nav/nav_mesh_surface.h"
 #include "engine/object.h"
+#include "engine/physics/physics_world.h"
 #include "engine/world.h"
 #include "support/data_assets.h"
 
@@ -224,7 +231,8 @@ TEST_F(DataSet, StagesAndTowerFloorsNameExistingMonsters) {
 // The battle scenes: each stage row's scene is one of ours and holds one manager of the row's
 // stage level with the row's number of areas; every slot names a monster row; missions name
 // texts of every language and monsters of their stage; stage 5 holds 30 monsters; the tower floor
-// has one area, a mission and its templates; the player's templates and the entry effects exist.
+// has one area, a mission and its templates; the player's templates and the entry effects exist;
+// every scene holds what the player's control needs.
 TEST_F(DataSet, BattleScenesNameWhatExists) {
     std::set<std::string> scenes;
     for (const auto& e : StageScene::Scenes()) scenes.insert(e.scene);
@@ -255,6 +263,35 @@ TEST_F(DataSet, BattleScenesNameWhatExists) {
         b.managers = b.world->FindComponents<BattleAreaManager>();
         EXPECT_NE(b.world->Find(CharacterGeneratorCtrl::kPlayerStartPointName), nullptr) << scene;
         EXPECT_NE(b.world->FindComponent<CharacterGeneratorCtrl>(), nullptr) << scene;
+        // What the player's control needs: the input front and the world's input, the main camera
+        // following the character, and the ground on "Ground" under every corner of the walkable
+        // area with its top at the corner's height (where a tap's ray strikes it).
+        EXPECT_NE(b.world->FindComponent<InputManager>(), nullptr) << scene;
+        EXPECT_NE(b.world->GetSystem<engine::Input>(), nullptr) << scene;
+        const engine::Camera* camera = engine::Camera::Main(*b.world);
+        EXPECT_TRUE(camera && camera->object().GetComponent<FollowCamera>()) << scene;
+        const engine::Object* ground = b.world->Find("Ground");
+        const auto* surface = ground ? ground->GetComponent<engine::nav::NavMeshSurface>() : nullptr;
+        auto* physics = b.world->GetSystem<engine::physics::PhysicsWorld>();
+        if (!surface || !physics) {
+            ADD_FAILURE() << scene << ": no ground";
+            return b;
+        }
+        const int groundLayer = physics->layers().FromName("Ground");
+        EXPECT_EQ(ground->layer(), groundLayer) << scene;
+        const auto& corners = surface->source().vertices;
+        glm::vec3 middle(0.0f);
+        for (const glm::vec3& v : corners) middle += v / static_cast<float>(corners.size());
+        for (const glm::vec3& v : corners) {
+            glm::vec3 in = middle - v;
+            in.y = 0.0f;
+            const glm::vec3 at = v + glm::normalize(in) * 0.1f;
+            engine::physics::RaycastHit hit;
+            EXPECT_TRUE(physics->Raycast(at + glm::vec3(0.0f, 50.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f),
+                                         &hit, 100.0f, engine::physics::Layers::MaskOf(groundLayer)))
+                << scene << " corner " << v.x << "," << v.z;
+            EXPECT_NEAR(hit.point.y, v.y, 0.01f) << scene << " corner " << v.x << "," << v.z;
+        }
         return b;
     };
     auto expectMissions = [&](const BattleAreaManager& m, const std::set<int>& monsters,

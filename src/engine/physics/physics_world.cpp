@@ -107,6 +107,85 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 };
 
+// The broadphase walk of a ray. Bullet's own test of a convex shape is an iterative cast whose
+// tolerance grows with the shape, so a long, thin box (a stage's ground) lets some rays through
+// it. Boxes are tested exactly here (the slab test in the box's frame; a ray starting inside a box
+// does not hit it, as Bullet's test has it); every other shape goes to Bullet's test.
+struct RayWalk : btBroadphaseRayCallback {
+    RayWalk(const btVector3& from, const btVector3& to, RayCollector& cb) : from_(from), to_(to), cb_(cb) {
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < btScalar(0);
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (cb_.m_closestHitFraction == btScalar(0)) return false;
+        if (!cb_.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = obj->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            Box(obj, static_cast<const btBoxShape&>(*shape));
+            return true;
+        }
+        btTransform a, b;
+        a.setIdentity();
+        a.setOrigin(from_);
+        b.setIdentity();
+        b.setOrigin(to_);
+        btCollisionWorld::rayTestSingle(a, b, obj, shape, obj->getWorldTransform(), cb_);
+        return true;
+    }
+
+private:
+    void Box(const btCollisionObject* obj, const btBoxShape& box) {
+        const btTransform& t = obj->getWorldTransform();
+        const btTransform inv = t.inverse();
+        const btVector3 o = inv * from_;
+        const btVector3 d = (inv * to_) - o;
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        btScalar enter = 0, leave = 1;
+        int axis = -1;
+        btScalar side = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (btFabs(d[i]) < SIMD_EPSILON) {
+                if (o[i] < -half[i] || o[i] > half[i]) return;  // beside the slab all along
+                continue;
+            }
+            btScalar t0 = (-half[i] - o[i]) / d[i], t1 = (half[i] - o[i]) / d[i];
+            btScalar s = -1;  // the face entered: the low one when moving up the axis
+            if (t0 > t1) {
+                std::swap(t0, t1);
+                s = 1;
+            }
+            if (t0 > enter) {
+                enter = t0;
+                axis = i;
+                side = s;
+            }
+            leave = std::min(leave, t1);
+            if (enter > leave) return;
+        }
+        if (axis < 0 || enter >= cb_.m_closestHitFraction) return;  // starts inside, or a nearer hit is in
+        btVector3 n(0, 0, 0);
+        n[axis] = side;
+        btCollisionWorld::LocalRayResult r(obj, nullptr, t.getBasis() * n, enter);
+        cb_.addSingleResult(r, true);
+    }
+
+    btVector3 from_, to_;
+    RayCollector& cb_;
+};
+
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to, RayCollector& cb) {
+    RayWalk walk(from, to, cb);
+    world.getBroadphase()->rayTest(from, to, walk);
+}
+
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     QueryFilter filter;
     bool all = false;
@@ -443,7 +522,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     cb.filter = QueryFilter{layer_mask, SeesTriggers(triggers)};
     const btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
     cb.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
-    bt_->world.rayTest(from, to, cb);
+    RayTest(bt_->world, from, to, cb);
     const RawHit* best = nullptr;
     for (const RawHit& h : cb.hits) {
         if (!h.collider) continue;
@@ -472,7 +551,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     RayCollector cb;
     cb.all = true;
     cb.filter = QueryFilter{layer_mask, SeesTriggers(triggers)};
-    bt_->world.rayTest(Bt(origin), Bt(origin + dir * dist), cb);
+    RayTest(bt_->world, Bt(origin), Bt(origin + dir * dist), cb);
     out.reserve(cb.hits.size());
     for (const RawHit& h : cb.hits) {
         if (!h.collider) continue;
