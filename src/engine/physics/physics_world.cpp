@@ -6,8 +6,10 @@
 #include <tuple>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletCollisionCommon.h>
 #define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/closest_point.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/clock.h"
@@ -109,7 +111,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 
 // The broadphase walk of a ray. Bullet's own test of a convex shape is an iterative cast whose
 // tolerance grows with the shape, so a long, thin box (a stage's ground) lets some rays through
-// it. Boxes are tested exactly here (the slab test in the box's frame; a ray starting inside a box
+// it. Boxes are tested exactly here (ray against the box in its own frame; a ray starting inside a box
 // does not hit it, as Bullet's test has it); every other shape goes to Bullet's test.
 struct RayWalk : btBroadphaseRayCallback {
     RayWalk(const btVector3& from, const btVector3& to, RayCollector& cb) : from_(from), to_(to), cb_(cb) {
@@ -145,35 +147,14 @@ private:
     void Box(const btCollisionObject* obj, const btBoxShape& box) {
         const btTransform& t = obj->getWorldTransform();
         const btTransform inv = t.inverse();
-        const btVector3 o = inv * from_;
-        const btVector3 d = (inv * to_) - o;
+        const btVector3 o = inv * from_, e = inv * to_;
         const btVector3 half = box.getHalfExtentsWithMargin();
-        btScalar enter = 0, leave = 1;
-        int axis = -1;
-        btScalar side = 0;
-        for (int i = 0; i < 3; ++i) {
-            if (btFabs(d[i]) < SIMD_EPSILON) {
-                if (o[i] < -half[i] || o[i] > half[i]) return;  // beside the slab all along
-                continue;
-            }
-            btScalar t0 = (-half[i] - o[i]) / d[i], t1 = (half[i] - o[i]) / d[i];
-            btScalar s = -1;  // the face entered: the low one when moving up the axis
-            if (t0 > t1) {
-                std::swap(t0, t1);
-                s = 1;
-            }
-            if (t0 > enter) {
-                enter = t0;
-                axis = i;
-                side = s;
-            }
-            leave = std::min(leave, t1);
-            if (enter > leave) return;
-        }
-        if (axis < 0 || enter >= cb_.m_closestHitFraction) return;  // starts inside, or a nearer hit is in
-        btVector3 n(0, 0, 0);
-        n[axis] = side;
-        btCollisionWorld::LocalRayResult r(obj, nullptr, t.getBasis() * n, enter);
+        if (btOutcode(o, half) == 0) return;  // starts inside: no hit
+        btScalar enter = cb_.m_closestHitFraction;
+        btVector3 n;
+        if (!btRayAabb(o, e, -half, half, enter, n) || enter >= cb_.m_closestHitFraction) return;
+        // Bullet gives the normal of the face entered pointing into the box: turned outwards.
+        btCollisionWorld::LocalRayResult r(obj, nullptr, t.getBasis() * -n, enter);
         cb_.addSingleResult(r, true);
     }
 
@@ -269,12 +250,8 @@ bool SphereCapsule(const btCollisionObject* o0, const btCollisionObject* o1, boo
     const btVector3 c = o0->getWorldTransform().getOrigin();
     const btTransform& t = o1->getWorldTransform();
     const btVector3 half = t.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
-    const btVector3 a = t.getOrigin() - half;
-    const btVector3 ab = half * btScalar(2);
-    const btScalar len2 = ab.length2();
-    btScalar u = len2 > btScalar(0) ? (c - a).dot(ab) / len2 : btScalar(0);
-    u = std::clamp(u, btScalar(0), btScalar(1));
-    const btVector3 p = a + ab * u;
+    const btVector3 p =
+        Bt(glm::closestPointOnLine(Glm(c), Glm(t.getOrigin() - half), Glm(t.getOrigin() + half)));
     const btVector3 d = c - p;
     const btScalar dist = d.length();
     const btScalar r0 = sphere->getRadius();
