@@ -5,6 +5,7 @@
 #include "lobby/switch_equipment.h"
 #include "skills/effects/sc_projectile.h"
 #include "skills/monster_skill_objects.h"
+#include "skills/skill_sound.h"
 
 namespace quor {
 
@@ -41,7 +42,7 @@ void IceArrowActiveSkill::ExcuteSkill() {
     arrow->SetLocalPosition(glm::vec3(0.0f));
     arrow->SetPosition(LaunchPoint());
     arrow->SetRotation(caster->Rotation());
-    arrow->SetLayer(monster_skill::AttackLayer(caster));
+    arrow->SetLayer(CasterAttackLayer(caster));
     monster_skill::ArmHitArea(*arrow, caster, SkillIndex, StartSkillTime, attackinfo_);
     if (auto* mover = arrow->GetComponent<SC_Projectile>()) mover->projectileDirection = forward;
 }

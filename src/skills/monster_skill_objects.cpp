@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "battle/character_information.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
 #include "core/qlog.h"
 #include "core/sound_go_manager.h"
 #include "engine/object.h"
-#include "engine/physics/physics_world.h"
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
 
@@ -32,13 +30,6 @@ void ArmHitArea(engine::Object& obj, engine::Object* caster, std::int32_t skillI
     area->skillIndex_ = skillIndex;
     area->startSkillTime_ = startSkillTime;
     area->CurrentAttackInfo(info);
-}
-
-int AttackLayer(const engine::Object* caster) {
-    const CharacterInformation* info = caster ? caster->GetComponent<CharacterInformation>() : nullptr;
-    if (!info) return 0;
-    auto* physics = caster->world().GetSystem<engine::physics::PhysicsWorld>();
-    return physics ? std::max(0, physics->layers().FromName(info->ourAttackLayer_)) : 0;
 }
 
 int AttackSoundKind(const engine::Object* by) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The steps the monster skills share on the objects they take from the pool: popping a passive
-// object (with the " objs null" line when the pool has none), arming its hit area with the
-// caster and the cast, and the caster's attack layer.
+// object (with the " objs null" line when the pool has none) and arming its hit area with the
+// caster and the cast. The caster's attack layer is CasterAttackLayer (skill_sound.h).
 
 #include <cstdint>
 
@@ -24,9 +24,6 @@ engine::Object* Pop(std::int32_t index);
 // and a copy of the hit record (with the hit area's bonus-hit roll).
 void ArmHitArea(engine::Object& obj, engine::Object* caster, std::int32_t skillIndex, float startSkillTime,
                 const AttackArea::AttackInfo& info);
-
-// The layer named by the caster's own attack layer; 0 without one.
-int AttackLayer(const engine::Object* caster);
 
 // The sound kind of a skill's sounds: the player's attack kind for a "Player", else the others'.
 int AttackSoundKind(const engine::Object* by);
