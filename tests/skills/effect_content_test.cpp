@@ -182,8 +182,11 @@ TEST(EffectContent, SkillRowsHaveTheirMotionsAndEffectRowsNameMotionsThatExist) 
         std::set<std::string> names = {controllerName};
         for (const auto& o : params.value("overrides", nlohmann::json::array()))
             names.insert(ReadJson(Bundles() / "character" / o.get<std::string>()).value("name", ""));
-        for (const auto& row : effect->Effects)
-            if (row.character == cls) EXPECT_TRUE(names.count(row.animatorName)) << "effect row " << row.ID;
+        for (const auto& row : effect->Effects) {
+            if (row.character == cls) {
+                EXPECT_TRUE(names.count(row.animatorName)) << "effect row " << row.ID;
+            }
+        }
     }
     EXPECT_TRUE(classesSeen.count("Warrior") && classesSeen.count("Sorcerer"));
 
