@@ -1,11 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "battle/character_information.h"
+#include "engine/component.h"
 #include "engine/object.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/random.h"
 #include "engine/world.h"
@@ -77,6 +80,38 @@ void BM_200ProjectilesWorldFrame(benchmark::State& state) {
     for (auto _ : state) v.tw.Step();
 }
 BENCHMARK(BM_200ProjectilesWorldFrame)->Unit(benchmark::kMicrosecond);
+
+// Walks to and fro on each physics step, as an agent does.
+class Walker : public engine::Component {
+public:
+    void OnPhysicsStep() override {
+        ++steps_;
+        object().SetPosition(home +
+                             glm::vec3(std::sin(static_cast<float>(steps_) * 0.05f) * 3.0f, 0.0f, 0.0f));
+    }
+    glm::vec3 home{0.0f};
+
+private:
+    int steps_ = 0;
+};
+
+// The same frame with 30 bodies walking on each physics step among the targets: the projectiles
+// move once a frame, the bodies on each of the frame's one or two steps.
+void BM_200ProjectilesWorldFrameAmongWalkers(benchmark::State& state) {
+    Volley v;
+    for (int i = 0; i < 30; ++i) {
+        engine::Object* o = v.tw->CreateObject("Walker");
+        auto* body = o->AddComponent<engine::physics::CapsuleCollider>();
+        body->SetCenter(glm::vec3(0.0f, 1.0f, 0.0f));
+        auto* w = o->AddComponent<Walker>();
+        w->home = glm::vec3(static_cast<float>(i % 10) * 4.0f - 18.0f, 0.0f,
+                            static_cast<float>(i / 10) * 8.0f - 20.0f);
+        o->SetPosition(w->home);
+    }
+    v.tw.Step();
+    for (auto _ : state) v.tw.Step();
+}
+BENCHMARK(BM_200ProjectilesWorldFrameAmongWalkers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

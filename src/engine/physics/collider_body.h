@@ -2,6 +2,7 @@
 
 // Bullet's side of a collider; only the physics sources include this.
 
+#include <cstdint>
 #include <memory>
 
 #include <btBulletCollisionCommon.h>
@@ -29,7 +30,8 @@ struct ColliderBody {
     PlacedLevel chain[kChain];
     glm::vec3 position{0.0f};  // the pose Bullet's object was last given
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    std::size_t index = 0;  // slot in the physics world's list
+    std::size_t index = 0;       // slot in the physics world's list
+    std::uint64_t moved_in = 0;  // the broad phase's round in which the bounds last changed
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
 };

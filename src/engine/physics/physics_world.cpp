@@ -312,6 +312,11 @@ PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), bt_(std::make_uni
     // Pairs are found when a collider's bounds leave their tree leaf, which is stretched ahead
     // along the motion by a half size: a collider walking on meets the tree every few steps,
     // one standing still never (instead of every moved collider against the tree each step).
+    // The pair list is thus whole after each bounds change; the broad phase's round of upkeep
+    // (FindContacts) only trims stale pairs and moves colliders whose bounds did not change in
+    // the last round into its tree of standing ones. Moving back costs a fresh search with
+    // unstretched bounds, so a round runs only after bounds changed, and a collider that moves
+    // each frame while the steps run more often stays among the moving (KeepMoving).
     bt_->broadphase.m_deferedcollide = false;
     bt_->broadphase.setVelocityPrediction(1.0f);
     bt_->dispatcher.out = &bt_->touches;
@@ -345,7 +350,10 @@ void PhysicsWorld::Register(Collider* c) {
 void PhysicsWorld::Unregister(Collider* c) {
     if (!c || c->physics_ != this) return;
     ColliderBody& body = *c->body_;
-    if (body.in_world) bt_->world.removeCollisionObject(&body.object);
+    if (body.in_world) {
+        bt_->world.removeCollisionObject(&body.object);
+        BoundsChanged(body);
+    }
     body.in_world = false;
     const std::size_t i = body.index;
     if (i + 1 != colliders_.size()) {
@@ -436,13 +444,13 @@ void WorldPose(const Object& o, const glm::vec3& local, glm::vec3* pos, glm::qua
 
 }  // namespace
 
-void PhysicsWorld::Place(Collider* c) {
+bool PhysicsWorld::Place(Collider* c) {
     ColliderBody& body = *c->body_;
     const Object& o = c->object();
     // Unmoved and unchanged (a shape change clears the size): Bullet's object stands as it is.
     if (body.in_world && body.dims.x >= 0.0f && body.layer == o.layer() && body.trigger == c->is_trigger() &&
         ChainUnchanged(body, o))
-        return;
+        return false;
     glm::vec3 pos, scale;
     glm::quat rot;
     WorldPose(o, c->center(), &pos, &rot, &scale);
@@ -450,7 +458,7 @@ void PhysicsWorld::Place(Collider* c) {
     const glm::vec3 dims = c->WorldDims(scale);
     const bool refilter = body.layer != o.layer() || body.trigger != c->is_trigger();
     const bool reshape = dims != body.dims || !body.shape;
-    if (!reshape && !refilter && body.in_world && pos == body.position && rot == body.rotation) return;
+    if (!reshape && !refilter && body.in_world && pos == body.position && rot == body.rotation) return false;
     if (reshape || refilter) {
         if (body.in_world) bt_->world.removeCollisionObject(&body.object);
         body.in_world = false;
@@ -476,6 +484,22 @@ void PhysicsWorld::Place(Collider* c) {
     } else {
         bt_->world.updateSingleAabb(&body.object);
     }
+    BoundsChanged(body);
+    return true;
+}
+
+void PhysicsWorld::BoundsChanged(ColliderBody& body) {
+    body.moved_in = round_;
+    bounds_changed_ = true;
+}
+
+void PhysicsWorld::KeepMoving(ColliderBody& body) {
+    // Bullet moves the colliders whose bounds it was not given in the last round to its tree of
+    // standing ones; the same bounds given again keep them in the moving tree, without a search.
+    btBroadphaseProxy* proxy = body.object.getBroadphaseHandle();
+    if (!body.in_world || !proxy) return;
+    const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+    bt_->broadphase.setAabb(proxy, lo, hi, &bt_->dispatcher);
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -672,7 +696,12 @@ bool PhysicsWorld::FindContacts() {
     // Bullet's collision pass without its bounds pass (Place keeps the bounds) and without the
     // persistent contact points: the narrow phase reports straight into `touches`.
     btOverlappingPairCache* cache = bt_->broadphase.getOverlappingPairCache();
-    bt_->broadphase.calculateOverlappingPairs(&bt_->dispatcher);
+    if (bounds_changed_) {
+        for (ColliderBody* body : still_) KeepMoving(*body);
+        bt_->broadphase.calculateOverlappingPairs(&bt_->dispatcher);
+        bounds_changed_ = false;
+        ++round_;
+    }
     bt_->dispatcher.dispatchAllCollisionPairs(cache, bt_->world.getDispatchInfo(), &bt_->dispatcher);
     // Bullet walks its pairs in the same order from step to step until one comes or goes: while
     // the same pairs touch in the same order, last step's sorted order stands.
@@ -740,7 +769,11 @@ void PhysicsWorld::OnContacts() {
         matrix_version_ = layers_.matrix_version();
         for (Collider* c : colliders_) c->body_->layer = -1;
     }
-    for (std::size_t k = 0; k < colliders_.size(); ++k) Place(colliders_[k]);
+    still_.clear();
+    for (std::size_t k = 0; k < colliders_.size(); ++k) {
+        ColliderBody& body = *colliders_[k]->body_;
+        if (!Place(colliders_[k]) && body.in_world && body.moved_in + 1 == round_) still_.push_back(&body);
+    }
     if (FindContacts() && AllStay()) {
         // The same pairs as last step, each with the same registrations: all stay, in the same
         // order; only the points move.

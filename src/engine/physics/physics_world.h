@@ -18,6 +18,7 @@ namespace engine::physics {
 class Collider;
 class RigidBody;
 struct BulletWorld;
+struct ColliderBody;
 
 // A trigger pair in contact: `a` is the trigger (the lower id when both are triggers).
 struct ContactPair {
@@ -134,7 +135,12 @@ private:
         Collider* B() const;
     };
 
-    void Place(Collider* c);
+    // Places the collider; true when Bullet's object got new bounds or joined the broad phase.
+    bool Place(Collider* c);
+    // Bullet's object got new bounds, or joined or left the broad phase.
+    void BoundsChanged(ColliderBody& body);
+    // Keeps a collider in the broad phase's tree of moving ones through the next round.
+    void KeepMoving(ColliderBody& body);
     void Refilter(Collider* c);
     bool SeesTriggers(QueryTriggers t) const;
     std::vector<Collider*> Overlap(const void* shape, const glm::vec3& pos, const glm::quat& rot,
@@ -169,6 +175,11 @@ private:
     std::uint64_t next_id_ = 1;
     std::uint64_t next_epoch_ = 1;
     std::uint64_t matrix_version_ = 0;
+    // The broad phase's rounds of upkeep, and whether any bounds changed since the last one.
+    std::uint64_t round_ = 1;
+    bool bounds_changed_ = false;
+    // Placed in this contact stage unmoved, with bounds changed in the last round.
+    std::vector<ColliderBody*> still_;
 };
 
 }  // namespace engine::physics

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/random.h"
+#include "support/test_world.h"
+
+namespace {
+
+using engine::Contact;
+using engine::Object;
+using engine::physics::PhysicsWorld;
+using engine::physics::SphereCollider;
+
+enum Kind { kEnter, kStay, kExit };
+using Pair = std::pair<int, int>;         // sphere indices, lower first
+using Event = std::tuple<int, int, int>;  // lower index, higher index, kind
+constexpr float kField = 5.0f;            // spheres stay in [-5, 5] on x and z
+
+// The contacts its object hears, as events of the pair of sphere indices.
+class EventLog : public engine::Component {
+public:
+    EventLog(int index, const std::map<const engine::Component*, int>* index_of, std::set<Event>* out)
+        : index_(index), index_of_(index_of), out_(out) {}
+    void OnContactEnter(const Contact& c) override { Add(c, kEnter); }
+    void OnContactStay(const Contact& c) override { Add(c, kStay); }
+    void OnContactExit(const Contact& c) override { Add(c, kExit); }
+
+private:
+    void Add(const Contact& c, int kind) {
+        auto it = index_of_->find(c.other_collider.Get());
+        ASSERT_NE(it, index_of_->end());
+        out_->insert(Event{std::min(index_, it->second), std::max(index_, it->second), kind});
+    }
+    int index_;
+    const std::map<const engine::Component*, int>* index_of_;
+    std::set<Event>* out_;
+};
+
+// Moves its sphere in its physics steps, by a pattern: each step, every second or third step
+// (as colliders moved once a frame while the steps run faster), resting a while and then jumping
+// across the field, standing still, or walking every second step and switched off now and then.
+class Wander : public engine::Component {
+public:
+    Wander(int pattern, std::uint32_t seed) : pattern_(pattern), rng_(seed) {}
+    void OnPhysicsStep() override {
+        ++step_;
+        auto* sphere = object().GetComponent<SphereCollider>();
+        switch (pattern_) {
+            case 0:
+                Walk();
+                break;
+            case 1:
+                if (step_ % 2 == 0) Walk();
+                break;
+            case 2:
+                if (step_ % 3 == 0) Walk();
+                break;
+            case 3:
+                if (--rest_ <= 0) {
+                    object().SetPosition(
+                        glm::vec3(rng_.Range(-kField, kField), 0.0f, rng_.Range(-kField, kField)));
+                    rest_ = rng_.Range(4, 20);
+                }
+                break;
+            case 4:
+                break;
+            case 5:
+                if (step_ % 2 == 0) Walk();
+                if (step_ % 25 == 0) sphere->SetEnabled(false);
+                if (step_ % 25 == 4) sphere->SetEnabled(true);
+                break;
+        }
+    }
+
+private:
+    void Walk() {
+        const float a = rng_.Range(0.0f, 6.2831853f);
+        const float d = rng_.Range(0.05f, 0.4f);
+        glm::vec3 p = object().Position() + glm::vec3(std::sin(a) * d, 0.0f, std::cos(a) * d);
+        p = glm::clamp(p, glm::vec3(-kField, 0.0f, -kField), glm::vec3(kField, 0.0f, kField));
+        object().SetPosition(p);
+    }
+    int pattern_;
+    engine::Random rng_;
+    int step_ = 0;
+    int rest_ = 0;
+};
+
+// The broad phase only narrows the search: whatever moves on which steps (each step, some steps,
+// after long rests, by jumps, switched off and on), the contacts after each step are exactly the
+// trigger pairs whose spheres touch, and enter, stay and exit follow the touching step by step.
+TEST(PhysicsBroadPhase, ContactsFollowTheShapesWhateverMovesWhen) {
+    testsupport::TestWorld tw;
+    PhysicsWorld& physics = tw->AddSystem<PhysicsWorld>();
+    engine::Random rng(21);
+    constexpr int kSpheres = 48;
+    std::vector<Object*> objects;
+    std::vector<SphereCollider*> spheres;
+    std::map<const engine::Component*, int> index_of;
+    std::set<Event> heard;
+    for (int i = 0; i < kSpheres; ++i) {
+        Object* o = tw->CreateObject("S" + std::to_string(i));
+        o->SetPosition(glm::vec3(rng.Range(-kField, kField), 0.0f, rng.Range(-kField, kField)));
+        auto* s = o->AddComponent<SphereCollider>();
+        s->SetRadius(rng.Range(0.3f, 1.2f));
+        s->SetTrigger(i % 2 == 0);
+        o->AddComponent<EventLog>(i, &index_of, &heard);
+        o->AddComponent<Wander>(i % 6, static_cast<std::uint32_t>(100 + i));
+        objects.push_back(o);
+        spheres.push_back(s);
+        index_of[s] = i;
+    }
+    // Touching pairs with a trigger, and those too near the touching distance to call.
+    auto touching = [&](std::set<Pair>* near) {
+        std::set<Pair> out;
+        for (int i = 0; i < kSpheres; ++i)
+            for (int j = i + 1; j < kSpheres; ++j) {
+                const SphereCollider* a = spheres[static_cast<std::size_t>(i)];
+                const SphereCollider* b = spheres[static_cast<std::size_t>(j)];
+                if (!a->IsRegistered() || !b->IsRegistered() || (!a->is_trigger() && !b->is_trigger()))
+                    continue;
+                const float d = glm::length(objects[static_cast<std::size_t>(i)]->Position() -
+                                            objects[static_cast<std::size_t>(j)]->Position());
+                const float reach = a->radius() + b->radius();
+                if (std::abs(d - reach) < 1e-3f) near->insert(Pair{i, j});
+                if (d <= reach) out.insert(Pair{i, j});
+            }
+        return out;
+    };
+    std::set<Pair> near, before;  // no contact stage yet
+    int enters = 0, stays = 0, exits = 0;
+    for (int step = 0; step < 600; ++step) {
+        heard.clear();
+        tw.Step(0.02);  // one physics step
+        std::set<Pair> near_now;
+        const std::set<Pair> now = touching(&near_now);
+        near.insert(near_now.begin(), near_now.end());
+        std::set<Pair> contacts;
+        for (const auto& p : physics.Contacts()) {
+            const int a = index_of.at(p.a.Get()), b = index_of.at(p.b.Get());
+            if (!near.count(Pair{std::min(a, b), std::max(a, b)}))
+                contacts.insert(Pair{std::min(a, b), std::max(a, b)});
+        }
+        std::set<Pair> expected;
+        for (const Pair& p : now)
+            if (!near.count(p)) expected.insert(p);
+        ASSERT_EQ(contacts, expected) << "step " << step;
+        std::set<Event> want, got;
+        for (const Event& e : heard)
+            if (!near.count(Pair{std::get<0>(e), std::get<1>(e)})) got.insert(e);
+        for (const Pair& p : now)
+            if (!near.count(p)) want.insert(Event{p.first, p.second, before.count(p) ? kStay : kEnter});
+        for (const Pair& p : before)
+            if (!near.count(p) && !now.count(p)) want.insert(Event{p.first, p.second, kExit});
+        ASSERT_EQ(got, want) << "step " << step;
+        for (const Event& e : want)
+            (std::get<2>(e) == kEnter ? enters : std::get<2>(e) == kStay ? stays : exits)++;
+        before = now;
+        near = near_now;
+    }
+    // The run meets every case many times over.
+    EXPECT_GT(enters, 100);
+    EXPECT_GT(stays, 1000);
+    EXPECT_GT(exits, 100);
+}
+
+}  // namespace
