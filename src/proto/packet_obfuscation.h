@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -84,7 +85,12 @@ public:
     // The plain Size of the obfuscated frame starting at p (4 bytes readable there).
     std::int32_t PeekSize(const std::uint8_t* p) const {
         std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(p[i] ^ stream_[i]) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, p, 4);
+            v ^= sizeKey_;
+        } else {
+            for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(p[i] ^ stream_[i]) << (8 * i);
+        }
         return static_cast<std::int32_t>(v);
     }
 
@@ -93,6 +99,7 @@ private:
     static constexpr std::size_t kRepeats = 16;
     // The key repeated, so that long runs XOR in blocks the compiler can vectorise.
     std::array<std::uint8_t, kKeyLength*(kRepeats + 1)> stream_{};
+    std::uint32_t sizeKey_ = 0;  // the key's first 4 bytes as one word in the host's order
 };
 
 }  // namespace quor
