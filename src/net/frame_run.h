@@ -37,7 +37,9 @@ struct FrameRun {
     }
 
     // The plain Size of the frame starting at p.
-    std::size_t SizeAt(const std::uint8_t* p) const { return static_cast<std::size_t>(obfuscation->PeekSize(p)); }
+    std::size_t SizeAt(const std::uint8_t* p) const {
+        return static_cast<std::size_t>(obfuscation->PeekSize(p));
+    }
     // The frame starting at p, decoded into out (its size set to the frame's).
     std::size_t DecodeAt(const std::uint8_t* p, std::vector<std::uint8_t>& out) const {
         const std::size_t size = SizeAt(p);
