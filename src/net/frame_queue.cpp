@@ -12,7 +12,7 @@ namespace quor {
 namespace {
 
 // One handler call; a throw counts as a failure.
-bool Call(const FrameQueue::Handler& handle, const NetFrame& entry) {
+inline bool Call(const FrameQueue::Handler& handle, const NetFrame& entry) {
     try {
         return handle(entry);
     } catch (const std::exception& e) {
