@@ -42,10 +42,9 @@ struct FrameRun {
     }
     // The frame starting at p, decoded into out (its size set to the frame's).
     std::size_t DecodeAt(const std::uint8_t* p, std::vector<std::uint8_t>& out) const {
-        // Copied, then decoded in place: a vector that grows by assignment fills nothing first.
         const std::size_t size = SizeAt(p);
-        out.assign(p, p + size);
-        obfuscation->DecodeFrame(out);
+        out.resize(size);
+        obfuscation->DecodeFrameInto(p, out.data(), size);
         return size;
     }
 };

@@ -71,15 +71,22 @@ public:
             return;
         }
         const std::uint8_t* s = stream_.data();
-        std::size_t j = 0;
-        for (; j + 8 <= n; j += 8) {
+        auto word = [&](std::size_t j) {
             std::uint64_t a, b;
             std::memcpy(&a, src + j, 8);
             std::memcpy(&b, s + j, 8);
             a ^= b;
             std::memcpy(dst + j, &a, 8);
+        };
+        if (n < 8) {
+            for (std::size_t j = 0; j < n; ++j) dst[j] = src[j] ^ s[j];
+            return;
         }
-        for (; j < n; ++j) dst[j] = src[j] ^ s[j];
+        std::size_t j = 0;
+        for (; j + 8 <= n; j += 8) word(j);
+        // The last bytes as one word ending at the frame's end (it overlaps bytes already done,
+        // writing them the same again).
+        if (j < n) word(n - 8);
     }
 
     // The plain Size of the obfuscated frame starting at p (4 bytes readable there).
