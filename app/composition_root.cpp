@@ -5,12 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "battle/ai_ctrl.h"
 #include "battle/battle_area_manager.h"
 #include "battle/battle_character_template.h"
 #include "battle/character_action_state.h"
 #include "battle/character_generator_ctrl.h"
 #include "battle/formula_ai.h"
 #include "battle/hit_effect_template.h"
+#include "battle/player_control_slots.h"
+#include "battle/stage_scene.h"
 #include "battle/zzz_character.h"
 #include "core/app_mgr.h"
 #include "core/qlog.h"
@@ -26,6 +29,7 @@
 #include "engine/real_clock.h"
 #include "engine/scene_manager.h"
 #include "engine/world.h"
+#include "lobby/equipment_templates.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
 #include "skills/effects/blink_effect.h"
@@ -172,7 +176,8 @@ void WirePlatform() {
 
 void CompositionRoot::WireSeams() {
     WireAppHooks();
-    // The battle-area selection, the popups' tower sync and end of battle, the monsters' deaths.
+    // The battle-area selection, the popups' tower sync and end of battle, the monsters' deaths,
+    // the monster AI's view of the battle flow.
     BattleAreaManager::InstallHooks();
     WirePopupServices();
     WirePlatform();
@@ -189,7 +194,11 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     BrixaSampleScene::Register(client->world().scenes());
     // The battle's character builders, reading their assets through the resource manager.
     BattleCharacterTemplate::Register(client->world().templates());
-    // The effects shown where hits land.
+    // The stage and tower scenes.
+    StageScene::Register(client->world().scenes());
+    // The class models the player's characters are built on (and the item models they wear).
+    EquipmentTemplates::Register(client->world().templates());
+    // The effects shown where hits land, and the monsters' entry effects.
     HitEffectTemplate::Register(client->world().templates());
     // The skills' projectiles, hit areas and bat flocks.
     ProjectileTemplate::Register(client->world().templates());
@@ -201,6 +210,8 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     MonsterSkillTemplate::Register(client->world().templates());
     // The older projectile kinds and the fierce attack figure.
     OlderProjectileTemplate::Register(client->world().templates());
+    // Every character's target cursor and outline, filled into the assembly's slots.
+    PlayerControlSlots::Install();
     // The skill factory makes the skill classes that exist; the others stay its plain stand-in.
     CharacterGeneratorCtrl::SetSkillMaker(&MakeSkill);
     // A character's class fills its empty skill list through the skill factory (the class's rows,

@@ -1,9 +1,11 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "app/composition_root.h"
+#include "app/stage_run.h"
 #include "core/app_bootstrap.h"
 #include "core/build_info.h"
 #include "engine/engine_log.h"
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
     int logLevel = -1;
     std::string scene;
 
-    cli.add_flag("--offline", opts.offline, "Run with the server connection off");
+    auto* offlineOpt = cli.add_flag("--offline", opts.offline, "Run with the server connection off");
     cli.add_option("--config", configFile, "Configuration JSON file (default: the built-in System/Config)")
         ->check(CLI::ExistingFile);
     cli.add_option("--data-dir", dataDir,
@@ -81,6 +83,15 @@ int main(int argc, char** argv) {
             });
     cli.add_flag("--auto-start", autoStart,
                  "Answer the title's questions with yes and press start (a run without a player)");
+    int stage = 0;
+    auto* stageOpt =
+        cli.add_option(
+               "--stage", stage,
+               "Play dungeon stage N at once, automatically, print its result line and quit (offline)")
+            ->check(CLI::Range(1, 99))
+            ->needs(offlineOpt);
+    stageOpt->excludes("--scene");
+    stageOpt->excludes("--auto-start");
     CLI11_PARSE(cli, argc, argv);
 
     if (*patchOpt) {
@@ -121,7 +132,18 @@ int main(int argc, char** argv) {
         status = 2;
     } else {
         if (autoStart) quor::TitleAutoStart::Install(app->world());
-        if (scene.empty()) {
+        if (*stageOpt) {
+            quor::StageRun run(*app, stage);
+            if (!run.Begin(&error)) {
+                std::fprintf(stderr, "quor: %s\n", error.c_str());
+                status = 2;
+            } else {
+                run.Play(std::numeric_limits<std::int64_t>::max());
+                std::printf("%s\n", run.ResultLine().c_str());
+                std::fflush(stdout);
+                if (!run.outcome().decided) status = 1;
+            }
+        } else if (scene.empty()) {
             app->Run();
         } else {
             // The scene follows the title's load in the same frame. Its immediate-mode pages draw

@@ -15,6 +15,7 @@
 #include "battle/character_status.h"
 #include "battle/self_ctrl.h"
 #include "battle/sence_search_area.h"
+#include "battle/target_cursor_fade_out.h"
 #include "battle/zzz_character.h"
 #include "core/asset.h"
 #include "core/log_sink.h"
@@ -26,6 +27,7 @@
 #include "engine/json_fields.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/object.h"
+#include "engine/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/template_registry.h"
@@ -112,12 +114,42 @@ engine::Object* BuildSensing(engine::World& world, const Json& params) {
     return o;
 }
 
+// The class model a player character is dressed on (its skeleton, default parts and equipment
+// visuals), built from its template as the character's root; nullptr without one or when it does
+// not build (the character then has a bare root).
+engine::Object* BuildModel(engine::World& world, const BattleCharacterTemplate::AssetSource& source,
+                           const std::string& path) {
+    if (path.empty()) return nullptr;
+    auto asset = Load(source, path);
+    const engine::TemplateInfo* t = asset ? asset->templateInfo() : nullptr;
+    if (!t || !world.templates().Has(t->builder)) {
+        PushLog("BattleCharacter: no model template " + path, eLogLevel::Level1);
+        return nullptr;
+    }
+    return world.Instantiate(t->builder, t->params);
+}
+
+engine::Object* BuildCursor(engine::World& world, const Json& params) {
+    engine::Object* o = world.CreateObject(Text(params, "name", "TargetCursor"));
+    auto* particles = o->AddComponent<engine::ParticleSystem>();
+    particles->duration = Num(params, "duration", 3.0f);
+    particles->start_lifetime = particles->duration;
+    particles->loop = false;
+    if (Sub(params, "arrow").is_boolean() && Sub(params, "arrow").get<bool>())
+        o->AddComponent<TargetCursorFadeOut>();
+    return o;
+}
+
 engine::Object* BuildCharacter(engine::World& world, const BattleCharacterTemplate::AssetSource& source,
                                const Json& params) {
     BattleCharacterTemplate::EnsureLayers(world);
     CharaAnimation::RegisterStateHooks(engine::Animation(world));
     const std::string tag = Text(params, "tag", "Enemy");
-    engine::Object* root = world.CreateObject(Text(params, "name", "Character"));
+    engine::Object* root = BuildModel(world, source, Text(params, "model"));
+    if (root)
+        root->SetName(Text(params, "name", "Character"));
+    else
+        root = world.CreateObject(Text(params, "name", "Character"));
     root->SetTag(tag);
     // Built switched off, so that the set-up component has its settings when the character is
     // created (switched on) and assembles itself.
@@ -188,6 +220,7 @@ void BattleCharacterTemplate::EnsureLayers(engine::World& world) {
 
 void BattleCharacterTemplate::Register(engine::TemplateRegistry& registry, AssetSource source) {
     registry.Register(kSensingBuilder, [](engine::World& w, const Json& p) { return BuildSensing(w, p); });
+    registry.Register(kCursorBuilder, [](engine::World& w, const Json& p) { return BuildCursor(w, p); });
     registry.Register(kCharacterBuilder,
                       [source](engine::World& w, const Json& p) { return BuildCharacter(w, source, p); });
 }

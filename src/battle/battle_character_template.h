@@ -7,6 +7,8 @@
 //                       the battle components and the sensing child; then a hit body child on the
 //                       team's hit layer. Parameters:
 //       {"name": "Warrior", "tag": "Player" | "Enemy",
+//        "model": "character/class_character/Warrior.tpl" (optional: the class model, with its
+//                 equipment visuals, built as the character's root),
 //        "controller": "Animation/Warrior.json", "overrides": ["Animation/Warrior_A.json", ...],
 //        "body": {"radius": 0.4, "height": 1.8},
 //        "agent": {"speed": 5, "radius": 0.4, "angular_speed": 720, "acceleration": 40},
@@ -14,6 +16,9 @@
 //        "death_sfx": "", "normal_attack_sfx": ""}
 //   "SenceAreaCollider" the sensing child: a sphere trigger with SenceSearchArea.
 //       {"radius": 5, "check_time": 0.5}
+//   "TargetCursorParticle" the target cursor's marker, or with "arrow" its arrow (which goes once
+//                       the cursor moves on): a particle system playing once for `duration`.
+//       {"name": "TargetCursorParticleObject", "duration": 3, "arrow": false}
 // The battle layers ("Ground", "JoystickUI", "PlayerHit", "EnemyHit", "PlayerAttack",
 // "EnemyAttack", "AnywayHit") are named in the world's physics when a character is built.
 
@@ -38,9 +43,10 @@ public:
 
     static constexpr const char* kCharacterBuilder = "BattleCharacter";
     static constexpr const char* kSensingBuilder = "SenceAreaCollider";
+    static constexpr const char* kCursorBuilder = "TargetCursorParticle";
     static constexpr const char* kBundle = "character";
 
-    // Registers both builders. Without a source the builders read through ResourceMgr.
+    // Registers the builders. Without a source the builders read through ResourceMgr.
     static void Register(engine::TemplateRegistry& registry, AssetSource source = nullptr);
     // Names the battle layers at fixed indices where they are not named yet.
     static void EnsureLayers(engine::World& world);

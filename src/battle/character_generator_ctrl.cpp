@@ -6,16 +6,34 @@
 
 #include <fmt/format.h>
 
+#include "battle/character_action_state.h"
+#include "battle/character_ctrl.h"
+#include "battle/character_move.h"
+#include "battle/character_status.h"
+#include "battle/follow_camera.h"
+#include "battle/self_ctrl.h"
+#include "battle/stage_manager.h"
+#include "battle/turn_on_depth_buffer.h"
 #include "core/app_mgr.h"
+#include "core/asset.h"
+#include "core/character_status_gui.h"
 #include "core/config.h"
+#include "core/log_sink.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
 #include "core/resource_mgr.h"
+#include "core/safe_instantiate.h"
+#include "data/char_data.h"
 #include "data/data_set.h"
 #include "data/game_info.h"
 #include "data/skill_table.h"
 #include "data/sqlite_test.h"
 #include "engine/asset_data.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/object.h"
+#include "engine/world.h"
+#include "lobby/switch_equipment.h"
+#include "skills/character_effect_show.h"
 #include "skills/projectiles/g_missile_base_types.h"
 #include "skills/skill_info.h"
 
@@ -304,6 +322,101 @@ void CharacterGeneratorCtrl::PushPassiveObjectSkill2(SkillList& list, std::int32
         (launch == Launch::OBJECT ? skill.sendPassiveObjectArray : skill.passiveObjectArray)
             .push_back(record);
     }
+}
+
+std::string CharacterGeneratorCtrl::PlayerTemplatePath(eCLASS_TYPE classType) {
+    const auto& names = ClassTypeToTemplateNameDic();
+    const auto it = names.find(classType);
+    if (it == names.end()) return {};
+    return kPlayerTemplateFolder + it->second + std::string(engine::kTemplateExtension);
+}
+
+void CharacterGeneratorCtrl::OnBegin() {
+    startPoints.clear();
+    for (engine::Object* o : world().FindAllWithTag("StartPoint")) startPoints.push_back(o->Position());
+    if (engine::Object* start = world().Find(kPlayerStartPointName)) playerStartPoint = start->Position();
+    for (const quor::SelfCtrl* ctrl : world().FindComponents<quor::SelfCtrl>())
+        if (ctrl->enabled()) return;  // the scene holds the player's character already
+    engine::Object* made = CreateMyControlCharacter();
+    if (!made) return;
+    if (auto* move = made->GetComponent<CharacterMove>()) {
+        move->SetDirection(glm::vec3(1.0f, 0.0f, -1.0f), true);
+        move->StopMove();
+    }
+}
+
+void CharacterGeneratorCtrl::Generate() {
+    if (world().FindWithTag("Player")) return;
+    engine::Object* made = CreateMyControlCharacter();
+    if (!made) return;
+    made->SetPosition(playerStartPoint);
+    if (auto* agent = made->GetComponent<engine::nav::NavMeshAgent>()) agent->Warp(playerStartPoint);
+}
+
+engine::Object* CharacterGeneratorCtrl::CreateMyControlCharacter() {
+    GameInfo* info = GameInfo::Instance();
+    const eCLASS_TYPE cls = info && info->CharData ? info->CharData->BaseClass : classT_;
+    const std::string path = PlayerTemplatePath(cls);
+    if (path.empty()) {
+        PushLog(fmt::format("CreateMyControlCharacter: class {} has no template", static_cast<int>(cls)),
+                eLogLevel::Level1);
+        return nullptr;
+    }
+    const auto asset = LoadTemplate("character", path);
+    SafeInstantiate* make = SafeInstantiate::Instance();
+    engine::Object* copy =
+        asset && make ? make->Instantiate(*asset, playerStartPoint, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), false)
+                      : nullptr;
+    if (!copy) {
+        PushLog("CreateMyControlCharacter: template " + path + " does not load", eLogLevel::Level1);
+        return nullptr;
+    }
+    copy->SetName(ClassTypeToTemplateNameDic().at(cls));
+    if (auto* agent = copy->GetComponent<engine::nav::NavMeshAgent>()) {
+        const float floor = CharacterCtrl::GetFloorYPoisition(copy);
+        if (floor != -1.0f) playerStartPoint.y = floor;
+        copy->SetPosition(playerStartPoint);
+        agent->Warp(playerStartPoint);
+    }
+    if (auto* self = copy->GetComponent<quor::SelfCtrl>()) self->SetEnabled(true);
+    if (auto* state = copy->GetComponent<CharacterActionState>()) {
+        state->IS_MY_CONTROL(true);
+        state->ClassType(cls);
+        using B = CharacterActionStateTypes::ClassBType;
+        const bool spellblade = cls == eCLASS_TYPE::CLASS_Spellblade ||
+                                cls == eCLASS_TYPE::CLASS_Spellmaster ||
+                                cls == eCLASS_TYPE::CLASS_4th_Spellblade;
+        const bool kindB = info && info->CharData && info->CharData->btKind == 1;
+        state->CharacterClassBType(spellblade && kindB ? B::BType : B::AType);
+    }
+    if (StageManager* stage = StageManager::Instance()) stage->SetPlayer(copy);
+    if (info && !info->CharData) info->TestAccountCharData(cls);
+    CharData* record = info ? info->CharData.get() : nullptr;
+    if (record) SwitchEquipment::DressModel(*copy, *record);
+    if (auto* effects = copy->GetComponent<CharacterEffectShow>()) {
+        effects->characterName_ = copy->name();
+        effects->classType_ = cls;
+    }
+    for (FollowCamera* camera : world().FindComponents<FollowCamera>()) camera->lookTarget = copy;
+    for (TurnOnDepthBuffer* depth : world().FindComponents<TurnOnDepthBuffer>()) {
+        depth->lookTarget = copy;
+        depth->SetLookPosition();
+    }
+    if (auto* status = copy->GetComponent<CharacterStatus>(); status && record) {
+        status->nAttackRating = record->AttackRating;
+        status->nSuccessfulBlocking = record->SuccessfulBlocking;
+        status->SuperiorDamage = record->SuperiorDamage;
+        status->SuperiorDamageRate = record->SuperiorDamageRate;
+        status->CriticalDamageRate = record->CriticalDamageRate;
+        status->CriticalDamage = record->CriticalDamage;
+        status->DoubleDamageRate = record->DoubleDamageRate;
+        status->IgnoreDefenseDamageRate = record->IgnoreDefenseDamageRate;
+        status->MAX_HP(record->Life);
+        status->MAX_MP(record->Mana);
+    }
+    SelfCtrl = copy;
+    if (CharacterStatusGui* gui = CharacterStatusGui::InstanceIfExists()) gui->myCtrlObject = copy;
+    return copy;
 }
 
 void CharacterGeneratorCtrl::SetSkillMaker(SkillMaker maker) { Maker() = std::move(maker); }

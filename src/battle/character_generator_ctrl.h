@@ -1,6 +1,7 @@
 #pragma once
 
-// The stage's generator of the player's character and the skill factory: the static operations
+// The stage's generator of the player's character (made from the current character record at the
+// scene's "PlayerStartPoint" when the scene starts) and the skill factory: the static operations
 // that build a character's skill list from the skill rows of its class (or of its name), with
 // the skill class chosen by the row's skill type and skill index and the column defaults applied.
 
@@ -10,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "data/class_type.h"
 #include "engine/component.h"
@@ -70,10 +73,29 @@ public:
     static void PushSkillList(SkillList& list, eCLASS_TYPE classType, engine::Object* character,
                               const std::string& characterName);
 
+    // The character template of a class: "character/battle/Player" + its template name + the
+    // template extension, in the bundle "character" (empty for a class without a name). The
+    // class models of class_character/ carry the looks; the battle character is built on them.
+    static constexpr const char* kPlayerTemplateFolder = "character/battle/Player";
+    static constexpr const char* kPlayerStartPointName = "PlayerStartPoint";
+    static std::string PlayerTemplatePath(eCLASS_TYPE classType);
+
+    // The scene's start points, the player's start point, then the player's character unless the
+    // scene holds one already (a character with an enabled player controller).
+    void OnBegin() override;
+    // The player's character of the current character record (the test character of classT_
+    // when there is none) at playerStartPoint, dressed, with its class, skills and statistics;
+    // nullptr (logged) for a class without a template or a template that does not load.
+    engine::Object* CreateMyControlCharacter();
+    // Creates the player's character when no object tagged "Player" exists.
+    void Generate();
+
     std::int32_t maxEnemy = 2;
     std::int32_t maxPlayer = 2;
     eCLASS_TYPE classT_ = eCLASS_TYPE::CLASS_Sorcerer;
     std::int32_t STAGE_LEVEL = 1;
+    std::vector<glm::vec3> startPoints;
+    glm::vec3 playerStartPoint{0.0f};
     engine::Ref<engine::Object> SelfCtrl;
 };
 

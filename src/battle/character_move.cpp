@@ -59,6 +59,25 @@ void CharacterMove::Move(const glm::vec3& direction, float offset) {
     SetDestination(object().Position() + glm::normalize(direction) * offset);
 }
 
+void CharacterMove::MoveForward(float v) { MoveBy(glm::vec3(0.0f, 0.0f, 1.0f), v); }
+
+void CharacterMove::MoveRight(float v) { MoveBy(glm::vec3(1.0f, 0.0f, 0.0f), v); }
+
+void CharacterMove::MoveBy(const glm::vec3& axis, float v) {
+    engine::nav::NavMeshAgent* agent = _navagent.Get();
+    auto* nav = world().GetSystem<engine::nav::Navigation>();
+    if (!agent || !nav || !agent->is_on_nav_mesh()) return;
+    const glm::vec3 step = axis * v;
+    if (glm::dot(step, step) <= 0.0f || !std::isfinite(v)) return;
+    engine::nav::NavMeshHit hit;
+    const glm::vec3 to = object().Position() + glm::normalize(step) * WalkSpeed;
+    if (!nav->SamplePosition(to, kSnapDistance, &hit, kWalkableAreaMask)) return;
+    agent->Warp(hit.position);
+    _targetpos = hit.position;
+    agent->set_is_stopped(false);
+    if (agent->destination() != hit.position) agent->SetDestination(hit.position);
+}
+
 void CharacterMove::StopMove() {
     engine::nav::NavMeshAgent* agent = _navagent.Get();
     if (!agent || !agent->is_on_nav_mesh()) return;

@@ -34,6 +34,11 @@ public:
     void SetDestination(const glm::vec3& point);
     // SetDestination(position + normalised direction * offset); nothing for a zero direction.
     void Move(const glm::vec3& direction, float offset);
+    // Moves the agent at once by the world forward (right) axis x v, normalised and scaled by
+    // WalkSpeed, kept on the mesh; the new position becomes the target and the agent's
+    // destination. Nothing without an agent or off the mesh.
+    void MoveForward(float v);
+    void MoveRight(float v);
     // On the mesh: the target becomes the current position and the agent stops. Also "StopMove".
     void StopMove();
     // The agent's speed (0 without one). Also "MoveSpeed".
@@ -50,6 +55,8 @@ public:
     float WalkSpeed = 0.1f;
 
 private:
+    void MoveBy(const glm::vec3& axis, float v);
+
     engine::Ref<engine::nav::NavMeshAgent> _navagent;
     glm::vec3 _targetpos{0.0f};
     engine::Ref<SelfCtrl> selfCtrl_;

@@ -11,7 +11,6 @@
 #include "engine/input/input.h"
 #include "engine/object.h"
 #include "engine/platform.h"
-#include "engine/ui/event_system.h"
 #include "engine/world.h"
 
 namespace quor {
@@ -19,16 +18,6 @@ namespace quor {
 namespace {
 
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-
-// The pointer, or any finger, over a widget of the interface.
-bool TouchOverUi(const engine::World& world, const engine::Input& input) {
-    const auto* events = world.FindComponent<engine::ui::EventSystem>();
-    if (!events) return false;
-    if (events->Raycast(input.mouse_position())) return true;
-    for (const engine::Touch& t : input.touches())
-        if (events->Raycast(t.position)) return true;
-    return false;
-}
 
 // The movement axes as the player control reads them: the raw axis, else the on-screen joystick's.
 float MoveAxis(const engine::Input& input, const char* name) {
@@ -62,9 +51,11 @@ void FollowCamera::ZoomInOut() {
     engine::Camera* cam = c_.Get();
     const engine::Input* input = world().GetSystem<engine::Input>();
     if (!cam || !input || !object().CompareTag("MainCamera")) return;
-    if (TouchOverUi(world(), *input)) return;
-    if (MoveAxis(*input, "Vertical") != 0.0f || MoveAxis(*input, "Horizontal") != 0.0f) return;
+    // The two-finger test first: the interface test walks the scene, and a frame without a pinch
+    // (nearly every frame) needs none of it.
     if (input->touch_count() < 2) return;
+    if (SelfCtrl::IsTouchOverUI(world())) return;
+    if (MoveAxis(*input, "Vertical") != 0.0f || MoveAxis(*input, "Horizontal") != 0.0f) return;
     const engine::Touch& a = input->GetTouch(0);
     const engine::Touch& b = input->GetTouch(1);
     if (a.phase == engine::TouchPhase::kBegan || b.phase == engine::TouchPhase::kBegan) return;

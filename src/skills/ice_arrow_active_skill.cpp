@@ -3,20 +3,10 @@
 #include "data/item_types.h"
 #include "engine/object.h"
 #include "lobby/switch_equipment.h"
+#include "skills/effects/sc_projectile.h"
 #include "skills/monster_skill_objects.h"
 
 namespace quor {
-
-namespace {
-
-IceArrowActiveSkill::ArrowAimer& Aimer() {
-    static IceArrowActiveSkill::ArrowAimer aimer;
-    return aimer;
-}
-
-}  // namespace
-
-void IceArrowActiveSkill::SetArrowAimer(ArrowAimer aimer) { Aimer() = std::move(aimer); }
 
 void IceArrowActiveSkill::InitState() { SkillInfo::InitState(); }
 
@@ -53,7 +43,7 @@ void IceArrowActiveSkill::ExcuteSkill() {
     arrow->SetRotation(caster->Rotation());
     arrow->SetLayer(monster_skill::AttackLayer(caster));
     monster_skill::ArmHitArea(*arrow, caster, SkillIndex, StartSkillTime, attackinfo_);
-    if (Aimer()) Aimer()(*arrow, forward);
+    if (auto* mover = arrow->GetComponent<SC_Projectile>()) mover->projectileDirection = forward;
 }
 
 }  // namespace quor

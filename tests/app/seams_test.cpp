@@ -88,11 +88,11 @@ TEST(CompositionRoot, TheFilledSlotsActOnTheClientsState) {
     p.clearRaidStage();
     EXPECT_FALSE(info->RaidStage);
     p.copyMonsterCorrection(3);
-    EXPECT_EQ(info->DungeonMonData.nMonLevel, 40);
-    EXPECT_EQ(info->DungeonMonData.nMonHP, 100);
-    EXPECT_EQ(info->DungeonMonData.nSuccessfulBlocking, 65);
+    EXPECT_EQ(info->DungeonMonData.nMonLevel, 4);
+    EXPECT_EQ(info->DungeonMonData.nMonHP, 4);
+    EXPECT_EQ(info->DungeonMonData.nSuccessfulBlocking, 3);
     p.copyMonsterCorrection(99);  // no such row: nothing changes
-    EXPECT_EQ(info->DungeonMonData.nMonLevel, 40);
+    EXPECT_EQ(info->DungeonMonData.nMonLevel, 4);
 
     // The platform's push calls: without the SDK's receiver in the scene the call does not go
     // out and is answered at once as a failure, so the request-in-flight flag is cleared.

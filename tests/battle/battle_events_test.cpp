@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/ai_ctrl.h"
+#include "battle/self_ctrl.h"
 #include "core/app_mgr.h"
 #include "core/global_timer.h"
 #include "support/battle_fixture.h"
@@ -48,6 +49,8 @@ TEST_F(BattleEventsTest, TheAttackEventsReachTheActionStateInOrder) {
         log, Strings{"OnStartAnimation", "StartAttackHit", "EndAttackHit", "OnEndAnimation"});
     g->AddComponent<Recorder>(log, Strings{"StartBlink"});
     aside->AddComponent<Recorder>(log, Strings{"StartBlink"});
+    // The machine alone: the player's controller would keep the combo going on its target.
+    w->GetComponent<quor::SelfCtrl>()->SetEnabled(false);
     Steps(3);
     Act(w)->pushAction(State::Attacking);
     ASSERT_TRUE(StepUntil([&] { return Bridge(w)->AnimStateValue() == Anim::Idle && !log->empty(); }, 80));

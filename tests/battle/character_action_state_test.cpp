@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/character_information.h"
+#include "battle/self_ctrl.h"
 #include "engine/animation_system.h"
 #include "engine/animator_controller.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -31,6 +32,8 @@ TEST_F(ActionStateTest, ACharacterFromItsTemplateStartsWalkingOnIdle) {
 
 TEST_F(ActionStateTest, AStateCountsOnlyOnceItsMotionShows) {
     engine::Object* w = Warrior();
+    // The machine alone: no controller asks for the next state.
+    w->GetComponent<quor::SelfCtrl>()->SetEnabled(false);
     Steps(2);
     Act(w)->pushAction(State::Attacking);
     EXPECT_EQ(Act(w)->CurState(), State::Waiting);
@@ -40,7 +43,7 @@ TEST_F(ActionStateTest, AStateCountsOnlyOnceItsMotionShows) {
     ASSERT_TRUE(StepUntil([&] { return Act(w)->CurState() == State::Attacking; }, 10));
     EXPECT_EQ(Bridge(w)->AnimStateValue(), Anim::Attack1);
     EXPECT_GT(Act(w)->StateTime(), 0.0f);
-    // The swing ends and the combo without a press goes back to Idle: the controller asks Walking.
+    // The swing ends and the combo without a press goes back to Idle (a controller would then ask Walking).
     ASSERT_TRUE(StepUntil([&] { return Bridge(w)->AnimStateValue() == Anim::Idle; }, 60));
     // The length compared is the one of the motion playing now (Idle, 1 s).
     Steps(15);

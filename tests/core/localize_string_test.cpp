@@ -73,10 +73,10 @@ TEST_F(LocalizeTest, TheEditionChoosesTheTable) {
         EXPECT_EQ(LocalizeString::Language(), c.language);
         EXPECT_EQ(t.GetText(101), c.sorcerer);
         EXPECT_EQ(t.GetText(5133), c.reconnect);
-        EXPECT_EQ(t.StringDic().size(), 149u);
+        EXPECT_EQ(t.StringDic().size(), 160u);
         EXPECT_EQ(logLines, (std::vector<std::string>{
                                 std::string("InitLocalize : ") + LocalizeString::LanguageName(c.language),
-                                "InitLocalize count : 149"}));
+                                "InitLocalize count : 160"}));
         LocalizeString::Instance();
         EXPECT_EQ(logLines.size(), 2u) << "loaded once";
     }
@@ -86,7 +86,7 @@ TEST_F(LocalizeTest, TheEditionChoosesTheTable) {
     t.InitLocalize(eLANGUAGE::JPN);
     EXPECT_EQ(LocalizeString::Language(), eLANGUAGE::JPN);
     EXPECT_EQ(t.GetText(101), "魔導士");
-    EXPECT_EQ(t.StringDic().size(), 149u);
+    EXPECT_EQ(t.StringDic().size(), 160u);
 }
 
 TEST_F(LocalizeTest, AMissingIdIsNoTextNotAnEmptyOne) {

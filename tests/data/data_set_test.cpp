@@ -10,8 +10,17 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "battle/battle_area.h"
+#include "battle/battle_area_manager.h"
+#include "battle/battle_spawn_group.h"
+#include "battle/battle_spawn_point.h"
+#include "battle/character_generator_ctrl.h"
+#include "battle/follow_camera.h"
+#include "battle/input_manager.h"
+#include "battle/stage_scene.h"
 #include "data/effect_table.h"
 #include "data/game_table.h"
 #include "data/item_types.h"
@@ -21,6 +30,12 @@
 #include "data/zyr_online_data_table.h"
 #include "engine/anim_log.h"
 #include "engine/animator_controller.h"
+#include "engine/camera.h"
+#include "engine/input/input.h"
+#include "engine/nav/nav_mesh_surface.h"
+#include "engine/object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/world.h"
 #include "support/data_assets.h"
 
 namespace quor {
@@ -74,6 +89,8 @@ protected:
     std::unique_ptr<SkillTable> skill;
     std::unique_ptr<EffectTable> effect;
 };
+
+std::string ReadCharacterAsset(const std::string& path);
 
 template <class Rows, class Key>
 void ExpectUniqueKeys(const Rows& rows, Key key, const char* sheet) {
@@ -209,6 +226,161 @@ TEST_F(DataSet, StagesAndTowerFloorsNameExistingMonsters) {
         if (a.MonsterID != 0) {
             EXPECT_NE(game->FindMonster(a.MonsterID), nullptr) << "AI row " << a.ID;
         }
+}
+
+// The battle scenes: each stage row's scene is one of ours and holds one manager of the row's
+// stage level with the row's number of areas; every slot names a monster row; missions name
+// texts of every language and monsters of their stage; stage 5 holds 30 monsters; the tower floor
+// has one area, a mission and its templates; the player's templates and the entry effects exist;
+// every scene holds what the player's control needs.
+TEST_F(DataSet, BattleScenesNameWhatExists) {
+    std::set<std::string> scenes;
+    for (const auto& e : StageScene::Scenes()) scenes.insert(e.scene);
+    std::set<int> texts;
+    for (const auto& r : LoadTexts("KOR")) texts.insert(r.string_id);
+    auto read = [](const std::string& data) {
+        std::ifstream in(testsupport::SourceDir() / "assets" / "resources" / (data + ".json"));
+        EXPECT_TRUE(in.good()) << data;
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return nlohmann::json::parse(ss.str(), nullptr, false);
+    };
+    auto dataOf = [](const std::string& scene) {
+        for (const auto& e : StageScene::Scenes())
+            if (scene == e.scene) return std::string(e.data);
+        return std::string();
+    };
+    // Builds the scene into a world of its own; what it holds is read from its components.
+    struct Built {
+        std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
+        std::vector<BattleAreaManager*> managers;
+    };
+    auto build = [&](const std::string& scene) {
+        Built b;
+        const auto data = read(dataOf(scene));
+        const auto status = StageScene::Build(*b.world, data);
+        EXPECT_TRUE(status.ok()) << scene << ": " << status.error();
+        b.managers = b.world->FindComponents<BattleAreaManager>();
+        EXPECT_NE(b.world->Find(CharacterGeneratorCtrl::kPlayerStartPointName), nullptr) << scene;
+        EXPECT_NE(b.world->FindComponent<CharacterGeneratorCtrl>(), nullptr) << scene;
+        // What the player's control needs: the input front and the world's input, the main camera
+        // following the character, and the ground on "Ground" under every corner of the walkable
+        // area with its top at the corner's height (where a tap's ray strikes it).
+        EXPECT_NE(b.world->FindComponent<InputManager>(), nullptr) << scene;
+        EXPECT_NE(b.world->GetSystem<engine::Input>(), nullptr) << scene;
+        const engine::Camera* camera = engine::Camera::Main(*b.world);
+        EXPECT_TRUE(camera && camera->object().GetComponent<FollowCamera>()) << scene;
+        const engine::Object* ground = b.world->Find("Ground");
+        const auto* surface = ground ? ground->GetComponent<engine::nav::NavMeshSurface>() : nullptr;
+        auto* physics = b.world->GetSystem<engine::physics::PhysicsWorld>();
+        if (!surface || !physics) {
+            ADD_FAILURE() << scene << ": no ground";
+            return b;
+        }
+        const int groundLayer = physics->layers().FromName("Ground");
+        EXPECT_EQ(ground->layer(), groundLayer) << scene;
+        const auto& corners = surface->source().vertices;
+        glm::vec3 middle(0.0f);
+        for (const glm::vec3& v : corners) middle += v / static_cast<float>(corners.size());
+        for (const glm::vec3& v : corners) {
+            glm::vec3 in = middle - v;
+            in.y = 0.0f;
+            const glm::vec3 at = v + glm::normalize(in) * 0.1f;
+            engine::physics::RaycastHit hit;
+            EXPECT_TRUE(physics->Raycast(at + glm::vec3(0.0f, 50.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f),
+                                         &hit, 100.0f, engine::physics::Layers::MaskOf(groundLayer)))
+                << scene << " corner " << v.x << "," << v.z;
+            EXPECT_NEAR(hit.point.y, v.y, 0.01f) << scene << " corner " << v.x << "," << v.z;
+        }
+        return b;
+    };
+    auto expectMissions = [&](const BattleAreaManager& m, const std::set<int>& monsters,
+                              const std::string& at) {
+        EXPECT_FALSE(m.Missions.empty()) << at;
+        for (const BattleMission& mission : m.Missions) {
+            EXPECT_TRUE(texts.count(mission.kMissionStringID)) << at << " text " << mission.kMissionStringID;
+            if (mission.kSuccessMissionStringID != -1) {
+                EXPECT_TRUE(texts.count(mission.kSuccessMissionStringID)) << at;
+            }
+            using T = BattleAreaTypes::eMISSIONTYPE;
+            if (mission.kMissionType == T::KILLMONSTER || mission.kMissionType == T::KILLBOSSMONSTER) {
+                EXPECT_TRUE(monsters.count(mission.kValue1)) << at << " mission monster " << mission.kValue1;
+            }
+        }
+        EXPECT_TRUE(texts.count(1900)) << "the mission count text";
+    };
+
+    for (const auto& row : game->Stages) {
+        SCOPED_TRACE(row.SceneName);
+        ASSERT_TRUE(scenes.count(row.SceneName)) << "stage " << row.ID << " names a scene we do not have";
+        Built b = build(row.SceneName);
+        ASSERT_EQ(b.managers.size(), 1u);
+        const BattleAreaManager& m = *b.managers.front();
+        EXPECT_EQ(m.STAGELEVEL, row.BattleAreaManager);
+        EXPECT_EQ(static_cast<int>(m.kBattleAreaList.size()), row.BattleAreaNumber);
+        std::set<int> monsters;
+        int slots = 0;
+        for (const auto& area : m.kBattleAreaList) {
+            ASSERT_TRUE(area.Get());
+            EXPECT_TRUE(area->kEnterBarricade.Get() && area->kExitBarricade.Get()) << "the area's gates";
+            EXPECT_FALSE(area->kSpawnGroupList.empty());
+            for (const auto& wave : area->kSpawnGroupList) {
+                ASSERT_TRUE(wave.Get());
+                EXPECT_FALSE(wave->kSpawnPointList.empty());
+                for (const auto& slot : wave->kSpawnPointList) {
+                    ASSERT_TRUE(slot.Get());
+                    EXPECT_NE(game->FindMonster(slot->kMonsterID), nullptr)
+                        << "slot monster " << slot->kMonsterID;
+                    monsters.insert(slot->kMonsterID);
+                    ++slots;
+                }
+            }
+        }
+        expectMissions(m, monsters, row.SceneName);
+        if (row.BattleAreaManager == 5) {
+            EXPECT_EQ(slots, 30) << "stage 5 holds 30 monsters";
+        }
+    }
+
+    for (const char* scene : {"tower01", "tower02", "tower03"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(scenes.count(scene));
+        Built b = build(scene);
+        ASSERT_EQ(b.managers.size(), 1u);
+        EXPECT_EQ(b.managers.front()->kBattleAreaList.size(), 1u);
+        expectMissions(*b.managers.front(), {}, scene);
+        const auto waves = b.world->FindComponents<BattleSpawnGroup>();
+        const auto points = b.world->FindComponents<BattleSpawnPoint>();
+        ASSERT_EQ(waves.size(), 1u) << "the template wave";
+        ASSERT_EQ(points.size(), 1u) << "the template slot";
+        EXPECT_NE(game->FindMonster(points.front()->kMonsterID), nullptr);
+    }
+
+    // The player's character templates are built on the class models of their class.
+    for (auto cls : {eCLASS_TYPE::CLASS_Warrior, eCLASS_TYPE::CLASS_Sorcerer}) {
+        const std::string path = CharacterGeneratorCtrl::PlayerTemplatePath(cls);
+        const auto j = nlohmann::json::parse(ReadCharacterAsset(path), nullptr, false);
+        ASSERT_TRUE(j.is_object()) << path;
+        const std::string model = j["params"].value("model", "");
+        EXPECT_EQ(model, "character/class_character/" +
+                             CharacterGeneratorCtrl::ClassTypeToTemplateNameDic().at(cls) + ".tpl");
+        EXPECT_FALSE(ReadCharacterAsset(model).empty()) << model;
+    }
+    // The entry effects and their sound.
+    for (const char* effect : {"PS_Respawn01", "PS_Respawn02"}) {
+        std::ifstream in(testsupport::SourceDir() / "assets" / "bundles" / "effect" / "effect" /
+                         (std::string(effect) + ".tpl"));
+        EXPECT_TRUE(in.good()) << effect;
+    }
+    EXPECT_TRUE(std::any_of(game->Sounds.begin(), game->Sounds.end(),
+                            [](const auto& r) { return r.Name == BattleAreaManager::kSpawnSound; }));
+    // The hit effects shown where hits land: "path/objectName" in the bundle the path starts with.
+    for (const auto& h : skill->HIT_EFFECTs) {
+        const std::string bundle = h.path.substr(0, h.path.find('/'));
+        std::ifstream in(testsupport::SourceDir() / "assets" / "bundles" / bundle / h.path /
+                         (h.objectName + ".tpl"));
+        EXPECT_TRUE(in.good()) << "hit effect " << h.path << "/" << h.objectName;
+    }
 }
 
 TEST_F(DataSet, SkillsNameTheirRows) {

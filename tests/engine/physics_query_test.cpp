@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/object.h"
@@ -217,6 +218,48 @@ TEST(PhysicsQueries, TransformScaleCentreAndSwitchesApply) {
     // A ray that starts inside a collider does not hit it; a zero direction hits nothing.
     EXPECT_FALSE(physics.Raycast(glm::vec3(0.0f, 0.0f, 50.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
     EXPECT_FALSE(physics.Raycast(glm::vec3(-5.0f, 0.0f, 50.0f), glm::vec3(0.0f)));
+}
+
+// A long, thin box (a stage's ground): every ray through its top face hits it there, straight down
+// or slanted like a camera's, also on a turned box; a ray along the face or past it misses.
+TEST(PhysicsQueries, RaysStrikeALongThinBoxWhereTheyEnterIt) {
+    testsupport::TestWorld tw;
+    auto& physics = tw->AddSystem<PhysicsWorld>();
+    Object* ground = tw->CreateObject("Ground");
+    ground->SetPosition(glm::vec3(0.0f, -0.5f, 95.0f));
+    ground->AddComponent<BoxCollider>()->SetSize(glm::vec3(28.0f, 1.0f, 210.0f));
+    Object* turned = tw->CreateObject("Turned");
+    turned->SetPosition(glm::vec3(100.0f, -0.5f, 0.0f));
+    turned->SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+    turned->AddComponent<BoxCollider>()->SetSize(glm::vec3(28.0f, 1.0f, 150.0f));
+    const glm::vec3 directions[] = {
+        glm::vec3(0.0f, -1.0f, 0.0f), glm::normalize(glm::vec3(0.0f, -1.0f, 1.0f)),
+        glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f)), glm::normalize(glm::vec3(-0.2f, -0.5f, 0.9f))};
+    int misses = 0, rays = 0;
+    for (float x = -13.9f; x < 14.0f; x += 0.5f) {
+        for (float z = -9.9f; z < 200.0f; z += 0.5f) {
+            for (const glm::vec3& d : directions) {
+                for (const glm::vec3& on :
+                     {glm::vec3(x, 0.0f, z),
+                      turned->Position() + glm::vec3(0.0f, 0.5f, 0.0f) +
+                          turned->Rotation() * glm::vec3(x, 0.0f, (z - 95.0f) * 0.7f)}) {
+                    RaycastHit hit;
+                    ++rays;
+                    if (!physics.Raycast(on - d * 30.0f, d, &hit, 100.0f) ||
+                        glm::distance(hit.point, on) > 1e-3f || hit.normal.y < 0.999f)
+                        ++misses;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(misses, 0) << "of " << rays;
+    EXPECT_FALSE(
+        physics.Raycast(glm::vec3(-20.0f, 0.01f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f), nullptr, 35.0f));
+    EXPECT_FALSE(physics.Raycast(glm::vec3(-15.0f, 5.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f)));
+    RaycastHit side;
+    ASSERT_TRUE(physics.Raycast(glm::vec3(-20.0f, -0.5f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f), &side));
+    EXPECT_NEAR(side.distance, 6.0f, 1e-4f);
+    EXPECT_NEAR(side.normal.x, -1.0f, 1e-4f);
 }
 
 TEST(PhysicsLayers, NamesMasksAndMatrix) {

@@ -91,6 +91,40 @@ TEST_F(TriggerFixture, EnterStayOncePerStepThenExit) {
     EXPECT_EQ(log, (Log{"Sense enter A", "A enter Sense", "Sense stay B", "B stay Sense"}));
 }
 
+// A sphere meets a capsule when its centre lies within the two radii of the capsule's segment,
+// whatever way the capsule is turned; the contact point lies midway between the two surfaces.
+TEST_F(TriggerFixture, ASphereMeetsACapsuleWithinTheirRadiiOfItsSegment) {
+    struct Case {
+        glm::vec3 sphere;
+        float roll;  // the capsule's turn about z, degrees
+        bool meets;
+    };
+    // Radii 2 and 0.5, segment half-length 0.5 along the capsule's axis.
+    const Case cases[] = {
+        {{2.49f, 0, 0}, 0, true},    {{2.51f, 0, 0}, 0, false}, {{0, 2.99f, 0}, 0, true},
+        {{0, 3.01f, 0}, 0, false},   {{2.99f, 0, 0}, 90, true}, {{3.01f, 0, 0}, 90, false},
+        {{0, 2.49f, 0}, 90, true},   {{0, 0, 0}, 0, true},      {{1.9f, 1.9f, 0}, 0, true},
+        {{2.0f, 2.2f, 0}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sphere.x) + "," + std::to_string(c.sphere.y) + " roll " +
+                     std::to_string(c.roll));
+        Object* body = Body("Body", glm::vec3(0.0f), false);
+        body->SetRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, c.roll))));
+        Object* sense = Trigger("Sense", c.sphere);
+        log.clear();
+        Step();
+        EXPECT_EQ(!log.empty(), c.meets);
+        if (c.meets && c.sphere == glm::vec3(2.49f, 0, 0)) {
+            ASSERT_EQ(physics.Contacts().size(), 1u);
+            EXPECT_NEAR(physics.Contacts().front().point.x, (0.49f + 0.5f) * 0.5f, 1e-4f);
+        }
+        tw->Destroy(body);
+        tw->Destroy(sense);
+        Step();
+    }
+}
+
 TEST_F(TriggerFixture, LayersThatDoNotMeetNeverReport) {
     physics.layers().SetName(8, "PlayerHit");
     physics.layers().SetName(9, "EnemyAttack");

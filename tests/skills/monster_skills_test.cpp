@@ -32,7 +32,6 @@ protected:
     static constexpr const char* kBlast = "skill/monster/DombMineBlast.tpl";
 
     MonsterSkills() { quor::MonsterSkillTemplate::Register(world().templates()); }
-    ~MonsterSkills() override { quor::IceArrowActiveSkill::SetArrowAimer(nullptr); }
 
     // A passive object of the skill, its template from the data set, `copies` in the pool.
     void AddObject(SkillInfo& s, int index, const char* path, int copies) {
@@ -104,28 +103,25 @@ TEST_F(MonsterSkills, TheFactoryBuildsTheMonsterSkillsFromTheRows) {
     }
 }
 
-TEST_F(MonsterSkills, TheIceArrowLeavesAlongTheCasterAndStrikesOnce) {
+TEST_F(MonsterSkills, TheIceArrowFliesAlongTheCasterAndStrikesOnce) {
     caster->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));  // facing +x
-    engine::Object* g = Enemy(caster->Position() + glm::vec3(0.5f, 0, 0), "Target");
+    engine::Object* g = Enemy(caster->Position() + glm::vec3(3.0f, 0, 0), "Target");
+    engine::Object* behind = Enemy(caster->Position() + glm::vec3(-3.0f, 0, 0), "Behind");
     auto skill = Make<quor::IceArrowActiveSkill>(-1);
     AddObject(*skill, 41, kArrow, 1);
-    std::vector<glm::vec3> aimed;
-    quor::IceArrowActiveSkill::SetArrowAimer(
-        [&](engine::Object&, const glm::vec3& dir) { aimed.push_back(dir); });
     skill->OnStartSkill(0);
     EXPECT_TRUE(skill->IsCoolTime());
     EXPECT_EQ(Out("IceArrow"), 1);  // the arrow is out
-    ASSERT_EQ(aimed.size(), 1u);
-    EXPECT_NEAR(aimed[0].x, 1.0f, 1e-5f);
-    EXPECT_NEAR(aimed[0].z, 0.0f, 1e-5f);
     EXPECT_EQ(skill->StepSkill(), SkillInfo::SkillState::NONE);
     Steps(3);
+    EXPECT_EQ(Hits(g), 0);  // still on its way: it moves at its mover's speed
+    Steps(30);
     EXPECT_EQ(Hits(g), 1);
+    EXPECT_EQ(Hits(behind), 0);
     EXPECT_EQ(Out("IceArrow"), 0);  // back at its first hit, as its template says
     // A pool that gives nothing: no arrow.
     skill->passiveObjectArray[0].passiveObjectIndex = 99;
     skill->OnStartSkill(0);
-    EXPECT_EQ(aimed.size(), 1u);
     EXPECT_EQ(Out("IceArrow"), 0);
 }
 

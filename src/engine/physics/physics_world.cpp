@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletCollisionCommon.h>
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/quaternion.hpp>
@@ -107,6 +108,64 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 };
 
+// The broadphase walk of a ray. Bullet's own test of a convex shape is an iterative cast whose
+// tolerance grows with the shape, so a long, thin box (a stage's ground) lets some rays through
+// it. Boxes are tested exactly here (ray against the box in its own frame; a ray starting inside a box
+// does not hit it, as Bullet's test has it); every other shape goes to Bullet's test.
+struct RayWalk : btBroadphaseRayCallback {
+    RayWalk(const btVector3& from, const btVector3& to, RayCollector& cb) : from_(from), to_(to), cb_(cb) {
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < btScalar(0);
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (cb_.m_closestHitFraction == btScalar(0)) return false;
+        if (!cb_.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = obj->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            Box(obj, static_cast<const btBoxShape&>(*shape));
+            return true;
+        }
+        btTransform a, b;
+        a.setIdentity();
+        a.setOrigin(from_);
+        b.setIdentity();
+        b.setOrigin(to_);
+        btCollisionWorld::rayTestSingle(a, b, obj, shape, obj->getWorldTransform(), cb_);
+        return true;
+    }
+
+private:
+    void Box(const btCollisionObject* obj, const btBoxShape& box) {
+        const btTransform& t = obj->getWorldTransform();
+        const btTransform inv = t.inverse();
+        const btVector3 o = inv * from_, e = inv * to_;
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        if (btOutcode(o, half) == 0) return;  // starts inside: no hit
+        btScalar enter = cb_.m_closestHitFraction;
+        btVector3 n;
+        if (!btRayAabb(o, e, -half, half, enter, n) || enter >= cb_.m_closestHitFraction) return;
+        // Bullet gives the normal of the face entered pointing into the box: turned outwards.
+        btCollisionWorld::LocalRayResult r(obj, nullptr, t.getBasis() * -n, enter);
+        cb_.addSingleResult(r, true);
+    }
+
+    btVector3 from_, to_;
+    RayCollector& cb_;
+};
+
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to, RayCollector& cb) {
+    RayWalk walk(from, to, cb);
+    world.getBroadphase()->rayTest(from, to, walk);
+}
+
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     QueryFilter filter;
     bool all = false;
@@ -171,6 +230,43 @@ struct TouchResult : btManifoldResult {
     }
 };
 
+// A sphere against a capsule, the pair a character's sensing sphere makes with every body near it
+// (Bullet would run GJK and, once they overlap, EPA): the distance of the sphere's centre from the
+// capsule's segment. True when the pair is of these two shapes; then `touching` and the point
+// midway between the two surfaces are set.
+bool SphereCapsule(const btCollisionObject* o0, const btCollisionObject* o1, bool& touching,
+                   btVector3& point) {
+    const btCollisionShape* s0 = o0->getCollisionShape();
+    const btCollisionShape* s1 = o1->getCollisionShape();
+    if (s0->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && s1->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        std::swap(o0, o1);
+        std::swap(s0, s1);
+    }
+    if (s0->getShapeType() != SPHERE_SHAPE_PROXYTYPE || s1->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
+        return false;
+    const auto* sphere = static_cast<const btSphereShape*>(s0);
+    const auto* capsule = static_cast<const btCapsuleShape*>(s1);
+    const btVector3 c = o0->getWorldTransform().getOrigin();
+    const btTransform& t = o1->getWorldTransform();
+    const btVector3 half = t.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+    const btVector3 a = t.getOrigin() - half;
+    const btVector3 ab = half * btScalar(2);
+    const btScalar len2 = ab.length2();
+    btScalar u = len2 > btScalar(0) ? (c - a).dot(ab) / len2 : btScalar(0);
+    u = std::clamp(u, btScalar(0), btScalar(1));
+    const btVector3 p = a + ab * u;
+    const btVector3 d = c - p;
+    const btScalar dist = d.length();
+    const btScalar r0 = sphere->getRadius();
+    const btScalar r1 = capsule->getRadius();
+    touching = dist <= r0 + r1;
+    if (touching) {
+        const btVector3 n = dist > SIMD_EPSILON ? d / dist : btVector3(0, 1, 0);
+        point = ((c - n * r0) + (p + n * r1)) * btScalar(0.5);
+    }
+    return true;
+}
+
 // Runs Bullet's narrow phase on each broad-phase pair and keeps the touching ones.
 struct TouchDispatcher : btCollisionDispatcher {
     explicit TouchDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
@@ -185,6 +281,12 @@ struct TouchDispatcher : btCollisionDispatcher {
         Collider* a = ColliderOf(o0);
         Collider* b = ColliderOf(o1);
         if (!a || !b || !self.out) return;
+        bool touching = false;
+        btVector3 point(0, 0, 0);
+        if (SphereCapsule(o0, o1, touching, point)) {
+            if (touching) self.out->push_back(Touch{a, b, point});
+            return;
+        }
         btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
         btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
         if (!pair.m_algorithm)
@@ -400,7 +502,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     cb.filter = QueryFilter{layer_mask, SeesTriggers(triggers)};
     const btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
     cb.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
-    bt_->world.rayTest(from, to, cb);
+    RayTest(bt_->world, from, to, cb);
     const RawHit* best = nullptr;
     for (const RawHit& h : cb.hits) {
         if (!h.collider) continue;
@@ -429,7 +531,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     RayCollector cb;
     cb.all = true;
     cb.filter = QueryFilter{layer_mask, SeesTriggers(triggers)};
-    bt_->world.rayTest(Bt(origin), Bt(origin + dir * dist), cb);
+    RayTest(bt_->world, Bt(origin), Bt(origin + dir * dist), cb);
     out.reserve(cb.hits.size());
     for (const RawHit& h : cb.hits) {
         if (!h.collider) continue;

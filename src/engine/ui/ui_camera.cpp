@@ -34,4 +34,12 @@ glm::vec2 UiCamera::WorldToScreen(glm::vec2 world) const {
     return (world - glm::vec2(pos.x, pos.y)) / UnitsPerPixel() + ScreenSize() * 0.5f;
 }
 
+physics::Ray UiCamera::ScreenPointToRay(glm::vec2 screen) const {
+    const glm::vec2 p = ScreenToWorld(screen);
+    physics::Ray ray;
+    ray.origin = glm::vec3(p.x, p.y, object().Position().z + kRayDepth);
+    ray.direction = glm::vec3(0.0f, 0.0f, -1.0f);
+    return ray;
+}
+
 }  // namespace engine::ui

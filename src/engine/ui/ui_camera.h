@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/component.h"
+#include "engine/physics/raycast_hit.h"
 
 namespace engine::ui {
 
@@ -26,6 +27,11 @@ public:
     glm::vec2 ScreenSize() const;
     glm::vec2 ScreenToWorld(glm::vec2 screen) const;
     glm::vec2 WorldToScreen(glm::vec2 world) const;
+    // The ray through a screen point along -z, for physics queries against colliders of the
+    // interface (the on-screen joystick). Like the camera's view it reaches both sides of the
+    // camera's plane: it starts kRayDepth units before it.
+    physics::Ray ScreenPointToRay(glm::vec2 screen) const;
+    static constexpr float kRayDepth = 10000.0f;
 
 private:
     float UnitsPerPixel() const;

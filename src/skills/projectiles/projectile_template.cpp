@@ -11,6 +11,7 @@
 #include "engine/template_registry.h"
 #include "engine/trail_renderer.h"
 #include "engine/world.h"
+#include "skills/effects/sc_projectile.h"
 #include "skills/passive_object_attack_area.h"
 #include "skills/projectiles/gm_batflock_hit_obj.h"
 #include "skills/projectiles/gm_custom_projectile.h"
@@ -92,6 +93,12 @@ engine::Object* BuildArea(engine::World& world, const Json& params) {
     area->destroyDuration_ = Num(params, "destroy_duration", -1.0f);
     area->isDestoryAfterEnterTrigger = Flag(params, "destroy_after_enter", true);
     if (const Json& effect = Sub(params, "effect"); effect.is_object()) Effect(root, effect);
+    // A straight-line mover (the arrows): its direction is written by the skill that shoots it.
+    if (const Json& mover = Sub(params, "projectile"); mover.is_object()) {
+        auto* projectile = root->AddComponent<SC_Projectile>();
+        projectile->isMoving = Flag(mover, "moving", false);
+        projectile->moveSpeed = Num(mover, "speed", 5.0f);
+    }
     return root;
 }
 

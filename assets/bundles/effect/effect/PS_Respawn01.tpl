@@ -1,0 +1,4 @@
+{
+  "builder": "HitEffect",
+  "params": {"name": "PS_Respawn01", "duration": 2}
+}

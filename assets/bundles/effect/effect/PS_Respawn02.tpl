@@ -1,0 +1,4 @@
+{
+  "builder": "HitEffect",
+  "params": {"name": "PS_Respawn02", "duration": 2}
+}

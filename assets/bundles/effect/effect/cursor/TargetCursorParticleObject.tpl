@@ -1,0 +1,4 @@
+{
+  "builder": "TargetCursorParticle",
+  "params": {"name": "TargetCursorParticleObject", "duration": 3.0, "arrow": false}
+}
