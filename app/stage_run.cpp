@@ -52,8 +52,8 @@ void TurnOnAutoPlay(engine::Object& character) {
 
 }  // namespace
 
-StageRun::StageRun(AppBootstrap& app, int stage, bool autoPlay)
-    : app_(app), stage_(stage), autoPlay_(autoPlay) {}
+StageRun::StageRun(AppBootstrap& app, int stage, bool autoPlay, eCLASS_TYPE playerClass)
+    : app_(app), stage_(stage), autoPlay_(autoPlay), playerClass_(playerClass) {}
 
 StageRun::~StageRun() { BattleScreens::SetListener(nullptr); }
 
@@ -71,10 +71,13 @@ bool StageRun::Begin(std::string* error) {
         if (error) *error = fmt::format("no stage {}", stage_);
         return false;
     }
-    // A dungeon stage, fought by the Warrior test character, against the stage's monster strength
-    // (what the game server's enter answer carries online).
+    // A dungeon stage, fought by the test character of the class, against the stage's monster
+    // strength (what the game server's enter answer carries online).
     appMgr->ConfigData()->GameType = eGameType::ZyrQira2;
-    info->TestAccountCharData(eCLASS_TYPE::CLASS_Warrior);
+    if (!info->TestAccountCharData(playerClass_)) {
+        if (error) *error = "no test character of that class";
+        return false;
+    }
     if (const ZyrOnlineDataTable* zyr = info->ZyrOnlineData()) {
         if (const auto* stat = zyr->FindMonsterStat(row->ID)) {
             DungeonMonsterCorrectData& c = info->DungeonMonData;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/config_types.h"
+#include "data/class_type.h"
 
 namespace quor {
 
@@ -28,11 +29,12 @@ public:
         std::vector<std::string> events;  // the battle's event log
     };
 
-    // Installs the run on a started client: the dungeon game type, the Warrior test character,
-    // the stage level, the load of the stage's scene. False with the reason when there is no
-    // stage N. Without `autoPlay` the player's character stays with the player's controller,
-    // worked by the world's input.
-    StageRun(AppBootstrap& app, int stage, bool autoPlay = true);
+    // Installs the run on a started client: the dungeon game type, the test character of the
+    // class (the Warrior unless told otherwise), the stage level, the load of the stage's scene.
+    // False with the reason when there is no stage N. Without `autoPlay` the player's character
+    // stays with the player's controller, worked by the world's input.
+    StageRun(AppBootstrap& app, int stage, bool autoPlay = true,
+             eCLASS_TYPE playerClass = eCLASS_TYPE::CLASS_Warrior);
     ~StageRun();
     StageRun(const StageRun&) = delete;
     StageRun& operator=(const StageRun&) = delete;
@@ -54,6 +56,7 @@ private:
     int stage_;
     bool autoPlay_ = true;
     bool autoPlayOn_ = false;
+    eCLASS_TYPE playerClass_;
     bool started_ = false;
     double startTime_ = 0.0;
     Outcome outcome_;

@@ -20,6 +20,12 @@ inline std::string Text(const nlohmann::json& j, const char* key, const std::str
     return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
+inline bool Flag(const nlohmann::json& j, const char* key, bool fallback) {
+    if (!j.is_object()) return fallback;
+    auto it = j.find(key);
+    return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
 // The field itself, or a null value.
 inline const nlohmann::json& Sub(const nlohmann::json& j, const char* key) {
     static const nlohmann::json null;

@@ -6,6 +6,7 @@
 #include "core/safe_instantiate.h"
 #include "engine/object.h"
 #include "skills/passive_object_attack_area.h"
+#include "skills/pooled_object.h"
 #include "skills/projectiles/projectile_math.h"
 #include "skills/skill_sound.h"
 
@@ -21,12 +22,8 @@ void DarkShriekSkill::ExcuteSkill() {
     if (!caster) return;
     const glm::vec3 e = projectile_math::EulerAngles(caster->Rotation());
     for (const auto& spo : passiveObjectArray) {
-        auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject, spo.passiveObjectIndex, 1);
-        if (!objs || objs->empty()) {
-            QLOG(Level2, " objs null");
-            return;
-        }
-        engine::Object* obj = objs->front();
+        engine::Object* obj = PopPooled(eUnitType::PassiveObject, spo.passiveObjectIndex);
+        if (!obj) return;
         obj->SetLocalPosition(glm::vec3(0.0f));
         obj->SetPosition(caster->Position());
         obj->SetRotation(projectile_math::Euler({e.x, e.y - 90.0f, e.z}));
@@ -44,10 +41,7 @@ bool DarkShriekSkill::createExp(const glm::vec3& point) {
     auto* area = copy->GetComponent<PassiveObjectAttackArea>();
     if (!area) return false;
     area->isDestoryAfterEnterTrigger = false;
-    area->PassiveObjectParent(caster);
-    area->skillIndex_ = SkillIndex;
-    area->startSkillTime_ = StartSkillTime;
-    area->CurrentAttackInfo(attackinfo_);
+    area->Arm(caster, SkillIndex, StartSkillTime, attackinfo_);
     return true;
 }
 

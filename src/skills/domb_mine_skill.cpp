@@ -5,7 +5,6 @@
 #include <glm/trigonometric.hpp>
 
 #include "core/asset.h"
-#include "core/game_world.h"
 #include "core/sound_go_manager.h"
 #include "engine/asset_data.h"
 #include "engine/object.h"
@@ -13,18 +12,12 @@
 #include "engine/world.h"
 #include "skills/dombmine.h"
 #include "skills/monster_skill_objects.h"
+#include "skills/pending_list.h"
+#include "skills/pooled_object.h"
 #include "skills/projectiles/projectile_math.h"
+#include "skills/skill_sound.h"
 
 namespace quor {
-
-namespace {
-
-float Now() {
-    const engine::World* w = GameWorld::Get();
-    return w ? w->clock().GameTimeSeconds() : 0.0f;
-}
-
-}  // namespace
 
 void DombMineSkill::InitState() {
     index_ = 0;
@@ -41,7 +34,7 @@ void DombMineSkill::OnStartSkill(int index) {
 void DombMineSkill::ExcuteSkill() {
     engine::Object* caster = ParentObject();
     if (!caster || passiveObjectArray.empty()) return;
-    startTime_ = Now();
+    startTime_ = pending_list::Now();
     casterLife_ = caster->Life();
     const int n = LaunchNum;
     dombMines_.clear();
@@ -78,19 +71,15 @@ SkillInfo::SkillState DombMineSkill::StepSkill() {
         dombMines_.clear();
         return SkillState::NONE;
     }
-    const float now = Now();
-    std::vector<domeMineInfo> due;
-    std::vector<domeMineInfo> later;
-    for (const domeMineInfo& e : dombMines_) (now >= startTime_ + e.delay ? due : later).push_back(e);
-    dombMines_ = std::move(later);
-    for (const domeMineInfo& e : due) createDombMineObj(e);
+    for (const domeMineInfo& e : pending_list::TakeDue(dombMines_, startTime_, pending_list::Now()))
+        createDombMineObj(e);
     return SkillState::LOCK;
 }
 
 void DombMineSkill::createDombMineObj(const domeMineInfo& entry) {
     if (passiveObjectArray.empty()) return;
     const SkillPassiveObject& first = passiveObjectArray.front();
-    engine::Object* mine = monster_skill::Pop(first.passiveObjectIndex);
+    engine::Object* mine = PopPooled(eUnitType::PassiveObject, first.passiveObjectIndex);
     if (!mine) return;
     engine::Object* caster = ParentObject();
     mine->SetLocalPosition(glm::vec3(0.0f));
@@ -109,7 +98,7 @@ void DombMineSkill::createDombMineObj(const domeMineInfo& entry) {
         d->StartSkillTime(StartSkillTime);
         d->CurrentAttackInfo(attackinfo_);
     }
-    mine->SetLayer(monster_skill::AttackLayer(caster));
+    mine->SetLayer(CasterAttackLayer(caster));
 }
 
 }  // namespace quor

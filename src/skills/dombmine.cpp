@@ -5,6 +5,7 @@
 #include "engine/world.h"
 #include "skills/monster_skill_objects.h"
 #include "skills/passive_object_attack_area.h"
+#include "skills/pooled_object.h"
 
 namespace quor {
 
@@ -12,7 +13,7 @@ void Dombmine::OnFrame() {
     triggerTime_ -= world().clock().DeltaSeconds();
     if (triggerTime_ > 0.0f || !triggerObject_) return;
     if (!isCreateExp) {
-        engine::Object* blast = monster_skill::Pop(PassiveObjectIndex);
+        engine::Object* blast = PopPooled(eUnitType::PassiveObject, PassiveObjectIndex);
         if (!blast) return;  // again next frame
         blast->SetLocalPosition(glm::vec3(0.0f));
         blast->SetPosition(object().Position());

@@ -2,22 +2,15 @@
 
 #include <cmath>
 
-#include "core/game_world.h"
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/world.h"
 #include "skills/effect_object_steps.h"
 #include "skills/effects/dusk_veil_effect.h"
 #include "skills/passive_object_attack_area.h"
+#include "skills/pending_list.h"
 
 namespace quor {
-
-namespace {
-float Now() {
-    const engine::World* w = GameWorld::Get();
-    return w ? w->clock().GameTimeSeconds() : 0.0f;
-}
-}  // namespace
 
 void DuskVeilSkill::InitState() {
     index_ = 0;
@@ -34,7 +27,7 @@ void DuskVeilSkill::OnStartSkill(int index) {
 
 void DuskVeilSkill::ExcuteSkill() {
     if (!parentObject_.Get() || passiveObjectArray.empty()) return;
-    startTime_ = Now();
+    startTime_ = pending_list::Now();
     const int n = Value(0);
     const float spacing = static_cast<float>(Value(1)) / 100.0f;
     duskVeils_.clear();
@@ -53,12 +46,8 @@ void DuskVeilSkill::ExcuteSkill() {
 SkillInfo::SkillState DuskVeilSkill::StepSkill() {
     SkillInfo::StepSkill();
     if (duskVeils_.empty()) return SkillState::NONE;
-    const float now = Now();
-    const std::vector<duskVeilInfo> due = duskVeils_;
-    for (const auto& d : due)
-        if (now >= startTime_ + d.delay)
-            if (engine::Object* t = d.target.Get()) createDuskVeilObj(t, d.angle);
-    std::erase_if(duskVeils_, [&](const duskVeilInfo& d) { return now >= startTime_ + d.delay; });
+    for (const duskVeilInfo& d : pending_list::TakeDue(duskVeils_, startTime_, pending_list::Now()))
+        if (engine::Object* t = d.target.Get()) createDuskVeilObj(t, d.angle);
     return SkillState::LOCK;
 }
 

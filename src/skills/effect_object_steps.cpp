@@ -11,28 +11,22 @@
 #include "engine/world.h"
 #include "lobby/switch_equipment.h"
 #include "skills/passive_object_attack_area.h"
+#include "skills/pooled_object.h"
 #include "skills/skill_info.h"
 
 namespace quor::effect_object_steps {
 
 engine::Object* PopEffectObject(const SkillInfo& skill) {
-    engine::Object* obj = nullptr;
-    if (!skill.passiveObjectArray.empty())
-        if (ObjectPoolMgr* pool = ObjectPoolMgr::Instance()) {
-            auto got = pool->PopObject(eUnitType::PassiveObject,
-                                       skill.passiveObjectArray.front().passiveObjectIndex, 1);
-            if (got && !got->empty()) obj = got->front();
-        }
-    if (!obj) QLOG(Level2, " objs null");
-    return obj;
+    if (skill.passiveObjectArray.empty()) {
+        QLOG(Level2, " objs null");
+        return nullptr;
+    }
+    return PopPooled(eUnitType::PassiveObject, skill.passiveObjectArray.front().passiveObjectIndex);
 }
 
 void ArmHitArea(PassiveObjectAttackArea* area, SkillInfo& skill) {
     if (!area) return;
-    area->PassiveObjectParent(skill.ParentObject());
-    area->skillIndex_ = skill.SkillIndex;
-    area->startSkillTime_ = skill.StartSkillTime;
-    area->CurrentAttackInfo(skill.GetAttackInfo());
+    area->Arm(skill.ParentObject(), skill.SkillIndex, skill.StartSkillTime, skill.GetAttackInfo());
 }
 
 void PlayCasterSound(const SkillInfo& skill) {
@@ -79,13 +73,8 @@ void ShowWeaponEffect(SkillInfo& skill, CharaAnimationTypes::AnimState animState
 
 bool CreateExplosion(SkillInfo& skill, const glm::vec3& point) {
     if (!skill.HitEffectObject) return false;
-    ObjectPoolMgr* pool = ObjectPoolMgr::Instance();
-    auto got = pool ? pool->PopObject(eUnitType::HitEffect, skill.HitIndex, 1) : std::nullopt;
-    if (!got || got->empty()) {
-        QLOG(Level2, " objs null");
-        return false;
-    }
-    engine::Object* exp = got->front();
+    engine::Object* exp = PopPooled(eUnitType::HitEffect, skill.HitIndex);
+    if (!exp) return false;
     if (point != glm::vec3(0.0f)) exp->SetPosition(point);
     engine::Object* caster = skill.ParentObject();
     if (caster)

@@ -9,6 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
+#include "skills/pooled_object.h"
 #include "skills/projectiles/fierce_attack_effect.h"
 #include "skills/skill_sound.h"
 
@@ -59,13 +60,8 @@ void FierceAttackSkill::ExcuteSkill() {
 void FierceAttackSkill::createFierceAttackObj(engine::Object* targetObj, float, const glm::vec3& fromPos) {
     engine::Object* caster = ParentObject();
     if (!targetObj || !targetObj->ActiveInHierarchy() || passiveObjectArray.empty()) return;
-    auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject,
-                                                     passiveObjectArray.front().passiveObjectIndex, 1);
-    if (!objs || objs->empty()) {
-        QLOG(Level2, " objs null");
-        return;
-    }
-    engine::Object* obj = objs->front();
+    engine::Object* obj = PopPooled(eUnitType::PassiveObject, passiveObjectArray.front().passiveObjectIndex);
+    if (!obj) return;
     obj->SetLocalPosition(glm::vec3(0.0f));
     obj->SetPosition(fromPos);
     if (auto* area = obj->GetComponentInChildren<PassiveObjectAttackArea>(true)) {

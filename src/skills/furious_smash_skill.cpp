@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
+#include "skills/pooled_object.h"
 #include "skills/skill_sound.h"
 
 namespace quor {
@@ -21,13 +22,7 @@ constexpr std::size_t kStrike = 2;
 constexpr float kDefaultLife = 0.4f;
 
 engine::Object* Pop(const std::vector<SkillInfo::SkillPassiveObject>& objects, std::size_t which) {
-    auto objs =
-        ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject, objects[which].passiveObjectIndex, 1);
-    if (!objs || objs->empty()) {
-        QLOG(Level2, " objs null");
-        return nullptr;
-    }
-    return objs->front();
+    return PopPooled(eUnitType::PassiveObject, objects[which].passiveObjectIndex);
 }
 }  // namespace
 

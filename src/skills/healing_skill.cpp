@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
+#include "skills/pooled_object.h"
 #include "skills/skill_sound.h"
 
 namespace quor {
@@ -95,13 +96,9 @@ SkillInfo::SkillState HealingSkill::StepSkill() {
 void HealingSkill::createhealInfoObj(const healInfo& info) {
     engine::Object* healed = info.obj.Get();
     if (!healed || passiveObjectArray.empty()) return;
-    auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject,
-                                                     passiveObjectArray.front().passiveObjectIndex, 1);
-    if (!objs || objs->empty()) {
-        QLOG(Level2, " objs null");
-        return;
-    }
-    engine::Object* effect = objs->front();
+    engine::Object* effect =
+        PopPooled(eUnitType::PassiveObject, passiveObjectArray.front().passiveObjectIndex);
+    if (!effect) return;
     effect->SetLocalPosition(glm::vec3(0.0f));
     float height = 0.0f;
     if (const auto* c = healed->GetComponent<engine::physics::Collider>()) height = c->bounds().extents.y;

@@ -5,6 +5,8 @@
 #include "lobby/switch_equipment.h"
 #include "skills/effects/sc_projectile.h"
 #include "skills/monster_skill_objects.h"
+#include "skills/pooled_object.h"
+#include "skills/skill_sound.h"
 
 namespace quor {
 
@@ -35,13 +37,14 @@ glm::vec3 IceArrowActiveSkill::LaunchPoint() const {
 void IceArrowActiveSkill::ExcuteSkill() {
     engine::Object* caster = ParentObject();
     if (!caster || passiveObjectArray.empty() || !passiveObjectArray.front().passiveObject1) return;
-    engine::Object* arrow = monster_skill::Pop(passiveObjectArray.front().passiveObjectIndex);
+    engine::Object* arrow =
+        PopPooled(eUnitType::PassiveObject, passiveObjectArray.front().passiveObjectIndex);
     if (!arrow) return;
     const glm::vec3 forward = caster->Forward();
     arrow->SetLocalPosition(glm::vec3(0.0f));
     arrow->SetPosition(LaunchPoint());
     arrow->SetRotation(caster->Rotation());
-    arrow->SetLayer(monster_skill::AttackLayer(caster));
+    arrow->SetLayer(CasterAttackLayer(caster));
     monster_skill::ArmHitArea(*arrow, caster, SkillIndex, StartSkillTime, attackinfo_);
     if (auto* mover = arrow->GetComponent<SC_Projectile>()) mover->projectileDirection = forward;
 }

@@ -2,43 +2,21 @@
 
 #include <algorithm>
 
-#include "battle/character_information.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
 #include "core/qlog.h"
 #include "core/sound_go_manager.h"
 #include "engine/object.h"
-#include "engine/physics/physics_world.h"
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
 
 namespace quor::monster_skill {
 
-engine::Object* Pop(std::int32_t index) {
-    ObjectPoolMgr* pool = ObjectPoolMgr::Instance();
-    auto objs = pool ? pool->PopObject(eUnitType::PassiveObject, index, 1) : std::nullopt;
-    if (!objs || objs->empty() || !objs->front()) {
-        QLOG(Level2, " objs null");
-        return nullptr;
-    }
-    return objs->front();
-}
-
 void ArmHitArea(engine::Object& obj, engine::Object* caster, std::int32_t skillIndex, float startSkillTime,
                 const AttackArea::AttackInfo& info) {
     auto* area = obj.GetComponent<PassiveObjectAttackArea>();
     if (!area) return;
-    area->PassiveObjectParent(caster);
-    area->skillIndex_ = skillIndex;
-    area->startSkillTime_ = startSkillTime;
-    area->CurrentAttackInfo(info);
-}
-
-int AttackLayer(const engine::Object* caster) {
-    const CharacterInformation* info = caster ? caster->GetComponent<CharacterInformation>() : nullptr;
-    if (!info) return 0;
-    auto* physics = caster->world().GetSystem<engine::physics::PhysicsWorld>();
-    return physics ? std::max(0, physics->layers().FromName(info->ourAttackLayer_)) : 0;
+    area->Arm(caster, skillIndex, startSkillTime, info);
 }
 
 int AttackSoundKind(const engine::Object* by) {

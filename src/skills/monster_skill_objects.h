@@ -1,8 +1,8 @@
 #pragma once
 
-// The steps the monster skills share on the objects they take from the pool: popping a passive
-// object (with the " objs null" line when the pool has none), arming its hit area with the
-// caster and the cast, and the caster's attack layer.
+// The steps the monster skills share on the objects they take from the pool (PopPooled,
+// pooled_object.h): arming its hit area with the caster and the cast. The caster's attack layer is
+// CasterAttackLayer (skill_sound.h).
 
 #include <cstdint>
 
@@ -16,17 +16,10 @@ namespace quor {
 
 namespace monster_skill {
 
-// One object of the pool's PassiveObject category under `index`; none (after the debug line
-// " objs null" at level 2) when the pool gives none.
-engine::Object* Pop(std::int32_t index);
-
 // Arms the object's hit area, when it has one: its owner, the cast's skill index and start time,
 // and a copy of the hit record (with the hit area's bonus-hit roll).
 void ArmHitArea(engine::Object& obj, engine::Object* caster, std::int32_t skillIndex, float startSkillTime,
                 const AttackArea::AttackInfo& info);
-
-// The layer named by the caster's own attack layer; 0 without one.
-int AttackLayer(const engine::Object* caster);
 
 // The sound kind of a skill's sounds: the player's attack kind for a "Player", else the others'.
 int AttackSoundKind(const engine::Object* by);

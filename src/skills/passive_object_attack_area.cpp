@@ -45,6 +45,14 @@ void PassiveObjectAttackArea::CurrentAttackInfo(const AttackArea::AttackInfo& in
     }
 }
 
+void PassiveObjectAttackArea::Arm(engine::Object* owner, std::int32_t skillIndex, float startSkillTime,
+                                  const AttackArea::AttackInfo& info) {
+    PassiveObjectParent(owner);
+    skillIndex_ = skillIndex;
+    startSkillTime_ = startSkillTime;
+    CurrentAttackInfo(info);
+}
+
 void PassiveObjectAttackArea::OnActivated() {
     attackinfo_.Clear();
     ClearAttackList();

@@ -49,6 +49,10 @@ public:
     // Copies the record, then rolls the bonus hit: a record of two or more hits with a positive
     // bonus rate gains one hit (and loses the rate) when a draw of 0..99 is below the rate.
     virtual void CurrentAttackInfo(const AttackArea::AttackInfo& info);
+    // The first arming steps in their order: the owner, the cast's skill index and start time, and
+    // a copy of the hit record (with its bonus-hit roll).
+    void Arm(engine::Object* owner, std::int32_t skillIndex, float startSkillTime,
+             const AttackArea::AttackInfo& info);
     // The own record itself, for a spawner that changes a field after arming (no new roll).
     AttackArea::AttackInfo& OwnAttackInfo() { return attackinfo_; }
     // Clears the record and the struck list.

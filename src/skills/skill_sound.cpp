@@ -10,10 +10,12 @@
 
 namespace quor {
 
-void PlaySkillSound(const std::string& sfx, engine::Object* caster) {
-    if (sfx.empty() || !caster) return;
+void PlaySkillSound(const std::string& sfx, engine::Object* caster) { PlaySkillSound(sfx, caster, caster); }
+
+void PlaySkillSound(const std::string& sfx, engine::Object* at, const engine::Object* caster) {
+    if (sfx.empty() || !at || !caster) return;
     if (SoundGOManager* sound = SoundGOManager::InstanceIfExists())
-        sound->PlayAudioClip3D(sfx, caster,
+        sound->PlayAudioClip3D(sfx, at,
                                caster->CompareTag("Player") ? SoundGOManager::AUDIOTYPE::SFX_PLAYER_ATTACK
                                                             : SoundGOManager::AUDIOTYPE::SFX_OTHER_ATTACK,
                                false);

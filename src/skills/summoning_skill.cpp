@@ -11,7 +11,6 @@
 #include "battle/battle_spawn_point.h"
 #include "battle/stage_manager.h"
 #include "core/app_mgr.h"
-#include "core/game_world.h"
 #include "core/kz_utils_extention.h"
 #include "core/qlog.h"
 #include "engine/object.h"
@@ -19,17 +18,10 @@
 #include "engine/world.h"
 #include "skills/monster_skill_objects.h"
 #include "skills/passive_object_attack_area.h"
+#include "skills/pending_list.h"
+#include "skills/pooled_object.h"
 
 namespace quor {
-
-namespace {
-
-float Now() {
-    const engine::World* w = GameWorld::Get();
-    return w ? w->clock().GameTimeSeconds() : 0.0f;
-}
-
-}  // namespace
 
 void SummoningSkill::InitState() {
     index_ = 0;
@@ -63,7 +55,7 @@ void SummoningSkill::AddSummon(std::int32_t startRange, std::int32_t endRange, f
 void SummoningSkill::ExcuteSkill() {
     engine::Object* caster = ParentObject();
     if (!caster || passiveObjectArray.empty()) return;
-    startTime_ = Now();
+    startTime_ = pending_list::Now();
     casterLife_ = caster->Life();
     summons_.clear();
     const std::array<std::pair<std::int32_t, std::int32_t>, 3> groups = {
@@ -106,18 +98,15 @@ SkillInfo::SkillState SummoningSkill::StepSkill() {
         summons_.clear();
         return SkillState::NONE;
     }
-    const float now = Now();
-    std::vector<summonInfo> due;
-    std::vector<summonInfo> later;
-    for (const summonInfo& e : summons_) (now >= startTime_ + e.delay ? due : later).push_back(e);
-    summons_ = std::move(later);
-    for (const summonInfo& e : due) createSummonObj(e);
+    for (const summonInfo& e : pending_list::TakeDue(summons_, startTime_, pending_list::Now()))
+        createSummonObj(e);
     return SkillState::LOCK;
 }
 
 void SummoningSkill::createSummonObj(const summonInfo& entry) {
     if (passiveObjectArray.empty()) return;
-    engine::Object* effect = monster_skill::Pop(passiveObjectArray.front().passiveObjectIndex);
+    engine::Object* effect =
+        PopPooled(eUnitType::PassiveObject, passiveObjectArray.front().passiveObjectIndex);
     if (!effect) return;  // no effect, no monster
     effect->SetLocalPosition(glm::vec3(0.0f));
     effect->SetPosition(entry.targetPos);

@@ -2,6 +2,7 @@
 // entry loads it, the player's character made at the start point from the current character and
 // played automatically, the battle fought until the result screen opens.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,13 @@
 #include "core/ui/ui_parameter.h"
 #include "data/char_data.h"
 #include "data/game_info.h"
+#include "engine/animator.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/object.h"
 #include "engine/world.h"
 #include "lobby/switch_equipment.h"
+#include "skills/quor_skill_controller.h"
+#include "skills/skill_info.h"
 #include "support/composed_client.h"
 
 namespace {
@@ -39,16 +43,22 @@ struct Played {
     quor::StageRun::Outcome outcome;
 };
 
-Played Play(int stage, std::uint32_t seed) {
+// `inspect` looks at the player's character once the run is over.
+Played Play(int stage, std::uint32_t seed, quor::eCLASS_TYPE cls = quor::eCLASS_TYPE::CLASS_Warrior,
+            const std::function<void(engine::Object*)>& inspect = {}) {
     auto options = testsupport::ComposedClient::OfflineOptions();
     options.seed = seed;
     testsupport::ComposedClient client("stage-play-" + std::to_string(stage) + "-" + std::to_string(seed),
                                        options);
     std::string error;
     EXPECT_TRUE(client.Start(&error)) << error;
-    quor::StageRun run(client.app(), stage);
+    quor::StageRun run(client.app(), stage, true, cls);
     EXPECT_TRUE(run.Begin(&error)) << error;
     run.Play(30 * 60 * 10);  // ten minutes of game at most
+    if (inspect) {
+        const auto* generator = client.app().world().FindComponent<quor::CharacterGeneratorCtrl>();
+        inspect(generator ? generator->SelfCtrl.Get() : nullptr);
+    }
     return {run.ResultLine(), run.outcome()};
 }
 
@@ -209,6 +219,30 @@ TEST(StagePlay, StageOneIsFoughtToItsResultAndOneSeedRepeatsIt) {
     EXPECT_EQ(again.outcome.events, first.outcome.events);
     // Another seed, another battle (the entry effects at least are drawn).
     EXPECT_NE(Play(1, 12).outcome.events, first.outcome.events);
+}
+
+// The Sorcerer's test character plays the same stage: made from its own template, auto-played
+// with its spells, it wins with every monster killed.
+TEST(StagePlay, TheAutoPlayedSorcererWinsStageOne) {
+    std::string name, controller;
+    std::vector<std::string> cast;
+    const Played run = Play(1, 11, quor::eCLASS_TYPE::CLASS_Sorcerer, [&](engine::Object* player) {
+        if (!player) return;
+        name = player->name();
+        if (auto* a = player->GetComponent<engine::Animator>()) controller = a->ControllerName();
+        if (auto* skills = player->GetComponent<quor::QUORSkillController>())
+            for (const auto& s : skills->GetSkillInfo())
+                if (s && s->StartSkillTime > 0.0f) cast.push_back(s->name);
+    });
+    EXPECT_EQ(name, "Sorcerer");
+    EXPECT_EQ(controller, "Sorcerer");
+    EXPECT_FALSE(cast.empty()) << "the Sorcerer fought with its spells";
+    ASSERT_TRUE(run.outcome.decided) << run.line << "\n" << Join(run.outcome.events);
+    EXPECT_EQ(run.outcome.result, quor::eDungeonWin::Win) << Join(run.outcome.events);
+    EXPECT_EQ(run.outcome.kills, 7);
+    EXPECT_EQ(run.outcome.rewards, 22);
+    EXPECT_LT(run.outcome.seconds, 180.0);
+    EXPECT_NE(run.line.find(": win, kills 7, time "), std::string::npos) << run.line;
 }
 
 }  // namespace

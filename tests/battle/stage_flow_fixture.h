@@ -139,6 +139,18 @@ protected:
         Strike(m);
         ASSERT_TRUE(StepUntil([&] { return slot->kMonsterObj() == nullptr; }, 20));
     }
+    // The small stage selected and both of its waves killed, slot by slot.
+    void ClearSmallStage() {
+        SmallStage();
+        Select();
+        const auto slots = Slots();
+        ASSERT_TRUE(SpawnedAll({slots[0], slots[1]}));
+        Kill(slots[0]);
+        Kill(slots[1]);
+        ASSERT_TRUE(SpawnedAll({slots[2], slots[3]}));
+        Kill(slots[2]);
+        Kill(slots[3]);
+    }
     // Steps until every slot of the list holds a monster.
     bool SpawnedAll(const std::vector<quor::BattleSpawnPoint*>& slots, int max = 200) {
         return StepUntil(

@@ -127,15 +127,8 @@ TEST_F(StageFlowTest, ThePlayerDyingLosesWithOneResult) {
 }
 
 TEST_F(StageFlowTest, DyingAfterTheWinOpensNoSecondResult) {
-    SmallStage();
-    Select();
-    const auto slots = Slots();
-    ASSERT_TRUE(SpawnedAll({slots[0], slots[1]}));
-    Kill(slots[0]);
-    Kill(slots[1]);
-    ASSERT_TRUE(SpawnedAll({slots[2], slots[3]}));
-    Kill(slots[2]);
-    Kill(slots[3]);
+    ClearSmallStage();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(results.size(), 1u);
     manager->SET_GAMEOVER(0.1f);
     Steps(30);
@@ -271,27 +264,24 @@ TEST_F(StageFlowTest, HitsLandOnlyWhileTheBattleRuns) {
 
 // --- online ---
 
-class OnlineStageFlowTest : public StageFlowFixture, protected testsupport::OnlineClient {
+// A flow fixture connected to the fake servers (socket server mode), which it stops at the end.
+template <class Flow>
+class Online : public Flow, protected testsupport::OnlineClient {
 protected:
-    OnlineStageFlowTest() : OnlineClient([this] { Step(); }) {
-        cfg->ConnectServer = quor::eServerType::SocketServer;
+    Online() : OnlineClient([this] { this->Step(); }) {
+        this->cfg->ConnectServer = quor::eServerType::SocketServer;
     }
-    ~OnlineStageFlowTest() override { StopServers(quor::NetManager::InstanceIfExists()); }
+    ~Online() override { StopServers(quor::NetManager::InstanceIfExists()); }
 };
+
+using OnlineStageFlowTest = Online<StageFlowFixture>;
 
 TEST_F(OnlineStageFlowTest, ClearingTheLastAreaSendsTheDungeonFinish) {
     ConnectGame();
     ASSERT_FALSE(HasFatalFailure());
     BattleScreens::hooks().consumeCount = [](quor::eConsumeItem) { return std::optional<std::int32_t>(0); };
-    SmallStage();
-    Select();
-    const auto slots = Slots();
-    ASSERT_TRUE(SpawnedAll({slots[0], slots[1]}));
-    Kill(slots[0]);
-    Kill(slots[1]);
-    ASSERT_TRUE(SpawnedAll({slots[2], slots[3]}));
-    Kill(slots[2]);
-    Kill(slots[3]);
+    ClearSmallStage();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(PumpUntilReceived(game, quor::PacketType::E_C_REQ_DUNGEON_FINISH));
     const auto frames = ReceivedOf(game, quor::PacketType::E_C_REQ_DUNGEON_FINISH);
     ASSERT_EQ(frames.size(), 1u);
@@ -401,13 +391,7 @@ TEST_F(TowerFlowTest, EndBattleRunsOnce) {
     EXPECT_EQ(results.size(), 1u);
 }
 
-class OnlineTowerFlowTest : public TowerFlowTest, protected testsupport::OnlineClient {
-protected:
-    OnlineTowerFlowTest() : OnlineClient([this] { Step(); }) {
-        cfg->ConnectServer = quor::eServerType::SocketServer;
-    }
-    ~OnlineTowerFlowTest() override { StopServers(quor::NetManager::InstanceIfExists()); }
-};
+using OnlineTowerFlowTest = Online<TowerFlowTest>;
 
 TEST_F(OnlineTowerFlowTest, EveryTenthKillSyncsTheUsedConsumablesAndTheEndReportsTheFinish) {
     ConnectGame();

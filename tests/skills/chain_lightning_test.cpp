@@ -1,3 +1,4 @@
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,14 @@ protected:
     void Cast() {
         skill->InitState();
         skill->OnStartSkill(0);
+    }
+    // Three enemies in the chain's reach, A, B and C, struck by one cast.
+    std::array<engine::Object*, 3> CastAtThree() {
+        const std::array<engine::Object*, 3> abc = {Enemy({1, 0, 6}, "A"), Enemy({3, 0, 6}, "B"),
+                                                    Enemy({-1, 0, 7}, "C")};
+        Targets({abc.begin(), abc.end()});
+        Cast();
+        return abc;
     }
     // The running links, in launch order.
     std::vector<GMChainLightning*> Links() {
@@ -153,11 +162,7 @@ TEST_F(ChainLightningTest, TheRangeIsMeasuredFromTheMainTargetAndTheCasterSeesTh
 }
 
 TEST_F(ChainLightningTest, AUser8LinkStrikesEveryTermUntilItEndsHalfASecondAfterItsLaunch) {
-    engine::Object* a = Enemy({1, 0, 6}, "A");
-    engine::Object* b = Enemy({3, 0, 6}, "B");
-    engine::Object* c = Enemy({-1, 0, 7}, "C");
-    Targets({a, b, c});
-    Cast();
+    const auto [a, b, c] = CastAtThree();
     ASSERT_EQ(Links().size(), 3u);
     const float launched = Now();
     // The bolt is drawn from its start to within a step of its end.
@@ -206,11 +211,7 @@ TEST_F(ChainLightningTest, AUser8LinkStrikesEveryTermUntilItEndsHalfASecondAfter
 }
 
 TEST_F(ChainLightningTest, ALinkWhoseTargetDiesOrIsHandedOutAgainEndsWithoutStrikingIt) {
-    engine::Object* a = Enemy({1, 0, 6}, "A");
-    engine::Object* b = Enemy({3, 0, 6}, "B");
-    engine::Object* c = Enemy({-1, 0, 7}, "C");
-    Targets({a, b, c});
-    Cast();
+    const auto [a, b, c] = CastAtThree();
     ASSERT_EQ(Links().size(), 3u);
     // B dies at once: its link ends in the next frame; the others run on.
     Status(b)->Hp_ = 0;

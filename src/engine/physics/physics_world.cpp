@@ -9,6 +9,7 @@
 #include <LinearMath/btAabbUtil2.h>
 #include <btBulletCollisionCommon.h>
 #define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/closest_point.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/clock.h"
@@ -249,12 +250,8 @@ bool SphereCapsule(const btCollisionObject* o0, const btCollisionObject* o1, boo
     const btVector3 c = o0->getWorldTransform().getOrigin();
     const btTransform& t = o1->getWorldTransform();
     const btVector3 half = t.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
-    const btVector3 a = t.getOrigin() - half;
-    const btVector3 ab = half * btScalar(2);
-    const btScalar len2 = ab.length2();
-    btScalar u = len2 > btScalar(0) ? (c - a).dot(ab) / len2 : btScalar(0);
-    u = std::clamp(u, btScalar(0), btScalar(1));
-    const btVector3 p = a + ab * u;
+    const btVector3 p =
+        Bt(glm::closestPointOnLine(Glm(c), Glm(t.getOrigin() - half), Glm(t.getOrigin() + half)));
     const btVector3 d = c - p;
     const btScalar dist = d.length();
     const btScalar r0 = sphere->getRadius();

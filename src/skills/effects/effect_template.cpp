@@ -29,20 +29,10 @@ namespace quor {
 namespace {
 
 using Json = nlohmann::json;
+using engine::json_fields::Flag;
 using engine::json_fields::Num;
 using engine::json_fields::Sub;
-
-bool Flag(const Json& j, const char* key, bool fallback) {
-    if (!j.is_object()) return fallback;
-    auto it = j.find(key);
-    return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
-}
-
-std::string Name(const Json& j, const char* fallback) {
-    if (j.is_object())
-        if (auto it = j.find("name"); it != j.end() && it->is_string()) return it->get<std::string>();
-    return fallback;
-}
+using engine::json_fields::Text;
 
 engine::ParticleSystem* Particles(engine::Object* o, float duration) {
     auto* ps = o->AddComponent<engine::ParticleSystem>();
@@ -53,13 +43,13 @@ engine::ParticleSystem* Particles(engine::Object* o, float duration) {
 }
 
 engine::Object* BuildEffect(engine::World& world, const Json& params) {
-    engine::Object* root = world.CreateObject(Name(params, "CharacterEffect"));
+    engine::Object* root = world.CreateObject(Text(params, "name", "CharacterEffect"));
     root->SetRotation(projectile_math::RotationParam(params));
     if (const Json& effect = Sub(params, "effect"); effect.is_object())
         Particles(root, Num(effect, "duration", 1.0f));
     if (const Json& parts = Sub(params, "parts"); parts.is_array())
         for (const Json& part : parts) {
-            engine::Object* child = world.CreateObject(Name(part, "Part"), root);
+            engine::Object* child = world.CreateObject(Text(part, "name", "Part"), root);
             Particles(child, Num(part, "duration", 1.0f));
             child->AddComponent<engine::ParticleSystemRenderer>();
         }
@@ -89,8 +79,8 @@ engine::Object* BuildRuinationStrike(engine::World& world, const Json& params) {
     strike->distValue = Num(params, "dist_value", 2.0f);
     if (const Json& line = Sub(params, "line"); line.is_object()) {
         const Json tpl = {{"builder", EffectTemplate::kEffectBuilder}, {"params", line}};
-        auto asset = Asset::FromBytes(Name(line, "RuinationLine") + ".tpl", engine::AssetKind::Template,
-                                      engine::AsBytes(tpl.dump()));
+        auto asset = Asset::FromBytes(Text(line, "name", "RuinationLine") + ".tpl",
+                                      engine::AssetKind::Template, engine::AsBytes(tpl.dump()));
         if (asset) strike->lineStrike = *asset;
     }
     return root;

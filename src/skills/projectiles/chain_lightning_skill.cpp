@@ -2,30 +2,22 @@
 
 #include <algorithm>
 
-#include "battle/character_information.h"
 #include "battle/character_move.h"
 #include "core/object_pool_mgr.h"
 #include "core/qlog.h"
-#include "core/sound_go_manager.h"
 #include "engine/object.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
 #include "engine/world.h"
+#include "skills/pooled_object.h"
 #include "skills/projectiles/custom_projectile_skill.h"
 #include "skills/projectiles/gm_chain_lightning.h"
+#include "skills/projectiles/shot_plan.h"
+#include "skills/skill_sound.h"
 
 namespace quor {
 
 namespace {
 constexpr int kWeaponL = 0;
 constexpr int kWeaponR = 1;
-
-// Half the height of the bounds of the object's collider; 0 without one.
-float Half(const engine::Object* o) {
-    if (!o) return 0.0f;
-    const auto* c = o->GetComponent<engine::physics::Collider>();
-    return c ? c->bounds().extents.y : 0.0f;
-}
 }  // namespace
 
 void ChainLightningSkill::InitState() { SkillInfo::InitState(); }
@@ -67,17 +59,11 @@ void ChainLightningSkill::ExcuteSkill() {
     for (std::size_t i = 0; i < chain.size(); ++i) {
         engine::Object* end = chain[i].Get();
         if (!end) continue;
-        const glm::vec3 endOffset(0.0f, Half(end), 0.0f);
+        const glm::vec3 endOffset(0.0f, shot_plan::HalfHeight(end), 0.0f);
         for (std::size_t j = 0; j < passiveObjectArray.size(); ++j) {
             const SkillPassiveObject& spo = passiveObjectArray[j];
             if (i == 0) {
-                if (!SFX1.empty())
-                    if (SoundGOManager* sound = SoundGOManager::InstanceIfExists())
-                        sound->PlayAudioClip3D(SFX1, owner,
-                                               owner->CompareTag("Player")
-                                                   ? SoundGOManager::AUDIOTYPE::SFX_PLAYER_ATTACK
-                                                   : SoundGOManager::AUDIOTYPE::SFX_OTHER_ATTACK,
-                                               false);
+                PlaySkillSound(SFX1, owner);
                 engine::Object* socket =
                     CustomProjectileSkill::FindSocket(owner, j % 2 == 0 ? kWeaponL : kWeaponR);
                 launchChainLightning(spo, socket ? socket : owner, end, glm::vec3(0.0f), endOffset,
@@ -85,8 +71,8 @@ void ChainLightningSkill::ExcuteSkill() {
             } else {
                 engine::Object* start = chain[i - 1].Get();
                 if (!start) continue;
-                launchChainLightning(spo, start, end, glm::vec3(0.0f, Half(start), 0.0f), endOffset,
-                                     kNextHopAngle);
+                launchChainLightning(spo, start, end, glm::vec3(0.0f, shot_plan::HalfHeight(start), 0.0f),
+                                     endOffset, kNextHopAngle);
             }
         }
     }
@@ -95,12 +81,8 @@ void ChainLightningSkill::ExcuteSkill() {
 void ChainLightningSkill::launchChainLightning(const SkillPassiveObject& spo, engine::Object* start,
                                                engine::Object* end, const glm::vec3& startOffset,
                                                const glm::vec3& endOffset, float angle) {
-    auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject, spo.passiveObjectIndex, 1);
-    if (!objs || objs->empty()) {
-        QLOG(Level2, " objs null");
-        return;
-    }
-    engine::Object* obj = objs->front();
+    engine::Object* obj = PopPooled(eUnitType::PassiveObject, spo.passiveObjectIndex);
+    if (!obj) return;
     obj->SetLocalPosition(glm::vec3(0.0f));
     if (start) obj->SetPosition(start->Position());
     obj->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -109,12 +91,7 @@ void ChainLightningSkill::launchChainLightning(const SkillPassiveObject& spo, en
     engine::Object* owner = ParentObject();
     link->ValueList(valueList_);
     link->AttackerObject(owner);
-    int attackLayer = 0;
-    if (owner)
-        if (const auto* info = owner->GetComponent<CharacterInformation>())
-            if (auto* physics = owner->world().GetSystem<engine::physics::PhysicsWorld>())
-                attackLayer = std::max(0, physics->layers().FromName(info->ourAttackLayer_));
-    link->Layer_ = attackLayer;
+    link->Layer_ = CasterAttackLayer(owner);
     link->m_offsetPos = endOffset;
     link->m_startOffsetPos = startOffset;
     link->attackType_ = AttackType;

@@ -3,20 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/character_information.h"
 #include "battle/character_status.h"
-#include "core/asset.h"
-#include "core/object_pool_mgr.h"
 #include "core/qlog.h"
-#include "core/sound_go_manager.h"
 #include "engine/object.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
 #include "engine/random.h"
 #include "engine/world.h"
 #include "lobby/switch_equipment.h"
 #include "skills/projectiles/gm_custom_projectile.h"
 #include "skills/projectiles/projectile_math.h"
+#include "skills/skill_sound.h"
 
 namespace quor {
 
@@ -29,13 +24,6 @@ constexpr int kWeaponR = 1;
 CustomProjectileSkill::SocketFinder& Finder() {
     static CustomProjectileSkill::SocketFinder finder;
     return finder;
-}
-
-// Half the height of the bounds of the object's collider; 0 without one.
-float Half(const engine::Object* o) {
-    if (!o) return 0.0f;
-    const auto* c = o->GetComponent<engine::physics::Collider>();
-    return c ? c->bounds().extents.y : 0.0f;
 }
 
 float Rand(float a, float b) { return engine::DefaultRandom().Range(a, b); }
@@ -53,11 +41,6 @@ engine::Object* CustomProjectileSkill::FindSocket(engine::Object* owner, int att
 }
 
 CustomProjectileSkill::CustomProjectileSkill() : hitobjectList_(std::make_shared<ObjectList>()) {}
-
-float CustomProjectileSkill::Now() const {
-    engine::Object* owner = ParentObject();
-    return owner ? owner->world().clock().GameTimeSeconds() : 0.0f;
-}
 
 void CustomProjectileSkill::InitState() {
     shotList_.clear();
@@ -81,7 +64,7 @@ void CustomProjectileSkill::ExcuteSkill() {
     hitobjectList_->clear();
     launchIndex_ = 0;
     max_lauch_num = LaunchNum;
-    startTime_ = Now();
+    startTime_ = shot_plan::GameTime(owner);
     shotList_.clear();
     projectilePos_ = socket->Position();
     Plan(projectilePos_);
@@ -95,19 +78,16 @@ void CustomProjectileSkill::Plan(const glm::vec3& S) {
     const float term = LaunchTerm / 100.0f;
     const int n = LaunchNum;
     const float LA = LaunchAngle;
-    const float laRad = glm::radians(LA);
     glm::vec3 M(0.0f);
-    if (LaunchPoint == Point::METEOR) {
-        const float r = static_cast<float>(TryValue(0).value_or(0)) / 100.0f;
-        M = glm::vec3(r * std::cos(laRad), 10.0f, r * std::sin(laRad));
-    }
+    if (LaunchPoint == Point::METEOR)
+        M = shot_plan::MeteorOffset(static_cast<float>(TryValue(0).value_or(0)) / 100.0f, LA);
     ObjectList& targets = InTargetObjects();
     targets.erase(std::remove_if(targets.begin(), targets.end(), [](const auto& r) { return !r; }),
                   targets.end());
     const bool arrow = IsArrowLaunchPoint(LaunchPoint);
     // The arrow points for an end base and a collider owner.
     auto arrowPoints = [&](shotInfo& s, const glm::vec3& B, const engine::Object* X) {
-        const float h = Half(X);
+        const float h = shot_plan::HalfHeight(X);
         s.startPos = LaunchPoint == Point::ARROW ? S : P + glm::vec3(0.0f, 2.0f * h, 0.0f);
         s.endPos = B + glm::vec3(0.0f, h, 0.0f);
         s.objectOffset = glm::vec3(0.0f, h, 0.0f);
@@ -168,11 +148,8 @@ void CustomProjectileSkill::Plan(const glm::vec3& S) {
                 s.guideMode = true;
                 glm::vec3 B = P + (arrow ? 10.0f : 5.0f) * F;
                 if (main) B = main->Position();
-                if (LaunchTermType == eLaunchTermType::SCATTER)
-                    s.delay = Rand(0.0f, term * static_cast<float>(n));
-                else if (LaunchTermType == eLaunchTermType::NORMAL)
-                    s.delay = term * static_cast<float>(j);
-                s.angle = LA == 0.0f ? 0.0f : 2.0f * LA / static_cast<float>(n) * static_cast<float>(j) - LA;
+                s.delay = shot_plan::TermDelay(LaunchTermType, term, n, j);
+                s.angle = shot_plan::FanAngle(LA, n, j);
                 s.objectIndex = j;
                 if (LaunchPoint == Point::METEOR) {
                     const glm::vec3 b = main ? B : P + 2.0f * F;
@@ -181,12 +158,7 @@ void CustomProjectileSkill::Plan(const glm::vec3& S) {
                 } else if (arrow) {
                     arrowPoints(s, B, main ? main : owner);
                 } else if (LaunchPoint == Point::LAND) {
-                    const glm::vec3 diff = P - B;
-                    const glm::vec3 D =
-                        glm::dot(diff, diff) > 0.0f ? glm::normalize(diff) * 1.2f : glm::vec3(0.0f);
-                    const float r1 = Rand(-0.5f, 0.5f);
-                    const float r2 = Rand(-0.5f, 0.5f);
-                    s.startPos = glm::vec3(P.x + D.x, 0.5f + r1, P.z + D.z + r2);
+                    s.startPos = shot_plan::LandStart(P, B);
                     s.endPos = B;
                 } else if (LaunchPoint == Point::THUNDER) {
                     s.startPos = s.endPos = P + 3.0f * F;
@@ -199,14 +171,8 @@ void CustomProjectileSkill::Plan(const glm::vec3& S) {
             for (int i = 0; i < n; ++i) {
                 shotInfo s;
                 if (LaunchPoint == Point::METEOR) {
-                    const float sector = 360.0f / static_cast<float>(n);
-                    const float theta = glm::radians(sector * static_cast<float>(i) + Rand(0.0f, sector));
-                    const float rho = static_cast<float>(engine::DefaultRandom().Range(
-                                          TryValue(1).value_or(0), TryValue(2).value_or(0))) /
-                                      100.0f;
-                    s.endPos = P + glm::vec3(rho * std::cos(theta), 1.0f, rho * std::sin(theta));
-                    s.startPos = s.endPos + M;
-                    s.delay = Rand(0.0f, term);
+                    shot_plan::RandomMeteorShot(s, P, n, i, TryValue(1).value_or(0), TryValue(2).value_or(0),
+                                                M, term);
                 } else {
                     s.delay = term * static_cast<float>(i);
                 }
@@ -246,92 +212,29 @@ void CustomProjectileSkill::Plan(const glm::vec3& S) {
 SkillInfo::SkillState CustomProjectileSkill::StepSkill() {
     SkillInfo::StepSkill();
     if (shotList_.empty()) return SkillState::NONE;
-    const float now = Now();
-    std::vector<bool> due(shotList_.size(), false);
-    // A copy: a launch never changes the list, but keeps the walk independent of it.
-    const std::vector<shotInfo> shots = shotList_;
-    for (std::size_t i = 0; i < shots.size(); ++i) {
-        if (launchIndex_ >= max_lauch_num) break;
-        if (startTime_ + shots[i].delay > now) continue;
-        due[i] = true;
-        createProjectile(shots[i]);
-    }
-    if (launchIndex_ < max_lauch_num) {
-        std::vector<shotInfo> left;
-        for (std::size_t i = 0; i < shotList_.size(); ++i)
-            if (!due[i]) left.push_back(shotList_[i]);
-        shotList_ = std::move(left);
-    } else {
-        shotList_.clear();
-    }
+    shot_plan::ReleaseDue(shotList_, startTime_, shot_plan::GameTime(ParentObject()), launchIndex_,
+                          max_lauch_num, [this](const shotInfo& shot) { createProjectile(shot); });
     return SkillState::LOCK;
 }
 
 void CustomProjectileSkill::createProjectile(const shotInfo& shot) {
     engine::Object* owner = ParentObject();
     if (!owner) return;
-    const CharacterInformation* info = owner->GetComponent<CharacterInformation>();
-    int attackLayer = 0;
-    if (info)
-        if (auto* physics = owner->world().GetSystem<engine::physics::PhysicsWorld>())
-            attackLayer = std::max(0, physics->layers().FromName(info->ourAttackLayer_));
+    const int attackLayer = CasterAttackLayer(owner);
     for (const SkillPassiveObject& spo : passiveObjectArray) {
         if (spo.m_launchType == GMissileBaseTypes::GMissileBaseLaunchType::OBJECT) continue;
         ++launchIndex_;
-        auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject, spo.passiveObjectIndex, 1);
-        if (!objs || objs->empty()) {
-            QLOG(Level2, " objs null");
-            return;
-        }
-        engine::Object* obj = objs->front();
-        obj->SetLocalPosition(glm::vec3(0.0f));
-        obj->SetPosition(shot.startPos);
-        const engine::TemplateInfo* tpl = spo.passiveObject1 ? spo.passiveObject1->templateInfo() : nullptr;
-        obj->SetRotation(tpl ? projectile_math::RotationParam(tpl->params)
-                             : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        if (!SFX1.empty())
-            if (SoundGOManager* sound = SoundGOManager::InstanceIfExists())
-                sound->PlayAudioClip3D(SFX1, obj,
-                                       owner->CompareTag("Player")
-                                           ? SoundGOManager::AUDIOTYPE::SFX_PLAYER_ATTACK
-                                           : SoundGOManager::AUDIOTYPE::SFX_OTHER_ATTACK,
-                                       false);
+        engine::Object* obj = shot_plan::PopShotObject(spo, shot.startPos);
+        if (!obj) return;
+        PlaySkillSound(SFX1, obj, owner);
         obj->SetLayer(attackLayer);
         if (auto* p = obj->GetComponent<GMCustomProjectile>()) {
             p->CastHitObjectList(hitobjectList_);
-            p->ValueList(valueList_);
-            p->LaunchSpeed(LaunchSpeed);
-            p->expObject = HitEffectObject;
-            p->hitIndex_ = HitIndex;
-            p->AttackerObject(owner);
-            p->Layer_ = attackLayer;
-            p->m_offsetPos = shot.objectOffset;
-            p->launchOffset_ = LaunchOffset;
-            p->launchPennetration_ = LaunchPennetration;
-            p->launchDuration_ = LaunchDuration;
-            p->launchPoint_ = LaunchPoint;
-            p->destroyTime_ = DestroyTime;
-            p->hitPosition_ = HitPosition;
-            p->LaunchLockPos(LaunchLockPos);
-            p->attackType_ = AttackType;
+            shot_plan::CopyLaunchValues(*p, *this, spo, owner, attackLayer, shot);
             p->LaunchNum(LaunchNum);
-            p->bonusHitRate_ = BonusHitRate;
-            p->KnockBack_ = KnockBack;
-            p->HitDelay_ = HitDelay;
-            p->multiHitTerm_ = MultiHitTerm;
-            p->LaunchAngle(shot.angle);
             p->ORDERINDEX(launchIndex_ - 1);
-            p->gameObjectIndex_ = passiveObjectArray.size() == 1 ? shot.objectIndex : spo.gameObjectIndex;
-            p->skillIndex_ = SkillIndex;
-            p->startSkillTime_ = StartSkillTime;
-            p->CurrentAttackInfo(attackinfo_);
             p->sendPassiveObjectArray = sendPassiveObjectArray;
-            engine::Object* target = shot.target.Get();
-            if (target && shot.guideMode &&
-                (AttackType == GMissileBaseTypes::eAttackType::TARGET_ARROW || LaunchOffset == 0.0f))
-                p->Launch(target, spo.m_launchType, nullptr);
-            else
-                p->Launch(shot.endPos, spo.m_launchType, nullptr, nullptr);
+            shot_plan::Launch(*p, *this, spo, shot);
         }
         if (launchIndex_ >= max_lauch_num) return;
     }

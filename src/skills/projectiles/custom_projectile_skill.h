@@ -16,6 +16,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/ref.h"
+#include "skills/projectiles/shot_plan.h"
 #include "skills/skill_info.h"
 
 namespace engine {
@@ -26,16 +27,7 @@ namespace quor {
 
 class CustomProjectileSkill : public SkillInfo {
 public:
-    struct shotInfo {
-        bool guideMode = false;
-        engine::Ref<engine::Object> target;
-        glm::vec3 startPos{0.0f};
-        glm::vec3 endPos{0.0f};
-        glm::vec3 objectOffset{0.0f};
-        float angle = 0.0f;
-        float delay = 0.0f;
-        std::int32_t objectIndex = 0;
-    };
+    using shotInfo = shot_plan::Shot;
 
     // The attach point of an owner's equipment (1 = WEAPON_R): SwitchEquipment::AttachArray, or
     // what a finder set here answers instead (tools and tests); none without equipment.
@@ -59,7 +51,6 @@ public:
     std::int32_t MaxLaunchNum() const { return max_lauch_num; }
 
 private:
-    float Now() const;
     void Plan(const glm::vec3& socket);
 
     std::vector<shotInfo> shotList_;

@@ -1,6 +1,7 @@
 #include "skills/projectiles/g_missile_base.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -12,6 +13,8 @@
 #include "core/qlog.h"
 #include "core/safe_instantiate.h"
 #include "engine/object.h"
+#include "engine/particle_system.h"
+#include "engine/random.h"
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
 #include "skills/projectiles/projectile_math.h"
@@ -82,7 +85,7 @@ CharacterInformation* GMissileBase::AttackerInfo() const { return attackerInfo_.
 
 PassiveObjectAttackArea* GMissileBase::PlaceAndArm(engine::Object* obj, const glm::vec3& targetPos,
                                                    bool isRotateLock, engine::Object* hitObject,
-                                                   std::int32_t expIndex) {
+                                                   std::int32_t expIndex, bool keepTarget) {
     obj->SetPosition(targetPos == glm::vec3(0.0f) ? object().Position() : targetPos);
     engine::Object* attacker = attackerObject_.Get();
     if (attacker && !isRotateLock) {
@@ -94,12 +97,9 @@ PassiveObjectAttackArea* GMissileBase::PlaceAndArm(engine::Object* obj, const gl
     obj->SetLayer(Layer_);
     auto* area = obj->GetComponent<PassiveObjectAttackArea>();
     if (!area) return nullptr;
-    area->PassiveObjectParent(attacker);
-    area->skillIndex_ = skillIndex_;
-    area->startSkillTime_ = startSkillTime_;
-    area->CurrentAttackInfo(attackinfo_);
+    area->Arm(attacker, skillIndex_, startSkillTime_, attackinfo_);
     area->isDestoryAfterEnterTrigger = false;
-    area->TargetObject(hitObject);
+    if (!keepTarget) area->TargetObject(hitObject);
     area->objectIndex_ = expIndex;
     return area;
 }
@@ -124,9 +124,49 @@ void GMissileBase::CreateSendPassiveObject(std::int32_t passiveObjectIndex, cons
     PassiveObjectAttackArea::Release(spawned, PassiveObjectAttackArea::ParticleDuration(*spawned, 0.4f));
 }
 
-void GMissileBase::createExp(const glm::vec3& targetPos, bool isRotateLock, engine::Object* hitObject,
-                             std::int32_t expIndex) {
-    if (!expObject) return;
+void GMissileBase::ShowCrashObjects(const std::vector<engine::Ref<engine::Object>>& disableAtCrash,
+                                    const std::vector<engine::Ref<engine::Object>>& stopEmissionAtCrash,
+                                    bool crashed) {
+    for (const auto& o : disableAtCrash)
+        if (engine::Object* obj = o.Get()) obj->SetActive(!crashed);
+    for (const auto& o : stopEmissionAtCrash)
+        if (engine::Object* obj = o.Get())
+            if (auto* ps = obj->GetComponent<engine::ParticleSystem>()) {
+                if (crashed)
+                    ps->Stop(false);
+                else
+                    ps->Play(false);
+            }
+}
+
+void GMissileBase::Face(glm::vec3 direction) {
+    if (glm::dot(direction, direction) <= 0.0f) return;
+    object().SetRotation(projectile_math::LookRotation(direction));
+}
+
+void GMissileBase::TurnAtRandom(int maxYaw) {
+    engine::Random& rnd = engine::DefaultRandom();
+    const float pitch = static_cast<float>(rnd.Range(-20, 10));
+    const float yaw = static_cast<float>(rnd.Range(-maxYaw, maxYaw));
+    object().SetRotation(object().Rotation() * projectile_math::Euler({pitch, yaw, 0.0f}));
+}
+
+glm::vec3 GMissileBase::AimAtAngle(const glm::vec3& aim, float angle, float targetRange,
+                                   float& originDist) const {
+    const engine::Object* caster = AttackerObject();
+    const glm::vec3 casterPos = caster ? caster->Position() : object().Position();
+    const glm::vec3 e = caster ? projectile_math::EulerAngles(caster->Rotation()) : glm::vec3(0.0f);
+    const glm::quat base = projectile_math::Euler({e.x, e.y - 90.0f, e.z});
+    if (originDist < 3.0f) originDist = 3.0f;
+    const float rad = glm::radians(angle);
+    const glm::vec3 offset = base * glm::vec3(std::cos(rad) * originDist, 0.0f, std::sin(rad) * originDist);
+    return glm::vec3(casterPos.x + offset.x,
+                     engine::DefaultRandom().Range(aim.y - targetRange, aim.y + targetRange),
+                     casterPos.z + offset.z);
+}
+
+engine::Object* GMissileBase::SpawnExplosion() {
+    if (!expObject) return nullptr;
     engine::Object* spawned = nullptr;
     if (hitIndex_ == -1) {
         spawned = SafeInstantiate::Instance()->Instantiate(*expObject, false);
@@ -134,10 +174,14 @@ void GMissileBase::createExp(const glm::vec3& targetPos, bool isRotateLock, engi
                objs && !objs->empty()) {
         spawned = objs->front();
     }
-    if (!spawned) {
-        QLOG(Level2, " objs null");
-        return;
-    }
+    if (!spawned) QLOG(Level2, " objs null");
+    return spawned;
+}
+
+void GMissileBase::createExp(const glm::vec3& targetPos, bool isRotateLock, engine::Object* hitObject,
+                             std::int32_t expIndex) {
+    engine::Object* spawned = SpawnExplosion();
+    if (!spawned) return;
     if (PassiveObjectAttackArea* area = PlaceAndArm(spawned, targetPos, isRotateLock, hitObject, expIndex)) {
         // The explosion is the effect: the struck show no hit effect of their own.
         area->OwnAttackInfo().attackKind.clear();

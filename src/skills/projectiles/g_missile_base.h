@@ -117,9 +117,28 @@ public:
     GMissileBaseLaunchType m_launchType = GMissileBaseLaunchType::NORMAL;
 
 protected:
-    // Position, rotation and layer of a spawned object, then its hit area armed; the area or none.
+    // Position, rotation and layer of a spawned object, then its hit area armed (its fixed target
+    // set to `hitObject` unless `keepTarget`); the area or none.
     PassiveObjectAttackArea* PlaceAndArm(engine::Object* obj, const glm::vec3& targetPos, bool isRotateLock,
-                                         engine::Object* hitObject, std::int32_t expIndex);
+                                         engine::Object* hitObject, std::int32_t expIndex,
+                                         bool keepTarget = false);
+    // The explosion object: a fresh copy of expObject for hitIndex_ -1, else one from the HitEffect
+    // pool under hitIndex_; none without expObject, or (with the line " objs null") when none came.
+    engine::Object* SpawnExplosion();
+
+    // The objects a flight shows until its crash: at a launch (`crashed` false) those of
+    // `disableAtCrash` are switched on and the particle systems of `stopEmissionAtCrash` play; at the
+    // crash they are switched off and stop.
+    static void ShowCrashObjects(const std::vector<engine::Ref<engine::Object>>& disableAtCrash,
+                                 const std::vector<engine::Ref<engine::Object>>& stopEmissionAtCrash,
+                                 bool crashed);
+    // Turns the object to look along `direction`; nothing for a zero direction.
+    void Face(glm::vec3 direction);
+    // Turns the object further by a random pitch of -20 to 10 and yaw of -maxYaw to maxYaw degrees.
+    void TurnAtRandom(int maxYaw);
+    // `aim` moved to `angle` degrees from the attacker's facing (positive to its left), `originDist`
+    // (raised to at least 3) out from the attacker; its height within `targetRange` of the old one.
+    glm::vec3 AimAtAngle(const glm::vec3& aim, float angle, float targetRange, float& originDist) const;
 
     AttackArea::AttackInfo attackinfo_;
     engine::Ref<engine::Object> attackerObject_;

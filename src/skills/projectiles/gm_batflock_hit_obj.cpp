@@ -46,9 +46,7 @@ void GMBatflockHitObj::OnActivated() {
 
 void GMBatflockHitObj::CalculateTargetPosition(float range) {
     m_originTargetPosition = attackinfo_.hitPos;
-    engine::Random& rnd = engine::DefaultRandom();
-    for (int i = 0; i < 3; ++i)
-        m_targetPosition[i] = rnd.Range(m_originTargetPosition[i] - range, m_originTargetPosition[i] + range);
+    m_targetPosition = projectile_math::ScatterAround(m_originTargetPosition, range);
 }
 
 void GMBatflockHitObj::TargetObject(engine::Object* target) {

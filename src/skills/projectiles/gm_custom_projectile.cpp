@@ -69,11 +69,7 @@ void GMCustomProjectile::Launch(const glm::vec3& inTarget3, GMissileBaseLaunchTy
 void GMCustomProjectile::SetUp(glm::vec3 point, GMissileBaseLaunchType inType) {
     m_launchType = inType;
     originLocalPos_ = object().LocalPosition();
-    for (const auto& o : m_disableObjectAtCrash)
-        if (engine::Object* obj = o.Get()) obj->SetActive(true);
-    for (const auto& o : m_stopEmissionObjectAtCrash)
-        if (engine::Object* obj = o.Get())
-            if (auto* ps = obj->GetComponent<engine::ParticleSystem>()) ps->Play(false);
+    ShowCrashObjects(m_disableObjectAtCrash, m_stopEmissionObjectAtCrash, false);
     array_.clear();
 
     if (point != glm::vec3(0.0f)) {
@@ -90,16 +86,13 @@ void GMCustomProjectile::SetUp(glm::vec3 point, GMissileBaseLaunchType inType) {
     m_bHit = false;
     m_hitRemainTime = 0.0f;
 
-    engine::Random& rnd = engine::DefaultRandom();
     switch (inType) {
         case LaunchType::SOUL: {
             if (auto* trail = object().GetComponent<engine::TrailRenderer>()) trail->Clear();
             SetStatus(Status::SOUL_MOVE);
             CalculateTargetPosition(m_originDist / 3.0f);
             Face(m_targetPosition - object().Position());
-            const float pitch = static_cast<float>(rnd.Range(-20, 10));
-            const float yaw = static_cast<float>(rnd.Range(-70, 70));
-            object().SetRotation(object().Rotation() * projectile_math::Euler({pitch, yaw, 0.0f}));
+            TurnAtRandom(70);
             break;
         }
         case LaunchType::BIRD:
@@ -123,18 +116,9 @@ void GMCustomProjectile::SetUp(glm::vec3 point, GMissileBaseLaunchType inType) {
         default:
             AimStep(true);
             SetStatus(Status::MOVE);
-            if (inType == LaunchType::RANDOM) {
-                const float pitch = static_cast<float>(rnd.Range(-20, 10));
-                const float yaw = static_cast<float>(rnd.Range(-45, 45));
-                object().SetRotation(object().Rotation() * projectile_math::Euler({pitch, yaw, 0.0f}));
-            }
+            if (inType == LaunchType::RANDOM) TurnAtRandom(45);
             break;
     }
-}
-
-void GMCustomProjectile::Face(glm::vec3 direction) {
-    if (glm::dot(direction, direction) <= 0.0f) return;
-    object().SetRotation(projectile_math::LookRotation(direction));
 }
 
 void GMCustomProjectile::AimStep(bool face) {
@@ -158,24 +142,11 @@ void GMCustomProjectile::CalculateTargetPosition(float targetRange) {
         }
         if (p == glm::vec3(0.0f)) QLOG(Level2, "target vector zero:{}", gameObjectIndex_);
     }
-    engine::Random& rnd = engine::DefaultRandom();
-    for (int i = 0; i < 3; ++i)
-        m_targetPosition[i] = rnd.Range(centre[i] - targetRange, centre[i] + targetRange);
+    m_targetPosition = projectile_math::ScatterAround(centre, targetRange);
 }
 
 void GMCustomProjectile::CalculateTargetRotate(float angle, float targetRange) {
-    engine::Object* caster = AttackerObject();
-    const glm::vec3 casterPos = caster ? caster->Position() : object().Position();
-    const glm::vec3 e = caster ? projectile_math::EulerAngles(caster->Rotation()) : glm::vec3(0.0f);
-    const glm::quat base = projectile_math::Euler({e.x, e.y - 90.0f, e.z});
-    if (m_originDist < 3.0f) m_originDist = 3.0f;
-    const float rad = glm::radians(angle);
-    const glm::vec3 offset =
-        base * glm::vec3(std::cos(rad) * m_originDist, 0.0f, std::sin(rad) * m_originDist);
-    const float oldY = m_targetPosition.y;
-    m_targetPosition.x = casterPos.x + offset.x;
-    m_targetPosition.z = casterPos.z + offset.z;
-    m_targetPosition.y = engine::DefaultRandom().Range(oldY - targetRange, oldY + targetRange);
+    m_targetPosition = AimAtAngle(m_targetPosition, angle, targetRange, m_originDist);
 }
 
 void GMCustomProjectile::MakeControlPoints() {
@@ -397,11 +368,7 @@ void GMCustomProjectile::StepShootDown() {
         auto* ps = object().GetComponentInChildren<engine::ParticleSystem>(true);
         wait = ps ? ps->duration : 0.0f;
     }
-    for (const auto& o : m_disableObjectAtCrash)
-        if (engine::Object* obj = o.Get()) obj->SetActive(false);
-    for (const auto& o : m_stopEmissionObjectAtCrash)
-        if (engine::Object* obj = o.Get())
-            if (auto* ps = obj->GetComponent<engine::ParticleSystem>()) ps->Stop(false);
+    ShowCrashObjects(m_disableObjectAtCrash, m_stopEmissionObjectAtCrash, true);
     if (m_spendTime < wait) return;
     SetStatus(Status::DEAD);
     if (auto* pool = object().GetComponent<ObjectPool>()) {

@@ -119,7 +119,6 @@ public:
 protected:
     void SetUp(glm::vec3 point, GMissileBaseLaunchType inType);
     void AimStep(bool face);
-    void Face(glm::vec3 direction);
     void MakeControlPoints();
     glm::vec3 CurvePoint(float t) const;
     void EndFlight();

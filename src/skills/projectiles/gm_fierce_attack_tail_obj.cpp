@@ -39,9 +39,7 @@ void GMFierceAttackTailObj::InitMove(const glm::vec3& startPos, const glm::vec3&
 }
 
 void GMFierceAttackTailObj::CalculateTargetPosition(float range) {
-    engine::Random& rnd = engine::DefaultRandom();
-    for (int i = 0; i < 3; ++i)
-        m_targetPosition[i] = rnd.Range(m_originTargetPosition[i] - range, m_originTargetPosition[i] + range);
+    m_targetPosition = projectile_math::ScatterAround(m_originTargetPosition, range);
 }
 
 void GMFierceAttackTailObj::OnFrame() {

@@ -5,7 +5,6 @@
 #include "core/object_pool.h"
 #include "engine/animator.h"
 #include "engine/object.h"
-#include "engine/particle_system.h"
 #include "engine/random.h"
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
@@ -36,11 +35,7 @@ void GMFlameWolfProjectile::Launch(const glm::vec3& inTarget3, GMissileBaseLaunc
     m_originDist = GetDistance(pos, inTarget3);
     startPos_ = glm::vec3(pos.x, inTarget3.y, pos.z);
     if (m_speed != 0.0f) Face(inTarget3 - startPos_);
-    for (const auto& o : m_disableObjectAtCrash)
-        if (engine::Object* obj = o.Get()) obj->SetActive(true);
-    for (const auto& o : m_stopEmissionObjectAtCrash)
-        if (engine::Object* obj = o.Get())
-            if (auto* ps = obj->GetComponent<engine::ParticleSystem>()) ps->Play(false);
+    ShowCrashObjects(m_disableObjectAtCrash, m_stopEmissionObjectAtCrash, false);
 }
 
 void GMFlameWolfProjectile::OnFrame() {
@@ -90,11 +85,7 @@ void GMFlameWolfProjectile::StepHop() {
     createExp(m_originTargetPosition, false, nullptr, 0);
     if (gameObjectIndex_ == 0 && engine::DefaultRandom().Range(0, 100) < bonusHitRate_)
         createExp(m_originTargetPosition, false, nullptr, 0);
-    for (const auto& o : m_disableObjectAtCrash)
-        if (engine::Object* obj = o.Get()) obj->SetActive(false);
-    for (const auto& o : m_stopEmissionObjectAtCrash)
-        if (engine::Object* obj = o.Get())
-            if (auto* ps = obj->GetComponent<engine::ParticleSystem>()) ps->Stop(false);
+    ShowCrashObjects(m_disableObjectAtCrash, m_stopEmissionObjectAtCrash, true);
 }
 
 }  // namespace quor

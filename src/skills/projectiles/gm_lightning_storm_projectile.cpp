@@ -4,12 +4,8 @@
 #include <cmath>
 
 #include "core/asset.h"
-#include "core/object_pool_mgr.h"
-#include "core/qlog.h"
-#include "core/safe_instantiate.h"
 #include "core/sound_go_manager.h"
 #include "engine/object.h"
-#include "engine/particle_system.h"
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
 #include "skills/projectiles/projectile_math.h"
@@ -37,11 +33,7 @@ void GMLightningStormProjectile::Launch(const glm::vec3& inTarget3, GMissileBase
     m_originDist = GetDistance(pos, inTarget3);
     if (m_speed != 0.0f) Face(inTarget3 - pos);
     startPos_ = pos;
-    for (const auto& o : m_disableObjectAtCrash)
-        if (engine::Object* obj = o.Get()) obj->SetActive(true);
-    for (const auto& o : m_stopEmissionObjectAtCrash)
-        if (engine::Object* obj = o.Get())
-            if (auto* ps = obj->GetComponent<engine::ParticleSystem>()) ps->Play(false);
+    ShowCrashObjects(m_disableObjectAtCrash, m_stopEmissionObjectAtCrash, false);
     lerps_.push_back(glm::vec3(pos.x, inTarget3.y + kRise, pos.z));
     lerps_.push_back(inTarget3);
     Face(lerps_.front() - pos);
@@ -88,50 +80,19 @@ void GMLightningStormProjectile::Land() {
     createExp(
         glm::vec3(m_originTargetPosition.x, m_originTargetPosition.y + kBlastLift, m_originTargetPosition.z),
         true, nullptr, 0);
-    for (const auto& o : m_disableObjectAtCrash)
-        if (engine::Object* obj = o.Get()) obj->SetActive(false);
-    for (const auto& o : m_stopEmissionObjectAtCrash)
-        if (engine::Object* obj = o.Get())
-            if (auto* ps = obj->GetComponent<engine::ParticleSystem>()) ps->Stop(false);
+    ShowCrashObjects(m_disableObjectAtCrash, m_stopEmissionObjectAtCrash, true);
 }
 
 void GMLightningStormProjectile::OnContactEnter(const engine::Contact&) {}
 
 void GMLightningStormProjectile::createExp(const glm::vec3& targetPos, bool isRotateLock, engine::Object*,
                                            std::int32_t expIndex) {
-    if (!expObject) return;
-    engine::Object* spawned = nullptr;
-    if (hitIndex_ == -1) {
-        spawned = SafeInstantiate::Instance()->Instantiate(*expObject, false);
-    } else if (auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::HitEffect, hitIndex_, 1);
-               objs && !objs->empty()) {
-        spawned = objs->front();
-    }
-    if (!spawned) {
-        QLOG(Level2, " objs null");
-        return;
-    }
-    spawned->SetPosition(targetPos == glm::vec3(0.0f) ? object().Position() : targetPos);
-    engine::Object* attacker = AttackerObject();
-    if (isRotateLock) {
-        const engine::TemplateInfo* info = expObject->templateInfo();
-        spawned->SetRotation(info ? projectile_math::RotationParam(info->params)
-                                  : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    } else if (attacker) {
-        const glm::vec3 look = spawned->Position() - attacker->Position();
-        if (glm::dot(look, look) > 0.0f) spawned->SetRotation(projectile_math::LookRotation(look));
-    }
-    spawned->SetLayer(Layer_);
+    engine::Object* spawned = SpawnExplosion();
+    if (!spawned) return;
     attackinfo_.attackKind.clear();
-    if (auto* area = spawned->GetComponent<PassiveObjectAttackArea>()) {
-        area->PassiveObjectParent(attacker);
-        area->skillIndex_ = skillIndex_;
-        area->startSkillTime_ = startSkillTime_;
-        area->CurrentAttackInfo(attackinfo_);
+    if (PassiveObjectAttackArea* area =
+            PlaceAndArm(spawned, targetPos, isRotateLock, nullptr, expIndex, true))
         area->OwnAttackInfo().attackKind.clear();
-        area->isDestoryAfterEnterTrigger = false;
-        area->objectIndex_ = expIndex;
-    }
     PassiveObjectAttackArea::Release(spawned, PassiveObjectAttackArea::ParticleDuration(*spawned, 0.4f));
 }
 

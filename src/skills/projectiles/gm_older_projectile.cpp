@@ -109,8 +109,7 @@ void GMOlderProjectile::CalculateTargetPosition(float range) {
         centre = target->Position() + m_offsetPos;
         if (Wanders()) m_originTargetPosition = centre;
     }
-    engine::Random& rnd = engine::DefaultRandom();
-    for (int i = 0; i < 3; ++i) m_targetPosition[i] = rnd.Range(centre[i] - range, centre[i] + range);
+    m_targetPosition = projectile_math::ScatterAround(centre, range);
 }
 
 void GMOlderProjectile::Turn() {

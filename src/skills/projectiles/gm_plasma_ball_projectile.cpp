@@ -1,7 +1,6 @@
 #include "skills/projectiles/gm_plasma_ball_projectile.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "battle/character_information.h"
 #include "core/asset.h"
@@ -17,8 +16,10 @@
 #include "engine/trail_renderer.h"
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
+#include "skills/pooled_object.h"
 #include "skills/projectiles/gm_chain_lightning.h"
 #include "skills/projectiles/projectile_math.h"
+#include "skills/projectiles/shot_plan.h"
 #include "skills/quor_skill_controller.h"
 
 namespace quor {
@@ -26,12 +27,6 @@ namespace quor {
 namespace {
 using Status = GMPlasmaBallProjectile::GMFireBallStatus;
 using LaunchType = GMissileBaseTypes::GMissileBaseLaunchType;
-
-float Half(const engine::Object* o) {
-    if (!o) return 0.0f;
-    const auto* c = o->GetComponent<engine::physics::Collider>();
-    return c ? c->bounds().extents.y : 0.0f;
-}
 }  // namespace
 
 GMPlasmaBallProjectile::GMPlasmaBallProjectile(const GMPlasmaBallProjectile& other)
@@ -105,8 +100,8 @@ void GMPlasmaBallProjectile::PushAttackTarget(engine::Object* target) {
         return;
     for (const auto& spo : passiveObjectArray) {
         if (spo.m_launchType == LaunchType::DISAPPEAR) continue;
-        launchChainLightning(spo, &object(), target, glm::vec3(0.0f), glm::vec3(0.0f, Half(target), 0.0f),
-                             kLinkAngle);
+        launchChainLightning(spo, &object(), target, glm::vec3(0.0f),
+                             glm::vec3(0.0f, shot_plan::HalfHeight(target), 0.0f), kLinkAngle);
     }
 }
 
@@ -120,12 +115,8 @@ void GMPlasmaBallProjectile::launchChainLightning(const SkillInfo::SkillPassiveO
                                                   const glm::vec3& startOffset, const glm::vec3& endOffset,
                                                   float angle) {
     if (spo.m_launchType == LaunchType::DISAPPEAR) return;
-    auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject, spo.passiveObjectIndex, 1);
-    if (!objs || objs->empty()) {
-        QLOG(Level2, " objs null");
-        return;
-    }
-    engine::Object* obj = objs->front();
+    engine::Object* obj = PopPooled(eUnitType::PassiveObject, spo.passiveObjectIndex);
+    if (!obj) return;
     if (start) obj->SetPosition(start->Position());
     obj->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     auto* link = obj->GetComponent<GMChainLightning>();
@@ -166,11 +157,7 @@ void GMPlasmaBallProjectile::Launch(const glm::vec3& inTarget3, GMissileBaseLaun
     EndAllLinks();
     m_target = target;
     m_launchType = inType;
-    for (const auto& o : m_disableObjectAtCrash)
-        if (engine::Object* obj = o.Get()) obj->SetActive(true);
-    for (const auto& o : m_stopEmissionObjectAtCrash)
-        if (engine::Object* obj = o.Get())
-            if (auto* ps = obj->GetComponent<engine::ParticleSystem>()) ps->Play(false);
+    ShowCrashObjects(m_disableObjectAtCrash, m_stopEmissionObjectAtCrash, false);
     array_.clear();
     m_originTargetPosition = m_targetPosition = inTarget3;
     m_chainDist = 0.0f;
@@ -180,15 +167,12 @@ void GMPlasmaBallProjectile::Launch(const glm::vec3& inTarget3, GMissileBaseLaun
     m_originPosition = pos;
     m_bHit = false;
     m_hitRemainTime = 0.0f;
-    engine::Random& rnd = engine::DefaultRandom();
     if (inType == LaunchType::SOUL) {
         if (auto* trail = object().GetComponent<engine::TrailRenderer>()) trail->Clear();
         SetStatus(Status::SOUL_MOVE);
         CalculateTargetPosition(m_originDist / 3.0f);
         Face(m_targetPosition - object().Position());
-        const float pitch = static_cast<float>(rnd.Range(-20, 10));
-        const float yaw = static_cast<float>(rnd.Range(-70, 70));
-        object().SetRotation(object().Rotation() * projectile_math::Euler({pitch, yaw, 0.0f}));
+        TurnAtRandom(70);
         return;
     }
     if (launchAngle_ != 0.0f)
@@ -201,16 +185,7 @@ void GMPlasmaBallProjectile::Launch(const glm::vec3& inTarget3, GMissileBaseLaun
         Face(dir);
     }
     SetStatus(Status::MOVE);
-    if (inType == LaunchType::RANDOM) {
-        const float pitch = static_cast<float>(rnd.Range(-20, 10));
-        const float yaw = static_cast<float>(rnd.Range(-45, 45));
-        object().SetRotation(object().Rotation() * projectile_math::Euler({pitch, yaw, 0.0f}));
-    }
-}
-
-void GMPlasmaBallProjectile::Face(glm::vec3 direction) {
-    if (glm::dot(direction, direction) <= 0.0f) return;
-    object().SetRotation(projectile_math::LookRotation(direction));
+    if (inType == LaunchType::RANDOM) TurnAtRandom(45);
 }
 
 void GMPlasmaBallProjectile::CalculateTargetPosition(float targetRange) {
@@ -219,24 +194,11 @@ void GMPlasmaBallProjectile::CalculateTargetPosition(float targetRange) {
         centre = target->Position() + m_offsetPos;
         m_originTargetPosition = centre;
     }
-    engine::Random& rnd = engine::DefaultRandom();
-    for (int i = 0; i < 3; ++i)
-        m_targetPosition[i] = rnd.Range(centre[i] - targetRange, centre[i] + targetRange);
+    m_targetPosition = projectile_math::ScatterAround(centre, targetRange);
 }
 
 void GMPlasmaBallProjectile::CalculateTargetRotate(float angle, float targetRange) {
-    engine::Object* caster = AttackerObject();
-    const glm::vec3 casterPos = caster ? caster->Position() : object().Position();
-    const glm::vec3 e = caster ? projectile_math::EulerAngles(caster->Rotation()) : glm::vec3(0.0f);
-    const glm::quat base = projectile_math::Euler({e.x, e.y - 90.0f, e.z});
-    if (m_originDist < 3.0f) m_originDist = 3.0f;
-    const float rad = glm::radians(angle);
-    const glm::vec3 offset =
-        base * glm::vec3(std::cos(rad) * m_originDist, 0.0f, std::sin(rad) * m_originDist);
-    const float y = m_targetPosition.y;
-    m_targetPosition.x = casterPos.x + offset.x;
-    m_targetPosition.z = casterPos.z + offset.z;
-    m_targetPosition.y = engine::DefaultRandom().Range(y - targetRange, y + targetRange);
+    m_targetPosition = AimAtAngle(m_targetPosition, angle, targetRange, m_originDist);
 }
 
 void GMPlasmaBallProjectile::OnFrame() {
@@ -274,21 +236,13 @@ void GMPlasmaBallProjectile::StepShootDown() {
         auto* ps = object().GetComponentInChildren<engine::ParticleSystem>(true);
         life = ps ? ps->duration : 0.0f;
     }
-    for (const auto& o : m_disableObjectAtCrash)
-        if (engine::Object* obj = o.Get()) obj->SetActive(false);
-    for (const auto& o : m_stopEmissionObjectAtCrash)
-        if (engine::Object* obj = o.Get())
-            if (auto* ps = obj->GetComponent<engine::ParticleSystem>()) ps->Stop(false);
+    ShowCrashObjects(m_disableObjectAtCrash, m_stopEmissionObjectAtCrash, true);
     if (m_spendTime < life) return;
     for (const auto& spo : passiveObjectArray) {
         if (spo.m_launchType != LaunchType::DISAPPEAR) continue;
-        auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject, spo.passiveObjectIndex, 1);
-        if (!objs || objs->empty()) {
-            // The ball still ends: a missing effect is only not shown.
-            QLOG(Level2, " objs null");
-            continue;
-        }
-        engine::Object* fx = objs->front();
+        engine::Object* fx = PopPooled(eUnitType::PassiveObject, spo.passiveObjectIndex);
+        // The ball still ends: a missing effect is only not shown.
+        if (!fx) continue;
         fx->SetPosition(object().Position());
         fx->SetRotation(object().Rotation());
         PassiveObjectAttackArea::Release(fx, PassiveObjectAttackArea::ParticleDuration(*fx, 0.4f));

@@ -97,7 +97,6 @@ private:
     void EndLinks(const engine::Object* target);
     void EndAllLinks();
     void StepShootDown();
-    void Face(glm::vec3 direction);
     float Now() const;
 
     std::vector<Link> chains_;

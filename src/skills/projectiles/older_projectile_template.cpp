@@ -29,15 +29,10 @@ namespace quor {
 namespace {
 
 using Json = nlohmann::json;
+using engine::json_fields::Flag;
 using engine::json_fields::Num;
 using engine::json_fields::Sub;
 using engine::json_fields::Text;
-
-bool Flag(const Json& j, const char* key, bool fallback) {
-    if (!j.is_object()) return fallback;
-    auto it = j.find(key);
-    return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
-}
 
 template <class Kind>
 engine::Object* BuildOlder(engine::World& world, const Json& params, const char* fallbackName) {

@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/ref.h"
+#include "skills/projectiles/shot_plan.h"
 #include "skills/skill_info.h"
 
 namespace engine {
@@ -22,16 +23,7 @@ namespace quor {
 
 class PlasmaBallSkill : public SkillInfo {
 public:
-    struct shotInfo {
-        bool guideMode = false;
-        engine::Ref<engine::Object> target;
-        glm::vec3 startPos{0.0f};
-        glm::vec3 endPos{0.0f};
-        glm::vec3 objectOffset{0.0f};
-        float angle = 0.0f;
-        float delay = 0.0f;
-        std::int32_t objectIndex = 0;
-    };
+    using shotInfo = shot_plan::Shot;
 
     PlasmaBallSkill();
 
@@ -49,7 +41,6 @@ public:
     std::int32_t MaxLaunchNum() const { return max_lauch_num; }
 
 private:
-    float Now() const;
     void Plan(const glm::vec3& weapon);
 
     std::vector<shotInfo> shotList_;

@@ -6,6 +6,8 @@
 #include <glm/mat3x3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/random.h"
+
 namespace quor::projectile_math {
 
 namespace {
@@ -65,6 +67,13 @@ glm::quat RotationParam(const nlohmann::json& params) {
     for (int i = 0; i < 3; ++i)
         if ((*it)[i].is_number()) e[i] = (*it)[i].get<float>();
     return Euler(e);
+}
+
+glm::vec3 ScatterAround(const glm::vec3& centre, float range) {
+    engine::Random& rnd = engine::DefaultRandom();
+    glm::vec3 p;
+    for (int i = 0; i < 3; ++i) p[i] = rnd.Range(centre[i] - range, centre[i] + range);
+    return p;
 }
 
 }  // namespace quor::projectile_math

@@ -16,6 +16,8 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3
 glm::quat Euler(const glm::vec3& degrees);
 // The angles of a rotation, each in [0, 360).
 glm::vec3 EulerAngles(const glm::quat& rotation);
+// A point within `range` of `centre` on each axis, drawn from the default random in the order x, y, z.
+glm::vec3 ScatterAround(const glm::vec3& centre, float range);
 // A template's "rotation" parameter ([x, y, z] Euler degrees); identity without one.
 glm::quat RotationParam(const nlohmann::json& params);
 

@@ -1,14 +1,13 @@
 #include "skills/projectiles/projectile_skill.h"
 
-#include "battle/character_information.h"
 #include "core/object_pool_mgr.h"
 #include "core/qlog.h"
 #include "engine/object.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
-#include "engine/world.h"
+#include "skills/pooled_object.h"
 #include "skills/projectiles/custom_projectile_skill.h"
 #include "skills/projectiles/g_missile_base.h"
+#include "skills/projectiles/shot_plan.h"
+#include "skills/skill_sound.h"
 
 namespace quor {
 
@@ -16,12 +15,6 @@ namespace {
 constexpr int kWeaponR = 1;
 constexpr int kAlternatingSkill = 215;
 constexpr int kShoulderSkill = 4;
-
-float Half(const engine::Object* o) {
-    if (!o) return 0.0f;
-    const auto* c = o->GetComponent<engine::physics::Collider>();
-    return c ? c->bounds().extents.y : 0.0f;
-}
 }  // namespace
 
 void ProjectileSkill::OnStartSkill(int index) {
@@ -35,11 +28,7 @@ void ProjectileSkill::ExcuteSkill() {
     const glm::vec3 F = glm::normalize(owner->Forward());
     const glm::vec3 R = glm::normalize(owner->Right());
     const glm::vec3 O = SkillIndex == kShoulderSkill ? -0.5f * R + 0.5f * F : glm::vec3(0.0f);
-    const CharacterInformation* info = owner->GetComponent<CharacterInformation>();
-    int attackLayer = 0;
-    if (info)
-        if (auto* physics = owner->world().GetSystem<engine::physics::PhysicsWorld>())
-            attackLayer = std::max(0, physics->layers().FromName(info->ourAttackLayer_));
+    const int attackLayer = CasterAttackLayer(owner);
     engine::Object* main = InTargetObject.Get();
     for (std::size_t i = 0; i < passiveObjectArray.size(); ++i) {
         const SkillPassiveObject& spo = passiveObjectArray[i];
@@ -49,12 +38,8 @@ void ProjectileSkill::ExcuteSkill() {
             QLOG(Level2, "Not Find SwitchEquipment Script");
             return;
         }
-        auto objs = ObjectPoolMgr::Instance()->PopObject(eUnitType::PassiveObject, spo.passiveObjectIndex, 1);
-        if (!objs || objs->empty()) {
-            QLOG(Level2, " objs null");
-            return;
-        }
-        engine::Object* obj = objs->front();
+        engine::Object* obj = PopPooled(eUnitType::PassiveObject, spo.passiveObjectIndex);
+        if (!obj) return;
         obj->SetPosition(socket->Position() + O);
         obj->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         auto* p = obj->GetComponent<GMissileBase>();
@@ -62,7 +47,7 @@ void ProjectileSkill::ExcuteSkill() {
         p->ValueList(valueList_);
         p->AttackerObject(owner);
         p->Layer_ = attackLayer;
-        p->m_offsetPos = glm::vec3(0.0f, Half(main ? main : owner), 0.0f);
+        p->m_offsetPos = glm::vec3(0.0f, shot_plan::HalfHeight(main ? main : owner), 0.0f);
         p->attackType_ = AttackType;
         p->gameObjectIndex_ = spo.gameObjectIndex;
         p->bonusHitRate_ = BonusHitRate;

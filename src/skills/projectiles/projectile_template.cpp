@@ -9,15 +9,14 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/template_registry.h"
-#include "engine/trail_renderer.h"
 #include "engine/world.h"
 #include "skills/effects/sc_projectile.h"
 #include "skills/passive_object_attack_area.h"
 #include "skills/projectiles/gm_batflock_hit_obj.h"
 #include "skills/projectiles/gm_custom_projectile.h"
 #include "skills/projectiles/lightning_template.h"
+#include "skills/projectiles/projectile_dress.h"
 #include "skills/projectiles/projectile_math.h"
-#include "skills/projectiles/sence_search_area_object.h"
 
 namespace quor {
 
@@ -25,21 +24,10 @@ namespace {
 
 using Json = nlohmann::json;
 
+using engine::json_fields::Flag;
 using engine::json_fields::Num;
-
-bool Flag(const Json& j, const char* key, bool fallback) {
-    if (!j.is_object()) return fallback;
-    auto it = j.find(key);
-    return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
-}
-
 using engine::json_fields::Sub;
-
-std::string Name(const Json& j, const char* fallback) {
-    if (j.is_object())
-        if (auto it = j.find("name"); it != j.end() && it->is_string()) return it->get<std::string>();
-    return fallback;
-}
+using engine::json_fields::Text;
 
 engine::physics::SphereCollider* Trigger(engine::Object* o, float radius) {
     auto* sphere = o->AddComponent<engine::physics::SphereCollider>();
@@ -55,37 +43,10 @@ engine::ParticleSystem* Effect(engine::Object* o, const Json& effect) {
     return ps;
 }
 
-engine::Object* BuildProjectile(engine::World& world, const Json& params) {
-    ProjectileTemplate::EnsureLayers(world);
-    engine::Object* root = world.CreateObject(Name(params, "CustomProjectile"));
-    Trigger(root, Num(params, "radius", 0.3f));
-    auto* projectile = root->AddComponent<GMCustomProjectile>();
-    if (Flag(params, "trail", false)) root->AddComponent<engine::TrailRenderer>();
-    if (Flag(params, "body", false)) {
-        engine::Object* body = world.CreateObject("Body", root);
-        // The projectile's own parts: the references follow them across the pool's lives.
-        projectile->m_disableObjectAtCrash.push_back(engine::Ref<engine::Object>::Lasting(body));
-    }
-    if (const Json& effect = Sub(params, "effect"); effect.is_object()) {
-        engine::Object* child = world.CreateObject("Effect", root);
-        Effect(child, effect);
-        projectile->m_stopEmissionObjectAtCrash.push_back(engine::Ref<engine::Object>::Lasting(child));
-    }
-    if (const Json& sensing = Sub(params, "sensing"); sensing.is_object()) {
-        engine::Object* child = world.CreateObject("SenceSearchArea", root);
-        child->SetLayer(2);  // "Ignore Raycast"
-        Trigger(child, Num(sensing, "radius", SenceSearchAreaObject::kDefaultRadius));
-        auto* area = child->AddComponent<SenceSearchAreaObject>();
-        area->CheckTime(Num(sensing, "check_time", 0.5f));
-        area->ScopeRadius(Num(sensing, "radius", SenceSearchAreaObject::kDefaultRadius));
-    }
-    return root;
-}
-
 template <class Area>
 engine::Object* BuildArea(engine::World& world, const Json& params) {
     ProjectileTemplate::EnsureLayers(world);
-    engine::Object* root = world.CreateObject(Name(params, "PassiveObjectAttackArea"));
+    engine::Object* root = world.CreateObject(Text(params, "name", "PassiveObjectAttackArea"));
     root->SetRotation(projectile_math::RotationParam(params));
     Trigger(root, Num(params, "radius", 1.0f));
     auto* area = root->AddComponent<Area>();
@@ -114,7 +75,9 @@ void ProjectileTemplate::EnsureLayers(engine::World& world) {
 }
 
 void ProjectileTemplate::Register(engine::TemplateRegistry& registry) {
-    registry.Register(kProjectileBuilder, BuildProjectile);
+    registry.Register(kProjectileBuilder, [](engine::World& w, const Json& p) {
+        return projectile_dress::BuildFlyingProjectile<GMCustomProjectile>(w, p, "CustomProjectile");
+    });
     registry.Register(kHitAreaBuilder, BuildArea<PassiveObjectAttackArea>);
     registry.Register(kBatFlockBuilder, BuildArea<GMBatflockHitObj>);
     LightningTemplate::Register(registry);

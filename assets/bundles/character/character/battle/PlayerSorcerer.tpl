@@ -3,11 +3,7 @@
   "params": {
     "name": "Sorcerer",
     "tag": "Player",
-    "controller": "Animation/Warrior.json",
-    "overrides": [
-      "Animation/Warrior_A.json",
-      "Animation/Warrior_B.json"
-    ],
+    "controller": "Animation/Sorcerer.json",
     "body": {
       "radius": 0.4,
       "height": 1.8
