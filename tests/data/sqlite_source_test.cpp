@@ -134,7 +134,7 @@ TEST_F(SqliteSource, ReaderQueriesSelectWhatTheAssetLookupsSelect) {
     auto passive = Query<SkillTable::PASSIVE_OBJECT_INFO::Param>(Kind::PassiveObject,
                                                                  SqliteTest::PassiveObjectQuery(20));
     ASSERT_EQ(passive.size(), 1u);
-    EXPECT_EQ(passive[0].ObjectName, "FireBall");
+    EXPECT_EQ(passive[0].ObjectName, "FlameBolt");
     EXPECT_EQ(passive[0].Path, "skill/sorcerer/");
 }
 

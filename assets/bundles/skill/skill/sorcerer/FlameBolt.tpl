@@ -1,0 +1,4 @@
+{
+  "builder": "GMFireBall",
+  "params": {"name": "FlameBolt", "speed": 0.3, "renderer": true, "effect": {"duration": 0.5}}
+}
