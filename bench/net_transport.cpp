@@ -43,7 +43,7 @@ void BM_TransportFrames(benchmark::State& state) {
     auto pool = std::make_shared<quor::FramePool>();
     quor::FrameQueue queue(lock, pool);
     quor::ClientSocket socket(io, quor::PacketObfuscation(), lock, pool);
-    socket.SetBatchReceiver([&](std::vector<quor::NetFrame>& frames) { queue.PushAll(frames); });
+    socket.SetRunReceiver([&](quor::FrameRun& run) { queue.PushRun(run); });
     socket.ConnectToServer(peer.Host(), peer.Port(), nullptr,
                            [&](quor::NetFrame f) { queue.Push(std::move(f)); });
     peer.WaitAccepted(1);
@@ -51,7 +51,7 @@ void BM_TransportFrames(benchmark::State& state) {
         drained = 0;
         peer.SendRaw(stream);
         // The main thread's drain as the manager runs it: every queued entry at once, handed to
-        // the handler in order, the handled frames' vectors given back to the pool.
+        // the handler in order, the handled runs' buffers given back to the pool.
         while (drained < kFrames) {
             const int before = drained;
             queue.Drain([&](const quor::NetFrame& f) {
@@ -76,10 +76,12 @@ void BM_SocketOnly(benchmark::State& state) {
     std::atomic<int> drained{0};
     auto pool = std::make_shared<quor::FramePool>(lock);
     quor::ClientSocket socket(io, quor::PacketObfuscation(), lock, pool);
-    socket.ConnectToServer(peer.Host(), peer.Port(), nullptr, [&](quor::NetFrame f) {
-        pool->Give(std::move(f));
-        drained.fetch_add(1, std::memory_order_relaxed);
+    socket.SetRunReceiver([&](quor::FrameRun& run) {
+        drained.fetch_add(static_cast<int>(run.frames), std::memory_order_relaxed);
+        pool->Give(std::move(run.bytes));
+        run.Clear();
     });
+    socket.ConnectToServer(peer.Host(), peer.Port(), nullptr, [](quor::NetFrame) {});
     peer.WaitAccepted(1);
     for (auto _ : state) {
         drained = 0;

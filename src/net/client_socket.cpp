@@ -14,6 +14,8 @@
 #include "proto/frame_cutter.h"
 
 namespace quor {
+static_assert(FrameRun::kCapacity == FrameCutter::kBufferSize, "a run is a whole receive buffer");
+
 namespace {
 
 // Outgoing frames may hold a password or a token: their bytes are cleared before the memory goes.
@@ -34,7 +36,9 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
           timer(io),
           Buffer(obf),
           deliveryLock(std::move(lock)),
-          pool(std::move(framePool)) {}
+          pool(std::move(framePool)) {
+        run.obfuscation = std::make_shared<const PacketObfuscation>(obf);
+    }
 
     asio::ip::tcp::socket WorkingSocket;
     asio::ip::tcp::resolver resolver;
@@ -42,10 +46,12 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
     FrameCutter Buffer;  // the 8,192-byte receive buffer and the frame being assembled
     std::shared_ptr<std::recursive_mutex> deliveryLock;
     RecvCallback recv;
-    RecvBatchCallback recvBatch;
+    RecvRunCallback recvRun;
 
     static constexpr int kReadRounds = 16;
-    std::vector<NetFrame> batch;  // I/O thread: the frames of one receive
+    // I/O thread: the frames of one receive; between receives, the spare buffer the cutter swaps
+    // its full one for.
+    FrameRun run;
 
     std::atomic<bool> connected{false};
     std::atomic<std::size_t> pendingWrites{0};
@@ -55,11 +61,6 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
     std::deque<std::vector<std::uint8_t>> outbound;
     bool writing = false;
     std::shared_ptr<FramePool> pool;
-    // I/O thread: vectors taken from the pool, used from spareNext on in the order they were given
-    // back (the order the frames were handled), so that consecutive frames reuse neighbouring
-    // memory.
-    std::vector<std::vector<std::uint8_t>> spare;
-    std::size_t spareNext = 0;
 
     // --- connect ---
     void StartConnect(std::string host, uint16_t port, std::chrono::milliseconds timeout,
@@ -150,26 +151,18 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
         Arm();
     }
 
-    // n bytes were received into the buffer: the frames they complete are cut into vectors
-    // (from the pool when there is one), then handed over together under one short hold of the
-    // delivery lock. False (the connection lost) for a Size above the buffer.
+    // n bytes were received into the buffer: the frames they complete become the run (the buffer
+    // itself changes hands, the socket goes on with the run's old one), handed over under one
+    // short hold of the delivery lock. False (the connection lost) for a Size above
+    // the buffer.
     bool Cut(std::size_t n) {
-        if (pool && spareNext == spare.size()) {
-            spare.clear();
-            spareNext = 0;
-            pool->TakeAll(spare);
-        }
-        const bool ok = Buffer.CommitInto(n, [this](std::size_t size) {
-            NetFrame& frame = batch.emplace_back(std::in_place);
-            if (spareNext < spare.size()) {
-                frame->swap(spare[spareNext++]);
-            } else if (pool) {
-                frame->reserve(std::max(size, FramePool::kMinCapacity));
-            }
-            frame->resize(size);
-            return frame->data();
-        });
-        Deliver();
+        const bool ok = Buffer.CommitRun(
+            n, [this](std::vector<std::uint8_t>& frames, std::size_t bytes, std::size_t count) {
+                run.bytes.swap(frames);
+                run.used = bytes;
+                run.frames = count;
+                Deliver();
+            });
         if (!ok) {
             QLOG(Level1, "ready error:{}", Buffer.Error());
             Lose();
@@ -177,19 +170,27 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
         return ok;
     }
 
+    // Hands the run's frames over and readies the run for the next receive.
     void Deliver() {
-        if (batch.empty()) return;
-        {
+        if (run.frames > 0) {
             SpinLock lock(*deliveryLock);
             if (!dropped) {
-                if (recvBatch) {
-                    recvBatch(batch);
+                if (recvRun) {
+                    recvRun(run);
                 } else {
-                    for (auto& f : batch) recv(std::move(f));
+                    const std::uint8_t* p = run.bytes.data();
+                    for (std::size_t i = 0; i < run.frames; ++i) {
+                        NetFrame frame(std::in_place);
+                        p += run.DecodeAt(p, *frame);
+                        recv(std::move(frame));
+                    }
                 }
             }
         }
-        batch.clear();
+        run.Clear();
+        if (run.bytes.size() != FrameRun::kCapacity) {
+            run.bytes = pool ? pool->Take() : std::vector<std::uint8_t>(FrameRun::kCapacity);
+        }
     }
 
     // The connection is lost: close, clear Connected, deliver the one empty entry.
@@ -347,7 +348,7 @@ void ClientSocket::ForceClose() {
     }
 }
 
-void ClientSocket::SetBatchReceiver(RecvBatchCallback batch) { ao_->recvBatch = std::move(batch); }
+void ClientSocket::SetRunReceiver(RecvRunCallback receiver) { ao_->recvRun = std::move(receiver); }
 
 bool ClientSocket::Connected() const { return ao_->connected; }
 

@@ -17,16 +17,18 @@ namespace quor {
 
 class NetIoThread;
 class FramePool;
+struct FrameRun;
 
 // One TCP connection to one server, made for one attempt and never reconnected.
 //
 // The connect is synchronous for the caller (bounded by a timeout); receiving is asynchronous
 // on the I/O thread into an 8,192-byte buffer, cut into frames, de-obfuscated and handed to the
-// receive callback one frame at a time, in order. A Size below 4 discards the buffered bytes and a
-// Size of 4 to 7 is handed over as it is; the connection stays. A lost connection (failed receive,
-// peer close, a Size above the buffer, a failed send) closes the socket and hands over one empty
-// entry. Sends are obfuscated and queued: one write in flight, the rest wait in order; their bytes
-// are wiped once written or dropped.
+// receive callback one frame at a time, in order (or, with a run receiver, the buffer's whole
+// frames handed over at once, decoded by whoever hands them on). A Size below 4 discards the buffered bytes
+// and a Size of 4 to 7 is handed over as it is; the connection stays. A lost connection (failed receive, peer
+// close, a Size above the buffer, a failed send) closes the socket and hands over one empty entry. Sends are
+// obfuscated and queued: one write in flight, the rest wait in order; their bytes are wiped once written or
+// dropped.
 //
 // The socket lives in a shared receive state (AsyncObject) that every pending completion holds,
 // and is touched only on the I/O thread, so nothing uses it after it was closed. The frames of one
@@ -40,17 +42,17 @@ public:
     // A complete plain frame, or none when the connection is lost. Runs on the I/O thread with
     // the delivery lock held: it must only hand the frame over.
     using RecvCallback = std::function<void(NetFrame msgByte)>;
-    // The frames of one receive at once (the callee moves them out), instead of one call per
-    // frame; the same lock and thread rules. The lost connection's empty entry still goes to the
-    // RecvCallback.
-    using RecvBatchCallback = std::function<void(std::vector<NetFrame>& frames)>;
+    // The frames of one receive at once, as one run of still obfuscated frames (the callee may
+    // take its buffer and leaves it cleared), instead of one decoded frame per call; the same
+    // lock and thread rules. The lost connection's empty entry still goes to the RecvCallback.
+    using RecvRunCallback = std::function<void(FrameRun& run)>;
     // The connect's result, on the connecting thread, after the receive was armed.
     using ConnectCallback = std::function<void(bool bconnect)>;
 
     struct AsyncObject;
 
-    // With a frame pool, received frames are assigned into vectors taken from it (the consumer
-    // gives them back once handled); without one, each frame gets a new vector.
+    // With a frame pool, a run receiver's buffers are replaced by buffers taken from it (the
+    // consumer gives them back once handled); without one, each run taken gets a new buffer.
     ClientSocket(NetIoThread& io, const PacketObfuscation& obfuscation,
                  std::shared_ptr<std::recursive_mutex> deliveryLock = nullptr,
                  std::shared_ptr<FramePool> framePool = nullptr);
@@ -78,8 +80,9 @@ public:
     // Closes and drops the socket at once; nothing is delivered after this returns.
     void ForceClose();
 
-    // Before ConnectToServer: received frames go to batch instead of the receive callback.
-    void SetBatchReceiver(RecvBatchCallback batch);
+    // Before ConnectToServer: received frames go to receiver, a run per receive, instead of the
+    // receive callback.
+    void SetRunReceiver(RecvRunCallback receiver);
 
     bool Connected() const;
     // Writes queued or in flight (for tests and the benchmark).

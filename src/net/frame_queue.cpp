@@ -1,5 +1,6 @@
 #include "net/frame_queue.h"
 
+#include <cstring>
 #include <exception>
 #include <iterator>
 
@@ -8,31 +9,63 @@
 #include "net/spin_lock.h"
 
 namespace quor {
+namespace {
+
+// One handler call; a throw counts as a failure.
+inline bool Call(const FrameQueue::Handler& handle, const NetFrame& entry) {
+    try {
+        return handle(entry);
+    } catch (const std::exception& e) {
+        QLOG(Level1, "message failed: {}", e.what());
+    } catch (...) {
+        QLOG(Level1, "message failed");
+    }
+    return false;
+}
+
+}  // namespace
 
 FrameQueue::FrameQueue(std::shared_ptr<std::recursive_mutex> lock, std::shared_ptr<FramePool> pool)
-    : lock_(lock ? std::move(lock) : std::make_shared<std::recursive_mutex>()), pool_(std::move(pool)) {}
+    : lock_(lock ? std::move(lock) : std::make_shared<std::recursive_mutex>()),
+      pool_(std::move(pool)),
+      current_(std::in_place) {
+    current_->reserve(FrameRun::kCapacity);
+}
 
 void FrameQueue::Push(NetFrame entry) {
     std::lock_guard lock(*lock_);
-    queue_.push_back(std::move(entry));
-    queued_.store(queue_.size(), std::memory_order_release);
+    Entry& e = queue_.emplace_back();
+    e.frame = std::move(entry);
+    queuedFrames_ += 1;
+    queued_.store(queuedFrames_, std::memory_order_release);
 }
 
-void FrameQueue::PushAll(std::vector<NetFrame>& frames) {
+void FrameQueue::PushRun(FrameRun& run) {
+    if (run.frames == 0) return;
     std::lock_guard lock(*lock_);
-    if (queue_.empty()) {
-        queue_.swap(frames);  // the caller gets the drained storage back, nothing is copied
+    queuedFrames_ += run.frames;
+    Entry* last = queue_.empty() ? nullptr : &queue_.back();
+    if (run.used <= kJoinBytes && last && last->isRun && last->run.obfuscation == run.obfuscation &&
+        last->run.Fits(run.used)) {
+        // The run keeps its buffer; its bytes join the last run's.
+        std::memcpy(last->run.bytes.data() + last->run.used, run.bytes.data(), run.used);
+        last->run.used += run.used;
+        last->run.frames += run.frames;
     } else {
-        queue_.insert(queue_.end(), std::make_move_iterator(frames.begin()),
-                      std::make_move_iterator(frames.end()));
+        Entry& e = queue_.emplace_back();
+        e.isRun = true;
+        e.run.bytes.swap(run.bytes);
+        e.run.used = run.used;
+        e.run.frames = run.frames;
+        e.run.obfuscation = run.obfuscation;
     }
-    frames.clear();
-    queued_.store(queue_.size(), std::memory_order_release);
+    run.Clear();
+    queued_.store(queuedFrames_, std::memory_order_release);
 }
 
 std::size_t FrameQueue::Size() const {
     std::lock_guard lock(*lock_);
-    return queue_.size();
+    return queuedFrames_;
 }
 
 bool FrameQueue::Drain(const Handler& handle) {
@@ -41,41 +74,40 @@ bool FrameQueue::Drain(const Handler& handle) {
     {
         SpinLock lock(*lock_);
         work_.swap(queue_);
+        queuedFrames_ = 0;
         queued_.store(0, std::memory_order_release);
     }
     draining_ = true;
     bool ok = true;
-    std::size_t next = 0;
-    std::size_t given = 0;  // work_[0, given) went back to the pool
-    while (next < work_.size()) {
-        const NetFrame& entry = work_[next++];
-        bool handled = false;
-        try {
-            handled = handle(entry);
-        } catch (const std::exception& e) {
-            QLOG(Level1, "message failed: {}", e.what());
-        } catch (...) {
-            QLOG(Level1, "message failed");
+    std::size_t i = 0;  // work_[0, i) is done with
+    for (; ok && i < work_.size(); ++i) {
+        Entry& e = work_[i];
+        if (!e.isRun) {
+            ok = Call(handle, e.frame);
+            continue;
         }
-        // Handled vectors go back now and then, so that the receive side finds them while a long
-        // drain is still running.
-        if (pool_ && next - given >= kGiveBackEvery) {
-            pool_->GiveAll(std::span<NetFrame>(work_).subspan(given, next - given));
-            given = next;
+        // Each frame of the run is decoded into current_ (its storage kept from frame to frame)
+        // and handed over.
+        while (e.run.frames > 0) {
+            e.next += e.run.DecodeAt(e.run.bytes.data() + e.next, *current_);
+            --e.run.frames;
+            if (!Call(handle, current_)) {
+                ok = false;
+                break;
+            }
         }
-        if (!handled) {
-            ok = false;
-            break;
-        }
+        if (e.run.frames > 0) break;  // the rest of this run waits, i stays on it
+        if (pool_) pool_->Give(std::move(e.run.bytes));
     }
-    if (pool_ && next > given) pool_->GiveAll(std::span<NetFrame>(work_).subspan(given, next - given));
     draining_ = false;
-    if (next < work_.size()) {
+    if (i < work_.size()) {
         SpinLock lock(*lock_);
-        queue_.insert(queue_.begin(),
-                      std::make_move_iterator(work_.begin() + static_cast<std::ptrdiff_t>(next)),
+        std::size_t left = 0;
+        for (std::size_t j = i; j < work_.size(); ++j) left += work_[j].Frames();
+        queue_.insert(queue_.begin(), std::make_move_iterator(work_.begin() + static_cast<std::ptrdiff_t>(i)),
                       std::make_move_iterator(work_.end()));
-        queued_.store(queue_.size(), std::memory_order_release);
+        queuedFrames_ += left;
+        queued_.store(queuedFrames_, std::memory_order_release);
     }
     work_.clear();
     return ok;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "net/frame_run.h"
 #include "net/net_frame.h"
 
 namespace quor {
@@ -16,38 +17,54 @@ class FramePool;
 // A first-in first-out queue of received entries, filled on a socket thread and drained on the
 // main thread.
 //
-// Push runs under the shared (recursive) lock, which the socket's delivery already holds. Drain
-// takes every entry queued so far under one hold of the lock, then hands them to the handler one
-// at a time, in order, with the lock released: a socket thread that delivers meanwhile queues
-// behind them for the next drain and never waits on a handler. When a handler fails (returns
-// false or throws), that entry is gone and the entries not yet handled go back to the front of
-// the queue, ahead of anything queued meanwhile. Handled frames' vectors go back to the pool in
-// groups, one hold of the lock for each.
+// A socket hands a whole receive's frames at once as a run (PushRun), or single entries (Push; the
+// lost connection's empty entry too). Both run under the shared (recursive) lock, which the
+// socket's delivery already holds. Drain takes every entry queued so far under one hold of the
+// lock, then hands the frames to the handler one at a time, in order, with the lock released: a
+// socket thread that delivers meanwhile queues behind them for the next drain and never waits on
+// a handler. A frame of a run is handed as a NetFrame the queue owns, valid during the call only.
+// When a handler fails (returns false or throws), that entry is gone and the entries not yet
+// handled go back to the front of the queue, ahead of anything queued meanwhile. A run's buffer
+// goes back to the pool once its frames were handled.
 class FrameQueue {
 public:
     using Handler = std::function<bool(const NetFrame& entry)>;
-    static constexpr std::size_t kGiveBackEvery = 256;
+    // A run this small is copied onto the end of the last queued run when it fits, so that many
+    // small receives waiting for a slow drain share buffers.
+    static constexpr std::size_t kJoinBytes = 1024;
 
     explicit FrameQueue(std::shared_ptr<std::recursive_mutex> lock,
                         std::shared_ptr<FramePool> pool = nullptr);
 
     // Socket thread. Takes the lock (a no-op cost when the caller already holds it).
     void Push(NetFrame entry);
-    // Socket thread: every frame of one receive, in order (frames is left empty).
-    void PushAll(std::vector<NetFrame>& frames);
+    // Socket thread: every frame of one receive, in order. Takes the run's buffer when it keeps
+    // the run (run.bytes is left empty then) and clears the run.
+    void PushRun(FrameRun& run);
+    // Frames queued (each frame of a run counts).
     std::size_t Size() const;
     // Main thread. True when every entry taken was handled.
     bool Drain(const Handler& handle);
 
 private:
+    struct Entry {
+        FrameRun run;          // the frames from offset next on, when isRun
+        std::size_t next = 0;  // the first frame not yet handled
+        NetFrame frame;        // the single entry, when not isRun
+        bool isRun = false;
+        std::size_t Frames() const { return isRun ? run.frames : 1; }
+    };
+
     std::shared_ptr<std::recursive_mutex> lock_;
     std::shared_ptr<FramePool> pool_;
     // Vectors, not deques: swapped whole by the drain, they keep their storage, so that neither
     // thread allocates for the queue in the steady state.
-    std::vector<NetFrame> queue_;
-    std::atomic<std::size_t> queued_{0};  // queue_.size(), readable without the lock
-    // Main thread only: the entries of the running drain.
-    std::vector<NetFrame> work_;
+    std::vector<Entry> queue_;
+    std::size_t queuedFrames_ = 0;        // under the lock: frames in queue_
+    std::atomic<std::size_t> queued_{0};  // queuedFrames_, readable without the lock
+    // Main thread only: the entries of the running drain, and the frame handed to the handler.
+    std::vector<Entry> work_;
+    NetFrame current_;
     bool draining_ = false;
 };
 

@@ -213,7 +213,7 @@ void NetManager::ConnectToMainServer(const std::string& hostName, uint16_t hostP
         _mainclientsocket = sock;
     }
     const ClientSocket* from = sock.get();
-    sock->SetBatchReceiver([this](std::vector<NetFrame>& frames) { _msgmainqueue->PushAll(frames); });
+    sock->SetRunReceiver([this](FrameRun& run) { _msgmainqueue->PushRun(run); });
     sock->ConnectToServer(
         hostName, hostPort, [this](bool b) { ConnectMainServerEvent(b); },
         [this, from](NetFrame f) { RecvMainServerEvent(from, std::move(f)); }, ConnectTimeout());
@@ -248,7 +248,7 @@ void NetManager::OpenGameSocket(const std::string& hostName, uint16_t hostPort,
         _gameclientsocket = sock;
     }
     const ClientSocket* from = sock.get();
-    sock->SetBatchReceiver([this](std::vector<NetFrame>& frames) { _msggamequeue->PushAll(frames); });
+    sock->SetRunReceiver([this](FrameRun& run) { _msggamequeue->PushRun(run); });
     sock->ConnectToServer(
         hostName, hostPort, std::move(onConnect),
         [this, from](NetFrame f) { RecvGameServerEvent(from, std::move(f)); }, ConnectTimeout());

@@ -242,7 +242,7 @@ private:
     std::shared_ptr<ClientSocket> _mainclientsocket;
     std::shared_ptr<ClientSocket> _gameclientsocket;
     std::shared_ptr<std::recursive_mutex> lockObject;
-    std::shared_ptr<FramePool> framePool_;  // handled frames' vectors, reused by the sockets
+    std::shared_ptr<FramePool> framePool_;  // handled runs' buffers, reused by the sockets
     std::unique_ptr<FrameQueue> _msgmainqueue;
     std::unique_ptr<FrameQueue> _msggamequeue;
     bool draining_ = false;  // a handler of the drain is running

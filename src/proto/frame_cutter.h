@@ -36,7 +36,8 @@ public:
 
     using FrameFn = std::function<void(std::span<const std::uint8_t> frame)>;
 
-    explicit FrameCutter(PacketObfuscation obfuscation = PacketObfuscation()) : obfuscation_(obfuscation) {}
+    explicit FrameCutter(PacketObfuscation obfuscation = PacketObfuscation())
+        : obfuscation_(obfuscation), buffer_(kBufferSize) {}
 
     // Copies bytes in and delivers every frame they complete. False once in the error state.
     template <class F>
@@ -75,6 +76,38 @@ public:
         });
     }
 
+    // The same, handing the complete frames over as they were received (still obfuscated; decode
+    // each with DecodeFrameInto) in the buffer itself: when the receive completed any,
+    // ready(buffer, bytes, frames) is called with the buffer whose first `bytes` bytes are those
+    // `frames` frames back to back. The callee may swap the buffer for another of kBufferSize
+    // bytes (it gets the frames without a copy) or leave it; the bytes of a frame still incomplete
+    // have already moved to the buffer the cutter goes on with.
+    template <class Ready>
+    bool CommitRun(std::size_t n, Ready&& ready) {
+        std::size_t end = 0;
+        std::size_t frames = 0;
+        std::size_t start = 0;
+        const bool ok = Scan(
+            n,
+            [&](const std::uint8_t* frame, std::size_t whole) {
+                end = static_cast<std::size_t>(frame - buffer_.data()) + whole;
+                ++frames;
+            },
+            start);
+        if (frames == 0) {
+            if (ok) Consume(start);
+            return ok;
+        }
+        // The frames stay where they are; the rest moves to the other buffer, which becomes ours.
+        if (next_.size() != kBufferSize) next_.assign(kBufferSize, 0);
+        const std::size_t rest = ok ? held_ - start : 0;
+        if (rest > 0) std::memcpy(next_.data(), buffer_.data() + start, rest);
+        held_ = rest;
+        buffer_.swap(next_);
+        ready(next_, end, frames);
+        return ok;
+    }
+
     bool HasError() const { return !error_.empty(); }
     const std::string& Error() const { return error_; }
     // Bytes of an incomplete frame held for the next receive.
@@ -84,12 +117,23 @@ public:
     void Reset();
 
 private:
-    // Finds every whole frame of the buffer and hands its obfuscated bytes to take.
+    // Finds every whole frame of the buffer and hands its obfuscated bytes to take, then drops
+    // what was done with.
     template <class Take>
     bool Cut(std::size_t n, Take&& take) {
+        std::size_t start = 0;
+        if (!Scan(n, take, start)) return false;
+        Consume(start);
+        return true;
+    }
+
+    // The same, leaving the buffer as it is: start is set to the bytes done with (the frames
+    // handed over and any discarded bytes). False in the error state.
+    template <class Take>
+    bool Scan(std::size_t n, Take&& take, std::size_t& start) {
         if (HasError()) return false;
         held_ += std::min(n, kBufferSize - held_);
-        std::size_t start = 0;
+        start = 0;
         while (held_ - start >= sizeof(std::int32_t)) {
             std::uint8_t* frame = buffer_.data() + start;
             const std::int32_t size = obfuscation_.PeekSize(frame);
@@ -108,7 +152,6 @@ private:
             take(frame, whole);
             start += whole;
         }
-        Consume(start);
         return true;
     }
 
@@ -117,7 +160,8 @@ private:
     void Consume(std::size_t n);
 
     PacketObfuscation obfuscation_;
-    std::array<std::uint8_t, kBufferSize> buffer_{};
+    std::vector<std::uint8_t> buffer_;  // kBufferSize bytes
+    std::vector<std::uint8_t> next_;    // CommitRun: the buffer to go on with
     std::size_t held_ = 0;
     std::size_t discards_ = 0;
     std::string error_;

@@ -7,6 +7,7 @@ namespace quor {
 
 PacketObfuscation::PacketObfuscation(const ObfuscationKey& key) {
     for (std::size_t i = 0; i < stream_.size(); ++i) stream_[i] = key[i % kKeyLength];
+    std::memcpy(&sizeKey_, stream_.data(), 4);
 }
 
 void PacketObfuscation::CalcXor(std::span<std::uint8_t> packet, int packetOffset, int packetLen) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -70,21 +71,33 @@ public:
             return;
         }
         const std::uint8_t* s = stream_.data();
-        std::size_t j = 0;
-        for (; j + 8 <= n; j += 8) {
+        auto word = [&](std::size_t j) {
             std::uint64_t a, b;
             std::memcpy(&a, src + j, 8);
             std::memcpy(&b, s + j, 8);
             a ^= b;
             std::memcpy(dst + j, &a, 8);
+        };
+        if (n < 8) {
+            for (std::size_t j = 0; j < n; ++j) dst[j] = src[j] ^ s[j];
+            return;
         }
-        for (; j < n; ++j) dst[j] = src[j] ^ s[j];
+        std::size_t j = 0;
+        for (; j + 8 <= n; j += 8) word(j);
+        // The last bytes as one word ending at the frame's end (it overlaps bytes already done,
+        // writing them the same again).
+        if (j < n) word(n - 8);
     }
 
     // The plain Size of the obfuscated frame starting at p (4 bytes readable there).
     std::int32_t PeekSize(const std::uint8_t* p) const {
         std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(p[i] ^ stream_[i]) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, p, 4);
+            v ^= sizeKey_;
+        } else {
+            for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(p[i] ^ stream_[i]) << (8 * i);
+        }
         return static_cast<std::int32_t>(v);
     }
 
@@ -93,6 +106,7 @@ private:
     static constexpr std::size_t kRepeats = 16;
     // The key repeated, so that long runs XOR in blocks the compiler can vectorise.
     std::array<std::uint8_t, kKeyLength*(kRepeats + 1)> stream_{};
+    std::uint32_t sizeKey_ = 0;  // the key's first 4 bytes as one word in the host's order
 };
 
 }  // namespace quor

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -167,6 +168,98 @@ TEST(FrameCutter, ReceiveStraightIntoTheBuffer) {
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], FrameOfSize(20));
     EXPECT_EQ(got[1], Heartbeat());
+}
+
+// Receives the stream in pieces of `piece` bytes straight into the cutter, with Commit (frames
+// decoded one by one) or with CommitRun (frames handed over in the buffer, decoded here; every
+// other run's buffer is taken and scribbled over, so that nothing may still be read from it).
+struct Received {
+    std::vector<Bytes> frames;
+    bool ok = true;
+    std::size_t buffered = 0;
+    std::size_t discards = 0;
+};
+Received Receive(const Bytes& wire, std::size_t piece, bool runs) {
+    FrameCutter cutter;
+    PacketObfuscation obf;
+    Received r;
+    std::size_t done = 0;
+    int run = 0;
+    while (r.ok && done < wire.size()) {
+        auto space = cutter.FreeSpace();
+        const std::size_t n = std::min({piece, wire.size() - done, space.size()});
+        std::memcpy(space.data(), wire.data() + done, n);
+        done += n;
+        if (!runs) {
+            r.ok = cutter.Commit(n, [&](auto f) { r.frames.emplace_back(f.begin(), f.end()); });
+            continue;
+        }
+        r.ok =
+            cutter.CommitRun(n, [&](std::vector<std::uint8_t>& buffer, std::size_t bytes, std::size_t count) {
+                EXPECT_EQ(buffer.size(), FrameCutter::kBufferSize);
+                std::size_t at = 0;
+                for (std::size_t i = 0; i < count; ++i) {
+                    const auto size = static_cast<std::size_t>(obf.PeekSize(buffer.data() + at));
+                    Bytes f(size);
+                    obf.DecodeFrameInto(buffer.data() + at, f.data(), size);
+                    r.frames.push_back(std::move(f));
+                    at += size;
+                }
+                EXPECT_EQ(at, bytes);
+                if (++run % 2 == 0) {
+                    std::vector<std::uint8_t> fresh(FrameCutter::kBufferSize, 0xEE);
+                    buffer.swap(fresh);
+                    std::fill(fresh.begin(), fresh.end(), 0xCC);
+                }
+            });
+    }
+    r.buffered = cutter.Buffered();
+    r.discards = cutter.Discards();
+    return r;
+}
+
+Bytes Prefix(Bytes b, std::size_t n) {
+    b.resize(n);
+    return b;
+}
+
+TEST(FrameCutter, RunsHandOverTheSameFramesAsCommit) {
+    // Every kind of frame: long ones, the buffer's size, 4 to 7, and an incomplete frame at the
+    // end.
+    const Bytes wire =
+        Concat({Obfuscated(FrameOfSize(300)), Obfuscated(Heartbeat()), WireWithSize(5, 5),
+                Obfuscated(FrameOfSize(FrameCutter::kBufferSize)), Obfuscated(FrameOfSize(77)),
+                Obfuscated(FrameOfSize(4000)), Obfuscated(FrameOfSize(9)), Obfuscated(FrameOfSize(5000)),
+                Obfuscated(FrameOfSize(64)), Prefix(Obfuscated(FrameOfSize(700)), 100)});
+    // With a Size below 4 amid the stream, what follows depends on where the receive ends.
+    const Bytes discarding =
+        Concat({Obfuscated(FrameOfSize(300)), Obfuscated(Heartbeat()), WireWithSize(2, 30),
+                Obfuscated(FrameOfSize(4000)), Obfuscated(Heartbeat())});
+    for (std::size_t piece : {1u, 3u, 7u, 64u, 1000u, 4096u, 8192u}) {
+        const Received a = Receive(wire, piece, false);
+        const Received b = Receive(wire, piece, true);
+        EXPECT_TRUE(a.ok && b.ok) << piece;
+        EXPECT_EQ(a.frames.size(), 9u) << piece;
+        EXPECT_EQ(a.frames, b.frames) << piece;
+        EXPECT_EQ(a.buffered, 100u) << piece;
+        EXPECT_EQ(b.buffered, 100u) << piece;
+        const Received c = Receive(discarding, piece, false);
+        const Received d = Receive(discarding, piece, true);
+        EXPECT_EQ(c.ok, d.ok) << piece;
+        EXPECT_GE(c.frames.size(), 2u) << piece;
+        EXPECT_EQ(c.frames, d.frames) << piece;
+        EXPECT_EQ(c.buffered, d.buffered) << piece;
+        EXPECT_EQ(c.discards, d.discards) << piece;
+        EXPECT_GE(d.discards, 1u) << piece;
+    }
+    // A Size above the buffer after good frames of the same receive: they are handed over, then
+    // the error state.
+    const Bytes bad = Concat({Obfuscated(Heartbeat()), Obfuscated(FrameOfSize(20)), WireWithSize(9000, 8),
+                              Obfuscated(Heartbeat())});
+    const Received r = Receive(bad, bad.size(), true);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.frames.size(), 2u);
+    EXPECT_EQ(r.frames[1], FrameOfSize(20));
 }
 
 TEST(FrameCutter, UsesItsOwnKey) {
