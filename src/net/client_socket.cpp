@@ -1,6 +1,5 @@
 #include "net/client_socket.h"
 
-#include <openssl/crypto.h>
 #include <algorithm>
 #include <asio.hpp>
 #include <deque>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "core/qlog.h"
+#include "engine/secure_wipe.h"
 #include "net/frame_pool.h"
 #include "net/net_io_thread.h"
 #include "net/spin_lock.h"
@@ -19,9 +19,7 @@ static_assert(FrameRun::kCapacity == FrameCutter::kBufferSize, "a run is a whole
 namespace {
 
 // Outgoing frames may hold a password or a token: their bytes are cleared before the memory goes.
-void Wipe(std::vector<std::uint8_t>& frame) {
-    if (!frame.empty()) OPENSSL_cleanse(frame.data(), frame.size());
-}
+void Wipe(std::vector<std::uint8_t>& frame) { engine::SecureWipe(frame); }
 
 }  // namespace
 
@@ -39,6 +37,7 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
           pool(std::move(framePool)) {
         run.obfuscation = std::make_shared<const PacketObfuscation>(obf);
     }
+    ~AsyncObject() { Wipe(run.bytes); }
 
     asio::ip::tcp::socket WorkingSocket;
     asio::ip::tcp::resolver resolver;

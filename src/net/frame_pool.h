@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/secure_wipe.h"
 #include "net/frame_run.h"
 
 namespace quor {
@@ -20,12 +21,23 @@ public:
 
     explicit FramePool(std::shared_ptr<std::recursive_mutex> lock = nullptr)
         : mutex_(lock ? std::move(lock) : std::make_shared<std::recursive_mutex>()) {}
+    FramePool(const FramePool&) = delete;
+    FramePool& operator=(const FramePool&) = delete;
+    // Received bytes may hold a token: every buffer is cleared before its memory goes.
+    ~FramePool() {
+        for (auto& b : free_) engine::SecureWipe(b);
+    }
 
     // Gives a buffer back (nothing for one of the wrong size).
     void Give(std::vector<std::uint8_t>&& buffer) {
-        if (buffer.size() != FrameRun::kCapacity) return;
-        std::lock_guard lock(*mutex_);
-        if (free_.size() < kMaxKept) free_.push_back(std::move(buffer));
+        if (buffer.size() == FrameRun::kCapacity) {
+            std::lock_guard lock(*mutex_);
+            if (free_.size() < kMaxKept) {
+                free_.push_back(std::move(buffer));
+                return;
+            }
+        }
+        engine::SecureWipe(buffer);
     }
 
     // A kept buffer, or a new one, of FrameRun::kCapacity bytes.

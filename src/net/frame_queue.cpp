@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/qlog.h"
+#include "engine/secure_wipe.h"
 #include "net/frame_pool.h"
 #include "net/spin_lock.h"
 
@@ -63,6 +64,16 @@ void FrameQueue::PushRun(FrameRun& run) {
     queued_.store(queuedFrames_, std::memory_order_release);
 }
 
+FrameQueue::~FrameQueue() {
+    // Received frames may hold a token: their bytes are cleared before the memory goes.
+    for (auto* list : {&queue_, &work_})
+        for (Entry& e : *list) {
+            engine::SecureWipe(e.run.bytes);
+            if (e.frame) engine::SecureWipe(*e.frame);
+        }
+    if (current_) engine::SecureWipe(*current_);
+}
+
 std::size_t FrameQueue::Size() const {
     std::lock_guard lock(*lock_);
     return queuedFrames_;
@@ -84,6 +95,7 @@ bool FrameQueue::Drain(const Handler& handle) {
         Entry& e = work_[i];
         if (!e.isRun) {
             ok = Call(handle, e.frame);
+            if (ok && e.frame) engine::SecureWipe(*e.frame);
             continue;
         }
         // Each frame of the run is decoded into current_ (its storage kept from frame to frame)
@@ -97,7 +109,11 @@ bool FrameQueue::Drain(const Handler& handle) {
             }
         }
         if (e.run.frames > 0) break;  // the rest of this run waits, i stays on it
-        if (pool_) pool_->Give(std::move(e.run.bytes));
+        if (pool_) {
+            pool_->Give(std::move(e.run.bytes));
+        } else {
+            engine::SecureWipe(e.run.bytes);
+        }
     }
     draining_ = false;
     if (i < work_.size()) {

@@ -35,6 +35,9 @@ public:
 
     explicit FrameQueue(std::shared_ptr<std::recursive_mutex> lock,
                         std::shared_ptr<FramePool> pool = nullptr);
+    FrameQueue(const FrameQueue&) = delete;
+    FrameQueue& operator=(const FrameQueue&) = delete;
+    ~FrameQueue();
 
     // Socket thread. Takes the lock (a no-op cost when the caller already holds it).
     void Push(NetFrame entry);

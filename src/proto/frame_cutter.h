@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/secure_wipe.h"
 #include "proto/packet_obfuscation.h"
 
 namespace quor {
@@ -38,6 +39,15 @@ public:
 
     explicit FrameCutter(PacketObfuscation obfuscation = PacketObfuscation())
         : obfuscation_(obfuscation), buffer_(kBufferSize) {}
+    FrameCutter(const FrameCutter&) = default;
+    FrameCutter& operator=(const FrameCutter&) = default;
+    FrameCutter(FrameCutter&&) = default;
+    FrameCutter& operator=(FrameCutter&&) = default;
+    // The buffers may hold a received token: cleared before their memory goes.
+    ~FrameCutter() {
+        engine::SecureWipe(buffer_);
+        engine::SecureWipe(next_);
+    }
 
     // Copies bytes in and delivers every frame they complete. False once in the error state.
     template <class F>

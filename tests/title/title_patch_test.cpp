@@ -22,7 +22,7 @@ namespace {
 const quor::TitleTexts kKor = quor::TitleTexts::For(quor::eNationType::KOREA);
 
 std::vector<Package> ThreePackages() {
-    return {{"system", 1, "tables v1"}, {"ui", 1, "textures v1"}, {"sound", 1, "clips v1"}};
+    return {{"system", 1, "tables v1", {}}, {"ui", 1, "textures v1", {}}, {"sound", 1, "clips v1", {}}};
 }
 
 class TitlePatch : public TitleFixture {
@@ -99,7 +99,7 @@ TEST_F(TitlePatch, DownloadsWhatChangedAcrossStarts) {
 
     // Third run: "ui" is newer on the server; only it is asked about and downloaded.
     auto packages = ThreePackages();
-    packages[1] = {"ui", 2, "textures v2, somewhat longer than before"};
+    packages[1] = {"ui", 2, "textures v2, somewhat longer than before", {}};
     Publish(packages, 2);
     Start();
     AcceptQuestion();
@@ -280,8 +280,9 @@ TEST_F(TitlePatch, OutdatedClient) {
         }
         EXPECT_TRUE(platform.quit_requested());
         EXPECT_EQ(platform.opened_urls().size(), c.opened ? 1u : 0u);
-        if (c.os == engine::OperatingSystem::Android && c.update && !c.opened)
+        if (c.os == engine::OperatingSystem::Android && c.update && !c.opened) {
             EXPECT_TRUE(LogHas("update link refused"));
+        }
     }
 
     // The same file with the alpha server type: no version gate.
@@ -448,7 +449,7 @@ TEST_F(TitlePatch, ABundleWhoseEntriesDoNotReadBackIsNotKept) {
     EXPECT_FALSE(settings().Has("PATCHVERSION"));
 
     // Mended on the server (a new version), the next start completes.
-    packages[1] = {"ui", 2, "textures"};
+    packages[1] = {"ui", 2, "textures", {}};
     Publish(packages);
     Start();
     AcceptQuestion();
