@@ -30,6 +30,7 @@
 #include "engine/scene_manager.h"
 #include "engine/world.h"
 #include "lobby/equipment_templates.h"
+#include "modes/mode_screens.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
 #include "skills/effects/blink_effect.h"
@@ -97,18 +98,7 @@ void WirePopupServices() {
         if (GameInfo* info = GameInfo::Instance()) info->RaidStage = false;
     });
     Fill(p.copyMonsterCorrection, [](int32_t key) {
-        GameInfo* info = GameInfo::Instance();
-        const ZyrOnlineDataTable* table = info ? info->ZyrOnlineData() : nullptr;
-        const auto* row = table ? table->FindMonsterStat(key) : nullptr;
-        if (!row) return;
-        DungeonMonsterCorrectData& d = info->DungeonMonData;
-        d.nMonLevel = row->Level;
-        d.nMonHP = row->HP;
-        d.nDamageMax = row->damagemax;
-        d.nDamageMin = row->damagemin;
-        d.nDefense = row->defence;
-        d.nAttackRating = row->attackrating;
-        d.nSuccessfulBlocking = row->successfulbloking;
+        if (GameInfo* info = GameInfo::Instance()) info->CopyMonsterStat(key);
     });
     Fill(p.forceStopGameServer, [] {
         if (NetManager* net = NetManager::InstanceIfExists()) net->ForceStopGameServer();
@@ -181,6 +171,8 @@ void CompositionRoot::WireSeams() {
     BattleAreaManager::InstallHooks();
     WirePopupServices();
     WirePlatform();
+    // The game-mode screens: the stage list, the result popups and their calls.
+    ModeScreens::Install();
     // The dispatch's other screen hooks belong to screens of the lobby and battle HUD subsystems;
     // they join here as those subsystems arrive.
 }

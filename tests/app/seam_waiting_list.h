@@ -22,9 +22,8 @@ inline constexpr std::array kSeamWaitingList = {
     WaitingSlot{"AppMgr::Hooks", "battleAreaSelected", 8},  // GameUIManager.SetCharacterInfo, stage popup
 
     // --- the generic popups' services ---
-    WaitingSlot{"PopupServices", "sendGambleStart", 8},       // UIRoulettePanel.BoardType
-    WaitingSlot{"PopupServices", "recieveGambleData", 8},     // UIRoulettePanel.RecieveGambleData
-    WaitingSlot{"PopupServices", "stageLevelSelectBack", 8},  // UIStageLevelSelectPopup.OnClick_Back
+    WaitingSlot{"PopupServices", "sendGambleStart", 8},    // UIRoulettePanel.BoardType
+    WaitingSlot{"PopupServices", "recieveGambleData", 8},  // UIRoulettePanel.RecieveGambleData
 
     // --- the answer dispatch's screen hooks ---
     WaitingSlot{"DispatchScreenHooks", "updateConsumeItem", 8},

@@ -37,6 +37,7 @@
 #include "lobby/lobby_stage_seam.h"
 #include "lobby/lobby_ui_manager.h"
 #include "lobby/ui_lobby_main_panel.h"
+#include "modes/stage_select_screens.h"
 #include "net/dispatch_screen_hooks.h"
 #include "support/app_fixture.h"
 #include "support/state_test_util.h"
@@ -105,14 +106,15 @@ protected:
         const auto& t = statetest::DataSet();
         info->SetTables(t.game, t.zyr, t.skill, t.effect);
         quor::DispatchScreenHooks::Get().initLobbyCharRT = [this] { ++charRtInits; };
-        for (const char* name :
-             {"AccountListPopup", "StageLevelSelectPopup", "RankingPopup", "ConfirmPopup", "CharPopup"})
+        for (const char* name : {"AccountListPopup", "RankingPopup", "ConfirmPopup", "CharPopup"})
             RegisterStub(name, quor::FComponent::TYPE::Popup);
-        for (const char* name : {"ExplorePanel", "RoulettePanel", "RaidPanel", "RewardPanel"})
+        for (const char* name : {"RoulettePanel", "RaidPanel", "RewardPanel"})
             RegisterStub(name, quor::FComponent::TYPE::Panel);
         for (const char* scene : {"stage01", "stage02", "stage03", "stage04", "stage05", "tower01", "tower02",
                                   "tower03", "Title"})
             world().scenes().Register(scene, [](engine::World& w) { w.CreateObject("Battle"); });
+        // The stage list and the explore panel are built into the lobby scene.
+        quor::StageSelectScreens::AddToLobby();
         quor::LobbyScreenTemplates::RegisterScenes(world().scenes());
         // The lobby scene's stage points the dispatcher's stage hook at itself: count its calls.
         world().scenes().AddSceneLoadedHandler([this](const std::string& scene, engine::LoadSceneMode) {
