@@ -34,7 +34,8 @@ static_assert(sizeof(LobbyScreenHooks) == kLobbyScreenHooks * kSlotSize,
               "list every LobbyScreenHooks member below");
 static_assert(sizeof(BattleScreens::Hooks) == kBattleScreensHooks * kSlotSize,
               "list every BattleScreens::Hooks member below");
-static_assert(sizeof(HitDisplay::Hooks) == kHitDisplayHooks * kSlotSize, "list every HitDisplay::Hooks member below");
+static_assert(sizeof(HitDisplay::Hooks) == kHitDisplayHooks * kSlotSize,
+              "list every HitDisplay::Hooks member below");
 static_assert(sizeof(AICtrl::BattleLink) == kAICtrlBattleLink * kSlotSize,
               "list every AICtrl::BattleLink member below");
 

@@ -41,13 +41,15 @@ engine::Object* BattleUI::Build(engine::World& w, bool tower) {
         uiRoot->AddComponent<engine::ui::Panel>();
     }
     if (!w.FindComponent<engine::ui::EventSystem>()) uiRoot->AddComponent<engine::ui::EventSystem>();
-    auto* uiCamera = uiRoot->FindChild(kUICamera) ? uiRoot->FindChild(kUICamera)->GetComponent<engine::ui::UiCamera>()
-                                                  : nullptr;
+    auto* uiCamera = uiRoot->FindChild(kUICamera)
+                         ? uiRoot->FindChild(kUICamera)->GetComponent<engine::ui::UiCamera>()
+                         : nullptr;
     if (!uiCamera) uiCamera = w.CreateObject(kUICamera, uiRoot)->AddComponent<engine::ui::UiCamera>();
 
     BattleUISite site{w, uiRoot, uiCamera, nullptr, nullptr};
     site.game = MakeManager<GameUIManager>(w, uiRoot, kGameManager);
-    if (tower) site.towerEffect = MakeManager<DivazudeDevudGameEffectUIManager>(w, uiRoot, kTowerEffectManager);
+    if (tower)
+        site.towerEffect = MakeManager<DivazudeDevudGameEffectUIManager>(w, uiRoot, kTowerEffectManager);
 
     for (const BattleScreen& screen : Screens()) {
         engine::Object* host = screen.host == BattleScreen::Host::Game ? site.game : site.towerEffect;
@@ -101,7 +103,8 @@ void BattleUI::InstallHooks() {
     if (!hits.addHP)
         hits.addHP = [](engine::Object* target, std::int32_t hp, std::int32_t maxHp, int spawnType,
                         const std::string& name) {
-            if (GameUIManager* game = GameUIManager::Instance()) game->AddHP(target, hp, maxHp, spawnType, name);
+            if (GameUIManager* game = GameUIManager::Instance())
+                game->AddHP(target, hp, maxHp, spawnType, name);
         };
     if (!hits.delHP)
         hits.delHP = [](engine::Object* target) {

@@ -42,7 +42,8 @@ public:
     void SetMainFrameHPMP(engine::Object* object);
     void SetSkill(int index, const std::string& iconName, SkillInfo* skill);
 
-    void AddHP(engine::Object* object, std::int32_t now, std::int32_t max, int spawnType, const std::string& name);
+    void AddHP(engine::Object* object, std::int32_t now, std::int32_t max, int spawnType,
+               const std::string& name);
     void DelHP(engine::Object* object);
     void AddDamage(engine::Object* object, std::int32_t damage, DamageType damageType);
     void AddEffect(engine::Object* object, EffectKind kind);

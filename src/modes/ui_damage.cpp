@@ -57,8 +57,8 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
     _targetob = target;
     _uicamera = uiCamera;
     if (target) {
-        const auto at = UIObjectPanel::OverlayPosition(engine::Camera::Main(world()), uiCamera,
-                                                       target->Position() + glm::vec3(0.0f, kHeight, 0.0f), {});
+        const auto at = UIObjectPanel::OverlayPosition(
+            engine::Camera::Main(world()), uiCamera, target->Position() + glm::vec3(0.0f, kHeight, 0.0f), {});
         if (at) object().SetPosition(*at);
     }
     if (engine::ui::Label* text = kText.Get()) {
@@ -84,7 +84,8 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
         clips->Play(0);
         life = clips->ClipLength(clips->ClipNames().front());
     }
-    Invoke("", [this] { world().Destroy(&object()); }, life);
+    Invoke(
+        "", [this] { world().Destroy(&object()); }, life);
 }
 
 void UIDamage::OnFrame() {
@@ -100,8 +101,9 @@ void UIDamage::Place() {
     if (!isMyControl_ && index_ >= 0 && index_ < static_cast<int>(damage_offset_pos.size()))
         offset = damage_offset_pos[static_cast<std::size_t>(index_)];
     offset.y += f_;
-    const auto at = UIObjectPanel::OverlayPosition(engine::Camera::Main(world()), _uicamera.Get(),
-                                                   target->Position() + glm::vec3(0.0f, kHeight, 0.0f), offset);
+    const auto at =
+        UIObjectPanel::OverlayPosition(engine::Camera::Main(world()), _uicamera.Get(),
+                                       target->Position() + glm::vec3(0.0f, kHeight, 0.0f), offset);
     if (at) object().SetPosition(*at);
 }
 

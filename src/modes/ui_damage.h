@@ -54,7 +54,8 @@ public:
     std::string targetName_;
 
     void OnCreate() override;
-    void InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* object, std::int32_t damage, DamageType type);
+    void InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* object, std::int32_t damage,
+                      DamageType type);
     void OnFrame() override;
     void OnDestroyed() override;
 

@@ -19,7 +19,8 @@ void UIGameMainPanel::SetSelfCtrlObject(engine::Object* object) {
 void UIGameMainPanel::SetSelfCtrlSkill(int index, const std::string& iconName, SkillInfo* skill) {
     auto it = std::find_if(skillBindings.begin(), skillBindings.end(),
                            [index](const SkillBinding& b) { return b.index == index; });
-    if (it == skillBindings.end()) it = skillBindings.insert(skillBindings.end(), SkillBinding{index, {}, nullptr});
+    if (it == skillBindings.end())
+        it = skillBindings.insert(skillBindings.end(), SkillBinding{index, {}, nullptr});
     it->iconName = iconName;
     it->skill = skill;
 }

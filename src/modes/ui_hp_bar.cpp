@@ -17,8 +17,8 @@ float UIHPBar::Fill(std::int32_t now, std::int32_t max) {
     return static_cast<float>(now) / static_cast<float>(max);
 }
 
-void UIHPBar::InitUIHP(engine::ui::UiCamera* uiCamera, engine::Object* target, std::int32_t now, std::int32_t max,
-                       int spawnType, const std::string& name) {
+void UIHPBar::InitUIHP(engine::ui::UiCamera* uiCamera, engine::Object* target, std::int32_t now,
+                       std::int32_t max, int spawnType, const std::string& name) {
     _targetob = target;
     _uicamera = uiCamera;
     if (spawnType == static_cast<int>(SpawnType::Boss)) {

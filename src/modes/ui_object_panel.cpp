@@ -93,7 +93,8 @@ engine::Object* BuildDamage(engine::World& w) {
 
 void UIObjectPanel::RegisterTemplates(engine::TemplateRegistry& templates) {
     templates.Register("HPBar", [](engine::World& w, const nlohmann::json&) { return BuildBar(w, false); });
-    templates.Register("BossHPBar", [](engine::World& w, const nlohmann::json&) { return BuildBar(w, true); });
+    templates.Register("BossHPBar",
+                       [](engine::World& w, const nlohmann::json&) { return BuildBar(w, true); });
     templates.Register("Damage", [](engine::World& w, const nlohmann::json&) { return BuildDamage(w); });
 }
 
@@ -141,13 +142,15 @@ void UIObjectPanel::AddHP(engine::Object* target, std::int32_t now, std::int32_t
         _namelist.emplace_back(bar);
     }
     if (!bar) return;
-    if (auto* hp = bar->GetComponent<UIHPBar>()) hp->InitUIHP(kUICamera.Get(), target, now, max, spawnType, name);
+    if (auto* hp = bar->GetComponent<UIHPBar>())
+        hp->InitUIHP(kUICamera.Get(), target, now, max, spawnType, name);
 }
 
 void UIObjectPanel::DelHP(engine::Object* target) {
     engine::Object* bar = target ? FindBar(*target) : nullptr;
     if (!bar) return;
-    std::erase_if(_namelist, [bar](const engine::Ref<engine::Object>& r) { return r.Get() == bar || !r.Get(); });
+    std::erase_if(_namelist,
+                  [bar](const engine::Ref<engine::Object>& r) { return r.Get() == bar || !r.Get(); });
     world().Destroy(bar);
 }
 
@@ -163,7 +166,8 @@ void UIObjectPanel::AddEffect(engine::Object* target, EffectKind kind) {
     if (!target) return;
     if (kind != EffectKind::MISSION2) return;
     ResourceMgr* resources = ResourceMgr::InstanceIfExists();
-    AssetPtr asset = resources ? resources->LoadFromAssetBundle(kMissionEffectBundle, kMissionEffectPath) : nullptr;
+    AssetPtr asset =
+        resources ? resources->LoadFromAssetBundle(kMissionEffectBundle, kMissionEffectPath) : nullptr;
     const engine::TemplateInfo* info = asset ? asset->templateInfo() : nullptr;
     if (!info) return;
     engine::Object* effect = world().Instantiate(info->builder, info->params);

@@ -54,7 +54,8 @@ public:
 
     // The bar named after the object (made from the boss or the normal template when there is
     // none and the object exists), then filled from the numbers.
-    void AddHP(engine::Object* object, std::int32_t now, std::int32_t max, int spawnType, const std::string& name);
+    void AddHP(engine::Object* object, std::int32_t now, std::int32_t max, int spawnType,
+               const std::string& name);
     // Removes and destroys the object's bar; nothing without one.
     void DelHP(engine::Object* object);
     // A damage number over the object.
@@ -65,7 +66,8 @@ public:
     // The overlay position of a world point: the main camera's screen point of it, moved by
     // `offset` screen pixels, as the overlay camera's world point (on the overlay camera's
     // plane). nullopt without either camera.
-    static std::optional<glm::vec3> OverlayPosition(const engine::Camera* main, const engine::ui::UiCamera* overlay,
+    static std::optional<glm::vec3> OverlayPosition(const engine::Camera* main,
+                                                    const engine::ui::UiCamera* overlay,
                                                     const glm::vec3& world, const glm::vec2& offset);
 
     // The bar named after the object, or nullptr.

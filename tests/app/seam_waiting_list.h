@@ -39,12 +39,13 @@ inline constexpr std::array kSeamWaitingList = {
     WaitingSlot{"DispatchScreenHooks", "updateRankingResult", 8},
 
     // --- the battle flow's screens ---
-    WaitingSlot{"BattleScreens::Hooks", "isOpen", 8},             // the result popups
-    WaitingSlot{"BattleScreens::Hooks", "showResult", 8},         // the result popups
-    WaitingSlot{"BattleScreens::Hooks", "gameUIUpdate", 8},       // UIGameMainPanel.GameUIUpdate
-    WaitingSlot{"BattleScreens::Hooks", "consumeCount", 8},       // UIItemBtnUnit.COUNT
-    WaitingSlot{"BattleScreens::Hooks", "playMainPanelClip", 8},  // "GameMainPanel"'s clips
-    WaitingSlot{"AICtrl::BattleLink", "pressConsumable", 8},      // UIItemBtnUnit.OnClickItem
+    // The result popups; the HUD's main panel and its consumable buttons.
+    WaitingSlot{"BattleScreens::Hooks", "isOpen", 8},
+    WaitingSlot{"BattleScreens::Hooks", "showResult", 8},
+    WaitingSlot{"BattleScreens::Hooks", "gameUIUpdate", 8},
+    WaitingSlot{"BattleScreens::Hooks", "consumeCount", 8},
+    WaitingSlot{"BattleScreens::Hooks", "playMainPanelClip", 8},
+    WaitingSlot{"AICtrl::BattleLink", "pressConsumable", 8},
 };
 
 }  // namespace apptest

@@ -58,7 +58,8 @@ TEST_F(StageScreens, EveryStageSceneHasTheGameManagerWithItsScreensAndNoTowerMan
     EXPECT_NE(game->GetActiveUI("GameMainPanel"), nullptr);
     EXPECT_NE(game->GetActiveUI("ObjectPanel"), nullptr);
     // The generic popups come from their templates when first shown.
-    for (const char* popup : {"GameYesNoPopup", "GameInformationPopup", "GameInfoNotButtonPopup", "LoadingPopup"}) {
+    for (const char* popup :
+         {"GameYesNoPopup", "GameInformationPopup", "GameInfoNotButtonPopup", "LoadingPopup"}) {
         EXPECT_EQ(game->GetUI(popup), nullptr) << popup;
         EXPECT_NE(game->ShowUI(popup, 0.0f, false), nullptr) << popup;
         game->HideAll();
