@@ -17,7 +17,7 @@ namespace {
 constexpr size_t kSlotSize = sizeof(std::function<void()>);
 constexpr size_t kAppMgrHooks = 18;
 constexpr size_t kPopupServices = 16;
-constexpr size_t kDispatchScreenHooks = 29;
+constexpr size_t kDispatchScreenHooks = 30;
 constexpr size_t kLobbyScreenHooks = 3;
 static_assert(sizeof(AppMgr::Hooks) == kAppMgrHooks * kSlotSize, "list every AppMgr::Hooks member below");
 static_assert(sizeof(PopupServices) == kPopupServices * kSlotSize, "list every PopupServices member below");
@@ -80,6 +80,7 @@ std::vector<SeamSlot> ListSeamSlots() {
     QUOR_SLOT(d, dis, deletePushTag);
     QUOR_SLOT(d, dis, setRequestedAPI);
     QUOR_SLOT(d, dis, initLobbyCharRT);
+    QUOR_SLOT(d, dis, enableLobbyStageCamera);
     QUOR_SLOT(d, dis, redressLobbyCharacter);
     QUOR_SLOT(d, dis, sortInventoryRefresh);
     QUOR_SLOT(d, dis, onEquipment);
