@@ -30,6 +30,9 @@
 #include "engine/scene_manager.h"
 #include "engine/world.h"
 #include "lobby/equipment_templates.h"
+#include "modes/mode_screen_templates.h"
+#include "modes/mode_screens.h"
+#include "modes/result_screens.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
 #include "skills/effects/blink_effect.h"
@@ -181,6 +184,9 @@ void CompositionRoot::WireSeams() {
     BattleAreaManager::InstallHooks();
     WirePopupServices();
     WirePlatform();
+    // The tower ranking popup's part of the answers; the battle's result screens.
+    ModeScreens::InstallDispatchHooks();
+    ResultScreens::Install();
     // The dispatch's other screen hooks belong to screens of the lobby and battle HUD subsystems;
     // they join here as those subsystems arrive.
 }
@@ -196,6 +202,8 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     BattleCharacterTemplate::Register(client->world().templates());
     // The stage and tower scenes.
     StageScene::Register(client->world().scenes());
+    // The game-mode screens: the raid screens and the tower ranking.
+    ModeScreenTemplates::Register(client->world().templates());
     // The class models the player's characters are built on (and the item models they wear).
     EquipmentTemplates::Register(client->world().templates());
     // The effects shown where hits land, and the monsters' entry effects.

@@ -36,10 +36,6 @@ inline constexpr std::array kSeamWaitingList = {
     WaitingSlot{"DispatchScreenHooks", "recieveGambleData", 8},
     WaitingSlot{"DispatchScreenHooks", "clearGambleHistory", 8},
     WaitingSlot{"DispatchScreenHooks", "addGambleHistory", 8},
-    WaitingSlot{"DispatchScreenHooks", "clearRanking", 8},
-    WaitingSlot{"DispatchScreenHooks", "addRanking", 8},
-    WaitingSlot{"DispatchScreenHooks", "setRankTime", 8},
-    WaitingSlot{"DispatchScreenHooks", "updateRankingResult", 8},
 };
 
 }  // namespace apptest
