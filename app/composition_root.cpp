@@ -30,6 +30,7 @@
 #include "engine/real_clock.h"
 #include "engine/scene_manager.h"
 #include "engine/world.h"
+#include "modes/battle_ui.h"
 #include "modes/mode_screen_templates.h"
 #include "modes/mode_screens.h"
 #include "modes/result_screens.h"
@@ -182,6 +183,9 @@ void CompositionRoot::WireSeams() {
     // The battle-area selection, the popups' tower sync and end of battle, the monsters' deaths,
     // the monster AI's view of the battle flow.
     BattleAreaManager::InstallHooks();
+    // The battle screens: the HUD's binding at the battle-area selection, the hit numbers and
+    // bars, the drop mission's effect, the tower banner's start of the battle.
+    BattleUI::InstallHooks();
     WirePopupServices();
     WirePlatform();
     // The tower ranking popup's part of the answers; the battle's result screens.
@@ -202,7 +206,10 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     BattleCharacterTemplate::Register(client->world().templates());
     // The stage and tower scenes.
     StageScene::Register(client->world().scenes());
-    // The game-mode screens: the raid screens and the tower ranking.
+    // Their screens: "UI Root" with the battle's screen managers and screens.
+    StageScene::SetScreenBuilder([](engine::World& world, bool tower) { BattleUI::Build(world, tower); });
+    BattleUI::RegisterTemplates(client->world().templates());
+    // The game-mode screens of the lobby: the raid screens and the tower ranking.
     ModeScreenTemplates::Register(client->world().templates());
     // The class models the player's characters are built on (and the item models they wear).
     EquipmentTemplates::Register(client->world().templates());

@@ -11,9 +11,10 @@ namespace quor {
 void ModeScreenTemplates::Register(engine::TemplateRegistry& templates) {
     using Build = engine::Object* (*)(engine::World&);
     const std::pair<const char*, Build> screens[] = {
-        {"RankingPopup", &BuildRankingPopup},       {"RaidPanel", &BuildRaidPanel},
-        {"RaidEnterPopup", &BuildRaidEnterPopup},   {"RaidRewardPopup", &BuildRaidRewardPopup},
-        {"ResultRaidPopup", &BuildResultRaidPopup}, {"RaidNotiPopup", &BuildRaidNotiPopup},
+        {"RankingPopup", &BuildRankingPopup},
+        {"RaidPanel", &BuildRaidPanel},
+        {"RaidEnterPopup", &BuildRaidEnterPopup},
+        {"RaidRewardPopup", &BuildRaidRewardPopup},
     };
     for (const auto& [name, build] : screens)
         templates.Register(name, [build](engine::World& w, const nlohmann::json&) { return build(w); });

@@ -9,6 +9,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "engine/world.h"
+#include "modes/battle_ui.h"
 #include "modes/mode_screen_builder.h"
 #include "modes/mode_screen_templates.h"
 #include "modes/ui_raid_enter_popup.h"
@@ -117,8 +118,9 @@ Object* ModeScreenTemplates::BuildRaidRewardPopup(World& w) {
     return root;
 }
 
-Object* ModeScreenTemplates::BuildResultRaidPopup(World& w) {
-    Object* root = ScreenRoot(w, nullptr, "ResultRaidPopup", 50);
+Object* ModeScreenTemplates::BuildResultRaidPopup(const BattleUISite& site, Object* parent) {
+    World& w = site.world;
+    Object* root = ScreenRoot(w, parent, "ResultRaidPopup", 50);
     auto* p = root->AddComponent<UIResultRaidPopup>();
     root->AddComponent<ui::Button>()->AddClickHandler(Call(p, &UIResultRaidPopup::OnClickOK));
     Object* main = Child(w, root, "Main");
@@ -134,8 +136,9 @@ Object* ModeScreenTemplates::BuildResultRaidPopup(World& w) {
     return root;
 }
 
-Object* ModeScreenTemplates::BuildRaidNotiPopup(World& w) {
-    Object* root = ScreenRoot(w, nullptr, "RaidNotiPopup", 50);
+Object* ModeScreenTemplates::BuildRaidNotiPopup(const BattleUISite& site, Object* parent) {
+    World& w = site.world;
+    Object* root = ScreenRoot(w, parent, "RaidNotiPopup", 50);
     auto* p = root->AddComponent<UIRaidNotiPopup>();
     Object* bg = Child(w, root, "BG");
     bg->AddComponent<ui::Widget>()->SetSize(1280.0f, 720.0f);

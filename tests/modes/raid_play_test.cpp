@@ -73,7 +73,7 @@ protected:
     testsupport::UiDriver ui;
 };
 
-TEST_F(RaidPlay, TheAttackButtonPlaysTheRaidToItsResult) {
+TEST_F(RaidPlay, TheAttackButtonPlaysTheRaidToItsResultWhoseOkReturnsToTheLobby) {
     EnterLobby();
     if (HasFatalFailure()) return;
     std::vector<quor::BattleScreens::Result> shown;
@@ -102,6 +102,14 @@ TEST_F(RaidPlay, TheAttackButtonPlaysTheRaidToItsResult) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown.front().screen, quor::BattleScreens::kResultRaidPopup);
     quor::BattleScreens::SetListener(nullptr);
+    quor::GameUIManager* game = quor::GameUIManager::Instance();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(Until([&] { return game->IsActiveUI("ResultRaidPopup"); }, 30));
+    EXPECT_FALSE(game->IsActiveUI("GameRewardsResultPopup"));
+    ASSERT_TRUE(ui.Press("UI Root/GameUIManager/ResultRaidPopup/Main/OKBtn"));
+    EXPECT_TRUE(ui.IsActive("UI Root/GameUIManager/LoadingPopup"));
+    EXPECT_TRUE(Until([&] { return InScene("Lobby"); }, 30 * 10));
+    EXPECT_EQ(quor::AppMgr::Instance()->SceneType(), quor::SCENETYPE::LOBBY);
 }
 
 }  // namespace
