@@ -1,15 +1,27 @@
 #include "modes/mode_screens.h"
 
-#include "core/ui/popup_services.h"
-#include "modes/stage_select_screens.h"
-#include "modes/ui_stage_level_select_popup.h"
+#include "modes/ui_ranking_popup.h"
+#include "net/dispatch_screen_hooks.h"
 
 namespace quor {
 
-void ModeScreens::Install() {
-    StageSelectScreens::AddToLobby();
-    PopupServices::Get().stageLevelSelectBack = [](FComponent* screen) {
-        if (auto* popup = dynamic_cast<UIStageLevelSelectPopup*>(screen)) popup->OnClick_Back();
+void ModeScreens::InstallDispatchHooks() {
+    DispatchScreenHooks& d = DispatchScreenHooks::Get();
+    d.clearRanking = [](FComponent* screen) {
+        if (auto* p = dynamic_cast<UIRankingPopup*>(screen)) {
+            p->RankingInfoTop.clear();
+            p->RankingInfo.clear();
+        }
+    };
+    d.addRanking = [](FComponent* screen, const RankingInfo& row, bool top) {
+        if (auto* p = dynamic_cast<UIRankingPopup*>(screen))
+            (top ? p->RankingInfoTop : p->RankingInfo).push_back(row);
+    };
+    d.setRankTime = [](FComponent* screen, const engine::DateTime& time) {
+        if (auto* p = dynamic_cast<UIRankingPopup*>(screen)) p->SetRankTime(time);
+    };
+    d.updateRankingResult = [](FComponent* screen) {
+        if (auto* p = dynamic_cast<UIRankingPopup*>(screen)) p->DivazudeDevudUpdateRankingResult();
     };
 }
 

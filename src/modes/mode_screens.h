@@ -2,11 +2,11 @@
 
 namespace quor {
 
-// The game-mode screens of this folder joined to the rest of the client: the stage list and the
-// explore panel built into the lobby scene, the result popups built into the battle scenes, and
-// the calls that the answer handlers, the generic popups and the battle flow make into them.
+// What the game-mode screens give the rest of the client: the answer dispatch's calls into the
+// tower ranking popup, and the raid's result screen for the battle flow.
 struct ModeScreens {
-    static void Install();
+    // Fills the dispatch's ranking hooks.
+    static void InstallDispatchHooks();
 };
 
 }  // namespace quor
