@@ -224,6 +224,42 @@ Object* World::Instantiate(std::string_view template_name, const nlohmann::json&
 
 // ---------------------------------------------------------------- finding
 
+namespace {
+
+// A path whose first name is no root's: the first active object, in hierarchy order, that carries
+// the path's last name under a parent of the name before it, and so on up the path.
+Object* FindBySuffix(const std::vector<Object*>& roots, std::string_view path) {
+    std::vector<std::string_view> names;
+    for (std::string_view rest = path; !rest.empty();) {
+        const auto s = rest.find('/');
+        const std::string_view part = rest.substr(0, s);
+        rest = s == std::string_view::npos ? std::string_view{} : rest.substr(s + 1);
+        if (!part.empty()) names.push_back(part);
+    }
+    if (names.empty()) return nullptr;
+    const auto matches = [&names](const Object& o) {
+        const Object* cur = &o;
+        for (auto it = names.rbegin(); it != names.rend(); ++it) {
+            if (!cur || cur->IsBeingDestroyed() || cur->name() != *it) return false;
+            cur = cur->Parent();
+        }
+        return true;
+    };
+    std::vector<const Object*> stack;
+    for (auto r = roots.rbegin(); r != roots.rend(); ++r) stack.push_back(*r);
+    while (!stack.empty()) {
+        const Object* o = stack.back();
+        stack.pop_back();
+        if (!o->ActiveInHierarchy() || o->IsBeingDestroyed()) continue;
+        if (matches(*o)) return const_cast<Object*>(o);
+        const auto& children = o->Children();
+        for (auto c = children.rbegin(); c != children.rend(); ++c) stack.push_back(*c);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 Object* World::Find(std::string_view name_or_path) const {
     const auto slash = name_or_path.find('/');
     if (slash != std::string_view::npos) {
@@ -232,12 +268,15 @@ Object* World::Find(std::string_view name_or_path) const {
         const auto s = path.find('/');
         const std::string_view root_name = path.substr(0, s);
         const std::string_view rest = s == std::string_view::npos ? std::string_view{} : path.substr(s + 1);
+        bool rooted = false;
         for (Object* r : roots_) {
             if (r->name_ != root_name || r->destroying_) continue;
+            rooted = true;
             Object* o = rest.empty() ? r : r->FindChild(rest);
             if (o && o->active_in_hierarchy_) return o;
         }
-        return nullptr;
+        if (rooted) return nullptr;
+        return FindBySuffix(roots_, path);
     }
     Object* found = nullptr;
     for (Object* r : roots_) {

@@ -30,6 +30,34 @@ TEST(Object, HierarchyOrderAndPaths) {
     EXPECT_EQ(root->FindChild("Panel/Button"), b1);  // child paths do not
 }
 
+TEST(Object, PathsOfNoRootMatchTheirTrailingNames) {
+    testsupport::TestWorld tw;
+    auto* root = tw->CreateObject("UI Root");
+    auto* manager = tw->CreateObject("LobbyUIManager", root);
+    auto* hidden = tw->CreateObject("Popup", manager);
+    auto* hiddenOk = tw->CreateObject("OKBtn", tw->CreateObject("Main", hidden));
+    auto* shown = tw->CreateObject("Popup", manager);
+    auto* shownOk = tw->CreateObject("OKBtn", tw->CreateObject("Main", shown));
+    auto* other = tw->CreateObject("Other");
+    tw->CreateObject("OKBtn", tw->CreateObject("Side", other));
+    EXPECT_EQ(tw->Find("Popup/Main/OKBtn"), hiddenOk);  // the first in hierarchy order
+    hidden->SetActive(false);
+    struct Case {
+        const char* path;
+        engine::Object* found;
+    };
+    for (const Case& c : {
+             Case{"Popup/Main/OKBtn", shownOk},  // the inactive first one is skipped
+             Case{"LobbyUIManager/Popup/Main/OKBtn", shownOk},
+             Case{"Main/OKBtn", shownOk},
+             Case{"Popup/Side/OKBtn", nullptr},    // every trailing name must match
+             Case{"Nope/Main/OKBtn", nullptr},     // so must the first
+             Case{"UI Root/Main/OKBtn", nullptr},  // a root's name still anchors the path
+             Case{"/Popup/Main/OKBtn", shownOk},
+         })
+        EXPECT_EQ(tw->Find(c.path), c.found) << c.path;
+}
+
 TEST(Object, TagsAndComponentSearches) {
     testsupport::TestWorld tw;
     auto* root = tw->CreateObject("R");
