@@ -46,15 +46,17 @@ const char* ResultName(eDungeonWin r) {
     return "none";
 }
 
-// What the HUD's automatic-play switch does on the player's character: the AI controller works it
-// in mission mode, the player controller rests.
-void TurnOnAutoPlay(engine::Object& character) {
+}  // namespace
+
+void StageRun::TurnOnAutoPlay(engine::Object& character) {
     if (auto* self = character.GetComponent<SelfCtrl>()) self->SetEnabled(false);
     if (auto* ai = character.GetComponent<AICtrl>()) {
         ai->SetEnabled(true);
         ai->AIMODE(AICtrl::AIMode::Mission);
     }
 }
+
+namespace {
 
 // A worn bow picks the animator's override controller by its kind (8 the A set's, 9 the B set's):
 // a bow of the other kind is changed for the first bow of the class that has the set's kind, so the
