@@ -138,7 +138,8 @@ bool StageRun::Begin(std::string* error) {
         if (error) *error = "no test character of that class";
         return false;
     }
-    if (const ZyrOnlineDataTable* zyr = info->ZyrOnlineData()) FitBowToSkillSet(*info->CharData, classBType_, *zyr);
+    if (const ZyrOnlineDataTable* zyr = info->ZyrOnlineData())
+        FitBowToSkillSet(*info->CharData, classBType_, *zyr);
     info->CopyMonsterStat(row->ID);
     auto& params = UIParameter::Instance();
     using P = UIParameter::EParamType;
