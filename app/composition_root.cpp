@@ -30,6 +30,8 @@
 #include "engine/scene_manager.h"
 #include "engine/world.h"
 #include "lobby/equipment_templates.h"
+#include "modes/roulette_screen_templates.h"
+#include "modes/roulette_screens.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
 #include "skills/effects/blink_effect.h"
@@ -181,6 +183,8 @@ void CompositionRoot::WireSeams() {
     BattleAreaManager::InstallHooks();
     WirePopupServices();
     WirePlatform();
+    // The roulette screen's calls from the generic popups and the answer dispatch.
+    RouletteScreens::Install();
     // The dispatch's other screen hooks belong to screens of the lobby and battle HUD subsystems;
     // they join here as those subsystems arrive.
 }
@@ -198,6 +202,8 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     StageScene::Register(client->world().scenes());
     // The class models the player's characters are built on (and the item models they wear).
     EquipmentTemplates::Register(client->world().templates());
+    // The roulette screen and its popups, opened by the lobby.
+    RouletteScreenTemplates::Register(client->world().templates());
     // The effects shown where hits land, and the monsters' entry effects.
     HitEffectTemplate::Register(client->world().templates());
     // The skills' projectiles, hit areas and bat flocks.

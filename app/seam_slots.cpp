@@ -17,7 +17,7 @@ namespace {
 constexpr size_t kSlotSize = sizeof(std::function<void()>);
 constexpr size_t kAppMgrHooks = 18;
 constexpr size_t kPopupServices = 16;
-constexpr size_t kDispatchScreenHooks = 29;
+constexpr size_t kDispatchScreenHooks = 30;
 constexpr size_t kLobbyScreenHooks = 3;
 static_assert(sizeof(AppMgr::Hooks) == kAppMgrHooks * kSlotSize, "list every AppMgr::Hooks member below");
 static_assert(sizeof(PopupServices) == kPopupServices * kSlotSize, "list every PopupServices member below");
@@ -100,6 +100,7 @@ std::vector<SeamSlot> ListSeamSlots() {
     QUOR_SLOT(d, dis, recieveGambleData);
     QUOR_SLOT(d, dis, clearGambleHistory);
     QUOR_SLOT(d, dis, addGambleHistory);
+    QUOR_SLOT(d, dis, gambleAnswered);
     QUOR_SLOT(d, dis, clearRanking);
     QUOR_SLOT(d, dis, addRanking);
     QUOR_SLOT(d, dis, setRankTime);

@@ -22,8 +22,6 @@ inline constexpr std::array kSeamWaitingList = {
     WaitingSlot{"AppMgr::Hooks", "battleAreaSelected", 8},  // GameUIManager.SetCharacterInfo, stage popup
 
     // --- the generic popups' services ---
-    WaitingSlot{"PopupServices", "sendGambleStart", 8},       // UIRoulettePanel.BoardType
-    WaitingSlot{"PopupServices", "recieveGambleData", 8},     // UIRoulettePanel.RecieveGambleData
     WaitingSlot{"PopupServices", "stageLevelSelectBack", 8},  // UIStageLevelSelectPopup.OnClick_Back
 
     // --- the answer dispatch's screen hooks ---
@@ -33,9 +31,6 @@ inline constexpr std::array kSeamWaitingList = {
     WaitingSlot{"DispatchScreenHooks", "addTowerReward", 8},
     WaitingSlot{"DispatchScreenHooks", "updateTowerRewardResult", 8},
     WaitingSlot{"DispatchScreenHooks", "showTowerFailedResult", 8},
-    WaitingSlot{"DispatchScreenHooks", "recieveGambleData", 8},
-    WaitingSlot{"DispatchScreenHooks", "clearGambleHistory", 8},
-    WaitingSlot{"DispatchScreenHooks", "addGambleHistory", 8},
     WaitingSlot{"DispatchScreenHooks", "clearRanking", 8},
     WaitingSlot{"DispatchScreenHooks", "addRanking", 8},
     WaitingSlot{"DispatchScreenHooks", "setRankTime", 8},

@@ -37,6 +37,8 @@
 #include "lobby/lobby_stage_seam.h"
 #include "lobby/lobby_ui_manager.h"
 #include "lobby/ui_lobby_main_panel.h"
+#include "modes/roulette_screen_templates.h"
+#include "modes/roulette_screens.h"
 #include "net/dispatch_screen_hooks.h"
 #include "support/app_fixture.h"
 #include "support/state_test_util.h"
@@ -108,8 +110,11 @@ protected:
         for (const char* name :
              {"AccountListPopup", "StageLevelSelectPopup", "RankingPopup", "ConfirmPopup", "CharPopup"})
             RegisterStub(name, quor::FComponent::TYPE::Popup);
-        for (const char* name : {"ExplorePanel", "RoulettePanel", "RaidPanel", "RewardPanel"})
+        for (const char* name : {"ExplorePanel", "RaidPanel", "RewardPanel"})
             RegisterStub(name, quor::FComponent::TYPE::Panel);
+        // The roulette screen and its popups are the real ones.
+        quor::RouletteScreenTemplates::Register(world().templates());
+        quor::RouletteScreens::Install();
         for (const char* scene : {"stage01", "stage02", "stage03", "stage04", "stage05", "tower01", "tower02",
                                   "tower03", "Title"})
             world().scenes().Register(scene, [](engine::World& w) { w.CreateObject("Battle"); });
