@@ -10,6 +10,7 @@
 #include "battle/battle_character_template.h"
 #include "battle/character_action_state.h"
 #include "battle/character_generator_ctrl.h"
+#include "battle/dressing/equipment_templates.h"
 #include "battle/formula_ai.h"
 #include "battle/hit_effect_template.h"
 #include "battle/player_control_slots.h"
@@ -29,11 +30,15 @@
 #include "engine/real_clock.h"
 #include "engine/scene_manager.h"
 #include "engine/world.h"
-#include "lobby/equipment_templates.h"
+#include "modes/battle_ui.h"
 #include "modes/roulette_screen_templates.h"
 #include "modes/roulette_screens.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
+#include "platform/brixa_json_result.h"
+#include "platform/brixa_sdk.h"
+#include "platform/samples/brixa_sample_scene.h"
+#include "platform/utils.h"
 #include "skills/effects/blink_effect.h"
 #include "skills/effects/effect_template.h"
 #include "skills/monster_skill_template.h"
@@ -41,10 +46,6 @@
 #include "skills/projectiles/projectile_template.h"
 #include "skills/quor_skill_controller.h"
 #include "skills/skill_maker.h"
-#include "title/platform/brixa_json_result.h"
-#include "title/platform/brixa_sdk.h"
-#include "title/platform/samples/brixa_sample_scene.h"
-#include "title/platform/utils.h"
 
 namespace quor {
 
@@ -181,6 +182,9 @@ void CompositionRoot::WireSeams() {
     // The battle-area selection, the popups' tower sync and end of battle, the monsters' deaths,
     // the monster AI's view of the battle flow.
     BattleAreaManager::InstallHooks();
+    // The battle screens: the HUD's binding at the battle-area selection, the hit numbers and
+    // bars, the drop mission's effect, the tower banner's start of the battle.
+    BattleUI::InstallHooks();
     WirePopupServices();
     WirePlatform();
     // The roulette screen's calls from the generic popups and the answer dispatch.
@@ -200,6 +204,9 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     BattleCharacterTemplate::Register(client->world().templates());
     // The stage and tower scenes.
     StageScene::Register(client->world().scenes());
+    // Their screens: "UI Root" with the battle's screen managers and screens.
+    StageScene::SetScreenBuilder([](engine::World& world, bool tower) { BattleUI::Build(world, tower); });
+    BattleUI::RegisterTemplates(client->world().templates());
     // The class models the player's characters are built on (and the item models they wear).
     EquipmentTemplates::Register(client->world().templates());
     // The roulette screen and its popups, opened by the lobby.

@@ -20,7 +20,7 @@
 #include "engine/renderer.h"
 #include "engine/world.h"
 #include "lobby/lobby_screen_support.h"
-#include "lobby/switch_equipment.h"
+#include "battle/dressing/switch_equipment.h"
 
 namespace quor {
 
