@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "battle/dressing/switch_equipment.h"
 #include "battle/self_ctrl.h"
 #include "core/app_mgr.h"
 #include "core/kz_utils.h"
@@ -20,7 +21,6 @@
 #include "engine/renderer.h"
 #include "engine/world.h"
 #include "lobby/lobby_screen_support.h"
-#include "battle/dressing/switch_equipment.h"
 
 namespace quor {
 
