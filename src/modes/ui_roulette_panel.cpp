@@ -1,13 +1,10 @@
 #include "modes/ui_roulette_panel.h"
 
-#include <algorithm>
-
 #include "core/sound_go_manager.h"
 #include "core/ui/ui_information_popup.h"
 #include "core/ui/ui_parameter.h"
 #include "core/ui/ui_yes_no_popup.h"
 #include "data/char_data.h"
-#include "data/real_time.h"
 #include "engine/clip_player.h"
 #include "engine/date_time.h"
 #include "engine/format.h"
@@ -127,44 +124,9 @@ void UIRoulettePanel::SetEnableButton() {
 }
 
 void UIRoulettePanel::RenewalTopMenu() {
-    CharData* c = Char();
-    if (!c) return;
-    std::string text = Text(c->DungeonTicketCount_Pay > 0 ? 1974 : 1051);
-    if (!c->DungeonTicket.empty()) {
-        DungeonTicketData& first = c->DungeonTicket.front();
-        const double r = static_cast<double>(first.get_expire_time_startup) - RealTimeSinceStartup();
-        if (r < 0.0) {
-            if (first.ticket_state == eDungeonTicketState::Use) {
-                first.ticket_state = eDungeonTicketState::Expires;
-                std::stable_sort(c->DungeonTicket.begin(), c->DungeonTicket.end(),
-                                 [](const DungeonTicketData& a, const DungeonTicketData& b) {
-                                     return CharData::CompareUseDungeonTicket(a, b) < 0;
-                                 });
-                const double now = RealTimeSinceStartup();
-                if (ConnectServer() && now - sendRefreshTime_ > UILobbyMainPanel::kRefreshThrottle) {
-                    UIParameter::Instance().SetParameter(P::Variable_Item, eVariableSendTime::RefreshTicket);
-                    sendRefreshTime_ = now;
-                    if (NetManager* net = NetManager::Instance()) net->Send_E_C_REQ_MOBILE_ITEM_INFO_LOAD();
-                } else {
-                    Renewal(false);
-                }
-            }
-        } else {
-            text = UILobbyMainPanel::KeyTimeText(r);
-        }
-    }
-    const int count = c->DungeonTicketCount_Free + c->DungeonTicketCount_Pay;
-    SetText(kTECountLabel, engine::Format("x{0}", count));
-    if (engine::ui::Label* l = kTELabel.Get()) {
-        l->object().SetActive(count > 0);
-        if (count > 0) l->SetText(text);
-    }
-    SetText(kTRLabel, std::to_string(c->TicketRaid));
-    SetText(kCELabel, std::to_string(c->CoinStage));
-    SetText(kCRLabel, std::to_string(c->CoinRaid));
-    if (GameType() == eGameType::DivazudeDevud)
-        SetText(kPointLabel,
-                c->MobilePoint == 0 ? std::string("0") : engine::Format("{0:#,###}", c->MobilePoint));
+    UILobbyMainPanel::RenewalTopMenu({kTECountLabel.Get(), kTELabel.Get(), kTRLabel.Get(), kCELabel.Get(),
+                                      kCRLabel.Get(), kPointLabel.Get()},
+                                     sendRefreshTime_, [this] { Renewal(false); });
 }
 
 // --- life ---

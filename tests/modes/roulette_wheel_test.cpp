@@ -64,13 +64,13 @@ TEST_F(RouletteWheelTest, AStoppingSpinEndsOnItsSlotAfterItsTurnsAndIsNotReduced
         float rotation;  // the signed turn of the spin
     };
     const std::vector<Case> cases = {
-        {0.0f, 0, 2, -911.25f},                      // 168.75 less 360 less two turns
-        {0.0f, 0, 1, -551.25f},                      //
-        {168.75f, 0, 1, -360.0f},                    // already there: exactly the extra turns
-        {168.75f, 0, 0, 0.0f},                       // and with none it stands still
-        {0.0f, -1, 0, -168.75f},                     // -1 stops where slot 15 does (191.25)
-        {200.0f, 15, 0, -8.75f},                     // a little back, never forward
-        {11.25f, 8, 0, -22.5f},                      // across 0: 348.75 seen as -11.25
+        {0.0f, 0, 2, -911.25f},    // 168.75 less 360 less two turns
+        {0.0f, 0, 1, -551.25f},    //
+        {168.75f, 0, 1, -360.0f},  // already there: exactly the extra turns
+        {168.75f, 0, 0, 0.0f},     // and with none it stands still
+        {0.0f, -1, 0, -168.75f},   // -1 stops where slot 15 does (191.25)
+        {200.0f, 15, 0, -8.75f},   // a little back, never forward
+        {11.25f, 8, 0, -22.5f},    // across 0: 348.75 seen as -11.25
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.from << " slot " << c.slot << " turns " << c.turns);
@@ -145,11 +145,11 @@ TEST_F(RouletteWheelTest, AShortTouchOnTheWheelFlicksItToASectorCentre) {
         float target;
     };
     const std::vector<Case> cases = {
-        {90.0f, 300000, true, 56.25f},       // half the swipe in degrees, snapped
-        {0.0f, 300000, true, 11.25f},        // no swipe: the centre of the sector under the arrow
-        {-100.0f, 300000, true, -33.75f},    // leftwards: truncated towards zero
-        {-260.0f, 300000, true, -101.25f},   // a large leftward flick: a negative target
-        {90.0f, 1000000, false, 0.0f},       // held a whole second: no flick
+        {90.0f, 300000, true, 56.25f},      // half the swipe in degrees, snapped
+        {0.0f, 300000, true, 11.25f},       // no swipe: the centre of the sector under the arrow
+        {-100.0f, 300000, true, -33.75f},   // leftwards: truncated towards zero
+        {-260.0f, 300000, true, -101.25f},  // a large leftward flick: a negative target
+        {90.0f, 1000000, false, 0.0f},      // held a whole second: no flick
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dx " << c.dx << " held " << c.heldMicros);
@@ -178,7 +178,8 @@ TEST_F(RouletteWheelTest, AShortTouchOnTheWheelFlicksItToASectorCentre) {
 TEST_F(RouletteWheelTest, SlotsShowTheirBoardsIconsWithCountDigitsAndNothingPastTheBoard) {
     g->SetSlotIcon(0);
     auto sprite = [&](int slot) {
-        auto* r = g->childListObjs_[static_cast<std::size_t>(slot)].Get()->GetComponent<engine::SpriteRenderer>();
+        auto* r =
+            g->childListObjs_[static_cast<std::size_t>(slot)].Get()->GetComponent<engine::SpriteRenderer>();
         return r->sprite() ? r->sprite()->texture : std::string("<none>");
     };
     EXPECT_EQ(sprite(0), "UI/Icon/Roulette/HealingPotion.png");
@@ -195,8 +196,9 @@ TEST_F(RouletteWheelTest, SlotsShowTheirBoardsIconsWithCountDigitsAndNothingPast
     EXPECT_EQ(twelve->Child(0)->name(), "12");
 
     // A missing icon keeps the slot's earlier icon and digits.
-    quor::lobbyscreens::SetTextureProbe(
-        [](const std::string&, const std::string& path) { return path.find("SpiritDust") == std::string::npos; });
+    quor::lobbyscreens::SetTextureProbe([](const std::string&, const std::string& path) {
+        return path.find("SpiritDust") == std::string::npos;
+    });
     g->SetSlotIcon(1);
     EXPECT_EQ(sprite(0), "UI/Icon/Roulette/ScrollofDamage.png");
     EXPECT_EQ(twelve->ChildCount(), 2u);
