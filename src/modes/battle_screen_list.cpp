@@ -1,5 +1,6 @@
 #include "modes/battle_ui.h"
 #include "modes/ui_game_main_panel.h"
+#include "modes/ui_game_stage_popup.h"
 #include "modes/ui_object_panel.h"
 
 namespace quor {
@@ -19,6 +20,7 @@ const std::vector<BattleScreen>& BattleUI::Screens() {
         {"GameInformationPopup", Host::Game, Made::OnFirstUse, nullptr},
         {"GameInfoNotButtonPopup", Host::Game, Made::OnFirstUse, nullptr},
         {"LoadingPopup", Host::Game, Made::OnFirstUse, nullptr},
+        {UIGameStagePopup::kName, Host::TowerEffect, Made::InScene, &UIGameStagePopup::Build},
     };
     return screens;
 }
