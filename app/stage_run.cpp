@@ -20,6 +20,8 @@
 #include "data/zyr_online_data_table.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "modes/game_ui_manager.h"
+#include "modes/ui_object_panel.h"
 
 namespace quor {
 
@@ -55,7 +57,10 @@ void TurnOnAutoPlay(engine::Object& character) {
 StageRun::StageRun(AppBootstrap& app, int stage, bool autoPlay, eCLASS_TYPE playerClass)
     : app_(app), stage_(stage), autoPlay_(autoPlay), playerClass_(playerClass) {}
 
-StageRun::~StageRun() { BattleScreens::SetListener(nullptr); }
+StageRun::~StageRun() {
+    BattleScreens::SetListener(nullptr);
+    if (shownHit_) HitDisplay::hooks().addDamage = std::move(shownHit_);
+}
 
 bool StageRun::Begin(std::string* error) {
     AppMgr* appMgr = AppMgr::Instance();
@@ -94,6 +99,15 @@ bool StageRun::Begin(std::string* error) {
     using P = UIParameter::EParamType;
     params.SetParameter(P::Select_StageLevel, static_cast<std::int32_t>(stage_ - 1));
     info->SetStartGame(false);
+    // Every hit the battle shows is counted on its way to the screens.
+    if (!shownHit_) {
+        shownHit_ = HitDisplay::hooks().addDamage;
+        HitDisplay::hooks().addDamage = [this](engine::Object* target, std::int32_t damage,
+                                               HitDisplay::DamageType kind) {
+            ++outcome_.hits;
+            if (shownHit_) shownHit_(target, damage, kind);
+        };
+    }
     BattleScreens::SetListener([this](const BattleScreens::Result& r) {
         if (outcome_.decided) return;
         outcome_.decided = true;
@@ -136,6 +150,15 @@ bool StageRun::Step() {
     if (outcome_.decided) return false;
     if (!app_.StepFrame()) return false;
     WatchBattle();
+    // The overlay as the frame that decided the result left it (the last kill's bar removed).
+    if (outcome_.decided)
+        if (const GameUIManager* game = GameUIManager::Instance())
+            if (const auto* overlay = game->GetUI<UIObjectPanel>(GameUIManager::kObjectPanel)) {
+                outcome_.numbers = overlay->tally().numbers;
+                outcome_.barsMade = overlay->tally().barsMade;
+                outcome_.barsRemoved = overlay->tally().barsRemoved;
+                outcome_.barsLeft = overlay->BarsAlive();
+            }
     return !outcome_.decided;
 }
 
@@ -148,6 +171,11 @@ std::string StageRun::ResultLine() const {
     return fmt::format("quor: stage {}: {}, kills {}, time {:.2f} s, rewards {} x {}, coins {}", stage_,
                        ResultName(outcome_.result), outcome_.kills, outcome_.seconds, outcome_.rewards,
                        outcome_.rewards > 0 ? outcome_.rewardUnits / outcome_.rewards : 0, outcome_.coins);
+}
+
+std::string StageRun::OverlayLine() const {
+    return fmt::format("quor: stage {} overlay: {} numbers for {} hits, {} bars made, {} removed, {} left", stage_,
+                       outcome_.numbers, outcome_.hits, outcome_.barsMade, outcome_.barsRemoved, outcome_.barsLeft);
 }
 
 }  // namespace quor

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
+#include "battle/hit_display.h"
 #include "core/config_types.h"
 #include "data/class_type.h"
 
@@ -27,6 +30,13 @@ public:
         std::int32_t rewardUnits = 0;
         std::int32_t coins = 0;
         std::vector<std::string> events;  // the battle's event log
+        // The battle screens' overlay: the hits the battle showed, the numbers drawn for them, the
+        // HP bars made and removed, and those still up at the result.
+        std::int32_t hits = 0;
+        std::int32_t numbers = 0;
+        std::int32_t barsMade = 0;
+        std::int32_t barsRemoved = 0;
+        std::int32_t barsLeft = 0;
     };
 
     // Installs the run on a started client: the dungeon game type, the test character of the
@@ -48,6 +58,8 @@ public:
     const Outcome& outcome() const { return outcome_; }
     // "quor: stage 1: win, kills 7, time 41.87 s, rewards 22 x 2, coins 17".
     std::string ResultLine() const;
+    // "quor: stage 1 overlay: 150 numbers for 150 hits, 7 bars made, 7 removed, 0 left".
+    std::string OverlayLine() const;
 
 private:
     void WatchBattle();
@@ -60,6 +72,7 @@ private:
     bool started_ = false;
     double startTime_ = 0.0;
     Outcome outcome_;
+    std::function<void(engine::Object*, std::int32_t, HitDisplay::DamageType)> shownHit_;
 };
 
 }  // namespace quor

@@ -140,6 +140,7 @@ void UIObjectPanel::AddHP(engine::Object* target, std::int32_t now, std::int32_t
         // Bars that went with the scene leave the list here.
         std::erase_if(_namelist, [](const engine::Ref<engine::Object>& r) { return !r.Get(); });
         _namelist.emplace_back(bar);
+        ++tally_.barsMade;
     }
     if (!bar) return;
     if (auto* hp = bar->GetComponent<UIHPBar>())
@@ -152,12 +153,21 @@ void UIObjectPanel::DelHP(engine::Object* target) {
     std::erase_if(_namelist,
                   [bar](const engine::Ref<engine::Object>& r) { return r.Get() == bar || !r.Get(); });
     world().Destroy(bar);
+    ++tally_.barsRemoved;
+}
+
+int UIObjectPanel::BarsAlive() const {
+    int n = 0;
+    for (const auto& ref : _namelist)
+        if (const engine::Object* bar = ref.Get(); bar && !bar->IsBeingDestroyed()) ++n;
+    return n;
 }
 
 void UIObjectPanel::AddDamage(engine::Object* target, std::int32_t damage, DamageType damageType) {
     if (!target) return;
     engine::Object* o = MakeFrom(1);
     if (!o) return;
+    ++tally_.numbers;
     if (auto* number = o->GetComponent<UIDamage>())
         number->InitUIDamage(kUICamera.Get(), target, damage, damageType);
 }
