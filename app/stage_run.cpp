@@ -174,8 +174,9 @@ std::string StageRun::ResultLine() const {
 }
 
 std::string StageRun::OverlayLine() const {
-    return fmt::format("quor: stage {} overlay: {} numbers for {} hits, {} bars made, {} removed, {} left", stage_,
-                       outcome_.numbers, outcome_.hits, outcome_.barsMade, outcome_.barsRemoved, outcome_.barsLeft);
+    return fmt::format("quor: stage {} overlay: {} numbers for {} hits, {} bars made, {} removed, {} left",
+                       stage_, outcome_.numbers, outcome_.hits, outcome_.barsMade, outcome_.barsRemoved,
+                       outcome_.barsLeft);
 }
 
 }  // namespace quor

@@ -88,8 +88,8 @@ std::pair<int, int> UIGameStagePopup::DownWindow(int c) {
     return {0, 4};
 }
 
-void UIGameStagePopup::Dress(const std::vector<std::string>& textures, const engine::ui::Color& tint, bool down,
-                             int before) {
+void UIGameStagePopup::Dress(const std::vector<std::string>& textures, const engine::ui::Color& tint,
+                             bool down, int before) {
     engine::Object* slots = slotRoot.Get();
     if (!slots || textures.empty()) return;
     const auto [first, end] = DownWindow(before);
@@ -111,7 +111,8 @@ void UIGameStagePopup::Dress(const std::vector<std::string>& textures, const eng
 engine::Routine UIGameStagePopup::DelayTest() {
     // The HUD and the camera rig play their entrance.
     if (GameUIManager* game = GameUIManager::Instance())
-        if (FComponent* panel = game->GetUI(GameUIManager::kMainPanel)) AnimationPresenter::PlayAnimation(panel, 0);
+        if (FComponent* panel = game->GetUI(GameUIManager::kMainPanel))
+            AnimationPresenter::PlayAnimation(panel, 0);
     if (const engine::Camera* camera = engine::Camera::Main(world()))
         if (engine::Object* rig = camera->object().Parent()) AnimationPresenter::PlayAnimation(rig, 0);
 
@@ -181,7 +182,8 @@ engine::Object* UIGameStagePopup::Build(const BattleUISite& site, engine::Object
         tex->SetDepth(41);
     }
     banner->slotRoot = slots;
-    for (int i = 0; i < 4; ++i) banner->plusTextures.push_back(engine::Format("UI/Tower/stage_up_{0:00}.png", i));
+    for (int i = 0; i < 4; ++i)
+        banner->plusTextures.push_back(engine::Format("UI/Tower/stage_up_{0:00}.png", i));
     for (int i = 0; i < 8; ++i)
         banner->minusTextures.push_back(engine::Format("UI/Tower/stage_down_{0:00}.png", i));
     o->SetActive(true);

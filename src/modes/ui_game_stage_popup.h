@@ -69,7 +69,8 @@ private:
     engine::Routine DelayTest();
     // The slot textures in widget order: cycling through all of `textures` (up), or through the
     // window of the start (down) until an index past the list.
-    void Dress(const std::vector<std::string>& textures, const engine::ui::Color& tint, bool down, int before);
+    void Dress(const std::vector<std::string>& textures, const engine::ui::Color& tint, bool down,
+               int before);
 
     int iCurStage = 1;
     int sequenceRuns_ = 0;

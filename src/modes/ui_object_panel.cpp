@@ -7,6 +7,7 @@
 
 #include "core/asset.h"
 #include "core/resource_mgr.h"
+#include "engine/asset_data.h"
 #include "engine/camera.h"
 #include "engine/clip_player.h"
 #include "engine/object.h"
@@ -176,8 +177,9 @@ void UIObjectPanel::AddEffect(engine::Object* target, EffectKind kind) {
     if (!target) return;
     if (kind != EffectKind::MISSION2) return;
     ResourceMgr* resources = ResourceMgr::InstanceIfExists();
-    AssetPtr asset =
-        resources ? resources->LoadFromAssetBundle(kMissionEffectBundle, kMissionEffectPath) : nullptr;
+    // The bundle names its templates with their extension.
+    const std::string path = std::string(kMissionEffectPath) + std::string(engine::kTemplateExtension);
+    AssetPtr asset = resources ? resources->LoadFromAssetBundle(kMissionEffectBundle, path) : nullptr;
     const engine::TemplateInfo* info = asset ? asset->templateInfo() : nullptr;
     if (!info) return;
     engine::Object* effect = world().Instantiate(info->builder, info->params);

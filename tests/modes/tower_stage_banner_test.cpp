@@ -29,9 +29,9 @@ namespace {
 using P = quor::UIParameter::EParamType;
 
 struct Seen {
-    std::vector<int> clips;            // the banner's clips in the order they played
-    std::vector<std::string> labels;   // the stage label when each clip started
-    std::vector<std::string> slots;    // Tex_00..Tex_05 at the end
+    std::vector<int> clips;           // the banner's clips in the order they played
+    std::vector<std::string> labels;  // the stage label when each clip started
+    std::vector<std::string> slots;   // Tex_00..Tex_05 at the end
     bool slotsShown = false;
     bool lockedUntilTheEnd = true;
 };
@@ -42,7 +42,8 @@ protected:
         config.GameType = quor::eGameType::DivazudeDevud;
         // The main camera hangs below the floor's rig, as in the tower scenes.
         engine::Object* rig = world().CreateObject("CameraRig");
-        rig->AddComponent<engine::ClipPlayer>()->AddClip({"Rig", 1.0f, engine::AnimationClip::Wrap::Once, {}});
+        rig->AddComponent<engine::ClipPlayer>()->AddClip(
+            {"Rig", 1.0f, engine::AnimationClip::Wrap::Once, {}});
         engine::Object* camera = world().CreateObject("Main Camera", rig);
         camera->SetTag("MainCamera");
         camera->AddComponent<engine::Camera>();
@@ -109,7 +110,13 @@ TEST_F(BannerTest, EachMoveItsClipsLabelsAndSlotTextures) {
         {"down 10 from 12", 12, 2, kMinus8, {8}, {"3"}, {"m0", "m1", "m2", "m3", "m0", "m1"}},
         {"down 11 from 20", 20, 9, kMinus8, {4, 8}, {"21", "10"}, {"m0", "m1", "m2", "m3", "m0", "m1"}},
         {"down 15 from 40", 40, 25, kMinus8, {8}, {"26"}, {"m0", "m1", "m2", "m3", "m0", "m1"}},
-        {"down 1 from 60: the second set", 60, 59, kMinus8, {4, 8}, {"61", "60"}, {"m4", "m5", "m6", "m7", "m4", "m5"}},
+        {"down 1 from 60: the second set",
+         60,
+         59,
+         kMinus8,
+         {4, 8},
+         {"61", "60"},
+         {"m4", "m5", "m6", "m7", "m4", "m5"}},
         {"down from 60 without a second set", 60, 59, kMinus4, {4, 8}, {"61", "60"}, none},
         {"same stage", 4, 4, kMinus8, {8}, {"5"}, none},
     };
@@ -202,7 +209,6 @@ TEST(TowerFloorBanner, BothShowingsThenOneBattleStartWithTheFirstWave) {
     }
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(spawned);
-
 }
 
 }  // namespace
