@@ -1,6 +1,7 @@
 #include "modes/battle_ui.h"
 #include "modes/ui_game_main_panel.h"
 #include "modes/ui_game_stage_popup.h"
+#include "modes/ui_game_tooltip_popup.h"
 #include "modes/ui_object_panel.h"
 
 namespace quor {
@@ -16,6 +17,7 @@ const std::vector<BattleScreen>& BattleUI::Screens() {
     static const std::vector<BattleScreen> screens = {
         {UIGameMainPanel::kName, Host::Game, Made::InScene, &UIGameMainPanel::Build},
         {UIObjectPanel::kName, Host::Game, Made::InScene, &UIObjectPanel::Build},
+        {UIGameTooltipPopup::kName, Host::Game, Made::InScene, &UIGameTooltipPopup::Build},
         {"GameYesNoPopup", Host::Game, Made::OnFirstUse, nullptr},
         {"GameInformationPopup", Host::Game, Made::OnFirstUse, nullptr},
         {"GameInfoNotButtonPopup", Host::Game, Made::OnFirstUse, nullptr},

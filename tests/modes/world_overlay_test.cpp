@@ -75,7 +75,8 @@ TEST_F(OverlayTest, NumbersOfOneTargetTakeTheSlotsInTurnAndRise) {
     for (auto* n : numbers) ExpectNear(At(n->object()), {0.0f, 0.0f});
     Frame();
     const float rise = 1.0f + kFrame * 40.0f;
-    const glm::vec2 want[] = {{-50.0f, rise}, {50.0f, 50.0f + rise}, {-50.0f, -50.0f + rise}, {50.0f, rise}, {-50.0f, rise}};
+    const glm::vec2 want[] = {
+        {-50.0f, rise}, {50.0f, 50.0f + rise}, {-50.0f, -50.0f + rise}, {50.0f, rise}, {-50.0f, rise}};
     for (std::size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(numbers[i]->index_, static_cast<int>(i % 4));
