@@ -15,6 +15,10 @@
 #include "core/config_types.h"
 #include "data/class_type.h"
 
+namespace engine {
+class Object;
+}
+
 namespace quor {
 
 class AppBootstrap;
@@ -56,6 +60,9 @@ public:
     void Play(std::int64_t maxFrames);
 
     const Outcome& outcome() const { return outcome_; }
+    // What the HUD's automatic-play switch does on the player's character: the AI controller
+    // works it in mission mode, the player controller rests.
+    static void TurnOnAutoPlay(engine::Object& character);
     // "quor: stage 1: win, kills 7, time 41.87 s, rewards 22 x 2, coins 17".
     std::string ResultLine() const;
     // "quor: stage 1 overlay: 150 numbers for 150 hits, 7 bars made, 7 removed, 0 left".

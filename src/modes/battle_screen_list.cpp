@@ -1,4 +1,5 @@
 #include "modes/battle_ui.h"
+#include "modes/mode_screen_templates.h"
 #include "modes/ui_game_main_panel.h"
 #include "modes/ui_game_stage_popup.h"
 #include "modes/ui_game_tooltip_popup.h"
@@ -23,6 +24,8 @@ const std::vector<BattleScreen>& BattleUI::Screens() {
         {"GameInfoNotButtonPopup", Host::Game, Made::OnFirstUse, nullptr},
         {"LoadingPopup", Host::Game, Made::OnFirstUse, nullptr},
         {UIGameStagePopup::kName, Host::TowerEffect, Made::InScene, &UIGameStagePopup::Build},
+        {"ResultRaidPopup", Host::Game, Made::OnFirstUse, &ModeScreenTemplates::BuildResultRaidPopup},
+        {"RaidNotiPopup", Host::Game, Made::OnFirstUse, &ModeScreenTemplates::BuildRaidNotiPopup},
     };
     return screens;
 }
