@@ -52,17 +52,26 @@ struct WingFormula {
     int addend;
 };
 constexpr WingFormula kWingFormulas[21] = {
-    {1, UIGameTooltipPopup::WING_FORMULA_TYPE_1},  {2, UIGameTooltipPopup::WING_FORMULA_TYPE_2},
-    {2, UIGameTooltipPopup::WING_FORMULA_TYPE_3},  {2, UIGameTooltipPopup::WING_FORMULA_TYPE_4},
-    {2, UIGameTooltipPopup::WING_FORMULA_TYPE_5},  {2, UIGameTooltipPopup::WING_FORMULA_TYPE_6},
-    {2, UIGameTooltipPopup::WING_FORMULA_TYPE_7},  {1, 10},
-    {1, UIGameTooltipPopup::WING_FORMULA_TYPE_9},  {1, UIGameTooltipPopup::WING_FORMULA_TYPE_10},
-    {1, UIGameTooltipPopup::WING_FORMULA_TYPE_11}, {2, UIGameTooltipPopup::WING_FORMULA_TYPE_12},
-    {2, UIGameTooltipPopup::WING_FORMULA_TYPE_13}, {2, UIGameTooltipPopup::WING_FORMULA_TYPE_14},
-    {0, UIGameTooltipPopup::WING_FORMULA_TYPE_15}, {1, UIGameTooltipPopup::WING_FORMULA_TYPE_16},
+    {1, UIGameTooltipPopup::WING_FORMULA_TYPE_1},
+    {2, UIGameTooltipPopup::WING_FORMULA_TYPE_2},
+    {2, UIGameTooltipPopup::WING_FORMULA_TYPE_3},
+    {2, UIGameTooltipPopup::WING_FORMULA_TYPE_4},
+    {2, UIGameTooltipPopup::WING_FORMULA_TYPE_5},
+    {2, UIGameTooltipPopup::WING_FORMULA_TYPE_6},
+    {2, UIGameTooltipPopup::WING_FORMULA_TYPE_7},
+    {1, 10},
+    {1, UIGameTooltipPopup::WING_FORMULA_TYPE_9},
+    {1, UIGameTooltipPopup::WING_FORMULA_TYPE_10},
+    {1, UIGameTooltipPopup::WING_FORMULA_TYPE_11},
+    {2, UIGameTooltipPopup::WING_FORMULA_TYPE_12},
+    {2, UIGameTooltipPopup::WING_FORMULA_TYPE_13},
+    {2, UIGameTooltipPopup::WING_FORMULA_TYPE_14},
+    {0, UIGameTooltipPopup::WING_FORMULA_TYPE_15},
+    {1, UIGameTooltipPopup::WING_FORMULA_TYPE_16},
     {0, 0},  // 17: not filled
     {0, 0},  // 18: not filled
-    {1, 55},                                       {2, 43},
+    {1, 55},
+    {2, 43},
     {2, 37},
 };
 
@@ -176,8 +185,8 @@ void UIGameTooltipPopup::MarkColor(int index, int color) {
     TextListColor[static_cast<std::size_t>(index)] = color;
 }
 
-std::string UIGameTooltipPopup::SetTooltipValueText(const std::string& szString, int iTextNum, int, int eVariableType,
-                                                    const CItem& pItem, int iItemLv) {
+std::string UIGameTooltipPopup::SetTooltipValueText(const std::string& szString, int iTextNum, int,
+                                                    int eVariableType, const CItem& pItem, int iItemLv) {
     const int lv = iItemLv;
     const auto one = [&](std::int64_t a) { return engine::Format(szString, a); };
     const auto two = [&](std::int64_t a, std::int64_t b) { return engine::Format(szString, a, b); };
@@ -224,10 +233,11 @@ std::string UIGameTooltipPopup::SetTooltipValueText(const std::string& szString,
             const GameInfo* info = GameInfo::InstanceIfExists();
             const ZyrOnlineDataTable* zyr = info ? info->ZyrOnlineData() : nullptr;
             const int skill = getSkillIndexByBook(pItem.Type);
-            const auto* row = zyr ? zyr->FindSkill_kor([skill](const ZyrOnlineDataTable::Skill_kor::Param& r) {
-                return r.SkillIndex == skill;
-            })
-                                  : nullptr;
+            const auto* row =
+                zyr ? zyr->FindSkill_kor([skill](const ZyrOnlineDataTable::Skill_kor::Param& r) {
+                    return r.SkillIndex == skill;
+                })
+                    : nullptr;
             if (!row) return std::string();
             return two(row->Damage, row->Damage + static_cast<std::int64_t>(row->Damage * 0.5));
         }
@@ -266,7 +276,8 @@ std::string UIGameTooltipPopup::SetTooltipValueText(const std::string& szString,
             return one(level);
         case VARIABLE_TYPE_DUR_254:
             if (pItem.IsItemGroup(kItemGroupNone)) return pItem.Durability == 254 ? szString : std::string();
-            if (pItem.IsItemGroup(kItemGroupPet)) return pItem.Refine_OptionLevel == 1 ? szString : std::string();
+            if (pItem.IsItemGroup(kItemGroupPet))
+                return pItem.Refine_OptionLevel == 1 ? szString : std::string();
             return std::string();
         case VARIABLE_TYPE_5_DUR:
             return one(5 - pItem.Durability);

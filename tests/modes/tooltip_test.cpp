@@ -26,7 +26,7 @@ namespace {
 using Tooltip = quor::UIGameTooltipPopup;
 
 quor::GameTable::ItemTooltip::Param Row(int type, int index, std::string name, int color, int bold,
-                                       std::vector<std::array<int, 3>> descs) {
+                                        std::vector<std::array<int, 3>> descs) {
     quor::GameTable::ItemTooltip::Param r{};
     r.ItemType = type;
     r.ItemIndex = index;
@@ -41,7 +41,8 @@ quor::GameTable::ItemTooltip::Param Row(int type, int index, std::string name, i
                          {&r.Desc9Idx, &r.Color9, &r.Bold9},    {&r.Desc10Idx, &r.Color10, &r.Bold10},
                          {&r.Desc11Idx, &r.Color11, &r.Bold11}, {&r.Desc12Idx, &r.Color12, &r.Bold12}};
     for (int i = 0; i < 12; ++i)
-        for (int k = 0; k < 3; ++k) *slots[i][k] = descs[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)];
+        for (int k = 0; k < 3; ++k)
+            *slots[i][k] = descs[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)];
     return r;
 }
 
@@ -58,7 +59,8 @@ class TooltipTest : public testsupport::AppFixture {
 protected:
     TooltipTest() {
         auto table = std::make_shared<quor::GameTable>();
-        table->ItemTooltips = {Row(1, 2, "Sword", 3, 1, {{10, 4, 0}, {0, 2, 1}, {-1, 0, 0}}), Row(1, 3, "", 3, 0, {{10, 4, 0}})};
+        table->ItemTooltips = {Row(1, 2, "Sword", 3, 1, {{10, 4, 0}, {0, 2, 1}, {-1, 0, 0}}),
+                               Row(1, 3, "", 3, 0, {{10, 4, 0}})};
         table->ItemTooltipTexts = {Text(10, "Damage {0}", 0), Text(11, "two words")};
         quor::GameInfo::Instance()->SetTables(table, statetest::DataSet().zyr, nullptr, nullptr);
         quor::BattleUI::Build(world(), false);
@@ -176,8 +178,10 @@ TEST_F(TooltipTest, PlaceholdersFilledByVariableTypeAndTheColourMarksInRange) {
         {"strength requirement", "Str {0}", 5, Tooltip::VARIABLE_TYPE_REQ_STR, 0, "Str 120", -1},
         {"no dexterity requirement", "Dex {0}", 5, Tooltip::VARIABLE_TYPE_REQ_DEX, 0, "", -1},
         {"strength missing", "{0} more", 5, Tooltip::VARIABLE_TYPE_REQSTR_CHARSTR, 0, "20 more", 4},
-        {"a mark before line 0 goes nowhere", "{0} more", 0, Tooltip::VARIABLE_TYPE_REQSTR_CHARSTR, 0, "20 more", -1},
-        {"a mark past the 40 lines goes nowhere", "Lv {0}", 40, Tooltip::VARIABLE_TYPE_REQ_LEVEL, 0, "Lv 60", -1},
+        {"a mark before line 0 goes nowhere", "{0} more", 0, Tooltip::VARIABLE_TYPE_REQSTR_CHARSTR, 0,
+         "20 more", -1},
+        {"a mark past the 40 lines goes nowhere", "Lv {0}", 40, Tooltip::VARIABLE_TYPE_REQ_LEVEL, 0, "Lv 60",
+         -1},
         {"magic attack of a staff", "{0}-{1}", 5, Tooltip::VARIABLE_TYPE_MAGIC_ATT, 0, "30-20", -1},
         {"level 5 unchanged", "+5", 5, Tooltip::VARIABLE_TYPE_LEVEL5, 0, "+5", -1},
         {"level + 1", "+{0}", 5, Tooltip::VARIABLE_TYPE_LEVEL_1, 7, "+8", -1},
@@ -239,7 +243,8 @@ TEST_F(TooltipTest, WhileItsBackStateIsApplicationQuitTheGameStops) {
 
 // The data set's scrolls have their tooltips.
 TEST_F(TooltipTest, TheScrollsOfTheDataSetHaveTooltips) {
-    quor::GameInfo::Instance()->SetTables(statetest::DataSet().game, statetest::DataSet().zyr, nullptr, nullptr);
+    quor::GameInfo::Instance()->SetTables(statetest::DataSet().game, statetest::DataSet().zyr, nullptr,
+                                          nullptr);
     for (int index : {2, 3}) {
         tip->SetItem(17, index);
         ASSERT_GE(tip->descLine.size(), 3u) << index;
