@@ -46,6 +46,8 @@ public:
     void Play(std::int64_t maxFrames);
 
     const Outcome& outcome() const { return outcome_; }
+    // The monsters killed in a battle's event log.
+    static std::int32_t CountKills(const std::vector<std::string>& events);
     // "quor: stage 1: win, kills 7, time 41.87 s, rewards 22 x 2, coins 17".
     std::string ResultLine() const;
 
