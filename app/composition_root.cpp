@@ -10,6 +10,7 @@
 #include "battle/battle_character_template.h"
 #include "battle/character_action_state.h"
 #include "battle/character_generator_ctrl.h"
+#include "battle/dressing/equipment_templates.h"
 #include "battle/formula_ai.h"
 #include "battle/hit_effect_template.h"
 #include "battle/player_control_slots.h"
@@ -30,9 +31,12 @@
 #include "engine/real_clock.h"
 #include "engine/scene_manager.h"
 #include "engine/world.h"
-#include "lobby/equipment_templates.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
+#include "platform/brixa_json_result.h"
+#include "platform/brixa_sdk.h"
+#include "platform/samples/brixa_sample_scene.h"
+#include "platform/utils.h"
 #include "skills/effects/blink_effect.h"
 #include "skills/effects/effect_template.h"
 #include "skills/monster_skill_template.h"
@@ -40,10 +44,6 @@
 #include "skills/projectiles/projectile_template.h"
 #include "skills/quor_skill_controller.h"
 #include "skills/skill_maker.h"
-#include "title/platform/brixa_json_result.h"
-#include "title/platform/brixa_sdk.h"
-#include "title/platform/samples/brixa_sample_scene.h"
-#include "title/platform/utils.h"
 
 namespace quor {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "title/platform/brixa_json_result.h"
-#include "title/platform/brixa_login_answer.h"
-#include "title/platform/brixa_param_utils.h"
-#include "title/platform/brixa_secrets.h"
+#include "platform/brixa_json_result.h"
+#include "platform/brixa_login_answer.h"
+#include "platform/brixa_param_utils.h"
+#include "platform/brixa_secrets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

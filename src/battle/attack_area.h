@@ -16,9 +16,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "battle/skill_info_types.h"
 #include "engine/component.h"
 #include "engine/ref.h"
-#include "skills/skill_info_types.h"
 
 namespace engine {
 class Object;

@@ -6,6 +6,7 @@
 #include "battle/character_action_state.h"
 #include "battle/character_move.h"
 #include "battle/character_status.h"
+#include "battle/dressing/switch_equipment.h"
 #include "data/game_info.h"
 #include "data/part_data.h"
 #include "data/zyr_online_data_table.h"
@@ -14,7 +15,6 @@
 #include "engine/animator_controller.h"
 #include "engine/object.h"
 #include "engine/world.h"
-#include "lobby/switch_equipment.h"
 #include "skills/character_effect_show.h"
 
 namespace quor {

@@ -25,10 +25,10 @@
 #include "battle/attack_area.h"
 #include "battle/chara_animation_types.h"
 #include "battle/character_action_state_types.h"
+#include "battle/skill_info_types.h"
 #include "data/class_type.h"
 #include "engine/component.h"
 #include "engine/ref.h"
-#include "skills/skill_info_types.h"
 
 namespace engine {
 class Object;

@@ -14,6 +14,7 @@
 #include "battle/character_action_state.h"
 #include "battle/character_status.h"
 #include "battle/damage_value.h"
+#include "battle/dressing/switch_equipment.h"
 #include "battle/formula_ai.h"
 #include "battle/hit_display.h"
 #include "battle/self_ctrl.h"
@@ -28,7 +29,6 @@
 #include "engine/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/random.h"
-#include "lobby/switch_equipment.h"
 
 namespace quor {
 

@@ -14,10 +14,10 @@
 
 #include <glm/vec3.hpp>
 
+#include "battle/skill_kind.h"
 #include "data/class_type.h"
 #include "engine/component.h"
 #include "engine/ref.h"
-#include "skills/skill_kind.h"
 
 namespace engine {
 class Object;

@@ -4,6 +4,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "battle/dressing/equipment_templates.h"
+#include "battle/dressing/switch_equipment.h"
 #include "core/asset.h"
 #include "core/game_world.h"
 #include "core/resource_mgr.h"
@@ -16,9 +18,7 @@
 #include "engine/object.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/world.h"
-#include "lobby/equipment_templates.h"
 #include "lobby/lobby_stage_seam.h"
-#include "lobby/switch_equipment.h"
 #include "net/dispatch_screen_hooks.h"
 
 namespace quor {

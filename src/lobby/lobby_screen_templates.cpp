@@ -28,9 +28,9 @@
 #include "lobby/ui_lobby_main_panel.h"
 #include "lobby/ui_loop_key_popup.h"
 #include "lobby/ui_option_popup.h"
+#include "platform/brixa_callback_host.h"
 #include "title/accounts/account_screens.h"
 #include "title/accounts/ui_confirm_popup.h"
-#include "title/platform/brixa_callback_host.h"
 
 namespace quor {
 

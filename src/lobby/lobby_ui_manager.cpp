@@ -7,11 +7,11 @@
 #include "data/zyr_account_data.h"
 #include "lobby/lobby_screen_support.h"
 #include "net/dispatch_screen_hooks.h"
-#include "title/platform/brixa_game_status.h"
-#include "title/platform/brixa_json_result.h"
-#include "title/platform/brixa_sdk.h"
-#include "title/platform/brixa_secrets.h"
-#include "title/platform/utils.h"
+#include "platform/brixa_game_status.h"
+#include "platform/brixa_json_result.h"
+#include "platform/brixa_sdk.h"
+#include "platform/brixa_secrets.h"
+#include "platform/utils.h"
 
 namespace quor {
 

@@ -35,10 +35,10 @@
 #include "lobby/lobby_ui_manager.h"
 #include "lobby/ui_company_notice_popup.h"
 #include "net/net_manager.h"
-#include "title/platform/brixa_json_result.h"
-#include "title/platform/brixa_param_utils.h"
-#include "title/platform/brixa_sdk.h"
-#include "title/platform/utils.h"
+#include "platform/brixa_json_result.h"
+#include "platform/brixa_param_utils.h"
+#include "platform/brixa_sdk.h"
+#include "platform/utils.h"
 
 namespace quor {
 

@@ -14,9 +14,9 @@
 #include "lobby/lobby_screen_hooks.h"
 #include "lobby/lobby_screen_support.h"
 #include "lobby/lobby_ui_manager.h"
-#include "title/platform/brixa_json_result.h"
-#include "title/platform/brixa_param_utils.h"
-#include "title/platform/brixa_sdk.h"
+#include "platform/brixa_json_result.h"
+#include "platform/brixa_param_utils.h"
+#include "platform/brixa_sdk.h"
 
 namespace quor {
 

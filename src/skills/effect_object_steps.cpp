@@ -2,6 +2,7 @@
 
 #include "battle/chara_animation.h"
 #include "battle/character_information.h"
+#include "battle/dressing/switch_equipment.h"
 #include "core/object_pool_mgr.h"
 #include "core/qlog.h"
 #include "core/sound_go_manager.h"
@@ -9,7 +10,6 @@
 #include "engine/object.h"
 #include "engine/physics/physics_world.h"
 #include "engine/world.h"
-#include "lobby/switch_equipment.h"
 #include "skills/passive_object_attack_area.h"
 #include "skills/pooled_object.h"
 #include "skills/skill_info.h"

@@ -1,8 +1,8 @@
 #include "skills/ice_arrow_active_skill.h"
 
+#include "battle/dressing/switch_equipment.h"
 #include "data/item_types.h"
 #include "engine/object.h"
-#include "lobby/switch_equipment.h"
 #include "skills/effects/sc_projectile.h"
 #include "skills/monster_skill_objects.h"
 #include "skills/pooled_object.h"

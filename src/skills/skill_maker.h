@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "skills/skill_kind.h"
+#include "battle/skill_kind.h"
 
 namespace quor {
 

@@ -17,9 +17,9 @@
 #include "data/game_info.h"
 #include "data/mobile_item_data.h"
 #include "net/dispatch_screen_hooks.h"
+#include "platform/utils.h"
 #include "seam_waiting_list.h"
 #include "support/composed_client.h"
-#include "title/platform/utils.h"
 
 namespace {
 

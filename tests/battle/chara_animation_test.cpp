@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/dressing/switch_equipment.h"
 #include "data/part_data.h"
 #include "engine/animation_system.h"
 #include "engine/animator_controller.h"
-#include "lobby/switch_equipment.h"
 #include "skills/character_effect_show.h"
 #include "support/battle_fixture.h"
 

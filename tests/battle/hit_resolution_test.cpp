@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/dressing/switch_equipment.h"
 #include "battle/formula_ai.h"
 #include "battle/hit_display.h"
 #include "battle/zzz_character.h"
@@ -16,7 +17,6 @@
 #include "data/game_info.h"
 #include "engine/audio.h"
 #include "engine/particle_system.h"
-#include "lobby/switch_equipment.h"
 #include "support/battle_fixture.h"
 
 namespace battletest {

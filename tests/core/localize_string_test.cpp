@@ -1,8 +1,11 @@
 // Texts by id in each language, the localised label and the two selectors.
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include "engine/ui/label.h"
 #include "engine/world.h"
 #include "support/data_bundles.h"
+#include "support/test_paths.h"
 
 namespace quor {
 namespace {
@@ -47,6 +51,12 @@ protected:
         return LocalizeString::Instance();
     }
 
+    // The number of rows of a text table in the data set (every row has its own id).
+    static std::size_t RowCount(const std::string& table) {
+        std::ifstream in(testsupport::SourceDir() / "assets" / "bundles" / "system" / (table + ".asset"));
+        return nlohmann::json::parse(in)["sheets"]["Strings"]["rows"].size();
+    }
+
     std::vector<std::string> logLines;
     int listener = 0;
 };
@@ -73,10 +83,11 @@ TEST_F(LocalizeTest, TheEditionChoosesTheTable) {
         EXPECT_EQ(LocalizeString::Language(), c.language);
         EXPECT_EQ(t.GetText(101), c.sorcerer);
         EXPECT_EQ(t.GetText(5133), c.reconnect);
-        EXPECT_EQ(t.StringDic().size(), 160u);
+        const std::size_t rows = RowCount(std::string("String_") + LocalizeString::LanguageName(c.language));
+        EXPECT_EQ(t.StringDic().size(), rows);
         EXPECT_EQ(logLines, (std::vector<std::string>{
                                 std::string("InitLocalize : ") + LocalizeString::LanguageName(c.language),
-                                "InitLocalize count : 160"}));
+                                "InitLocalize count : " + std::to_string(rows)}));
         LocalizeString::Instance();
         EXPECT_EQ(logLines.size(), 2u) << "loaded once";
     }
@@ -86,7 +97,7 @@ TEST_F(LocalizeTest, TheEditionChoosesTheTable) {
     t.InitLocalize(eLANGUAGE::JPN);
     EXPECT_EQ(LocalizeString::Language(), eLANGUAGE::JPN);
     EXPECT_EQ(t.GetText(101), "魔導士");
-    EXPECT_EQ(t.StringDic().size(), 160u);
+    EXPECT_EQ(t.StringDic().size(), RowCount("String_JPN"));
 }
 
 TEST_F(LocalizeTest, AMissingIdIsNoTextNotAnEmptyOne) {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/dressing/equipment_templates.h"
+#include "battle/dressing/switch_equipment.h"
 #include "core/app_mgr.h"
 #include "core/asset_bundle_mgr.h"
 #include "core/log_sink.h"
@@ -29,8 +31,6 @@
 #include "engine/renderer.h"
 #include "engine/resources.h"
 #include "engine/world.h"
-#include "lobby/equipment_templates.h"
-#include "lobby/switch_equipment.h"
 #include "support/app_fixture.h"
 #include "support/state_test_util.h"
 #include "support/test_paths.h"

@@ -38,14 +38,14 @@
 #include "lobby/lobby_ui_manager.h"
 #include "lobby/ui_lobby_main_panel.h"
 #include "net/dispatch_screen_hooks.h"
+#include "platform/brixa_android_bridge.h"
+#include "platform/brixa_bridge.h"
+#include "platform/brixa_callback_host.h"
+#include "platform/brixa_game_status.h"
+#include "platform/utils.h"
 #include "support/app_fixture.h"
 #include "support/state_test_util.h"
 #include "support/ui_driver.h"
-#include "title/platform/brixa_android_bridge.h"
-#include "title/platform/brixa_bridge.h"
-#include "title/platform/brixa_callback_host.h"
-#include "title/platform/brixa_game_status.h"
-#include "title/platform/utils.h"
 
 namespace lobbytest {
 

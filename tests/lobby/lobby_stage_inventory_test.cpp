@@ -5,15 +5,15 @@
 
 #include <string>
 
+#include "battle/dressing/equipment_templates.h"
+#include "battle/dressing/switch_equipment.h"
 #include "core/asset_bundle_mgr.h"
 #include "core/resource_mgr.h"
 #include "engine/bundle_writer.h"
 #include "engine/renderer.h"
 #include "engine/resources.h"
 #include "item_screens_fixture.h"
-#include "lobby/equipment_templates.h"
 #include "lobby/lobby_char_rt.h"
-#include "lobby/switch_equipment.h"
 #include "support/test_paths.h"
 
 namespace itemtest {

@@ -8,13 +8,13 @@
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
 
+#include "battle/dressing/character_light.h"
+#include "battle/dressing/effect_billboard_light.h"
 #include "dressing_fixture.h"
 #include "engine/cloth.h"
 #include "engine/physics/physics_world.h"
 #include "engine/random.h"
 #include "engine/skeleton.h"
-#include "lobby/character_light.h"
-#include "lobby/effect_billboard_light.h"
 
 namespace dresstest {
 namespace {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include "battle/dressing/effect_billboard_light.h"
 #include "effects_fixture.h"
 #include "engine/input/input.h"
 #include "engine/particle_system.h"
 #include "engine/renderer.h"
-#include "lobby/effect_billboard_light.h"
 #include "skills/effects/blink_effect.h"
 #include "skills/effects/db_manager.h"
 #include "skills/effects/sc_projectile.h"

@@ -34,10 +34,10 @@
 #include "engine/web_request.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
-#include "title/platform/brixa_android_bridge.h"
-#include "title/platform/brixa_bridge.h"
-#include "title/platform/brixa_game_status.h"
-#include "title/platform/utils.h"
+#include "platform/brixa_android_bridge.h"
+#include "platform/brixa_bridge.h"
+#include "platform/brixa_game_status.h"
+#include "platform/utils.h"
 
 namespace testsupport {
 

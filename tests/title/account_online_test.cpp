@@ -11,7 +11,7 @@
 #include "account_fixture.h"
 #include "data/item_types.h"
 #include "engine/ui/input_field.h"
-#include "title/platform/brixa_sdk.h"
+#include "platform/brixa_sdk.h"
 
 namespace accounttest {
 namespace {

@@ -9,9 +9,9 @@
 #include "account_fixture.h"
 #include "engine/date_time.h"
 #include "engine/ui/toggle.h"
+#include "platform/utils.h"
 #include "title/accounts/ui_confirm_popup.h"
 #include "title/accounts/ui_text_list.h"
-#include "title/platform/utils.h"
 
 namespace accounttest {
 namespace {

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "battle/character_status.h"
+#include "battle/dressing/switch_equipment.h"
 #include "core/qlog.h"
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/world.h"
-#include "lobby/switch_equipment.h"
 #include "skills/projectiles/gm_custom_projectile.h"
 #include "skills/projectiles/projectile_math.h"
 #include "skills/skill_sound.h"

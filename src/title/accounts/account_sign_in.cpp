@@ -8,11 +8,11 @@
 #include "core/ui/ui_parameter.h"
 #include "engine/ui/label.h"
 #include "net/net_manager.h"
+#include "platform/brixa_game_status.h"
+#include "platform/brixa_json_result.h"
+#include "platform/brixa_login_answer.h"
+#include "platform/brixa_sdk.h"
 #include "title/accounts/account_screens.h"
-#include "title/platform/brixa_game_status.h"
-#include "title/platform/brixa_json_result.h"
-#include "title/platform/brixa_login_answer.h"
-#include "title/platform/brixa_sdk.h"
 
 namespace quor {
 

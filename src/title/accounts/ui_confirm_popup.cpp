@@ -10,10 +10,10 @@
 #include "engine/object.h"
 #include "engine/ui/label.h"
 #include "engine/world.h"
+#include "platform/brixa_json_result.h"
+#include "platform/brixa_sdk.h"
+#include "platform/utils.h"
 #include "title/accounts/account_screens.h"
-#include "title/platform/brixa_json_result.h"
-#include "title/platform/brixa_sdk.h"
-#include "title/platform/utils.h"
 
 namespace quor {
 

@@ -1,0 +1,1 @@
+#include "battle/dressing/add_attach_item.h"

@@ -1,0 +1,1 @@
+#include "battle/dressing/on_off_parts.h"

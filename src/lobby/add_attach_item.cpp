@@ -1,1 +1,0 @@
-#include "lobby/add_attach_item.h"

@@ -1,1 +1,0 @@
-#include "lobby/on_off_parts.h"
