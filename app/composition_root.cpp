@@ -31,6 +31,7 @@
 #include "engine/real_clock.h"
 #include "engine/scene_manager.h"
 #include "engine/world.h"
+#include "modes/battle_ui.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
 #include "platform/brixa_json_result.h"
@@ -180,6 +181,9 @@ void CompositionRoot::WireSeams() {
     // The battle-area selection, the popups' tower sync and end of battle, the monsters' deaths,
     // the monster AI's view of the battle flow.
     BattleAreaManager::InstallHooks();
+    // The battle screens: the HUD's binding at the battle-area selection, the hit numbers and
+    // bars, the drop mission's effect, the tower banner's start of the battle.
+    BattleUI::InstallHooks();
     WirePopupServices();
     WirePlatform();
     // The dispatch's other screen hooks belong to screens of the lobby and battle HUD subsystems;
@@ -197,6 +201,9 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     BattleCharacterTemplate::Register(client->world().templates());
     // The stage and tower scenes.
     StageScene::Register(client->world().scenes());
+    // Their screens: "UI Root" with the battle's screen managers and screens.
+    StageScene::SetScreenBuilder([](engine::World& world, bool tower) { BattleUI::Build(world, tower); });
+    BattleUI::RegisterTemplates(client->world().templates());
     // The class models the player's characters are built on (and the item models they wear).
     EquipmentTemplates::Register(client->world().templates());
     // The effects shown where hits land, and the monsters' entry effects.

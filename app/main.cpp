@@ -158,11 +158,6 @@ int main(int argc, char** argv) {
         });
 
     auto app = quor::CompositionRoot::MakeClient(opts);
-    if (!scene.empty() && !app->world().scenes().IsRegistered(scene)) {
-        std::fprintf(stderr, "quor: no scene named %s\n", scene.c_str());
-        engine::EngineLog::RemoveListener(engineLog);
-        return 2;
-    }
     // Every stored debug-log line goes to the standard output as it is pushed.
     app->PrintLogTo(stdout);
     std::string error;
@@ -193,6 +188,10 @@ int main(int argc, char** argv) {
             }
         } else if (scene.empty()) {
             app->Run();
+        } else if (!app->world().scenes().IsRegistered(scene)) {
+            // Asked once the start-up has registered every scene.
+            std::fprintf(stderr, "quor: no scene named %s\n", scene.c_str());
+            status = 2;
         } else {
             // The scene follows the title's load in the same frame. Its immediate-mode pages draw
             // one pass a frame.

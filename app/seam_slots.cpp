@@ -2,6 +2,10 @@
 
 #include <functional>
 
+#include "battle/ai_ctrl.h"
+#include "battle/battle_screens.h"
+#include "battle/hit_display.h"
+#include "battle/stage_scene.h"
 #include "core/app_mgr.h"
 #include "core/ui/popup_services.h"
 #include "data/game_info.h"
@@ -19,12 +23,21 @@ constexpr size_t kAppMgrHooks = 18;
 constexpr size_t kPopupServices = 16;
 constexpr size_t kDispatchScreenHooks = 29;
 constexpr size_t kLobbyScreenHooks = 3;
+constexpr size_t kBattleScreensHooks = 7;
+constexpr size_t kHitDisplayHooks = 3;
+constexpr size_t kAICtrlBattleLink = 4;
 static_assert(sizeof(AppMgr::Hooks) == kAppMgrHooks * kSlotSize, "list every AppMgr::Hooks member below");
 static_assert(sizeof(PopupServices) == kPopupServices * kSlotSize, "list every PopupServices member below");
 static_assert(sizeof(DispatchScreenHooks) == kDispatchScreenHooks * kSlotSize,
               "list every DispatchScreenHooks member below");
 static_assert(sizeof(LobbyScreenHooks) == kLobbyScreenHooks * kSlotSize,
               "list every LobbyScreenHooks member below");
+static_assert(sizeof(BattleScreens::Hooks) == kBattleScreensHooks * kSlotSize,
+              "list every BattleScreens::Hooks member below");
+static_assert(sizeof(HitDisplay::Hooks) == kHitDisplayHooks * kSlotSize,
+              "list every HitDisplay::Hooks member below");
+static_assert(sizeof(AICtrl::BattleLink) == kAICtrlBattleLink * kSlotSize,
+              "list every AICtrl::BattleLink member below");
 
 #define QUOR_SLOT(table, seam, member) out.push_back({seam, #member, static_cast<bool>(table.member)})
 
@@ -111,6 +124,30 @@ std::vector<SeamSlot> ListSeamSlots() {
     QUOR_SLOT(l, lob, enableStageCamera);
     QUOR_SLOT(l, lob, setConfirmPushState);
 
+    const BattleScreens::Hooks& b = BattleScreens::hooks();
+    const char* bat = "BattleScreens::Hooks";
+    QUOR_SLOT(b, bat, hasStagePopup);
+    QUOR_SLOT(b, bat, isOpen);
+    QUOR_SLOT(b, bat, showResult);
+    QUOR_SLOT(b, bat, gameUIUpdate);
+    QUOR_SLOT(b, bat, consumeCount);
+    QUOR_SLOT(b, bat, playMainPanelClip);
+    QUOR_SLOT(b, bat, addMissionEffect);
+
+    const HitDisplay::Hooks& hd = HitDisplay::hooks();
+    const char* hit = "HitDisplay::Hooks";
+    QUOR_SLOT(hd, hit, addDamage);
+    QUOR_SLOT(hd, hit, addHP);
+    QUOR_SLOT(hd, hit, delHP);
+
+    const AICtrl::BattleLink& ai = AICtrl::Link();
+    const char* link = "AICtrl::BattleLink";
+    QUOR_SLOT(ai, link, movePos);
+    QUOR_SLOT(ai, link, updateMovePos);
+    QUOR_SLOT(ai, link, playerDied);
+    QUOR_SLOT(ai, link, pressConsumable);
+
+    out.push_back({"StageScene", "screenBuilder", StageScene::HasScreenBuilder()});
     out.push_back({"GameInfo", "pushSwitch", static_cast<bool>(GameInfo::GetPushSwitch())});
     return out;
 }

@@ -1,5 +1,6 @@
 #include "battle/material_uv_offset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -9,6 +10,9 @@
 namespace quor {
 
 namespace {
+
+// The largest float below 2^31: counts from content are clamped to it before they become ints.
+constexpr float kMaxCount = 2147483520.0f;
 
 engine::Material* MaterialAt(engine::Renderer* renderer, std::int32_t index) {
     if (!renderer || index < 0 || static_cast<std::size_t>(index) >= renderer->MaterialCount())
@@ -31,7 +35,7 @@ void MaterialUVOffset::OnFrame() {
     const float rows = kSprCount.y;
     // A sheet needs at least one column and one row; anything less would divide by nothing.
     if (!(cols >= 1.0f && rows >= 1.0f)) return;
-    const auto frames = static_cast<std::int32_t>(cols * rows);
+    const auto frames = static_cast<std::int32_t>(std::min(cols * rows, kMaxCount));
     _index = _index + 1 >= frames ? 0 : _index + 1;
     _time = 0.0f;
     engine::Material* m = MaterialAt(kRenderer.Get(), kMatIndex);
@@ -43,7 +47,7 @@ void MaterialUVOffset::OnFrame() {
     } else if (rows == 1.0f) {
         uv = glm::vec2(i / cols, 0.0f);
     } else {
-        const auto c = std::max<std::int32_t>(1, static_cast<std::int32_t>(cols));
+        const auto c = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::min(cols, kMaxCount)));
         uv = glm::vec2(static_cast<float>(_index % c) / cols, static_cast<float>(_index / c) / rows);
     }
     m->SetMainTextureOffset(uv);

@@ -244,6 +244,8 @@ void StageManager::DestroyMonster(AICtrl* ai) {
 void StageManager::ForgetSlot(const SpawnSlot* slot) {
     for (auto& s : slots_)
         if (s.second == slot) s.second = nullptr;
+    for (auto& s : statueSlots_)
+        if (s.second == slot) s.second = nullptr;
 }
 
 }  // namespace quor

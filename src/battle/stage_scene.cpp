@@ -22,6 +22,7 @@
 #include "battle/turn_on_depth_buffer.h"
 #include "core/log_sink.h"
 #include "engine/camera.h"
+#include "engine/clip_player.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_surface.h"
@@ -320,6 +321,11 @@ std::optional<SceneData> Read(const Json& data, std::string* error) {
 
 // ---------------------------------------------------------------- building
 
+StageScene::ScreenBuilder& ScreenBuilderSlot() {
+    static StageScene::ScreenBuilder slot;
+    return slot;
+}
+
 glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
 
 engine::Object* Gate(engine::World& world, const char* name, const glm::vec3& at, engine::Object* parent) {
@@ -430,7 +436,14 @@ engine::Status StageScene::Build(engine::World& world, const nlohmann::json& dat
     start->SetTag("StartPoint");
     start->SetPosition(scene->playerStart);
 
-    engine::Object* cameraObj = world.CreateObject("Main Camera");
+    // A tower floor's camera hangs below its rig (clip 0 plays when the stage's banner opens).
+    engine::Object* rig = nullptr;
+    if (scene->tower) {
+        rig = world.CreateObject(kCameraRigName);
+        rig->AddComponent<engine::ClipPlayer>()->AddClip(
+            {"CameraRigIntro", kCameraRigClipLength, engine::AnimationClip::Wrap::Once, {}});
+    }
+    engine::Object* cameraObj = world.CreateObject("Main Camera", rig);
     cameraObj->SetTag("MainCamera");
     cameraObj->AddComponent<engine::Camera>();
     auto* follow = cameraObj->AddComponent<FollowCamera>();
@@ -470,7 +483,14 @@ engine::Status StageScene::Build(engine::World& world, const nlohmann::json& dat
     auto* generator = genObj->AddComponent<CharacterGeneratorCtrl>();
     generator->classT_ = static_cast<eCLASS_TYPE>(scene->generatorClass);
     generator->STAGE_LEVEL = scene->generatorStageLevel;
+
+    // The screens come after the generator: when the screen manager starts, the player is there.
+    if (ScreenBuilderSlot()) ScreenBuilderSlot()(world, scene->tower.has_value());
     return engine::Status::Ok();
 }
+
+void StageScene::SetScreenBuilder(ScreenBuilder builder) { ScreenBuilderSlot() = std::move(builder); }
+
+bool StageScene::HasScreenBuilder() { return static_cast<bool>(ScreenBuilderSlot()); }
 
 }  // namespace quor

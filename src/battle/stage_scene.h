@@ -26,6 +26,7 @@
 // (the tap ray and the floor rays strike it), the main camera that follows the player's character
 // (the tap ray starts there) and, with "input_front", the input front object and the world's input.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,15 @@ namespace quor {
 class StageScene {
 public:
     static constexpr const char* kInputFrontName = "InputManager";
+    // A tower floor's main camera hangs below this rig, whose clip 0 opens the stage.
+    static constexpr const char* kCameraRigName = "CameraRig";
+    static constexpr float kCameraRigClipLength = 1.0f;
+
+    // Builds the screens of a battle scene into its world once the scene's objects are in place
+    // (`tower` for a tower floor). The composition root sets it; without one a scene has none.
+    using ScreenBuilder = std::function<void(engine::World& world, bool tower)>;
+    static void SetScreenBuilder(ScreenBuilder builder);
+    static bool HasScreenBuilder();
 
     // The scenes the game loads: the five stages and the tower floors (the three tower names
     // share one floor scene).

@@ -21,6 +21,7 @@
 #include "data/zyr_account_data.h"
 #include "engine/frame_pacer.h"
 #include "engine/platform.h"
+#include "engine/private_files.h"
 #include "engine/random.h"
 #include "engine/real_clock.h"
 #include "engine/scene_manager.h"
@@ -167,7 +168,7 @@ bool AppBootstrap::Start(std::string* error) {
 
     dataDir_ = options_.dataDir ? *options_.dataDir : engine::DefaultDataDir();
     std::error_code ec;
-    std::filesystem::create_directories(dataDir_, ec);
+    engine::CreatePrivateDirectories(dataDir_, ec);
     if (ec) {
         if (error) *error = "cannot create the data directory " + dataDir_.string() + ": " + ec.message();
         return false;

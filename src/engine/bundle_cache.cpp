@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "engine/bundle_writer.h"
+#include "engine/private_files.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ std::optional<std::string> BundleCache::CacheName(std::string_view name) {
 BundleCache::BundleCache(std::filesystem::path dir, std::uint64_t limitBytes)
     : dir_(std::move(dir)), limit_(limitBytes) {
     std::error_code ec;
-    std::filesystem::create_directories(dir_, ec);
+    CreatePrivateDirectories(dir_, ec);
     if (!std::filesystem::is_directory(dir_, ec)) {
         error_ = "cannot create bundle cache folder " + dir_.string();
         return;
@@ -131,7 +132,7 @@ Status BundleCache::Store(std::string_view name, std::int32_t version, ByteView 
         if (lru == items_.end()) break;
         Erase(static_cast<size_t>(lru - items_.begin()));
     }
-    if (auto s = WriteFileAtomic(FileOf(*key, version), file); !s) return s;
+    if (auto s = WriteFileAtomic(FileOf(*key, version), file, FileAccess::Private); !s) return s;
     for (size_t i = items_.size(); i-- > 0;) {
         if (items_[i].entry.name != *key) continue;
         if (items_[i].entry.version == version)

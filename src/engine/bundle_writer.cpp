@@ -1,5 +1,7 @@
 #include "engine/bundle_writer.h"
 
+#include "engine/private_files.h"
+
 #include <sqlite3.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -128,7 +130,7 @@ Status BundleWriter::WriteFile(const std::filesystem::path& path) const {
     return WriteFileAtomic(path, *image);
 }
 
-Status WriteFileAtomic(const std::filesystem::path& path, ByteView data) {
+Status WriteFileAtomic(const std::filesystem::path& path, ByteView data, FileAccess access) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     auto tmp = path;
@@ -142,6 +144,14 @@ Status WriteFileAtomic(const std::filesystem::path& path, ByteView data) {
             out.close();
             std::filesystem::remove(tmp, ec);
             return Status::Fail("cannot write " + tmp.string());
+        }
+    }
+    if (access == FileAccess::Private) {
+        MakePrivateFile(tmp, ec);
+        if (ec) {
+            std::error_code ignore;
+            std::filesystem::remove(tmp, ignore);
+            return Status::Fail("cannot restrict " + tmp.string() + ": " + ec.message());
         }
     }
     std::filesystem::rename(tmp, path, ec);

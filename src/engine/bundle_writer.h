@@ -35,8 +35,12 @@ private:
     std::map<std::string, std::string> keys_;  // lookup name -> entry name
 };
 
+// Who may read a written file: the user's umask decides, or the user alone (0600).
+enum class FileAccess { Default, Private };
+
 // Writes bytes to a file atomically: a temporary beside it, then rename.
-Status WriteFileAtomic(const std::filesystem::path& path, ByteView data);
+Status WriteFileAtomic(const std::filesystem::path& path, ByteView data,
+                       FileAccess access = FileAccess::Default);
 Expected<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes = std::uint64_t(1)
                                                                                           << 31);
 

@@ -10,6 +10,8 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/private_files.h"
+
 namespace engine {
 namespace {
 
@@ -113,7 +115,7 @@ std::unique_ptr<Settings> Settings::Open(const std::filesystem::path& data_dir, 
     };
 
     std::error_code ec;
-    std::filesystem::create_directories(data_dir, ec);
+    CreatePrivateDirectories(data_dir, ec);
     if (ec) return memory_only("cannot create " + data_dir.string() + ": " + ec.message());
 
     // Opens the file and reads it; on damage the file is moved aside once and a fresh one made.
@@ -131,6 +133,10 @@ std::unique_ptr<Settings> Settings::Open(const std::filesystem::path& data_dir, 
             return false;
         }
         sqlite3_busy_timeout(s->db_, 1000);
+        // The file holds the device key: the user's alone (SQLite gives its journals the same mode).
+        std::error_code pe;
+        MakePrivateFile(s->file_, pe);
+        if (pe) s->Log("settings: cannot restrict " + s->file_.string() + ": " + pe.message());
         return s->Load(error, damaged);
     };
 

@@ -23,6 +23,7 @@
 #include "engine/world.h"
 #include "lobby/inventory_effect_ui_manager.h"
 #include "lobby/inventory_ui_manager.h"
+#include "lobby/item_screen_support.h"
 #include "lobby/ui_button_message.h"
 #include "lobby/ui_delete_confirm_popup.h"
 #include "lobby/ui_inventory_popup.h"
@@ -344,6 +345,16 @@ Object* BuildMixFailed(World& w) {
     return root;
 }
 
+// The notice of a mix whose materials do not suffice: one line and a confirm that closes it.
+Object* BuildMixRefused(World& w) {
+    Object* root = Root(w, "MixFailedPopup", 55);
+    auto* s = root->AddComponent<UIStrFailedResultPopup>();
+    s->TitleLabel = AddLabel(w, root, "Title", 0.0f, 60.0f, 600.0f);
+    s->SetTitle(itemscreens::Text(1931));
+    AddButton(w, root, "BtnOK", 0.0f, -130.0f, Bind(s, &UIStrFailedResultPopup::OnClickClose));
+    return root;
+}
+
 const std::vector<std::pair<const char*, Object* (*)(World&)>>& Builders() {
     static const std::vector<std::pair<const char*, Object* (*)(World&)>> list = {
         {"InventoryPopup", BuildInventory},
@@ -357,6 +368,7 @@ const std::vector<std::pair<const char*, Object* (*)(World&)>>& Builders() {
         {"MixerInventoryPopup", BuildPicker},
         {"MixSuccessResultPopup", BuildMixSuccess},
         {"MixFailedResultPopup", BuildMixFailed},
+        {"MixFailedPopup", BuildMixRefused},
     };
     return list;
 }

@@ -1,5 +1,6 @@
 #include "lobby/ui_mixer_popup.h"
 
+#include <algorithm>
 #include <array>
 
 #include "data/char_data.h"
@@ -324,6 +325,9 @@ void UIMixerPopup::OnClickMixer() {
     if (isClicked_ || mixBookType_ < 0 || mixBookIndex_ < 0 || !Account() || !Char() || !mixTable_ ||
         recipeItemList_.empty())
         return;
+    // Offline the button stays live while the mixing animation plays, so a press may come after an
+    // earlier mix took the book's last unit or the materials: it sees the inventory as it is now.
+    if (!ConnectServer() && !HoldsMixState()) return;
     const int m = CharData::GetNumList(mtrlList_);
     if (!mixTableList_ || m < mixTable_->RecipeItemCount2) {
         if (InventoryEffectUIManager* fx = InventoryEffectUIManager::Instance())
@@ -342,6 +346,16 @@ void UIMixerPopup::OnClickMixer() {
         return;
     }
     LocalMix(*mixTable_);
+}
+
+bool UIMixerPopup::HoldsMixState() {
+    CharData* c = Char();
+    if (!c) return false;
+    const auto held = [c](const ItemPtr& r) {
+        return r && std::find(c->Inven.begin(), c->Inven.end(), r) != c->Inven.end();
+    };
+    std::erase_if(mtrlList_, [&](const ItemPtr& r) { return !held(r); });
+    return held(bookItemData_);
 }
 
 void UIMixerPopup::LocalMix(const MixRow& r) {

@@ -78,6 +78,8 @@ public:
 
 private:
     void ChooseRecipe(int type, int index);
+    // Drops the material records the inventory no longer holds; false when the book is gone.
+    bool HoldsMixState();
     void LocalMix(const MixRow& r);
 
     int mixBookType_ = -1, mixBookIndex_ = -1;

@@ -18,9 +18,6 @@ struct WaitingSlot {
 };
 
 inline constexpr std::array kSeamWaitingList = {
-    // --- the app manager's hooks ---
-    WaitingSlot{"AppMgr::Hooks", "battleAreaSelected", 8},  // GameUIManager.SetCharacterInfo, stage popup
-
     // --- the generic popups' services ---
     WaitingSlot{"PopupServices", "sendGambleStart", 8},       // UIRoulettePanel.BoardType
     WaitingSlot{"PopupServices", "recieveGambleData", 8},     // UIRoulettePanel.RecieveGambleData
@@ -40,6 +37,15 @@ inline constexpr std::array kSeamWaitingList = {
     WaitingSlot{"DispatchScreenHooks", "addRanking", 8},
     WaitingSlot{"DispatchScreenHooks", "setRankTime", 8},
     WaitingSlot{"DispatchScreenHooks", "updateRankingResult", 8},
+
+    // --- the battle flow's screens ---
+    // The result popups; the HUD's main panel and its consumable buttons.
+    WaitingSlot{"BattleScreens::Hooks", "isOpen", 8},
+    WaitingSlot{"BattleScreens::Hooks", "showResult", 8},
+    WaitingSlot{"BattleScreens::Hooks", "gameUIUpdate", 8},
+    WaitingSlot{"BattleScreens::Hooks", "consumeCount", 8},
+    WaitingSlot{"BattleScreens::Hooks", "playMainPanelClip", 8},
+    WaitingSlot{"AICtrl::BattleLink", "pressConsumable", 8},
 };
 
 }  // namespace apptest

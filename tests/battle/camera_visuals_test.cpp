@@ -223,6 +223,13 @@ TEST_F(VisualsTest, ASheetWaitsForItsFrameTimeAndScrolls) {
     Step(0.5);
     EXPECT_EQ(r->material().mainTextureOffset(), glm::vec2(0.0f));
 
+    // A count too large for a frame number (bad content) is clamped, and the sheet still flips.
+    uv->kSprCount = {1.0e30f, 1.0e30f};
+    Step(0.5);
+    EXPECT_EQ(uv->_index, 1);
+    Step(0.5);
+    EXPECT_EQ(uv->_index, 2);
+
     // Scrolling: kSprCount texture units a second.
     uv->kType = quor::MaterialUVOffset::TYPE::UVScroll;
     uv->kSprCount = {0.5f, -1.0f};

@@ -10,7 +10,11 @@
 #include <thread>
 
 #include "core/config.h"
+#include "data/effect_table.h"
+#include "data/game_table.h"
 #include "data/mobile_item_data.h"
+#include "data/skill_table.h"
+#include "data/zyr_online_data_table.h"
 #include "engine/random.h"
 #include "net/net_manager.h"
 #include "proto/msg_catalogue.h"
@@ -389,6 +393,84 @@ TEST_F(TowerFlowTest, EndBattleRunsOnce) {
     EXPECT_FLOAT_EQ(world().clock().TimeScale(), 1.0f);
     Steps(100);
     EXPECT_EQ(results.size(), 1u);
+}
+
+// A tower floor's single mission comes from its InfiniteStage row: the count of kills, or the boss,
+// whose slots the floor marks.
+class TowerMissionTest : public TowerFlowTest {
+protected:
+    // The data set's tables with floor 1's row replaced.
+    void FloorOneRow(std::int32_t missionType, std::int32_t missionInfo, std::int32_t wave) {
+        auto game = std::make_shared<quor::GameTable>(*info->GameTable());
+        for (auto& r : game->InfiniteStages)
+            if (r.ID == 1) {
+                r.MissionType = missionType;
+                r.MissionInfo = missionInfo;
+                r.SpawnGroup1 = wave;
+                r.DelayTime1 = 0;
+                r.SpawnGroup2 = -1;
+            }
+        info->SetTables(game, std::make_shared<quor::ZyrOnlineDataTable>(*info->ZyrOnlineData()),
+                        std::make_shared<quor::SkillTable>(*info->SkillTableData()),
+                        std::make_shared<quor::EffectTable>(*info->GetEffectTable()));
+    }
+    std::vector<quor::BattleSpawnPoint*> FirstWave() {
+        std::vector<quor::BattleSpawnPoint*> out;
+        for (const auto& s : manager->GetBattleArea(0)->GetBattleSpawnGroup(0)->kSpawnPointList)
+            out.push_back(s.Get());
+        return out;
+    }
+};
+
+TEST_F(TowerMissionTest, AMonsterCountFloorIsWonAtItsRowsCount) {
+    FloorOneRow(static_cast<int>(Mission::MONSTERCOUNT), 3, 1);  // five goblins, three to kill
+    Floor(1);
+    const BattleMission& m = manager->Missions.front();
+    EXPECT_EQ(m.kMissionType, Mission::MONSTERCOUNT);
+    EXPECT_EQ(m.kMissionStringID, 1901);
+    EXPECT_EQ(m._maxmisstion, 3);
+    RealWhenWave(0);
+    const auto slots = FirstWave();
+    ASSERT_EQ(slots.size(), 5u);
+    ASSERT_TRUE(SpawnedAll(slots));
+    Kill(slots[0]);
+    Kill(slots[1]);
+    EXPECT_EQ(CountOf(manager->EventLog(), "end Win"), 0);
+    Kill(slots[2]);
+    EXPECT_EQ(m._nowmisstion, 3);
+    EXPECT_EQ(CountOf(manager->EventLog(), "end Win"), 1);
+    EXPECT_EQ(manager->battleState, BattleAreaManager::BATTLE_STATE::BATTLE_STATE_END);
+}
+
+TEST_F(TowerMissionTest, ABossFloorMarksTheBossesSlotsAndIsWonByTheBoss) {
+    using Spawn = quor::BattleAreaTypes::eSpawnObjectType;
+    FloorOneRow(static_cast<int>(Mission::KILLBOSSMONSTER), 1001, 1);  // the five goblins are the boss
+    Floor(1);
+    const BattleMission& m = manager->Missions.front();
+    EXPECT_EQ(m.kMissionType, Mission::KILLBOSSMONSTER);
+    EXPECT_EQ(m.kValue1, 1001);
+    EXPECT_EQ(m._maxmisstion, 1);
+    const auto slots = FirstWave();
+    ASSERT_EQ(slots.size(), 5u);
+    for (auto* s : slots) EXPECT_EQ(s->type, Spawn::Boss);
+    RealWhenWave(0);
+    ASSERT_TRUE(SpawnedAll(slots));
+    Kill(slots[0]);
+    EXPECT_EQ(CountOf(manager->EventLog(), "end Win"), 1);
+}
+
+TEST_F(TowerMissionTest, ABossMissionForAnotherMonsterMarksNoSlotAndAKillWinsNothing) {
+    using Spawn = quor::BattleAreaTypes::eSpawnObjectType;
+    FloorOneRow(static_cast<int>(Mission::KILLBOSSMONSTER), 1006, 1);
+    Floor(1);
+    const auto slots = FirstWave();
+    ASSERT_EQ(slots.size(), 5u);
+    for (auto* s : slots) EXPECT_EQ(s->type, Spawn::Normal);
+    RealWhenWave(0);
+    ASSERT_TRUE(SpawnedAll(slots));
+    Kill(slots[0]);
+    Kill(slots[1]);
+    EXPECT_EQ(CountOf(manager->EventLog(), "end Win"), 0);
 }
 
 using OnlineTowerFlowTest = Online<TowerFlowTest>;

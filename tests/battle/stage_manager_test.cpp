@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,26 @@ TEST_F(StageManagerTest, AStatueStandsOnItsSlotAndReportsWhenItBreaks) {
     engine::Object* loose = world().CreateObject("Loose");
     stage->DestroyMonster(loose->AddComponent<quor::StoneStatueObject>());
     EXPECT_EQ(deaths.size(), 1u);
+}
+
+TEST_F(StageManagerTest, AStatueWhoseSpawnPointWentBreaksWithoutReadingTheSlot) {
+    quor::ObjectPoolMgr::SetCopyMaker([this](const std::string&, const std::string&) {
+        engine::Object* o = world().CreateObject("StoneStatue_01");
+        o->AddComponent<quor::StoneStatueObject>();
+        return o;
+    });
+    auto slot = std::make_unique<quor::StageManager::SpawnSlot>();
+    slot->kMonsterID = 1003;
+    engine::Object* m = stage->CreateMonster(*slot);
+    ASSERT_NE(m, nullptr);
+    Step();
+    // The spawn point goes first (its slot with it); the statue breaks afterwards.
+    stage->ForgetSlot(slot.get());
+    slot.reset();
+    quor::AttackArea::AttackInfo hit;
+    hit.attackPower = 100;
+    m->GetComponent<quor::StoneStatueObject>()->Damage(hit);
+    EXPECT_TRUE(deaths.empty());
 }
 
 TEST_F(StageManagerTest, PooledMonstersGetTheSkillsOfTheirName) {

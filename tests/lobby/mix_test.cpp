@@ -2,6 +2,7 @@
 // scripted against the loopback game peer.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,58 @@ TEST_F(OfflineMix, TooFewMaterialsShowTheNoMixNotice) {
     EXPECT_FALSE(fx->GetActiveUI("MixerPopup"));
     EXPECT_EQ(Text("Inventory UI/InventoryEffectUIManager/StrFailedResultPopup/Title"), "text 1950");
     EXPECT_EQ(Text("Inventory UI/InventoryEffectUIManager/StrFailedResultPopup/Desc"), "text 1962");
+}
+
+// Offline the mix button stays live while the mixing animation plays; a second press sees the
+// inventory the first one left.
+TEST_F(OfflineMix, ASecondPressDuringTheAnimationMixesOnlyFromWhatIsStillHeld) {
+    const ItemPtr target = Record(5, 0, 15);
+    const auto unitsOfEveryItem = [this] {
+        std::map<int, int> units;
+        for (const auto& r : Char().Inven) units[r->ItemNum] += r->ItemCount > 0 ? r->ItemCount : 1;
+        return units;
+    };
+    struct Case {
+        const char* what;
+        int books;
+        std::vector<int> materialRecords;  // the units of each record of the material
+        bool refusedNotice;                // the notice of too few materials opens
+    };
+    const auto bookProto = std::make_shared<quor::MobileItemData>(*RecordsOf(Char(), 17, 26).at(0));
+    const auto mtrlProto = std::make_shared<quor::MobileItemData>(*RecordsOf(Char(), 17, 10).at(0));
+    for (const Case& c :
+         {Case{"the last book went", 1, {10}, false}, Case{"the materials went", 2, {1, 1, 1, 1, 1}, true}}) {
+        SCOPED_TRACE(c.what);
+        fx->HideAll();
+        RunSeconds(0.4);
+        // One record of the book and the material's records, with the units the case gives.
+        for (const auto& [proto, units] :
+             {std::pair{bookProto, std::vector{c.books}}, std::pair{mtrlProto, c.materialRecords}}) {
+            std::erase_if(Char().Inven, [&](const ItemPtr& r) { return r->ItemNum == proto->ItemNum; });
+            for (int n : units) {
+                Char().Inven.push_back(std::make_shared<quor::MobileItemData>(*proto));
+                Char().Inven.back()->ItemCount = n;
+            }
+        }
+        Char().ReSortInven();
+        UIMixerPopup* mixer = OpenMixer(target);
+        ASSERT_NE(mixer, nullptr);
+        RunSeconds(0.4);
+        SeedWhere([](engine::Random& r) { return r.Range(0, 100) < 70; });
+        ASSERT_TRUE(ui.Press(std::string(kMixer) + "/BtnMix"));
+        const auto afterFirst = unitsOfEveryItem();
+        const std::size_t staffs = RecordsOf(Char(), 5, 5).size();
+
+        SeedWhere([](engine::Random& r) { return r.Range(0, 100) < 70; });
+        ui.Press(std::string(kMixer) + "/BtnMix");
+        RunSeconds(0.4);
+        EXPECT_EQ(unitsOfEveryItem(), afterFirst) << "no other item lost a unit";
+        EXPECT_EQ(RecordsOf(Char(), 5, 5).size(), staffs) << "no result came free";
+        EXPECT_EQ(fx->IsActiveUI("MixFailedPopup"), c.refusedNotice);
+        if (c.refusedNotice)
+            EXPECT_EQ(Text("Inventory UI/InventoryEffectUIManager/MixFailedPopup/Title"), "text 1931");
+        RunSeconds(1.6);
+    }
 }
 
 TEST_F(OfflineMix, ThePickerOffersOnlyValidCandidatesAndReleasesTheLock) {

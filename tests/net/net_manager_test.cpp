@@ -452,10 +452,20 @@ TEST_F(NetManagerReconnectTest, GivesUpAfterTheFifthTry) {
     EXPECT_EQ(screens_->shown[0].text, 5133);
     EXPECT_EQ(Label(), "retry 0 of 5 / 5");
     std::vector<std::string> labels;
+    std::vector<int64_t> tickMicros;  // real time of each tick, from the loss
     for (int i = 0; i < 30 * 60 && screens_->active.count("GameInformationPopup") == 0; ++i) {
         Frame();
-        if (labels.empty() || labels.back() != Label()) labels.push_back(Label());
+        if (labels.empty() || labels.back() != Label()) {
+            labels.push_back(Label());
+            tickMicros.push_back(world().clock().RealTimeMicros() - lostAt);
+        }
     }
+    // The timer counts real time but is looked at in physics steps only, which at the waiting time
+    // scale of 0.01 come every 2 s of real time: each tick falls at the first step after its 4.5 s,
+    // so the ticks come 6 s apart (the sixth 36 s after the loss, not 27 s).
+    ASSERT_EQ(tickMicros.size(), 7u);
+    for (std::size_t i = 2; i < tickMicros.size(); ++i)
+        EXPECT_NEAR(static_cast<double>(tickMicros[i] - tickMicros[i - 1]), 6'000'000.0, 40'000.0) << i;
     (void)port;
     int attempts = 0;
     for (auto& l : LogLines()) attempts += l.rfind("ReConnect ip:", 0) == 0;

@@ -6,7 +6,9 @@
 #include "battle/character_action_state.h"
 #include "battle/character_generator_ctrl.h"
 #include "battle/formula_ai.h"
+#include "battle/hit_display.h"
 #include "battle/stage_manager.h"
+#include "battle/stage_scene.h"
 #include "battle/zzz_character.h"
 #include "core/aes_crypto.h"
 #include "core/app_mgr.h"
@@ -32,6 +34,7 @@
 #include "engine/resources.h"
 #include "engine/settings.h"
 #include "engine/web_request.h"
+#include "modes/ui_damage.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
 #include "platform/brixa_android_bridge.h"
@@ -68,6 +71,9 @@ void ResetProcessState() {
                       quor::ZzzCharacter::Slot::SelectPlayer})
         quor::ZzzCharacter::SetSlotAdder(slot, nullptr);
     quor::BattleScreens::Reset();
+    quor::HitDisplay::hooks() = {};
+    quor::StageScene::SetScreenBuilder(nullptr);
+    quor::UIDamage::damageDic().clear();
     quor::BattleAreaManager::g_spawnStartTime_ = 0.0f;
     quor::AICtrl::Link() = {};
     quor::SafeInstantiate::SetPoolPreparer(nullptr);

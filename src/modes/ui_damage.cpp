@@ -1,0 +1,116 @@
+#include "modes/ui_damage.h"
+
+#include "battle/character_action_state.h"
+#include "engine/camera.h"
+#include "engine/clip_player.h"
+#include "engine/format.h"
+#include "engine/object.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_camera.h"
+#include "engine/world.h"
+#include "modes/ui_object_panel.h"
+
+namespace quor {
+
+std::map<std::string, int>& UIDamage::damageDic() {
+    static std::map<std::string, int> dic;
+    return dic;
+}
+
+engine::ui::Color UIDamage::ColorOf(DamageType type) {
+    using engine::ui::Color;
+    switch (type) {
+        case DamageType::Normal:
+        case DamageType::Miss:
+            return Color::FromBytes(229, 138, 0);
+        case DamageType::Critical:
+            return Color::FromBytes(1, 127, 203);
+        case DamageType::Superior:
+            return Color::FromBytes(0, 242, 147);
+        case DamageType::DoubleDamage:
+            return Color::FromBytes(210, 49, 215);
+        case DamageType::IgnoreDefense:
+            return Color::FromBytes(255, 248, 249);
+    }
+    return Color{1.0f, 0.0f, 0.0f, 1.0f};
+}
+
+void UIDamage::OnCreate() {
+    DamageTypeToFontSize = {
+        {DamageType::Normal, normal_font_size},
+        {DamageType::Critical, critical_font_size},
+        {DamageType::Superior, superior_font_size},
+        {DamageType::DoubleDamage, doubledamage_font_size},
+        {DamageType::IgnoreDefense, ignoredefense_font_size},
+        {DamageType::Miss, miss_font_size},
+    };
+}
+
+int UIDamage::FontSizeOf(DamageType type) const {
+    const auto it = DamageTypeToFontSize.find(type);
+    return it == DamageTypeToFontSize.end() ? 10 : it->second;
+}
+
+void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* target, std::int32_t damage,
+                            DamageType type) {
+    index_ = 0;
+    _targetob = target;
+    _uicamera = uiCamera;
+    if (target) {
+        const auto at = UIObjectPanel::OverlayPosition(
+            engine::Camera::Main(world()), uiCamera, target->Position() + glm::vec3(0.0f, kHeight, 0.0f), {});
+        if (at) object().SetPosition(*at);
+    }
+    if (engine::ui::Label* text = kText.Get()) {
+        text->SetText(type == DamageType::Miss ? std::string("Miss") : engine::Format("{0:#,##0}", damage));
+        text->SetColor(ColorOf(type));
+        text->SetFontSize(FontSizeOf(type));
+    }
+    f_ = 1.0f;
+    targetName_ = target ? target->name() : std::string();
+    auto& dic = damageDic();
+    if (auto it = dic.find(targetName_); it != dic.end()) {
+        index_ = it->second % 4;
+        it->second += 1;
+    } else {
+        dic.emplace(targetName_, 1);
+    }
+    counted_ = true;
+    if (const auto* state = target ? target->GetComponent<CharacterActionState>() : nullptr)
+        isMyControl_ = state->IS_MY_CONTROL();
+    // The number lives exactly its clip's length (0 without a clip).
+    float life = 0.0f;
+    if (auto* clips = object().GetComponent<engine::ClipPlayer>(); clips && clips->ClipCount() > 0) {
+        clips->Play(0);
+        life = clips->ClipLength(clips->ClipNames().front());
+    }
+    Invoke(
+        "", [this] { world().Destroy(&object()); }, life);
+}
+
+void UIDamage::OnFrame() {
+    if (!_targetob.Get()) return;
+    f_ += world().clock().DeltaSeconds() * up_scroll_speed;
+    Place();
+}
+
+void UIDamage::Place() {
+    const engine::Object* target = _targetob.Get();
+    if (!target) return;
+    glm::vec2 offset(0.0f);
+    if (!isMyControl_ && index_ >= 0 && index_ < static_cast<int>(damage_offset_pos.size()))
+        offset = damage_offset_pos[static_cast<std::size_t>(index_)];
+    offset.y += f_;
+    const auto at =
+        UIObjectPanel::OverlayPosition(engine::Camera::Main(world()), _uicamera.Get(),
+                                       target->Position() + glm::vec3(0.0f, kHeight, 0.0f), offset);
+    if (at) object().SetPosition(*at);
+}
+
+void UIDamage::OnDestroyed() {
+    if (!counted_) return;
+    auto& dic = damageDic();
+    if (auto it = dic.find(targetName_); it != dic.end() && it->second > 0) it->second -= 1;
+}
+
+}  // namespace quor

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "battle/hit_display.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/ui/color.h"
+
+namespace engine {
+class Object;
+namespace ui {
+class Label;
+class UiCamera;
+}  // namespace ui
+}  // namespace engine
+
+namespace quor {
+
+// One damage number of the overlay: it rises from 2.5 units above the struck object, offset by
+// its slot (how many numbers of that object's name are alive, mod 4; none on the player's own
+// character), and ends after its own clip.
+class UIDamage : public engine::Cloneable<UIDamage> {
+public:
+    using DamageType = HitDisplay::DamageType;
+    static constexpr float kHeight = 2.5f;
+
+    // Per target name: how many of its numbers are alive. Kept for the whole run.
+    static std::map<std::string, int>& damageDic();
+    // The number's colour; red for a type without one.
+    static engine::ui::Color ColorOf(DamageType type);
+
+    float up_scroll_speed = 40.0f;
+    std::array<glm::vec2, 4> damage_offset_pos{glm::vec2(-50.0f, 0.0f), glm::vec2(50.0f, 50.0f),
+                                               glm::vec2(-50.0f, -50.0f), glm::vec2(50.0f, 0.0f)};
+    std::map<DamageType, int> DamageTypeToFontSize;
+    int normal_font_size = 20;
+    int critical_font_size = 25;
+    int superior_font_size = 30;
+    int doubledamage_font_size = 35;
+    int ignoredefense_font_size = 35;
+    int miss_font_size = 20;
+    engine::Ref<engine::ui::Label> kText;
+    engine::Ref<engine::Object> _targetob;
+    engine::Ref<engine::ui::UiCamera> _uicamera;
+    bool isMyControl_ = false;
+    int index_ = 0;
+    float f_ = 1.0f;
+    std::string targetName_;
+
+    void OnCreate() override;
+    void InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* object, std::int32_t damage,
+                      DamageType type);
+    void OnFrame() override;
+    void OnDestroyed() override;
+
+    // The font size of the type; 10 for a type without one.
+    int FontSizeOf(DamageType type) const;
+
+private:
+    void Place();
+    bool counted_ = false;
+};
+
+}  // namespace quor

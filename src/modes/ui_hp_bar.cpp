@@ -1,0 +1,50 @@
+#include "modes/ui_hp_bar.h"
+
+#include "core/localize_string.h"
+#include "engine/camera.h"
+#include "engine/format.h"
+#include "engine/object.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/ui_camera.h"
+#include "engine/world.h"
+#include "modes/ui_object_panel.h"
+
+namespace quor {
+
+float UIHPBar::Fill(std::int32_t now, std::int32_t max) {
+    if (max == 0) return 0.0f;
+    return static_cast<float>(now) / static_cast<float>(max);
+}
+
+void UIHPBar::InitUIHP(engine::ui::UiCamera* uiCamera, engine::Object* target, std::int32_t now,
+                       std::int32_t max, int spawnType, const std::string& name) {
+    _targetob = target;
+    _uicamera = uiCamera;
+    if (spawnType == static_cast<int>(SpawnType::Boss)) {
+        type = SpawnType::Boss;
+        if (engine::ui::Label* label = kName.Get()) {
+            const auto text = LocalizeString::Instance().GetText(kBossNameText);
+            label->SetText(engine::Format(text.value_or(std::string()), name));
+        }
+        if (engine::ui::Label* label = kHPLabel.Get()) label->SetText(engine::Format("{0}/{1}", now, max));
+        object().SetLocalPosition(glm::vec3(0.0f, kBossY, 0.0f));
+    } else {
+        Follow();
+    }
+    if (engine::ui::Sprite* fg = kFG.Get()) fg->SetFillAmount(Fill(now, max));
+}
+
+void UIHPBar::OnFrame() {
+    if (type != SpawnType::Boss && _targetob.Get()) Follow();
+}
+
+void UIHPBar::Follow() {
+    const engine::Object* target = _targetob.Get();
+    if (!target) return;
+    const auto at = UIObjectPanel::OverlayPosition(engine::Camera::Main(world()), _uicamera.Get(),
+                                                   target->Position() + glm::vec3(0.0f, kHeight, 0.0f), {});
+    if (at) object().SetPosition(*at);
+}
+
+}  // namespace quor

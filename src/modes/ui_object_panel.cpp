@@ -1,0 +1,191 @@
+#include "modes/ui_object_panel.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "core/asset.h"
+#include "core/resource_mgr.h"
+#include "engine/camera.h"
+#include "engine/clip_player.h"
+#include "engine/object.h"
+#include "engine/particle_system.h"
+#include "engine/template_registry.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/ui_camera.h"
+#include "engine/world.h"
+#include "modes/battle_ui.h"
+#include "modes/ui_damage.h"
+#include "modes/ui_hp_bar.h"
+
+namespace quor {
+
+namespace {
+
+const glm::quat kIdentity(1.0f, 0.0f, 0.0f, 0.0f);
+
+void PlaceUnder(engine::Object& o, engine::Object& parent) {
+    o.SetParent(&parent, false);
+    o.SetLocalPosition(glm::vec3(0.0f));
+    o.SetLocalRotation(kIdentity);
+    o.SetLocalScale(glm::vec3(1.0f));
+}
+
+engine::ui::Sprite* AddSprite(engine::World& w, engine::Object* parent, const char* name, const char* sprite,
+                              float width, float height, int depth) {
+    engine::Object* o = w.CreateObject(name, parent);
+    auto* s = o->AddComponent<engine::ui::Sprite>();
+    s->SetAtlasName("Game");
+    s->SetSpriteName(sprite);
+    s->SetSize(width, height);
+    s->SetDepth(depth);
+    return s;
+}
+
+engine::ui::Label* AddLabel(engine::World& w, engine::Object* parent, const char* name, float y, float width,
+                            int fontSize) {
+    engine::Object* o = w.CreateObject(name, parent);
+    o->SetLocalPosition({0.0f, y, 0.0f});
+    auto* l = o->AddComponent<engine::ui::Label>();
+    l->SetSize(width, static_cast<float>(fontSize) + 4.0f);
+    l->SetFontSize(fontSize);
+    l->SetOverflow(engine::ui::Label::Overflow::ResizeFreely);
+    l->SetDepth(30);
+    return l;
+}
+
+// A bar: background and fill sprites; the boss bar adds its name and number lines.
+engine::Object* BuildBar(engine::World& w, bool boss) {
+    engine::Object* o = w.CreateObject(boss ? "BossHPBar" : "HPBar");
+    o->SetActive(false);
+    const float width = boss ? 600.0f : 80.0f;
+    const float height = boss ? 24.0f : 8.0f;
+    auto* bar = o->AddComponent<UIHPBar>();
+    bar->kBG = AddSprite(w, o, "BG", boss ? "boss_hp_bg" : "hp_bg", width, height, 20);
+    engine::ui::Sprite* fg = AddSprite(w, o, "FG", boss ? "boss_hp_fg" : "hp_fg", width, height, 21);
+    fg->SetType(engine::ui::BasicSprite::Type::Filled);
+    fg->SetFillDirection(engine::ui::BasicSprite::FillDirection::Horizontal);
+    bar->kFG = fg;
+    if (boss) {
+        bar->type = UIHPBar::SpawnType::Boss;
+        bar->kName = AddLabel(w, o, "Name", 30.0f, width, 22);
+        bar->kHPLabel = AddLabel(w, o, "HP", 0.0f, width, 18);
+    }
+    o->SetActive(true);
+    return o;
+}
+
+engine::Object* BuildDamage(engine::World& w) {
+    engine::Object* o = w.CreateObject("Damage");
+    o->SetActive(false);
+    auto* clips = o->AddComponent<engine::ClipPlayer>();
+    clips->AddClip({"DamageRise", UIObjectPanel::kDamageClipLength, engine::AnimationClip::Wrap::Once, {}});
+    auto* number = o->AddComponent<UIDamage>();
+    number->kText = AddLabel(w, o, "Text", 0.0f, 160.0f, number->normal_font_size);
+    o->SetActive(true);
+    return o;
+}
+
+}  // namespace
+
+void UIObjectPanel::RegisterTemplates(engine::TemplateRegistry& templates) {
+    templates.Register("HPBar", [](engine::World& w, const nlohmann::json&) { return BuildBar(w, false); });
+    templates.Register("BossHPBar",
+                       [](engine::World& w, const nlohmann::json&) { return BuildBar(w, true); });
+    templates.Register("Damage", [](engine::World& w, const nlohmann::json&) { return BuildDamage(w); });
+}
+
+engine::Object* UIObjectPanel::Build(const BattleUISite& site, engine::Object* parent) {
+    engine::Object* o = site.world.CreateObject(kName, parent);
+    o->SetActive(false);
+    o->AddComponent<engine::ui::Panel>()->SetDepth(5);
+    auto* panel = o->AddComponent<UIObjectPanel>();
+    panel->kUICamera = site.uiCamera;
+    o->SetActive(true);
+    return o;
+}
+
+std::optional<glm::vec3> UIObjectPanel::OverlayPosition(const engine::Camera* main,
+                                                        const engine::ui::UiCamera* overlay,
+                                                        const glm::vec3& world, const glm::vec2& offset) {
+    if (!main || !overlay) return std::nullopt;
+    const glm::vec3 s = main->WorldToScreenPoint(world);
+    const glm::vec2 p = overlay->ScreenToWorld(glm::vec2(s.x + offset.x, s.y + offset.y));
+    return glm::vec3(p.x, p.y, overlay->object().Position().z);
+}
+
+engine::Object* UIObjectPanel::FindBar(const engine::Object& object) const {
+    for (const auto& ref : _namelist)
+        if (engine::Object* bar = ref.Get(); bar && !bar->IsBeingDestroyed() && bar->name() == object.name())
+            return bar;
+    return nullptr;
+}
+
+engine::Object* UIObjectPanel::MakeFrom(int templateIndex) {
+    engine::Object* o = world().Instantiate(kResList[static_cast<std::size_t>(templateIndex)]);
+    if (o) PlaceUnder(*o, object());
+    return o;
+}
+
+void UIObjectPanel::AddHP(engine::Object* target, std::int32_t now, std::int32_t max, int spawnType,
+                          const std::string& name) {
+    engine::Object* bar = target ? FindBar(*target) : nullptr;
+    if (!bar && target) {
+        bar = MakeFrom(spawnType == static_cast<int>(UIHPBar::SpawnType::Boss) ? 2 : 0);
+        if (!bar) return;
+        bar->SetName(target->name());
+        // Bars that went with the scene leave the list here.
+        std::erase_if(_namelist, [](const engine::Ref<engine::Object>& r) { return !r.Get(); });
+        _namelist.emplace_back(bar);
+    }
+    if (!bar) return;
+    if (auto* hp = bar->GetComponent<UIHPBar>())
+        hp->InitUIHP(kUICamera.Get(), target, now, max, spawnType, name);
+}
+
+void UIObjectPanel::DelHP(engine::Object* target) {
+    engine::Object* bar = target ? FindBar(*target) : nullptr;
+    if (!bar) return;
+    std::erase_if(_namelist,
+                  [bar](const engine::Ref<engine::Object>& r) { return r.Get() == bar || !r.Get(); });
+    world().Destroy(bar);
+}
+
+void UIObjectPanel::AddDamage(engine::Object* target, std::int32_t damage, DamageType damageType) {
+    if (!target) return;
+    engine::Object* o = MakeFrom(1);
+    if (!o) return;
+    if (auto* number = o->GetComponent<UIDamage>())
+        number->InitUIDamage(kUICamera.Get(), target, damage, damageType);
+}
+
+void UIObjectPanel::AddEffect(engine::Object* target, EffectKind kind) {
+    if (!target) return;
+    if (kind != EffectKind::MISSION2) return;
+    ResourceMgr* resources = ResourceMgr::InstanceIfExists();
+    AssetPtr asset =
+        resources ? resources->LoadFromAssetBundle(kMissionEffectBundle, kMissionEffectPath) : nullptr;
+    const engine::TemplateInfo* info = asset ? asset->templateInfo() : nullptr;
+    if (!info) return;
+    engine::Object* effect = world().Instantiate(info->builder, info->params);
+    if (!effect) return;
+    effect->SetParent(&object(), false);
+    effect->SetLocalRotation(kIdentity);
+    effect->SetLocalScale(glm::vec3(1.0f));
+    effect->SetPosition(target->Position() + glm::vec3(0.0f, kMissionEffectHeight, 0.0f));
+    effect->SetRotation(kIdentity);
+    const auto* particles = effect->GetComponentInChildren<engine::ParticleSystem>(true);
+    const float life = particles ? particles->duration : kEffectFallbackLife;
+    engine::Ref<engine::Object> ref(effect);
+    Invoke(
+        "",
+        [this, ref] {
+            if (engine::Object* o = ref.Get()) world().Destroy(o);
+        },
+        life);
+}
+
+}  // namespace quor

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "battle/hit_display.h"
+#include "core/ui/f_component.h"
+#include "engine/ref.h"
+#include "modes/ui_object_panel_types.h"
+
+namespace engine {
+class Camera;
+class Object;
+class TemplateRegistry;
+namespace ui {
+class UiCamera;
+}
+}  // namespace engine
+
+namespace quor {
+
+struct BattleUISite;
+
+// The battle scene's overlay "ObjectPanel": widgets that belong to objects of the world. An HP
+// bar over every object that was hit (one per object name; a fixed bar with name and numbers for
+// a boss), a rising number for every hit and miss, and the drop mission's effect over the player.
+// World points reach the overlay through the main camera (world to screen) and the overlay's own
+// UI camera (screen to overlay).
+class UIObjectPanel : public FComponent {
+public:
+    static constexpr const char* kName = "ObjectPanel";
+    static constexpr const char* kMissionEffectBundle = "effect";
+    static constexpr const char* kMissionEffectPath = "effect/ps_Mission2";
+    static constexpr float kMissionEffectHeight = 2.5f;
+    // The life of an effect without particles.
+    static constexpr float kEffectFallbackLife = 1.0f;
+    using DamageType = HitDisplay::DamageType;
+    using EffectKind = UIObjectPanelTypes::EffectKind;
+
+    UIObjectPanel() : FComponent(TYPE::Fixed) {}
+
+    engine::Ref<engine::ui::UiCamera> kUICamera;
+    // The object templates (by name) of 0 the normal HP bar, 1 the damage number, 2 the boss HP
+    // bar.
+    std::array<std::string, 3> kResList{"HPBar", "Damage", "BossHPBar"};
+    // The HP bars made so far, each named after its target.
+    std::vector<engine::Ref<engine::Object>> _namelist;
+
+    // The bar named after the object (made from the boss or the normal template when there is
+    // none and the object exists), then filled from the numbers.
+    void AddHP(engine::Object* object, std::int32_t now, std::int32_t max, int spawnType,
+               const std::string& name);
+    // Removes and destroys the object's bar; nothing without one.
+    void DelHP(engine::Object* object);
+    // A damage number over the object.
+    void AddDamage(engine::Object* object, std::int32_t damage, DamageType damageType);
+    // MISSION2: the effect "effect/ps_Mission2" over the object for its particles' duration.
+    void AddEffect(engine::Object* object, EffectKind kind);
+
+    // The overlay position of a world point: the main camera's screen point of it, moved by
+    // `offset` screen pixels, as the overlay camera's world point (on the overlay camera's
+    // plane). nullopt without either camera.
+    static std::optional<glm::vec3> OverlayPosition(const engine::Camera* main,
+                                                    const engine::ui::UiCamera* overlay,
+                                                    const glm::vec3& world, const glm::vec2& offset);
+
+    // The bar named after the object, or nullptr.
+    engine::Object* FindBar(const engine::Object& object) const;
+
+    // The overlay below `parent`, drawn by the root's UI camera.
+    static engine::Object* Build(const BattleUISite& site, engine::Object* parent);
+    // The templates "HPBar", "Damage" (one clip of kDamageClipLength) and "BossHPBar".
+    static void RegisterTemplates(engine::TemplateRegistry& templates);
+    static constexpr float kDamageClipLength = 1.0f;
+
+private:
+    engine::Object* MakeFrom(int templateIndex);
+};
+
+}  // namespace quor
