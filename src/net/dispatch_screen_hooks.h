@@ -39,6 +39,8 @@ struct DispatchScreenHooks {
 
     // --- lobby character stage (LobbyCharRT) ---
     std::function<void()> initLobbyCharRT;
+    // Its camera on or off (EnableCamera).
+    std::function<void(bool on)> enableLobbyStageCamera;
     // SetDefaultEquipment, then SetEquipment.
     std::function<void()> redressLobbyCharacter;
 
