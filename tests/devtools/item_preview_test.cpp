@@ -61,7 +61,8 @@ TEST_F(ItemPreview, ATabCollectsTheItemsOfItsTypeTheClassMayUse) {
     auto usable = [&](int type) {
         int n = 0;
         for (const auto& row : items.Items)
-            if (row.Type == type && ItemData(0, type, row.ItemIndex, 0, &items).IsClassItem(eCLASS_TYPE::CLASS_Warrior))
+            if (row.Type == type &&
+                ItemData(0, type, row.ItemIndex, 0, &items).IsClassItem(eCLASS_TYPE::CLASS_Warrior))
                 ++n;
         return n;
     };
@@ -70,8 +71,8 @@ TEST_F(ItemPreview, ATabCollectsTheItemsOfItsTypeTheClassMayUse) {
         bool some;  // the Warrior has items of that type
     };
     for (const Case& c : {Case{0, true}, Case{5, false}, Case{13, true}}) {
-        ASSERT_TRUE(ui.Press("UI Root/LobbyUIManager/CC/CharPopup/Main/Tabs/Tab" + std::string(c.tab < 10 ? "0" : "") +
-                             std::to_string(c.tab)));
+        ASSERT_TRUE(ui.Press("UI Root/LobbyUIManager/CC/CharPopup/Main/Tabs/Tab" +
+                             std::string(c.tab < 10 ? "0" : "") + std::to_string(c.tab)));
         EXPECT_EQ(popup->_itemtype, c.tab);
         EXPECT_EQ(Count(), usable(c.tab)) << c.tab;
         EXPECT_EQ(Count() > 0, c.some) << c.tab;
