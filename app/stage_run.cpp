@@ -40,17 +40,15 @@ const char* ResultName(eDungeonWin r) {
     return "none";
 }
 
-// What the HUD's automatic-play switch does on the player's character: the AI controller works it
-// in mission mode, the player controller rests.
-void TurnOnAutoPlay(engine::Object& character) {
+}  // namespace
+
+void StageRun::TurnOnAutoPlay(engine::Object& character) {
     if (auto* self = character.GetComponent<SelfCtrl>()) self->SetEnabled(false);
     if (auto* ai = character.GetComponent<AICtrl>()) {
         ai->SetEnabled(true);
         ai->AIMODE(AICtrl::AIMode::Mission);
     }
 }
-
-}  // namespace
 
 StageRun::StageRun(AppBootstrap& app, int stage, bool autoPlay, eCLASS_TYPE playerClass)
     : app_(app), stage_(stage), autoPlay_(autoPlay), playerClass_(playerClass) {}

@@ -12,6 +12,10 @@
 #include "core/config_types.h"
 #include "data/class_type.h"
 
+namespace engine {
+class Object;
+}
+
 namespace quor {
 
 class AppBootstrap;
@@ -48,6 +52,9 @@ public:
     const Outcome& outcome() const { return outcome_; }
     // The monsters killed in a battle's event log.
     static std::int32_t CountKills(const std::vector<std::string>& events);
+    // What the HUD's automatic-play switch does on the player's character: the AI controller
+    // works it in mission mode, the player controller rests.
+    static void TurnOnAutoPlay(engine::Object& character);
     // "quor: stage 1: win, kills 7, time 41.87 s, rewards 22 x 2, coins 17".
     std::string ResultLine() const;
 

@@ -104,6 +104,15 @@ STAGES = {
 }
 
 
+# The raid: one area, the dark knight with its escorts in one wave; its stage level is no stage
+# row's, so the raid's battle-area manager is its own.
+RAID_LEVEL = 100
+
+
+def raid():
+    return stage(RAID_LEVEL, [[[KNIGHT, ORC, ORC, SKELETON, SKELETON]]], [boss(KNIGHT)])
+
+
 def tower():
     # One area round the nine fixed positions (x -5..26, z -33..-7), the player north-west of it.
     # The floor's waves are built from its table row, out of the template wave and slot; the
@@ -131,6 +140,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     scenes = {"stage%02d" % n: s for n, s in STAGES.items()}
     scenes["tower01"] = tower()
+    scenes["Raid_Stage"] = raid()
     for name, data in scenes.items():
         with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
             json.dump(data, f, indent=1)

@@ -389,7 +389,7 @@ const std::vector<StageScene::Entry>& StageScene::Scenes() {
     static const std::vector<Entry> scenes = {
         {"stage01", "Scenes/stage01"}, {"stage02", "Scenes/stage02"}, {"stage03", "Scenes/stage03"},
         {"stage04", "Scenes/stage04"}, {"stage05", "Scenes/stage05"}, {"tower01", "Scenes/tower01"},
-        {"tower02", "Scenes/tower01"}, {"tower03", "Scenes/tower01"},
+        {"tower02", "Scenes/tower01"}, {"tower03", "Scenes/tower01"}, {"Raid_Stage", "Scenes/Raid_Stage"},
     };
     return scenes;
 }

@@ -55,8 +55,8 @@ public:
     static void SetScreenBuilder(ScreenBuilder builder);
     static bool HasScreenBuilder();
 
-    // The scenes the game loads: the five stages and the tower floors (the three tower names
-    // share one floor scene).
+    // The scenes the game loads: the five stages, the tower floors (the three tower names share
+    // one floor scene) and the raid.
     struct Entry {
         const char* scene;
         const char* data;  // its scene data among the built-in resources

@@ -335,29 +335,8 @@ void UILobbyMainPanel::RenewalTopMenu() {
     CharData* c = Char();
     if (!c) return;
     std::string text = Text(c->DungeonTicketCount_Pay > 0 ? 1974 : 1051);
-    if (!c->DungeonTicket.empty()) {
-        DungeonTicketData& first = c->DungeonTicket.front();
-        const double r = static_cast<double>(first.get_expire_time_startup) - RealTimeSinceStartup();
-        if (r < 0.0) {
-            if (first.ticket_state == eDungeonTicketState::Use) {
-                first.ticket_state = eDungeonTicketState::Expires;
-                std::stable_sort(c->DungeonTicket.begin(), c->DungeonTicket.end(),
-                                 [](const DungeonTicketData& a, const DungeonTicketData& b) {
-                                     return CharData::CompareUseDungeonTicket(a, b) < 0;
-                                 });
-                const double now = RealTimeSinceStartup();
-                if (ConnectServer() && now - sendRefreshTime_ > kRefreshThrottle) {
-                    UIParameter::Instance().SetParameter(P::Variable_Item, eVariableSendTime::RefreshTicket);
-                    sendRefreshTime_ = now;
-                    if (NetManager* net = Net()) net->Send_E_C_REQ_MOBILE_ITEM_INFO_LOAD();
-                } else {
-                    Renewal(false);
-                }
-            }
-        } else {
-            text = KeyTimeText(r);
-        }
-    }
+    if (auto left = ExpireFirstKey(*c, sendRefreshTime_, [this] { Renewal(false); }); left && *left >= 0.0)
+        text = KeyTimeText(*left);
     const int count = c->DungeonTicketCount_Free + c->DungeonTicketCount_Pay;
     SetText(kTECountLabel, engine::Format("x{0}", count));
     if (engine::ui::Label* l = kTELabel.Get()) {

@@ -30,8 +30,6 @@ namespace quor {
 class UILobbyMainPanel : public FComponent {
 public:
     static constexpr int kValueRowCount = 24;
-    // Seconds of real time between two key refresh requests.
-    static constexpr double kRefreshThrottle = 5.0;
     // Where the information panel slides to, and how long it takes.
     static constexpr float kCharInfoOpenX = 321.0f, kCharInfoOpenY = 332.0f, kCharInfoSlide = 0.2f;
 

@@ -1,4 +1,5 @@
 #include "modes/battle_ui.h"
+#include "modes/mode_screen_templates.h"
 #include "modes/ui_game_main_panel.h"
 #include "modes/ui_object_panel.h"
 
@@ -19,6 +20,8 @@ const std::vector<BattleScreen>& BattleUI::Screens() {
         {"GameInformationPopup", Host::Game, Made::OnFirstUse, nullptr},
         {"GameInfoNotButtonPopup", Host::Game, Made::OnFirstUse, nullptr},
         {"LoadingPopup", Host::Game, Made::OnFirstUse, nullptr},
+        {"ResultRaidPopup", Host::Game, Made::OnFirstUse, &ModeScreenTemplates::BuildResultRaidPopup},
+        {"RaidNotiPopup", Host::Game, Made::OnFirstUse, &ModeScreenTemplates::BuildRaidNotiPopup},
     };
     return screens;
 }

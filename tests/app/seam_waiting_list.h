@@ -33,15 +33,10 @@ inline constexpr std::array kSeamWaitingList = {
     WaitingSlot{"DispatchScreenHooks", "recieveGambleData", 8},
     WaitingSlot{"DispatchScreenHooks", "clearGambleHistory", 8},
     WaitingSlot{"DispatchScreenHooks", "addGambleHistory", 8},
-    WaitingSlot{"DispatchScreenHooks", "clearRanking", 8},
-    WaitingSlot{"DispatchScreenHooks", "addRanking", 8},
-    WaitingSlot{"DispatchScreenHooks", "setRankTime", 8},
-    WaitingSlot{"DispatchScreenHooks", "updateRankingResult", 8},
 
     // --- the battle flow's screens ---
     // The result popups; the HUD's main panel and its consumable buttons.
     WaitingSlot{"BattleScreens::Hooks", "isOpen", 8},
-    WaitingSlot{"BattleScreens::Hooks", "showResult", 8},
     WaitingSlot{"BattleScreens::Hooks", "gameUIUpdate", 8},
     WaitingSlot{"BattleScreens::Hooks", "consumeCount", 8},
     WaitingSlot{"BattleScreens::Hooks", "playMainPanelClip", 8},
