@@ -46,6 +46,9 @@ public:
     int Play(std::FILE* out);
 
     const std::vector<Run>& runs() const { return runs_; }
+    // The bot has been started (the lobby's main panel was reached).
+    bool botStarted() const { return botStarted_; }
+    bool done() const { return done_; }
     bool stuck() const { return !stuckLine_.empty(); }
     const std::string& stuckLine() const { return stuckLine_; }
     // "quor: run 2: stage 44: win, 38.52 s, kills 30, rewards 22"

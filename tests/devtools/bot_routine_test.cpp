@@ -82,7 +82,8 @@ protected:
             Button("UI Root/LobbyUIManager/LobbyMainPanel/R/Root/ExploreBtn3");
         });
         world().scenes().Register("stage01", [this](engine::World& w) {
-            Object* popup = w.CreateObject("GameRewardsResultPopup", w.CreateObject("GameUIManager", w.CreateObject("UI Root")));
+            Object* popup = w.CreateObject("GameRewardsResultPopup",
+                                           w.CreateObject("GameUIManager", w.CreateObject("UI Root")));
             popup->SetActive(false);
             Button("UI Root/GameUIManager/GameRewardsResultPopup/Main/OKBtn", [this] { Load("Lobby"); });
             Button("UI Root/GameUIManager/GameRewardsResultPopup/Img/Lose", [this] { Load("Lobby"); });
@@ -263,20 +264,23 @@ TEST_F(OnlineBotRoutine, EnhancementsAreSentOneASecondUntilNonePossible) {
     };
     const auto m = materialRecord();
     ASSERT_TRUE(m);
-    auto server = std::make_shared<Server>(Server{e.item->InvenNum, e.item->ItemNum, e.item->ItemLevel, e.material,
-                                                  m->InvenNum, m->ItemCount, e.perStep});
-    game.OnCode(static_cast<int32_t>(PacketType::E_C_REQ_MOBILE_ITEM_ENCHANT), [server](std::span<const std::uint8_t>) {
-        server->level += 1;
-        server->held -= server->perStep;
-        auto head = testsupport::Msg<MSG_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ONE>();
-        std::vector<MobileItemPacketData> item = {{static_cast<std::uint16_t>(server->slot),
-                                                   static_cast<std::uint16_t>(server->itemNum),
-                                                   static_cast<std::uint8_t>(server->level), 1, 1}};
-        std::vector<MobileItemPacketData> material = {{static_cast<std::uint16_t>(server->materialSlot),
-                                                       static_cast<std::uint16_t>(server->material), 0,
-                                                       static_cast<std::uint8_t>(server->held), 0}};
-        return std::vector<testsupport::Bytes>{testsupport::FrameOf(head, item), testsupport::FrameOf(head, material)};
-    });
+    auto server = std::make_shared<Server>(Server{e.item->InvenNum, e.item->ItemNum, e.item->ItemLevel,
+                                                  e.material, m->InvenNum, m->ItemCount, e.perStep});
+    game.OnCode(
+        static_cast<int32_t>(PacketType::E_C_REQ_MOBILE_ITEM_ENCHANT),
+        [server](std::span<const std::uint8_t>) {
+            server->level += 1;
+            server->held -= server->perStep;
+            auto head = testsupport::Msg<MSG_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ONE>();
+            std::vector<MobileItemPacketData> item = {{static_cast<std::uint16_t>(server->slot),
+                                                       static_cast<std::uint16_t>(server->itemNum),
+                                                       static_cast<std::uint8_t>(server->level), 1, 1}};
+            std::vector<MobileItemPacketData> material = {{static_cast<std::uint16_t>(server->materialSlot),
+                                                           static_cast<std::uint16_t>(server->material), 0,
+                                                           static_cast<std::uint8_t>(server->held), 0}};
+            return std::vector<testsupport::Bytes>{testsupport::FrameOf(head, item),
+                                                   testsupport::FrameOf(head, material)};
+        });
     ConnectGame();
     ASSERT_FALSE(HasFatalFailure());
     Load("Lobby");
@@ -285,7 +289,8 @@ TEST_F(OnlineBotRoutine, EnhancementsAreSentOneASecondUntilNonePossible) {
     bot->Autoplay(1.0f, 0, 0);
     std::vector<float> sent;
     for (int k = 1; k <= 3; ++k) {
-        ASSERT_TRUE(Settle([&] { return Count(PacketType::E_C_REQ_MOBILE_ITEM_ENCHANT) == static_cast<std::size_t>(k); }));
+        ASSERT_TRUE(Settle(
+            [&] { return Count(PacketType::E_C_REQ_MOBILE_ITEM_ENCHANT) == static_cast<std::size_t>(k); }));
         sent.push_back(Now());
         // Its answer applied before the bot looks again.
         ASSERT_TRUE(Settle([&] { return Held(Char(), e.material) == (3 - k) * e.perStep; }));
@@ -293,7 +298,8 @@ TEST_F(OnlineBotRoutine, EnhancementsAreSentOneASecondUntilNonePossible) {
     ASSERT_TRUE(Until([&] { return bot->State() >= 3; }));
     EXPECT_EQ(Count(PacketType::E_C_REQ_MOBILE_ITEM_ENCHANT), 3u);
     for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_NEAR(sent[i] - sent[i - 1], 1.0f, 0.2f);
-    const auto request = testsupport::Read<MSG_E_C_REQ_MOBILE_ITEM_ENCHANT>(ReceivedOf(game, PacketType::E_C_REQ_MOBILE_ITEM_ENCHANT)[0]);
+    const auto request = testsupport::Read<MSG_E_C_REQ_MOBILE_ITEM_ENCHANT>(
+        ReceivedOf(game, PacketType::E_C_REQ_MOBILE_ITEM_ENCHANT)[0]);
     EXPECT_EQ(request.wItemSlotIndex, e.item->InvenNum);
     bot->Stopplay();
 }
@@ -311,8 +317,9 @@ protected:
             Button("UI Root/LobbyUIManager/CC/LoopKeyPopup/Main/OKBtn", [this] { Load("tower01"); });
         });
         world().scenes().Register("tower01", [this](engine::World& w) {
-            Object* popup = w.CreateObject("GameZyrQira3RewardPopup",
-                                           w.CreateObject("DivazudeDevudGameEffectUIManager", w.CreateObject("UI Root")));
+            Object* popup =
+                w.CreateObject("GameZyrQira3RewardPopup",
+                               w.CreateObject("DivazudeDevudGameEffectUIManager", w.CreateObject("UI Root")));
             popup->SetActive(false);
             Button("UI Root/DivazudeDevudGameEffectUIManager/GameZyrQira3RewardPopup/WinUI/Result2/OKBtn",
                    [this] { Load("Lobby"); });
@@ -321,7 +328,8 @@ protected:
         });
     }
     void ShowTowerResult(bool win) {
-        Object* popup = world().Find("UI Root/DivazudeDevudGameEffectUIManager")->FindChild("GameZyrQira3RewardPopup");
+        Object* popup =
+            world().Find("UI Root/DivazudeDevudGameEffectUIManager")->FindChild("GameZyrQira3RewardPopup");
         popup->FindChild("WinUI")->SetActive(win);
         popup->FindChild("LoseUI")->SetActive(!win);
         popup->SetActive(true);
@@ -341,7 +349,8 @@ TEST_F(OnlineTowerRoutine, OutOfKeysAsksForTestKeysOncePerLobbyVisit) {
     bot->Autoplay(1.0f, 0, 0);
     for (int visit = 1; visit <= 2; ++visit) {
         ASSERT_TRUE(Settle([&] { return world().scenes().ActiveSceneName() == "tower01"; }))
-            << visit << " state " << bot->State() << " presses " << presses.size() << " scene " << world().scenes().ActiveSceneName();
+            << visit << " state " << bot->State() << " presses " << presses.size() << " scene "
+            << world().scenes().ActiveSceneName();
         EXPECT_EQ(Count(PacketType::E_C_REQ_TEST_CHEAT_MSG), static_cast<std::size_t>(visit));
         EXPECT_EQ(bot->m_iUsedKey, static_cast<std::uint32_t>(visit));
         ShowTowerResult(visit == 1);

@@ -51,7 +51,14 @@ TEST_F(BotStageChoice, FirstChoiceFromTheOpenStagesAndTheNeeds) {
     };
     const Case cases[] = {
         {"ten open", 10, 0, 0, {}, 10, 9, 9, "안전스테이지만반복."},
-        {"a need at or below the safe stage", 10, 0, 0, {Need(3), Need(6), Need(12)}, 10, 9, 6,
+        {"a need at or below the safe stage",
+         10,
+         0,
+         0,
+         {Need(3), Need(6), Need(12)},
+         10,
+         9,
+         6,
          "아이템보유스테이지안전공략-:강화:jewel"},
         {"needs above the safe stage only", 10, 0, 0, {Need(10), Need(12)}, 10, 9, 9, "안전스테이지만반복."},
         {"only stage 1", 1, 0, 0, {}, 1, 0, 1, "스테이지공략"},
@@ -127,7 +134,7 @@ TEST_F(BotStageChoice, AWinBelowTheHighestStageIsTheBestStage) {
     EXPECT_EQ(bot->m_iBestStageNumber, 4u);
     EXPECT_EQ(bot->m_iSaftyBestStageNumber, 4u);
     bot->m_iCurrentStageNumber = 5;  // the highest stage: not the best one
-    bot->m_bBuffPlay = true;          // won with buffs: not safe
+    bot->m_bBuffPlay = true;         // won with buffs: not safe
     bot->WinBookkeeping();
     EXPECT_EQ(bot->m_iBestStageNumber, 4u);
     EXPECT_EQ(bot->m_iSaftyBestStageNumber, 4u);

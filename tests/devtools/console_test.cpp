@@ -79,9 +79,8 @@ protected:
     Console() {
         config.GameType = static_cast<eGameType>(0);  // /autoplay starts no routine
         AppMgr::Instance();
-        listener = LogSink::Instance().AddListener([this](std::string_view text, eLogLevel, eSpecialLog) {
-            lines.emplace_back(text);
-        });
+        listener = LogSink::Instance().AddListener(
+            [this](std::string_view text, eLogLevel, eSpecialLog) { lines.emplace_back(text); });
     }
     ~Console() override { LogSink::Instance().RemoveListener(listener); }
 
@@ -155,9 +154,9 @@ TEST_F(Console, CommandsAndTheirLines) {
         {"/stage 4", 3, {"Stage Test:4"}},
         {"/damage  5", 4, {}},  // refused: three tokens
         {"/damage x", 3, {}},
-        {"hello", 1, {}},  // no slash: the echo only
+        {"hello", 1, {}},                               // no slash: the echo only
         {"/killall now please", 4, {"kill them all"}},  // no control object: the line only
-        {"/monsterstat 123456", 3, {"MonsterStat"}},   // no such monster
+        {"/monsterstat 123456", 3, {"MonsterStat"}},    // no such monster
         {"/hiteffect 3", 3, {}},
     };
     for (const Case& c : cases) {
@@ -196,7 +195,8 @@ TEST_F(Console, MonsterStatShowsTheStageCorrectedValuesWithoutOverflow) {
     ASSERT_EQ(out.size(), 9u);
     EXPECT_EQ(out[1], "[몬스터 명:" + monster.name + "(" + std::to_string(monster.index) + ")]");
     EXPECT_EQ(out[2], "[Level] " + std::to_string(monster.Level * 2));
-    EXPECT_EQ(out[3], monster.HP > 1 ? "[HP] 2147483647" : "[HP] " + std::to_string(monster.HP * 2000000000LL));
+    EXPECT_EQ(out[3],
+              monster.HP > 1 ? "[HP] 2147483647" : "[HP] " + std::to_string(monster.HP * 2000000000LL));
     EXPECT_EQ(out[4], "[DamMin] 0");
 }
 
@@ -249,8 +249,8 @@ TEST_F(Console, AutoplayForms) {
     const Case cases[] = {
         {"/autoplay", 1.0f, 1, 45, 0},
         {"/autoplay 2.5 3 10", 2.5f, 3, 10, 10},
-        {"/autoplay 4 2", 4.0f, 2, 10, 10},   // the bounds stay from before
-        {"/autoplay 3 x", 4.0f, 2, 10, 10},   // a start that is no number: nothing starts
+        {"/autoplay 4 2", 4.0f, 2, 10, 10},  // the bounds stay from before
+        {"/autoplay 3 x", 4.0f, 2, 10, 10},  // a start that is no number: nothing starts
         {"/autoplay 3 5 -1", 4.0f, 2, 10, 10},
         {"/autoplay fast", 4.0f, 2, 10, 10},  // a word other than STOP or LOG
     };
@@ -287,7 +287,8 @@ TEST_F(OnlineConsole, CheatSendsTheWordsJoinedAsTheServersTestCommand) {
         Type(line);
         ASSERT_TRUE(PumpUntilReceived(game, PacketType::E_C_REQ_TEST_CHEAT_MSG, ++sent)) << line;
         const auto frames = ReceivedOf(game, PacketType::E_C_REQ_TEST_CHEAT_MSG);
-        EXPECT_EQ(testsupport::Read<MSG_E_C_REQ_TEST_CHEAT_MSG>(frames.back()).Msg.DisplayUtf8(), text) << line;
+        EXPECT_EQ(testsupport::Read<MSG_E_C_REQ_TEST_CHEAT_MSG>(frames.back()).Msg.DisplayUtf8(), text)
+            << line;
     }
 }
 

@@ -51,7 +51,8 @@ TEST(EntryGesture, TenTouchesWithinTheWindowOpenTheConsole) {
         {"after the pause, nine more", 15, 4, 1.0f, 900.0f, false},
         {"touches too close together", 10, -1, 0.0f, 800.0f, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(Gesture(c.touches, 0.9f, c.pausedAt, c.pause, c.distance), c.opens) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(Gesture(c.touches, 0.9f, c.pausedAt, c.pause, c.distance), c.opens) << c.name;
 }
 
 }  // namespace
