@@ -53,7 +53,8 @@ void BM_AutoplayRuns(benchmark::State& state) {
             if (now != scene) {
                 scene = now;
                 ++loads;
-                loadWall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                loadWall +=
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             }
             if (!more) break;
         }
