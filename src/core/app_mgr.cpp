@@ -241,17 +241,34 @@ bool AppMgr::LoadScene(const std::string& strSceneName, SCENETYPE scene, float b
     }
     loading_ = true;
     Call(hooks().stopBGM);
-    Invoke(
-        "EndLoad", [this] { EndLoad(); }, basetime);
+    // The minimum time counts real time: a switch started while the game stands still (a result
+    // popup at time scale 0 starting the next run) must still end.
+    endLoad_ = StartRoutine(EndLoadAfter(basetime));
     StartRoutine(Load(strSceneName, scene));
     if (loading_ && !Async_) {
         // The routine could not start (the manager's object is inactive): nothing is loading.
         QLOG(Level1, "LoadScene {} could not start", strSceneName);
-        CancelInvoke("EndLoad");
+        CancelEndLoad();
         loading_ = false;
         return false;
     }
     return true;
+}
+
+engine::Routine AppMgr::EndLoadAfter(float seconds) {
+    // Never before the load itself has started (it starts right after this routine).
+    if (seconds > 0.0f) {
+        co_await engine::WaitRealSeconds(seconds);
+    } else {
+        co_await engine::NextFrame();
+    }
+    endLoad_ = 0;
+    EndLoad();
+}
+
+void AppMgr::CancelEndLoad() {
+    if (endLoad_ != 0) StopRoutine(endLoad_);
+    endLoad_ = 0;
 }
 
 engine::Routine AppMgr::Load(std::string strSceneName, SCENETYPE scene) {
@@ -303,7 +320,7 @@ engine::Routine AppMgr::Load(std::string strSceneName, SCENETYPE scene) {
     if (Async_->Failed()) {
         // An unknown or broken scene changes nothing: the current scene stays.
         QLOG(Level1, "LoadScene {} failed: {}", strSceneName, Async_->Error());
-        CancelInvoke("EndLoad");
+        CancelEndLoad();
         Async_.reset();
         LoadingSceneType_ = SceneType_;
         loading_ = false;

@@ -94,10 +94,12 @@ public:
     const std::vector<engine::Ref<engine::Object>>& listSaveObj() const { return listSaveObj_; }
 
     // --- scenes ---
-    // Switches to the named scene: the load is held until basetime seconds of game time have
+    // Switches to the named scene: the load is held until basetime seconds of real time have
     // passed. A second call while a load runs is ignored (returns false).
     bool LoadScene(const std::string& strSceneName, SCENETYPE scene, float basetime);
     void EndLoad();
+    engine::Routine EndLoadAfter(float seconds);
+    void CancelEndLoad();
     void SetSceneType(SCENETYPE e);
     // Rewrites the previous scene type only (the free mode's way back to the lobby clears it).
     void SetBeForeSceneType(SCENETYPE e) { BeForeSceneType_ = e; }
@@ -166,6 +168,7 @@ private:
     SCENETYPE LoadingSceneType_ = SCENETYPE::NONE;
     engine::AsyncOperationPtr Async_;
     bool loading_ = false;
+    engine::RoutineId endLoad_ = 0;  // the minimum time's wait of the running switch
     bool logHookRegistered_ = false;
     int logListenerId_ = 0;
     void RemoveLogHook();

@@ -1,8 +1,10 @@
 #include "modes/battle_ui.h"
 #include "modes/mode_screen_templates.h"
 #include "modes/ui_game_main_panel.h"
+#include "modes/ui_game_rewards_result_popup.h"
 #include "modes/ui_game_stage_popup.h"
 #include "modes/ui_game_tooltip_popup.h"
+#include "modes/ui_game_zyr_qira3_rewards_result_popup.h"
 #include "modes/ui_object_panel.h"
 
 namespace quor {
@@ -24,6 +26,9 @@ const std::vector<BattleScreen>& BattleUI::Screens() {
         {"GameInfoNotButtonPopup", Host::Game, Made::OnFirstUse, nullptr},
         {"LoadingPopup", Host::Game, Made::OnFirstUse, nullptr},
         {UIGameStagePopup::kName, Host::TowerEffect, Made::InScene, &UIGameStagePopup::Build},
+        {UIGameRewardsResultPopup::kName, Host::Game, Made::InScene, &UIGameRewardsResultPopup::Build},
+        {UIGameZyrQira3RewardsResultPopup::kName, Host::TowerEffect, Made::InScene,
+         &UIGameZyrQira3RewardsResultPopup::Build},
         {"ResultRaidPopup", Host::Game, Made::OnFirstUse, &ModeScreenTemplates::BuildResultRaidPopup},
         {"RaidNotiPopup", Host::Game, Made::OnFirstUse, &ModeScreenTemplates::BuildRaidNotiPopup},
     };

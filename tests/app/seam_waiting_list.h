@@ -22,11 +22,6 @@ inline constexpr std::array kSeamWaitingList = {
 
     // --- the answer dispatch's screen hooks ---
     WaitingSlot{"DispatchScreenHooks", "updateConsumeItem", 8},
-    WaitingSlot{"DispatchScreenHooks", "addReward", 8},
-    WaitingSlot{"DispatchScreenHooks", "updateRewardResult", 8},
-    WaitingSlot{"DispatchScreenHooks", "addTowerReward", 8},
-    WaitingSlot{"DispatchScreenHooks", "updateTowerRewardResult", 8},
-    WaitingSlot{"DispatchScreenHooks", "showTowerFailedResult", 8},
 
     // --- the battle flow's screens ---
     // The result popups; the HUD's main panel and its consumable buttons.
