@@ -109,13 +109,18 @@ void AutoplayRun::Watch() {
     const std::string scene = w.scenes().ActiveSceneName();
     const BattleAreaManager* battle = BattleAreaManager::Current();
     const std::size_t events = battle ? battle->EventLog().size() : 0;
+    // What the bot does counts too: between runs it may upgrade items for a while, a request a
+    // second, with no screen changing.
+    const BotTester* working = BotTester::InstanceIfExists();
+    const std::uint64_t actions = working ? working->Actions() : 0;
     // The screens are compared a few times a second only: listing them walks the world.
     const bool look = w.clock().FrameCount() % 10 == 0;
     std::string screens = look ? ScreensText() : lastScreens_;
     // The title's steps count as its screens.
     if (const Title* title = Title::InstanceIfExists())
         screens += fmt::format(" title {} {}", static_cast<int>(title->state()), title->bPushStartButton);
-    if (scene != lastScene_ || events != lastEvents_ || screens != lastScreens_) {
+    if (scene != lastScene_ || events != lastEvents_ || screens != lastScreens_ || actions != lastActions_) {
+        lastActions_ = actions;
         lastScene_ = scene;
         lastEvents_ = events;
         lastScreens_ = screens;

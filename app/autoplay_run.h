@@ -87,6 +87,7 @@ private:
     std::string lastScene_;
     std::string lastScreens_;
     std::size_t lastEvents_ = 0;
+    std::uint64_t lastActions_ = 0;
     float lastProgress_ = 0.0f;
 };
 

@@ -22,7 +22,8 @@ void NavMeshTest::OnFrame() {
 
 bool NavMeshTest::PickGround() {
     if (const auto* events = world().FindComponent<engine::ui::EventSystem>())
-        if (const engine::Object* hovered = events->Hovered(); hovered && hovered->name() != "UIRoot") return false;
+        if (const engine::Object* hovered = events->Hovered(); hovered && hovered->name() != "UIRoot")
+            return false;
     const engine::Input* in = world().GetSystem<engine::Input>();
     const engine::Camera* camera = engine::Camera::Main(world());
     auto* physics = world().GetSystem<engine::physics::PhysicsWorld>();
