@@ -52,7 +52,8 @@ TEST(AutoplayWatchdog, ARunWithoutProgressEndsWithTheStuckLine) {
     const float waited = world.clock().RealTimeSeconds() - lastAction;
     EXPECT_GE(waited, 20.0f);
     EXPECT_LE(waited, 26.0f);  // the screens are looked at a few times a second
-    EXPECT_EQ(run.stuckLine().rfind("quor: autoplay stuck: scene Lobby, screens [", 0), 0u) << run.stuckLine();
+    EXPECT_EQ(run.stuckLine().rfind("quor: autoplay stuck: scene Lobby, screens [", 0), 0u)
+        << run.stuckLine();
     EXPECT_NE(run.stuckLine().find("LobbyMainPanel"), std::string::npos) << run.stuckLine();
     EXPECT_EQ(bot->State(), -1);  // stopped
     EXPECT_NE(run.stuckLine().find("], state "), std::string::npos);
