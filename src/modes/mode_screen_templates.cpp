@@ -15,6 +15,8 @@ void ModeScreenTemplates::Register(engine::TemplateRegistry& templates) {
         {"RaidPanel", &BuildRaidPanel},
         {"RaidEnterPopup", &BuildRaidEnterPopup},
         {"RaidRewardPopup", &BuildRaidRewardPopup},
+        {"RewardPanel", &BuildRewardPanel},
+        {"RewardResultPopup", &BuildRewardResultPopup},
     };
     for (const auto& [name, build] : screens)
         templates.Register(name, [build](engine::World& w, const nlohmann::json&) { return build(w); });
