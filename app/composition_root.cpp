@@ -34,6 +34,8 @@
 #include "modes/mode_screen_templates.h"
 #include "modes/mode_screens.h"
 #include "modes/result_screens.h"
+#include "modes/roulette_screen_templates.h"
+#include "modes/roulette_screens.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
 #include "platform/brixa_json_result.h"
@@ -191,6 +193,8 @@ void CompositionRoot::WireSeams() {
     // The tower ranking popup's part of the answers; the battle's result screens.
     ModeScreens::InstallDispatchHooks();
     ResultScreens::Install();
+    // The roulette screen's calls from the generic popups and the answer dispatch.
+    RouletteScreens::Install();
     // The dispatch's other screen hooks belong to screens of the lobby and battle HUD subsystems;
     // they join here as those subsystems arrive.
 }
@@ -213,6 +217,8 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     ModeScreenTemplates::Register(client->world().templates());
     // The class models the player's characters are built on (and the item models they wear).
     EquipmentTemplates::Register(client->world().templates());
+    // The roulette screen and its popups, opened by the lobby.
+    RouletteScreenTemplates::Register(client->world().templates());
     // The effects shown where hits land, and the monsters' entry effects.
     HitEffectTemplate::Register(client->world().templates());
     // The skills' projectiles, hit areas and bat flocks.

@@ -39,6 +39,8 @@
 #include "lobby/ui_lobby_main_panel.h"
 #include "modes/mode_screen_templates.h"
 #include "modes/mode_screens.h"
+#include "modes/roulette_screen_templates.h"
+#include "modes/roulette_screens.h"
 #include "net/dispatch_screen_hooks.h"
 #include "platform/brixa_android_bridge.h"
 #include "platform/brixa_bridge.h"
@@ -112,11 +114,14 @@ protected:
         quor::DispatchScreenHooks::Get().initLobbyCharRT = [this] { ++charRtInits; };
         for (const char* name : {"AccountListPopup", "StageLevelSelectPopup", "ConfirmPopup", "CharPopup"})
             RegisterStub(name, quor::FComponent::TYPE::Popup);
-        for (const char* name : {"ExplorePanel", "RoulettePanel"})
+        for (const char* name : {"ExplorePanel"})
             RegisterStub(name, quor::FComponent::TYPE::Panel);
         // The game-mode screens the lobby opens (and their answers' hooks), as the client has them.
         quor::ModeScreenTemplates::Register(world().templates());
         quor::ModeScreens::InstallDispatchHooks();
+        // The roulette screen and its popups are the real ones.
+        quor::RouletteScreenTemplates::Register(world().templates());
+        quor::RouletteScreens::Install();
         for (const char* scene : {"stage01", "stage02", "stage03", "stage04", "stage05", "tower01", "tower02",
                                   "tower03", "Title"})
             world().scenes().Register(scene, [](engine::World& w) { w.CreateObject("Battle"); });
