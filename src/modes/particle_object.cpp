@@ -23,7 +23,8 @@ void ParticleObject::SetParticleRenderer() {
     for (engine::ParticleSystem* s : object().GetComponentsInChildren<engine::ParticleSystem>(true))
         mParticleSystems.emplace_back(s);
     mRenderers.clear();
-    for (engine::Renderer* r : object().GetComponentsInChildren<engine::Renderer>(true)) mRenderers.emplace_back(r);
+    for (engine::Renderer* r : object().GetComponentsInChildren<engine::Renderer>(true))
+        mRenderers.emplace_back(r);
 }
 
 void ParticleObject::OnDeactivated() { CancelInvoke(); }

@@ -69,8 +69,8 @@ UIRewardUnit* AddCard(World& w, Object* board, int n) {
 
 // A particle effect on its own object; a fire has its flame below it with the scale tween that
 // shrinks it when its board goes.
-ParticleObject* AddEffect(World& w, Object* parent, const std::string& name, const char* flame, float x, float y,
-                          bool loop) {
+ParticleObject* AddEffect(World& w, Object* parent, const std::string& name, const char* flame, float x,
+                          float y, bool loop) {
     Object* o = Child(w, parent, name, x, y);
     auto* system = o->AddComponent<engine::ParticleSystem>();
     system->loop = loop;
@@ -123,8 +123,9 @@ Object* ModeScreenTemplates::BuildRewardPanel(World& w) {
         auto& list = type == 0 ? p->PS_fire00List : p->PS_fire01List;
         const char* flame = type == 0 ? "PS_fire00" : "PS_fire01";
         for (int i = 0; i < 4; ++i)
-            list.emplace_back(AddEffect(w, root, std::string("Fire") + std::to_string(type) + std::to_string(i),
-                                        flame, corners[i].x, corners[i].y, true));
+            list.emplace_back(AddEffect(w, root,
+                                        std::string("Fire") + std::to_string(type) + std::to_string(i), flame,
+                                        corners[i].x, corners[i].y, true));
     }
     p->kCombo0 = AddEffect(w, board, "Combo0", nullptr, 0.0f, 0.0f, false);
     p->kCombo1 = AddEffect(w, board, "Combo1", nullptr, 0.0f, 0.0f, false);

@@ -247,7 +247,8 @@ void UIRewardPanel::SetShuffleAnimation(int id) {
 void UIRewardPanel::StepHighlight() {
     if (AnimationList.empty()) return;
     // The options popup pauses the highlight.
-    if (LobbyUIManager* lobby = LobbyUIManager::Instance(); lobby && lobby->GetActiveUI("OptionPopup")) return;
+    if (LobbyUIManager* lobby = LobbyUIManager::Instance(); lobby && lobby->GetActiveUI("OptionPopup"))
+        return;
     RewardAniData& now = AnimationList[static_cast<std::size_t>(Aniindex)];
     now.NextTime -= world().clock().DeltaSeconds();
     if (now.NextTime > 0.0f) return;
@@ -278,7 +279,8 @@ engine::Routine UIRewardPanel::ResultRoutine(int position) {
     }
     co_await engine::WaitSeconds(1.0f);
     if (static_cast<std::size_t>(position) < kRewardList.size())
-        if (UIRewardUnit* card = kRewardList[static_cast<std::size_t>(position)].Get()) card->PlayAni(false, 0.0f);
+        if (UIRewardUnit* card = kRewardList[static_cast<std::size_t>(position)].Get())
+            card->PlayAni(false, 0.0f);
     co_await engine::WaitSeconds(0.6f);
     if (LobbyUIManager* lobby = LobbyUIManager::Instance()) lobby->ShowUI("RewardResultPopup", 0.0f);
     co_await engine::WaitSeconds(0.05f);

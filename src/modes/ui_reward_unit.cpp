@@ -72,7 +72,8 @@ void UIRewardUnit::SetOldSelete() { Show(kOldSeleteSpr, true); }
 void UIRewardUnit::PlayAni(bool open, float waittime) {
     CancelClips();
     if (waittime != 0.0f) {
-        Invoke(open ? kOpenCall : kCloseCall, [this, open] { open ? PlayOpen() : PlayClose(); }, waittime);
+        Invoke(
+            open ? kOpenCall : kCloseCall, [this, open] { open ? PlayOpen() : PlayClose(); }, waittime);
         return;
     }
     open ? PlayOpen() : PlayClose();
@@ -82,7 +83,8 @@ void UIRewardUnit::PlayOpen() {
     if (engine::ui::Texture* icon = kIconTex.Get()) icon->object().SetLocalScale(glm::vec3(1.0f));
     object().SetActive(true);
     if (engine::ClipPlayer* ani = kUIAni.Get()) ani->Play(kClipIn);
-    Invoke(kLoopCall, [this] { PlayLoop(); }, kLoopDelay);
+    Invoke(
+        kLoopCall, [this] { PlayLoop(); }, kLoopDelay);
     kState = 1;
 }
 

@@ -53,7 +53,9 @@ protected:
         std::sort(ids.begin(), ids.end());
         return ids;
     }
-    UIRewardUnit* Card(int position) { return board->kRewardList.at(static_cast<std::size_t>(position)).Get(); }
+    UIRewardUnit* Card(int position) {
+        return board->kRewardList.at(static_cast<std::size_t>(position)).Get();
+    }
 
     UIRewardPanel* board = nullptr;
 };
@@ -72,9 +74,10 @@ TEST_F(RewardBoardTest, EachBoardDealsEveryRowOfItsTypeOnce) {
     EXPECT_EQ(Text(At(kBoard, "Board/Card00/Text")), board->Deal(0).front().Text);
     EXPECT_EQ(Text(At(kBoard, "Count")), "0/5");
     EXPECT_EQ(Text(At(kBoard, "Remain/RemainLabel")), "10");
-    for (int i = 0; i < 16; ++i) EXPECT_TRUE(Active(At(kBoard, "Board/" + std::string(i < 10 ? "Card0" : "Card1") +
-                                                                    std::to_string(i % 10))))
-                                     << "every card opened";
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(
+            Active(At(kBoard, "Board/" + std::string(i < 10 ? "Card0" : "Card1") + std::to_string(i % 10))))
+            << "every card opened";
 }
 
 TEST_F(RewardBoardTest, FiveDrawsWinFiveDifferentCardsThenTheBoardRefusesUntilANewDeal) {
@@ -140,8 +143,9 @@ TEST_F(RewardBoardTest, TheHighlightOfTwelveCardsStoppingOnThree) {
         int won, cards;
         std::size_t steps;
     };
-    for (const Case& c : {Case{3, 12, 4 * 12 + 7 + 9}, Case{0, 16, 4 * 16 + 8 + 9}, Case{15, 16, 4 * 16 + 7 + 9},
-                          Case{8, 16, 64 + 0 + 9}, Case{1, 3, 12 + 2 + 9}, Case{0, 0, 0}}) {
+    for (const Case& c :
+         {Case{3, 12, 4 * 12 + 7 + 9}, Case{0, 16, 4 * 16 + 8 + 9}, Case{15, 16, 4 * 16 + 7 + 9},
+          Case{8, 16, 64 + 0 + 9}, Case{1, 3, 12 + 2 + 9}, Case{0, 0, 0}}) {
         SCOPED_TRACE(c.won * 100 + c.cards);
         const auto s = quor::rewardboard::Highlight(c.won, c.cards);
         ASSERT_EQ(s.size(), c.steps);
@@ -159,7 +163,8 @@ TEST_F(RewardBoardTest, ALongFrameShortensTheNextStepAndTheOptionsPopupPausesThe
     EXPECT_EQ(board->Aniindex, first);
     Frame(300000);  // 0.1 s past the first step's 0.5 s
     ASSERT_EQ(board->Aniindex, first - 1);
-    EXPECT_NEAR(board->AnimationList[static_cast<std::size_t>(board->Aniindex)].NextTime, 0.45f - 0.1f, 1e-4f);
+    EXPECT_NEAR(board->AnimationList[static_cast<std::size_t>(board->Aniindex)].NextTime, 0.45f - 0.1f,
+                1e-4f);
 
     lobby->ShowUI("OptionPopup", 0.0f);
     const int paused = board->Aniindex;
@@ -200,7 +205,8 @@ TEST_F(RewardBoardTest, ReopeningKeepsBothDealsAndTheirWinsAndShowsTheExploreBoa
     ASSERT_TRUE(UntilIdle());
     EXPECT_EQ(board->BoardType, 1);
     EXPECT_EQ(Text(At(kBoard, "Remain/RemainLabel")), "10");
-    EXPECT_EQ(ui.Find(At(kBoard, "Remain/CoinSpr"))->GetComponent<engine::ui::Sprite>()->SpriteName(), "coin02");
+    EXPECT_EQ(ui.Find(At(kBoard, "Remain/CoinSpr"))->GetComponent<engine::ui::Sprite>()->SpriteName(),
+              "coin02");
     EXPECT_FALSE(Active(At(kBoard, "Fire00")));
     EXPECT_TRUE(Active(At(kBoard, "Fire10")));
     const std::vector<int> explore = IdsOf(board->Deal(0)), raid = IdsOf(board->Deal(1));
@@ -246,7 +252,8 @@ TEST_F(RewardBoardTest, ADealOfFewerRowsThanCardsDrawsOnlyAmongItsRows) {
         board->ShowBoard();
         RunSeconds(1.0);
         for (std::size_t i = c.rows; i < board->kRewardList.size(); ++i)
-            EXPECT_FALSE(Card(static_cast<int>(i))->object().ActiveSelf()) << "a card without a row stays hidden";
+            EXPECT_FALSE(Card(static_cast<int>(i))->object().ActiveSelf())
+                << "a card without a row stays hidden";
         const int coins = Char().CoinStage;
         ASSERT_TRUE(Draw());
         if (!c.draws) {
