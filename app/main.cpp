@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
             } else {
                 run.Play(std::numeric_limits<std::int64_t>::max());
                 std::printf("%s\n", run.ResultLine().c_str());
+                std::printf("%s\n", run.OverlayLine().c_str());
                 std::fflush(stdout);
                 if (!run.outcome().decided) status = 1;
             }
