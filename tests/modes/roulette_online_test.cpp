@@ -27,7 +27,9 @@ using testsupport::Read;
 
 class RouletteOnlineTest : public RouletteFixture, protected testsupport::OnlineClient {
 protected:
-    RouletteOnlineTest() : OnlineClient([this] { Frame(); }) { config.ConnectServer = quor::eServerType::SocketServer; }
+    RouletteOnlineTest() : OnlineClient([this] { Frame(); }) {
+        config.ConnectServer = quor::eServerType::SocketServer;
+    }
     ~RouletteOnlineTest() override {
         if (net) net->ForceStopGameServer();
     }
@@ -156,6 +158,36 @@ TEST_F(RouletteOnlineTest, TheServersHistoryReplacesTheListWithoutItsEmptyRecord
     EXPECT_EQ(Text(list + "0/Name"), "Power Scroll");
     EXPECT_EQ(Text(list + "1/Name"), "Mix Book II");
     EXPECT_FALSE(Active(list + "2"));
+}
+
+TEST_F(RouletteOnlineTest, AHiddenBoardPrizeLandsOnAHiddenSlotAndAnUnknownOneWhereSlot15Stops) {
+    // The stage board's "Hidden" row (14) among the "Hidden" rows, drawn for the landing.
+    engine::SeedDefaultRandom(SeedWhere([](engine::Random& r) { return r.Range(0, 2) == 0; }));
+    ASSERT_TRUE(Press("B/Root/RunBtn"));
+    ASSERT_TRUE(PumpUntilReceived(game, PacketType::E_C_REQ_GAMBLE_START));
+    game.SendFrame(Answer(1, 205, 2, 4));
+    ASSERT_TRUE(Pump([&] { return Arrow().STATE() != quor::WheelArrow::State::Ready; }));
+    EXPECT_EQ(Params().GetAsInt(quor::UIParameter::EParamType::Hidden_TableID), 205);
+    EXPECT_EQ(Params().GetAsInt(quor::UIParameter::EParamType::Reward_TableID), 14);
+    EXPECT_EQ(Wheel().TargetNumber(), 13);
+    EXPECT_FALSE(Wheel().bHiddenSelected);
+    ASSERT_TRUE(Until([&] { return roulette->BoardType == 2; }, 300));
+    ASSERT_TRUE(UntilResult());
+    EXPECT_EQ(Text(std::string(kResult) + "/Main/Text"), "won Mix Book II");
+    ASSERT_TRUE(ui.Press(std::string(kResult) + "/Main/OKBtn"));
+    ASSERT_TRUE(Until([&] { return Ready(); }, 120));
+    EXPECT_EQ(roulette->BoardType, 1);
+
+    // A prize of no row: the coin is spent and the wheel stops where slot 15 stops.
+    ASSERT_TRUE(Press("B/Root/RunBtn"));
+    ASSERT_TRUE(PumpUntilReceived(game, PacketType::E_C_REQ_GAMBLE_START, 2));
+    EXPECT_EQ(Requests()[1].btType, 1);
+    game.SendFrame(Answer(1, 250, 2, 3));
+    ASSERT_TRUE(Pump([&] { return Arrow().STATE() != quor::WheelArrow::State::Ready; }));
+    EXPECT_EQ(Char().CoinRaid, 3);
+    EXPECT_EQ(Char().RaidResultList.back(), -1);
+    ASSERT_TRUE(UntilResult());
+    EXPECT_NEAR(quor::GWheel::CorrectAngle(Wheel().m_fCurrentAngle), 191.25f, 1e-3);
 }
 
 }  // namespace
