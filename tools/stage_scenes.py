@@ -33,6 +33,11 @@ def walkable(length):
     }
 
 
+def boss_slot(monster):
+    # A slot whose monster spawns as the stage's boss (its HP bar is the boss bar).
+    return (monster, "Boss")
+
+
 def wave(center, monsters, radius=4.0, facing=0):
     # Slots round the wave's position; `facing` 0 turns each monster to the player.
     n = len(monsters)
@@ -41,7 +46,13 @@ def wave(center, monsters, radius=4.0, facing=0):
         a = 2 * math.pi * k / n + math.pi / 2
         x = round(center[0] + radius * math.cos(a), 2)
         z = round(center[2] + radius * math.sin(a), 2)
-        slots.append({"monster": m, "position": [x, 0, z], "dir": facing})
+        spawn_type = None
+        if isinstance(m, tuple):
+            m, spawn_type = m
+        slot = {"monster": m, "position": [x, 0, z], "dir": facing}
+        if spawn_type:
+            slot["type"] = spawn_type
+        slots.append(slot)
     return {"position": list(center), "slots": slots}
 
 
@@ -99,7 +110,7 @@ STAGES = {
     # Thirty monsters: three areas of two waves of five.
     5: stage(5, [[[GOBLIN] * 5, [ARCHER, ARCHER, GOBLIN, GOBLIN, GOBLIN]],
                  [[SKELETON] * 5, [GOLEM, SKELETON, SKELETON, ARCHER, ARCHER]],
-                 [[ORC, ORC, SKELETON, SKELETON, SKELETON], [KNIGHT, ORC, SKELETON, SKELETON, ARCHER]]],
+                 [[ORC, ORC, SKELETON, SKELETON, SKELETON], [boss_slot(KNIGHT), ORC, SKELETON, SKELETON, ARCHER]]],
              [boss(KNIGHT), drop(5, 6), time_limit(360)]),
 }
 
