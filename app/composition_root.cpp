@@ -31,6 +31,11 @@
 #include "engine/scene_manager.h"
 #include "engine/world.h"
 #include "modes/battle_ui.h"
+#include "modes/mode_screen_templates.h"
+#include "modes/mode_screens.h"
+#include "modes/result_screens.h"
+#include "modes/roulette_screen_templates.h"
+#include "modes/roulette_screens.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
 #include "platform/brixa_json_result.h"
@@ -185,6 +190,11 @@ void CompositionRoot::WireSeams() {
     BattleUI::InstallHooks();
     WirePopupServices();
     WirePlatform();
+    // The tower ranking popup's part of the answers; the battle's result screens.
+    ModeScreens::InstallDispatchHooks();
+    ResultScreens::Install();
+    // The roulette screen's calls from the generic popups and the answer dispatch.
+    RouletteScreens::Install();
     // The dispatch's other screen hooks belong to screens of the lobby and battle HUD subsystems;
     // they join here as those subsystems arrive.
 }
@@ -203,8 +213,12 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
     // Their screens: "UI Root" with the battle's screen managers and screens.
     StageScene::SetScreenBuilder([](engine::World& world, bool tower) { BattleUI::Build(world, tower); });
     BattleUI::RegisterTemplates(client->world().templates());
+    // The game-mode screens of the lobby: the raid screens and the tower ranking.
+    ModeScreenTemplates::Register(client->world().templates());
     // The class models the player's characters are built on (and the item models they wear).
     EquipmentTemplates::Register(client->world().templates());
+    // The roulette screen and its popups, opened by the lobby.
+    RouletteScreenTemplates::Register(client->world().templates());
     // The effects shown where hits land, and the monsters' entry effects.
     HitEffectTemplate::Register(client->world().templates());
     // The skills' projectiles, hit areas and bat flocks.

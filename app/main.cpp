@@ -92,6 +92,15 @@ int main(int argc, char** argv) {
             ->needs(offlineOpt);
     stageOpt->excludes("--scene");
     stageOpt->excludes("--auto-start");
+    std::string playerClass;
+    cli.add_option("--class", playerClass,
+                   "Developer option: the class that plays --stage, with its skill set (e.g. Sorcerer:B); "
+                   "the Warrior when absent")
+        ->check([](const std::string& v) {
+            std::string why;
+            return quor::StageRun::ParseClass(v, nullptr, nullptr, &why) ? std::string() : why;
+        })
+        ->needs(stageOpt);
     CLI11_PARSE(cli, argc, argv);
 
     if (*patchOpt) {
@@ -128,13 +137,17 @@ int main(int argc, char** argv) {
     } else {
         if (autoStart) quor::TitleAutoStart::Install(app->world());
         if (*stageOpt) {
-            quor::StageRun run(*app, stage);
+            quor::eCLASS_TYPE cls = quor::eCLASS_TYPE::CLASS_Warrior;
+            std::int32_t classBType = 0;
+            if (!playerClass.empty()) quor::StageRun::ParseClass(playerClass, &cls, &classBType, nullptr);
+            quor::StageRun run(*app, stage, true, cls, classBType);
             if (!run.Begin(&error)) {
                 std::fprintf(stderr, "quor: %s\n", error.c_str());
                 status = 2;
             } else {
                 run.Play(std::numeric_limits<std::int64_t>::max());
                 std::printf("%s\n", run.ResultLine().c_str());
+                std::printf("%s\n", run.OverlayLine().c_str());
                 std::fflush(stdout);
                 if (!run.outcome().decided) status = 1;
             }

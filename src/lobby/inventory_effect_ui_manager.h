@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/ui/f_manager.h"
 
@@ -8,13 +9,15 @@ namespace quor {
 
 // The screen manager of the inventory scene's effect popups: "StrPopup", "StrSuccessResultPopup",
 // "StrFailedResultPopup", "MixerPopup", "MixerInventoryPopup", "MixSuccessResultPopup",
-// "MixFailedResultPopup". Reached through its static Instance, which is none outside its scene.
+// "MixFailedResultPopup". Reached through its static Instance (or by name), which is none outside its scene.
 class InventoryEffectUIManager : public FManagerOf<InventoryEffectUIManager> {
 public:
+    static constexpr std::string_view kManagerName = ScreenManagers::kInventoryEffect;
+
     using FManager::HideUI;
     using FManager::ShowUI;
     // ShowUI with the animation on.
-    virtual FComponent* ShowUI(const std::string& name, float waitTime);
+    FComponent* ShowUI(const std::string& name, float waitTime) override;
     void ShowChar(bool) {}
     void InvokeShowChar() {}
 };

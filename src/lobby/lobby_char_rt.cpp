@@ -76,6 +76,9 @@ void LobbyCharRT::Install() {
     hooks.initLobbyCharRT = [] {
         if (LobbyCharRT* s = Current()) s->InitLobbyCharRT();
     };
+    hooks.enableLobbyStageCamera = [](bool on) {
+        if (LobbyCharRT* s = Current()) s->EnableCamera(on);
+    };
     if (!hooks.redressLobbyCharacter) hooks.redressLobbyCharacter = [] { LobbyStageSeam::Redress(); };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -12,16 +13,18 @@ namespace quor {
 // and found by name. When the lobby begins it starts the platform SDK once per run; when the lobby
 // is prepared (after a scene switch, or at its beginning when it is the run's first scene) it
 // chooses the first screen and starts the lobby music.
-// Reached through its static Instance, which is none outside its scene.
+// Reached through its static Instance (or by name), which is none outside its scene.
 class LobbyUIManager : public FManagerOf<LobbyUIManager> {
 public:
+    static constexpr std::string_view kManagerName = ScreenManagers::kLobby;
+
     using FManager::ShowUI;
 
     void OnPrepare() override;
     void OnBegin() override;
     FComponent* HideUI(const std::string& name) override;
     // Opens with the open animation; "LobbyMainPanel" also schedules InvokeShowChar after the wait.
-    virtual FComponent* ShowUI(const std::string& name, float waitTime);
+    FComponent* ShowUI(const std::string& name, float waitTime) override;
 
     // The platform SDK configuration of the edition and the server mode.
     static nlohmann::ordered_json clientConfig();

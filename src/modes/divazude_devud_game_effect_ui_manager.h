@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/ui/f_manager.h"
 
@@ -8,9 +9,10 @@ namespace quor {
 
 // The screen manager of the tower battle's effect popups: the stage banner "GameStagePopup" and
 // the tower result. In the tower game type it opens the banner at its start.
-// Reached through its static Instance, which is none outside its scene.
+// Reached through its static Instance (or by name), which is none outside its scene.
 class DivazudeDevudGameEffectUIManager : public FManagerOf<DivazudeDevudGameEffectUIManager> {
 public:
+    static constexpr std::string_view kManagerName = ScreenManagers::kDivazudeDevudGameEffect;
     static constexpr const char* kStagePopup = "GameStagePopup";
 
     void OnPrepare() override { FManager::OnPrepare(); }
@@ -20,7 +22,7 @@ public:
     FComponent* HideUI(const std::string& name) override { return FManager::HideUI(name); }
     using FManager::ShowUI;
     // ShowUI with the animation on.
-    virtual FComponent* ShowUI(const std::string& name, float waitTime) {
+    FComponent* ShowUI(const std::string& name, float waitTime) override {
         return FManager::ShowUI(name, waitTime, true);
     }
 

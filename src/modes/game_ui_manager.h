@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "battle/hit_display.h"
 #include "core/ui/f_manager.h"
@@ -18,9 +19,10 @@ class SkillInfo;
 // The screen manager of the battle scenes, and the battle core's single way into the HUD: it
 // binds the player's character and skills to "GameMainPanel" and forwards HP bars, damage numbers
 // and overlay effects to "ObjectPanel". Each forwarder does nothing when the scene has no screen
-// of that name. Reached through its static Instance, which is none outside its scene.
+// of that name. Reached through its static Instance (or by name), which is none outside its scene.
 class GameUIManager : public FManagerOf<GameUIManager> {
 public:
+    static constexpr std::string_view kManagerName = ScreenManagers::kGame;
     static constexpr const char* kMainPanel = "GameMainPanel";
     static constexpr const char* kObjectPanel = "ObjectPanel";
     static constexpr const char* kTestMonster = "mon_test";

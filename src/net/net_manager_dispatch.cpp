@@ -20,6 +20,7 @@
 #include "core/ui/back_state.h"
 #include "core/ui/f_component.h"
 #include "core/ui/f_manager.h"
+#include "core/ui/screen_managers.h"
 #include "core/ui/ui_information_popup.h"
 #include "core/ui/ui_parameter.h"
 #include "core/ui/ui_text.h"
@@ -33,11 +34,6 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/world.h"
-#include "lobby/inventory_effect_ui_manager.h"
-#include "lobby/inventory_ui_manager.h"
-#include "lobby/lobby_ui_manager.h"
-#include "modes/divazude_devud_game_effect_ui_manager.h"
-#include "modes/game_ui_manager.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_answers.h"
 #include "net/net_manager.h"
@@ -61,6 +57,7 @@ using Span = std::span<const std::uint8_t>;
 constexpr float kSceneLoadSeconds = 3.5f;
 
 DispatchScreenHooks& Hooks() { return DispatchScreenHooks::Get(); }
+FManager* Manager(std::string_view name) { return ScreenManagers::Find(name); }
 UIParameter& Params() { return UIParameter::Instance(); }
 
 SCENETYPE CurrentScene() {
@@ -99,7 +96,7 @@ void ShowInformation(FManager* manager, const std::string& name, std::optional<i
 
 // The lobby's failure popup ("InformationPopup").
 void FailurePopup(std::optional<int32_t> textId, std::optional<BackState> back) {
-    ShowInformation(LobbyUIManager::Instance(), "InformationPopup", textId, back);
+    ShowInformation(Manager(ScreenManagers::kLobby), "InformationPopup", textId, back);
 }
 
 void Show(FManager* manager, const std::string& name, float wait = 0.0f) {
@@ -167,9 +164,9 @@ void CopyMonsterCorrection(const Answer& a) {
 void ShowLoadingForStage() {
     const SCENETYPE scene = CurrentScene();
     if (scene == SCENETYPE::LOBBY)
-        Show(LobbyUIManager::Instance(), "LoadingPopup");
+        Show(Manager(ScreenManagers::kLobby), "LoadingPopup");
     else if (scene == SCENETYPE::GAME)
-        Show(GameUIManager::Instance(), "LoadingPopup");
+        Show(Manager(ScreenManagers::kGame), "LoadingPopup");
 }
 
 // 10008 and 10036 with a result other than 1.
@@ -177,11 +174,11 @@ void EnterFailure() {
     const SCENETYPE scene = CurrentScene();
     if (scene == SCENETYPE::LOBBY) {
         FailurePopup(NetResultText::Enter(0), BackState::MainLobby);
-    } else if (scene == SCENETYPE::GAME && GameUIManager::Instance()) {
+    } else if (scene == SCENETYPE::GAME && Manager(ScreenManagers::kGame)) {
         if (AppMgr* app = AppMgr::InstanceIfExists())
             app->loopMissionPopupState_ = LoopMissionPopup::NOT_ENOUGH_KEY;
         SetTimeScale(1.0f);
-        Show(GameUIManager::Instance(), "LoadingPopup");
+        Show(Manager(ScreenManagers::kGame), "LoadingPopup");
         LoadScene("Lobby", SCENETYPE::LOBBY);
     }
 }
@@ -232,7 +229,7 @@ bool NetManager::TranslateMainProtocol(const NetFrame& entry) {
             info->ApplyCharacterList(a->head, a->characters);
             const std::string account = a->head.accountname.DisplayUtf8();
             for (std::size_t i = 0; i < a->characters.size(); ++i) QLOG(Level2, "add:{}", account);
-            Show(LobbyUIManager::Instance(), "AccountCharListPopup");
+            Show(Manager(ScreenManagers::kLobby), "AccountCharListPopup");
             return true;
         }
 
@@ -250,7 +247,7 @@ bool NetManager::TranslateMainProtocol(const NetFrame& entry) {
                 ZyrAccountData* before = chosen && *chosen != -1 ? info->GetZyrAccountData(*chosen) : nullptr;
                 if (before && !before->AccountID.empty()) {
                     info->AddZyrAccontData(a->head.btSlotIndex, a->slot);
-                    LobbyUIManager* lobby = LobbyUIManager::Instance();
+                    FManager* lobby = Manager(ScreenManagers::kLobby);
                     Hide(lobby, "AccountCharListPopup");
                     Hide(lobby, "AccountSignupPopup");
                     Refresh(lobby, "AccountListPopup");
@@ -279,7 +276,7 @@ bool NetManager::TranslateMainProtocol(const NetFrame& entry) {
                 LoadScene("Lobby", SCENETYPE::LOBBY);
                 return true;
             }
-            LobbyUIManager* lobby = LobbyUIManager::Instance();
+            FManager* lobby = Manager(ScreenManagers::kLobby);
             Hide(lobby, "LobbyMainPanel");
             FComponent* accountList = ActiveScreen(lobby, "AccountListPopup");
             if (lobby && accountList) {
@@ -314,14 +311,14 @@ bool NetManager::TranslateMainProtocol(const NetFrame& entry) {
                 if (chosen && *chosen == info->ZyrAccountIndex) info->ZyrAccountIndex = -1;
             }
             Params().SetParameter(P::Select_AccountSlot, int32_t{-1});
-            Refresh(LobbyUIManager::Instance(), "AccountListPopup");
+            Refresh(Manager(ScreenManagers::kLobby), "AccountListPopup");
             return true;
         }
 
         case PacketType::E_S_MAIN_ANS_REG_AGREE: {  // 1012
             auto a = ReadFixed<MSG_E_S_MAIN_ANS_REG_AGREE>(frame, &why);
             if (!a) return Refused(code, why);
-            LobbyUIManager* lobby = LobbyUIManager::Instance();
+            FManager* lobby = Manager(ScreenManagers::kLobby);
             Hide(lobby, "TermPopup");
             Hide(lobby, "AccountCharListPopup");
             Hide(lobby, "AccountSignupPopup");
@@ -333,7 +330,7 @@ bool NetManager::TranslateMainProtocol(const NetFrame& entry) {
             auto a = ReadFixed<MSG_E_S_ANS_ID_PW>(frame, &why);
             if (!a) return Refused(code, why);
             QLOG(Level1, "Recv MSG_E_S_ANS_ID_PW result:{}", a->btResult);
-            LobbyUIManager* lobby = LobbyUIManager::Instance();
+            FManager* lobby = Manager(ScreenManagers::kLobby);
             if (a->btResult == 1) {
                 Show(lobby, "TermPopup");
                 Params().SetParameter(P::UUID, a->nUUID);
@@ -363,13 +360,13 @@ void ItemInfoFollowUp(NetManager& nm) {
     switch (*why) {
         case eVariableSendTime::FirstConnect: {
             if (Hooks().initLobbyCharRT) Hooks().initLobbyCharRT();
-            LobbyUIManager* lobby = LobbyUIManager::Instance();
+            FManager* lobby = Manager(ScreenManagers::kLobby);
             Show(lobby, "LobbyMainPanel");
             Hide(lobby, "AccountListPopup");
             break;
         }
         case eVariableSendTime::DungeonToLobby:
-            if (GameUIManager* game = GameUIManager::Instance()) {
+            if (FManager* game = Manager(ScreenManagers::kGame)) {
                 SetTimeScale(1.0f);
                 Show(game, "LoadingPopup");
                 LoadScene("Lobby", SCENETYPE::LOBBY);
@@ -378,7 +375,7 @@ void ItemInfoFollowUp(NetManager& nm) {
         case eVariableSendTime::DungeonCoin:
             break;
         case eVariableSendTime::LoopDungeon:
-            if (GameUIManager::Instance()) {
+            if (Manager(ScreenManagers::kGame)) {
                 if (GameInfo::CurrentGameType() == eGameType::DivazudeDevud) {
                     nm.Send_E_C_REQ_INFINITE_TOWER_STAGE_ENTER();
                 } else if (auto level = Params().Get<int32_t>(P::Select_StageLevel)) {
@@ -389,7 +386,7 @@ void ItemInfoFollowUp(NetManager& nm) {
             }
             break;
         case eVariableSendTime::RefreshTicket: {
-            LobbyUIManager* lobby = LobbyUIManager::Instance();
+            FManager* lobby = Manager(ScreenManagers::kLobby);
             if (FComponent* main = ActiveScreen(lobby, "LobbyMainPanel"))
                 main->Renewal(false);
             else if (FComponent* roulette = ActiveScreen(lobby, "RoulettePanel"))
@@ -491,7 +488,7 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
             if (!a) return Refused(code, why);
             if (a->btResult != 1) return true;
             TrimConsumables(*a);
-            if (FComponent* hud = Screen(GameUIManager::Instance(), "GameMainPanel"))
+            if (FComponent* hud = Screen(Manager(ScreenManagers::kGame), "GameMainPanel"))
                 if (Hooks().updateConsumeItem) Hooks().updateConsumeItem(hud);
             const int grade = Params().Get<int32_t>(P::Select_StageLevel).value_or(-2) + 1;
             const auto* row = StageOfGrade(grade);
@@ -510,7 +507,7 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
             if (!a) return Refused(code, why);
             if (SoundGOManager* s = SoundGOManager::InstanceIfExists()) s->LoopAudioStop();
             if (!IsWin()) return true;
-            GameUIManager* game = GameUIManager::Instance();
+            FManager* game = Manager(ScreenManagers::kGame);
             FComponent* popup = game ? game->ShowUI("GameRewardsResultPopup", 0.0f, true) : nullptr;
             if (popup && a->head.btResult == 1) {
                 for (const auto& r : a->rewards)
@@ -531,7 +528,7 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
         case PacketType::E_S_ANS_GAMBLE_START: {  // 10016
             auto a = ReadFixed<MSG_E_S_ANS_GAMBLE_START>(frame, &why);
             if (!a) return Refused(code, why);
-            LobbyUIManager* lobby = LobbyUIManager::Instance();
+            FManager* lobby = Manager(ScreenManagers::kLobby);
             if (a->btResult == 3) {
                 if (auto* yesNo =
                         dynamic_cast<UIYesNoPopup*>(lobby ? lobby->ShowUI("YesNoPopup", 0.0f) : nullptr)) {
@@ -547,13 +544,15 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
                     if (Hooks().recieveGambleData) Hooks().recieveGambleData(panel, a->btID, false);
                 }
             }
+            if (FComponent* panel = Screen(lobby, "RoulettePanel"); panel && Hooks().gambleAnswered)
+                Hooks().gambleAnswered(panel);
             return true;
         }
 
         case PacketType::E_S_ANS_GAMBLE_HISTORY: {  // 10018
             auto a = ReadGambleHistoryAnswer(frame, &why);
             if (!a) return Refused(code, why);
-            LobbyUIManager* lobby = LobbyUIManager::Instance();
+            FManager* lobby = Manager(ScreenManagers::kLobby);
             FComponent* panel = Screen(lobby, "RoulettePanel");
             if (!panel) return true;
             if (Hooks().clearGambleHistory) Hooks().clearGambleHistory(panel);
@@ -591,7 +590,7 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
             if (!a) return Refused(code, why);
             if (GameInfo* info = GameInfo::Instance()) info->SetCharacterStatus(*a);
             if (CurrentScene() != SCENETYPE::GAME)
-                if (FComponent* main = Screen(LobbyUIManager::Instance(), "LobbyMainPanel"))
+                if (FComponent* main = Screen(Manager(ScreenManagers::kLobby), "LobbyMainPanel"))
                     main->Renewal(true);
             return true;
         }
@@ -605,10 +604,11 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
             GameInfo* info = GameInfo::Instance();
             const bool inGame = CurrentScene() == SCENETYPE::GAME;
             if (info && info->ApplyInventoryAll(a->records)) {
-                if (!inGame && !ActiveScreen(InventoryEffectUIManager::Instance(), "MixerPopup")) Redress();
+                if (!inGame && !ActiveScreen(Manager(ScreenManagers::kInventoryEffect), "MixerPopup"))
+                    Redress();
             }
             if (!inGame) {
-                if (FComponent* inv = Screen(InventoryUIManager::Instance(), "InventoryPopup")) {
+                if (FComponent* inv = Screen(Manager(ScreenManagers::kInventory), "InventoryPopup")) {
                     if (Hooks().sortInventoryRefresh) Hooks().sortInventoryRefresh(inv);
                     inv->Renewal(true);
                 }
@@ -635,7 +635,7 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
                 record->refMobileEquipmentInfo =
                     table ? FindEquipmentInfo(*table, record->ItemType(), record->ItemIndex()) : nullptr;
                 record->Grade = record->refMobileEquipmentInfo ? record->refMobileEquipmentInfo->Grade : 0;
-                if (FComponent* inv = Screen(InventoryUIManager::Instance(), "InventoryPopup"))
+                if (FComponent* inv = Screen(Manager(ScreenManagers::kInventory), "InventoryPopup"))
                     if (Hooks().onEquipment) Hooks().onEquipment(inv, record);
                 break;
             }
@@ -665,7 +665,7 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
                 FailurePopup(NetResultText::Destroy(a->btResult), BackState::None);
                 return true;
             }
-            InventoryUIManager* inv = InventoryUIManager::Instance();
+            FManager* inv = Manager(ScreenManagers::kInventory);
             if (FComponent* del = Screen(inv, "DeleteConfirmPopup")) {
                 if (Hooks().deleteList) {
                     CharData* c = CurrentChar();
@@ -687,7 +687,7 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
             unreadable.btResult = 255;
             const MSG_E_S_ANS_MOBILE_ITEM_ENCHANT* a = read ? &*read : &unreadable;
             PlayEnchantSound();
-            InventoryEffectUIManager* fx = InventoryEffectUIManager::Instance();
+            FManager* fx = Manager(ScreenManagers::kInventoryEffect);
             if (a->btResult == 1) {
                 if (FComponent* str = ActiveScreen(fx, "StrPopup")) {
                     if (Hooks().setStrItemLevel) Hooks().setStrItemLevel(str, a->btResultLevel);
@@ -713,7 +713,7 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
             unreadable.btResult = 255;
             const MSG_E_S_ANS_MOBILE_ITEM_UPGRADE* a = read ? &*read : &unreadable;
             PlayEnchantSound();
-            InventoryEffectUIManager* fx = InventoryEffectUIManager::Instance();
+            FManager* fx = Manager(ScreenManagers::kInventoryEffect);
             FComponent* mixer = ActiveScreen(fx, "MixerPopup");
             if (a->btResult == 1) {
                 if (mixer) {
@@ -780,7 +780,7 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
         case PacketType::E_S_ANS_INFINITE_TOWER_STAGE_FINISH: {  // 10038
             auto a = ReadTowerFinishAnswer(frame, &why);
             if (!a) return Refused(code, why);
-            DivazudeDevudGameEffectUIManager* fx = DivazudeDevudGameEffectUIManager::Instance();
+            FManager* fx = Manager(ScreenManagers::kDivazudeDevudGameEffect);
             FComponent* popup = fx ? fx->ShowUI("GameZyrQira3RewardPopup", 0.0f) : nullptr;
             if (!popup) return true;
             if (a->head.btResult == 1) {
@@ -808,7 +808,7 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
             auto a = ReadTowerRankingAnswer(frame, &why);
             if (!a) return Refused(code, why);
             if (a->head.btResult != 1) return true;
-            FComponent* popup = Screen(LobbyUIManager::Instance(), "RankingPopup");
+            FComponent* popup = Screen(Manager(ScreenManagers::kLobby), "RankingPopup");
             if (!popup) return true;
             const DispatchScreenHooks& h = Hooks();
             if (h.clearRanking) h.clearRanking(popup);
@@ -828,7 +828,7 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
             if (!a) return Refused(code, why);
             if (a->btResult != 1) return true;
             if (CharData* c = CurrentChar()) c->TicketRaid = c->CoinStage = c->CoinRaid = 100;
-            if (LobbyUIManager* lobby = LobbyUIManager::Instance()) lobby->Renewal();
+            if (FManager* lobby = Manager(ScreenManagers::kLobby)) lobby->Renewal();
             return true;
         }
         case PacketType::E_S_ANS_TEST_ADD_MOBILE_DUNGEONTICKET: {  // 900004

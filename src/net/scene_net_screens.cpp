@@ -2,20 +2,17 @@
 
 #include "core/localize_string.h"
 #include "core/ui/f_manager.h"
+#include "core/ui/screen_managers.h"
 #include "core/ui/ui_information_popup.h"
 #include "engine/ui/label.h"
-#include "lobby/inventory_effect_ui_manager.h"
-#include "lobby/inventory_ui_manager.h"
-#include "lobby/lobby_ui_manager.h"
-#include "modes/game_ui_manager.h"
 
 namespace quor {
 
 namespace {
 
 FManager* Of(NetScreens::Manager m) {
-    if (m == NetScreens::Manager::Lobby) return LobbyUIManager::Instance();
-    return GameUIManager::Instance();
+    return ScreenManagers::Find(m == NetScreens::Manager::Lobby ? ScreenManagers::kLobby
+                                                                : ScreenManagers::kGame);
 }
 
 UIInformationPopup* Shown(NetScreens::Manager m, const std::string& name) {
@@ -60,7 +57,7 @@ void SceneNetScreens::Hide(Manager m, const std::string& name) {
 }
 
 bool SceneNetScreens::IsActiveUIEffectInventoryPopup() {
-    auto* mgr = InventoryEffectUIManager::Instance();
+    FManager* mgr = ScreenManagers::Find(ScreenManagers::kInventoryEffect);
     if (!mgr) return false;
     for (const char* n : {"MixerPopup", "StrPopup", "MixFailedResultPopup", "MixSuccessResultPopup",
                           "StrSuccessResultPopup"}) {
@@ -70,14 +67,14 @@ bool SceneNetScreens::IsActiveUIEffectInventoryPopup() {
 }
 
 void SceneNetScreens::HideInventoryScreens(bool alsoInventory) {
-    if (auto* e = InventoryEffectUIManager::Instance()) e->HideAll();
+    if (FManager* e = ScreenManagers::Find(ScreenManagers::kInventoryEffect)) e->HideAll();
     if (alsoInventory) {
-        if (auto* i = InventoryUIManager::Instance()) i->HideAll();
+        if (FManager* i = ScreenManagers::Find(ScreenManagers::kInventory)) i->HideAll();
     }
 }
 
 void SceneNetScreens::BackToAccountList() {
-    auto* lobby = LobbyUIManager::Instance();
+    FManager* lobby = ScreenManagers::Find(ScreenManagers::kLobby);
     if (!lobby) return;
     lobby->HideUI("LobbyMainPanel");
     if (FComponent* list = lobby->GetActiveUI("AccountListPopup")) {

@@ -235,7 +235,7 @@ TEST(StagePlay, TheAutoPlayedSorcererWinsStageOne) {
                 if (s && s->StartSkillTime > 0.0f) cast.push_back(s->name);
     });
     EXPECT_EQ(name, "Sorcerer");
-    EXPECT_EQ(controller, "Sorcerer");
+    EXPECT_EQ(controller, "Sorcerer_A");
     EXPECT_FALSE(cast.empty()) << "the Sorcerer fought with its spells";
     ASSERT_TRUE(run.outcome.decided) << run.line << "\n" << Join(run.outcome.events);
     EXPECT_EQ(run.outcome.result, quor::eDungeonWin::Win) << Join(run.outcome.events);

@@ -356,6 +356,31 @@ TEST_F(DataSet, BattleScenesNameWhatExists) {
         EXPECT_NE(game->FindMonster(points.front()->kMonsterID), nullptr);
     }
 
+    // The raid: one area whose wave holds the dark knight and its escorts, the boss mission on the
+    // knight, and a stage level of its own (no stage row's).
+    {
+        SCOPED_TRACE("Raid_Stage");
+        ASSERT_TRUE(scenes.count("Raid_Stage"));
+        Built b = build("Raid_Stage");
+        ASSERT_EQ(b.managers.size(), 1u);
+        const BattleAreaManager& m = *b.managers.front();
+        for (const auto& row : game->Stages) EXPECT_NE(m.STAGELEVEL, row.BattleAreaManager);
+        const auto* generator = b.world->FindComponent<CharacterGeneratorCtrl>();
+        ASSERT_NE(generator, nullptr);
+        EXPECT_EQ(generator->STAGE_LEVEL, m.STAGELEVEL) << "the raid selects its manager by its own level";
+        ASSERT_EQ(m.kBattleAreaList.size(), 1u);
+        std::multiset<int> monsters;
+        for (const auto& wave : m.kBattleAreaList.front()->kSpawnGroupList)
+            for (const auto& slot : wave->kSpawnPointList) monsters.insert(slot->kMonsterID);
+        EXPECT_EQ(monsters.count(1006), 1u);
+        EXPECT_GT(monsters.size(), 1u) << "escorts";
+        using T = BattleAreaTypes::eMISSIONTYPE;
+        EXPECT_TRUE(std::any_of(m.Missions.begin(), m.Missions.end(), [](const BattleMission& mission) {
+            return mission.kMissionType == T::KILLBOSSMONSTER && mission.kValue1 == 1006;
+        }));
+        expectMissions(m, std::set<int>(monsters.begin(), monsters.end()), "Raid_Stage");
+    }
+
     // The player's character templates are built on the class models of their class.
     for (auto cls : {eCLASS_TYPE::CLASS_Warrior, eCLASS_TYPE::CLASS_Sorcerer}) {
         const std::string path = CharacterGeneratorCtrl::PlayerTemplatePath(cls);

@@ -264,7 +264,7 @@ TEST_F(MainPanelTest, PanelSwitchesOpenTheNextScreenAfterTheCloseClip) {
         OpenPanel();
         ASSERT_TRUE(ui.Press(std::string(kPanel) + "/RB/Root/" + c.button));
         EXPECT_FALSE(lobby->IsActiveUI(c.next));
-        RunSeconds(0.3);
+        RunSeconds(0.6);  // the main panel's close clip, then the next screen's open clip
         EXPECT_TRUE(lobby->IsActiveUI(c.next));
         EXPECT_FALSE(Active(kPanel));
         lobby->HideUI(c.next);

@@ -9,6 +9,15 @@
 
 namespace quor {
 
+void FManager::OnCreate() {
+    enteredAs_ = ManagerName();
+    ScreenManagers::Enter(enteredAs_, *this);
+}
+
+void FManager::OnDestroyed() { ScreenManagers::Leave(enteredAs_, *this); }
+
+std::string FManager::ManagerName() const { return object().name(); }
+
 void FManager::OnBegin() {
     RegisterScreens();
     AppMgr* app = AppMgr::Instance();
@@ -80,6 +89,8 @@ FComponent* FManager::ShowUI(const std::string& name, float waitTime, bool anima
     screen->SetUIActive(true, waitTime, animate);
     return screen;
 }
+
+FComponent* FManager::ShowUI(const std::string& name, float waitTime) { return ShowUI(name, waitTime, true); }
 
 FComponent* FManager::HideUI(const std::string& name) {
     FComponent* screen = GetUI(name);

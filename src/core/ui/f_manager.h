@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ui/f_component.h"
+#include "core/ui/screen_managers.h"
 #include "core/ui/sequence_controller.h"
 #include "engine/object.h"
 #include "engine/ref.h"
@@ -15,7 +16,8 @@ namespace quor {
 // The screen manager of a scene: finds its screens by object name, makes a screen from its
 // template on first use, and opens, closes and refreshes screens by name. At its first frame it
 // registers every screen below it; a manager whose scene was started directly (the app manager
-// has no scene type yet) then runs its own OnPrepare.
+// has no scene type yet) then runs its own OnPrepare. While it lives it is found by its name
+// (ManagerName) through ScreenManagers.
 class FManager : public SequenceController {
 public:
     using TYPE = FComponent::TYPE;
@@ -24,12 +26,21 @@ public:
     // template's name is its screen's name.
     std::vector<std::string> TemplateLoadList;
 
+    // Enters ScreenManagers under ManagerName / leaves it. A subclass that overrides them calls
+    // these.
+    void OnCreate() override;
+    void OnDestroyed() override;
+    // The name the manager is found by: its object's name at creation.
+    virtual std::string ManagerName() const;
+
     // --- virtual operations, in slot order (after Prepare and OnPrepare) ---
     void OnPrepare() override {}
     void OnBegin() override;
     // Opens the named screen (made from its template when not registered yet) and returns it;
     // nullptr when the name is neither registered nor a template, or the object holds no screen.
     virtual FComponent* ShowUI(const std::string& name, float waitTime, bool animate);
+    // The manager's own opening: here with the open animation; a manager may add to it.
+    virtual FComponent* ShowUI(const std::string& name, float waitTime);
     // Closes the registered screen with animation and returns it; nullptr when not registered.
     virtual FComponent* HideUI(const std::string& name);
     // Every registered screen whose object is active gets Renewal(true).
@@ -81,24 +92,16 @@ private:
                    const FComponent* keep);
 
     std::map<std::string, engine::Ref<engine::Object>, std::less<>> UIComponentDic_;
+    std::string enteredAs_;
 };
 
-// A scene's own screen manager with its static Instance, set when it is created and cleared
-// when it goes with its scene. A subclass that overrides OnCreate or OnDestroyed calls these.
+// A scene's own screen manager with its static Instance: the live manager of the class's name
+// (T::kManagerName), from its creation until it goes with its scene.
 template <class T>
 class FManagerOf : public FManager {
 public:
-    static T* Instance() {
-        T* t = s_instance.Get();
-        return t && !t->IsBeingDestroyed() ? t : nullptr;
-    }
-    void OnCreate() override { s_instance = static_cast<T*>(this); }
-    void OnDestroyed() override {
-        if (s_instance.Get() == this) s_instance.Reset();
-    }
-
-private:
-    inline static engine::Ref<T> s_instance;
+    static T* Instance() { return dynamic_cast<T*>(ScreenManagers::Find(T::kManagerName)); }
+    std::string ManagerName() const override { return std::string(T::kManagerName); }
 };
 
 }  // namespace quor

@@ -4,13 +4,13 @@
 #include "core/game_world.h"
 #include "core/object_pool_mgr.h"
 #include "core/qlog.h"
+#include "core/ui/f_manager.h"
 #include "core/ui/popup_services.h"
+#include "core/ui/screen_managers.h"
 #include "core/ui/ui_text.h"
 #include "engine/platform.h"
 #include "engine/ui/label.h"
 #include "engine/world.h"
-#include "lobby/lobby_ui_manager.h"
-#include "modes/game_ui_manager.h"
 
 namespace quor {
 
@@ -63,7 +63,7 @@ void UIInformationPopup::RunOkAction(BackState s) {
     PopupServices& svc = PopupServices::Get();
     switch (s) {
         case BackState::CharacterSelect:
-            if (LobbyUIManager* lobby = LobbyUIManager::Instance()) {
+            if (FManager* lobby = ScreenManagers::Find(ScreenManagers::kLobby)) {
                 lobby->HideUI("AccountCharListPopup");
                 lobby->HideUI("AccountSignupPopup");
                 lobby->Renewal("AccountListPopup");
@@ -86,7 +86,7 @@ void UIInformationPopup::RunOkAction(BackState s) {
                 app->SceneType() != SCENETYPE::GAME)
                 return;
             if (engine::Component* area = app->CURRENT_BATTLE_MANAGER()) Call(svc.endBattle, area);
-            if (GameUIManager* game = GameUIManager::Instance()) game->ShowUI("LoadingPopup", 0.0f, true);
+            ScreenManagers::ShowUI(ScreenManagers::kGame, "LoadingPopup", 0.0f, true);
             app->SetBeForeSceneType(SCENETYPE::NONE);
             app->LoadScene("Lobby", SCENETYPE::LOBBY, 3.5f);
             return;

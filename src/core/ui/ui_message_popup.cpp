@@ -1,10 +1,11 @@
 #include "core/ui/ui_message_popup.h"
 
+#include "core/ui/f_manager.h"
+#include "core/ui/screen_managers.h"
 #include "core/ui/ui_text.h"
 #include "engine/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
-#include "lobby/lobby_ui_manager.h"
 
 namespace quor {
 
@@ -95,7 +96,7 @@ void UIMessagePopup::OnClose() {
 }
 
 void MessagePopup::OK(int32_t titleId, int32_t textId, UIMessagePopup::OnClickOKCallBack ok) {
-    LobbyUIManager* lobby = LobbyUIManager::Instance();
+    FManager* lobby = ScreenManagers::Find(ScreenManagers::kLobby);
     if (!lobby) return;
     if (auto* popup = lobby->GetUI<UIMessagePopup>("MessagePopup"))
         popup->InitMessagePopupOK(UIText::GetOrEmpty(titleId), UIText::GetOrEmpty(textId),

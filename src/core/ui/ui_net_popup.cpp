@@ -1,11 +1,12 @@
 #include "core/ui/ui_net_popup.h"
 
-#include "lobby/lobby_ui_manager.h"
+#include "core/ui/f_manager.h"
+#include "core/ui/screen_managers.h"
 
 namespace quor {
 
 void UINetPopup::OnClickBG() {
-    LobbyUIManager* lobby = LobbyUIManager::Instance();
+    FManager* lobby = ScreenManagers::Find(ScreenManagers::kLobby);
     if (!lobby) return;
     lobby->HideUI("InformationPopup");
     PlayClickSound();

@@ -4,16 +4,15 @@
 
 #include "core/app_mgr.h"
 #include "core/game_world.h"
+#include "core/ui/f_manager.h"
 #include "core/ui/popup_services.h"
+#include "core/ui/screen_managers.h"
 #include "core/ui/ui_parameter.h"
 #include "core/ui/ui_text.h"
 #include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/ui/label.h"
 #include "engine/world.h"
-#include "lobby/inventory_ui_manager.h"
-#include "lobby/lobby_ui_manager.h"
-#include "modes/game_ui_manager.h"
 
 namespace quor {
 
@@ -103,8 +102,8 @@ void UIYesNoPopup::OnClickOK() {
 void UIYesNoPopup::RunOkAction(BackState s) {
     PopupServices& svc = PopupServices::Get();
     AppMgr* app = AppMgr::InstanceIfExists();
-    LobbyUIManager* lobby = LobbyUIManager::Instance();
-    InventoryUIManager* inventory = InventoryUIManager::Instance();
+    FManager* lobby = ScreenManagers::Find(ScreenManagers::kLobby);
+    FManager* inventory = ScreenManagers::Find(ScreenManagers::kInventory);
     UIParameter& params = UIParameter::Instance();
 
     switch (s) {
@@ -155,7 +154,7 @@ void UIYesNoPopup::RunOkAction(BackState s) {
             }
             if (app && app->FreeMode) app->SetBeForeSceneType(SCENETYPE::NONE);
             if (engine::World* w = GameWorld::Get()) w->clock().SetTimeScale(1.0f);
-            if (GameUIManager* game = GameUIManager::Instance()) game->ShowUI("LoadingPopup", 0.0f, true);
+            ScreenManagers::ShowUI(ScreenManagers::kGame, "LoadingPopup", 0.0f, true);
             if (AppMgr* a = AppMgr::Instance()) a->LoadScene("Lobby", SCENETYPE::LOBBY, 3.5f);
             return;
         }

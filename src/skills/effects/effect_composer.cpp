@@ -13,10 +13,11 @@
 #include "core/object_pool_mgr.h"
 #include "core/safe_instantiate.h"
 #include "core/ui/f_component.h"
+#include "core/ui/f_manager.h"
+#include "core/ui/screen_managers.h"
 #include "engine/animator.h"
 #include "engine/object.h"
 #include "engine/particle_system.h"
-#include "lobby/lobby_ui_manager.h"
 
 namespace quor {
 
@@ -37,7 +38,7 @@ bool SceneAllowsEffects() {
     const AppMgr* app = AppMgr::InstanceIfExists();
     const SCENETYPE scene = app ? app->SceneType() : SCENETYPE::NONE;
     if (scene == SCENETYPE::GAME || scene == SCENETYPE::NONE) return true;
-    const LobbyUIManager* lobby = LobbyUIManager::Instance();
+    const FManager* lobby = ScreenManagers::Find(ScreenManagers::kLobby);
     if (!lobby) return true;
     const FComponent* roulette = lobby->GetUI("RoulettePanel");
     return roulette && roulette->IsActiveAndEnabled();

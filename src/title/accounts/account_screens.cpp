@@ -6,16 +6,14 @@
 #include "core/config.h"
 #include "core/qlog.h"
 #include "core/sound_go_manager.h"
+#include "core/ui/f_manager.h"
+#include "core/ui/screen_managers.h"
 #include "core/ui/ui_information_popup.h"
 #include "core/ui/ui_parameter.h"
 #include "data/game_info.h"
 #include "engine/object.h"
-#include "engine/template_registry.h"
-#include "engine/ui/event_system.h"
 #include "engine/world.h"
-#include "lobby/lobby_ui_manager.h"
 #include "net/dispatch_screen_hooks.h"
-#include "title/accounts/account_screen_templates.h"
 #include "title/accounts/ui_account_list_popup.h"
 
 namespace quor {
@@ -39,33 +37,8 @@ void AccountScreens::AddToLobby(engine::Object& lobbyManager) {
     }
 }
 
-namespace {
-// Opens the account list once the manager has registered its screens (its first frame).
-class AccountListEntry : public engine::Component {
-public:
-    void OnBegin() override {
-        const AppMgr* app = AppMgr::InstanceIfExists();
-        const SCENETYPE before = app ? app->BeForeSceneType() : SCENETYPE::NONE;
-        if (before == SCENETYPE::TITLE || before == SCENETYPE::NONE) AccountScreens::OpenAccountList();
-    }
-};
-}  // namespace
-
-engine::Object* AccountScreens::BuildLobbyUI(engine::World& world) {
-    // A world wired without them (a test's) gets the account screens' templates here.
-    if (!world.templates().Has(kScreenNames[0])) AccountScreenTemplates::Register(world.templates());
-    engine::Object* root = world.CreateObject("UI Root");
-    if (!world.FindComponent<engine::ui::EventSystem>()) root->AddComponent<engine::ui::EventSystem>();
-    auto* manager = root->AddComponent<LobbyUIManager>();
-    manager->TemplateLoadList = {"InformationPopup", "InfoNotButtonPopup", "YesNoPopup",
-                                 "MessagePopup",     "NetPopup",           "LoadingPopup"};
-    AddToLobby(*root);
-    root->AddComponent<AccountListEntry>();
-    return root;
-}
-
 void AccountScreens::OpenAccountList() {
-    LobbyUIManager* lobby = Lobby();
+    FManager* lobby = Lobby();
     if (!lobby || !lobby->ShowUI("AccountListPopup", 0.0f, true)) {
         QLOG(Level1, "AccountListPopup: no lobby screen manager with the account screens");
         return;
@@ -77,7 +50,7 @@ void AccountScreens::OpenAccountList() {
     QLOG(Level2, "Lobby: account list reached, {} of {} slots filled", filled, GameInfo::kAccountSlotCount);
 }
 
-LobbyUIManager* AccountScreens::Lobby() { return LobbyUIManager::Instance(); }
+FManager* AccountScreens::Lobby() { return ScreenManagers::Find(ScreenManagers::kLobby); }
 
 Config* AccountScreens::Cfg() {
     AppMgr* app = AppMgr::InstanceIfExists();
@@ -103,19 +76,19 @@ void AccountScreens::Select(int32_t slot) {
 }
 
 void AccountScreens::RefreshAccountList() {
-    if (LobbyUIManager* lobby = Lobby()) lobby->Renewal("AccountListPopup");
+    if (FManager* lobby = Lobby()) lobby->Renewal("AccountListPopup");
 }
 
 void AccountScreens::ShowScreen(const char* name, float wait) {
-    if (LobbyUIManager* lobby = Lobby()) lobby->ShowUI(name, wait, true);
+    if (FManager* lobby = Lobby()) lobby->ShowUI(name, wait, true);
 }
 
 void AccountScreens::HideScreen(const char* name) {
-    if (LobbyUIManager* lobby = Lobby()) lobby->HideUI(name);
+    if (FManager* lobby = Lobby()) lobby->HideUI(name);
 }
 
 UIInformationPopup* AccountScreens::ShowInformation(int32_t textId, BackState back) {
-    LobbyUIManager* lobby = Lobby();
+    FManager* lobby = Lobby();
     auto* popup =
         lobby ? dynamic_cast<UIInformationPopup*>(lobby->ShowUI("InformationPopup", 0.0f, true)) : nullptr;
     if (!popup) return nullptr;

@@ -13,7 +13,7 @@ class World;
 namespace quor {
 
 class Config;
-class LobbyUIManager;
+class FManager;
 class UIInformationPopup;
 
 // What the account screens share: the lobby's screen manager, the configuration, the selection
@@ -31,16 +31,11 @@ public:
     // Builds every account screen below the lobby's screen manager object (before its first
     // frame, so that it registers them), with the generic popups as its templates.
     static void AddToLobby(engine::Object& lobbyManager);
-    // The lobby scene's screens as far as this build has them: "UI Root" with the lobby's screen
-    // manager, the generic popups as its templates and every account screen; the account list
-    // opens at the scene's first frame when the lobby is entered from the title (or directly).
-    // Returns the manager's object.
-    static engine::Object* BuildLobbyUI(engine::World& world);
     // Opens "AccountListPopup" (the first screen of the lobby after the title).
     static void OpenAccountList();
 
     // --- shared helpers ---
-    static LobbyUIManager* Lobby();
+    static FManager* Lobby();
     static Config* Cfg();
     // The server connection is on.
     static bool Online();

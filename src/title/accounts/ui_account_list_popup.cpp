@@ -8,6 +8,7 @@
 #include "core/config.h"
 #include "core/qlog.h"
 #include "core/ui/f_list.h"
+#include "core/ui/f_manager.h"
 #include "core/ui/popup_services.h"
 #include "core/ui/ui_information_popup.h"
 #include "core/ui/ui_parameter.h"
@@ -20,8 +21,7 @@
 #include "engine/random.h"
 #include "engine/ui/button.h"
 #include "engine/world.h"
-#include "lobby/lobby_char_rt.h"
-#include "lobby/lobby_ui_manager.h"
+#include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
 #include "title/accounts/account_screens.h"
 #include "title/accounts/ui_account_select_slot.h"
@@ -98,7 +98,7 @@ int UIAccountListPopup::_GetElementCount() const {
 
 void UIAccountListPopup::OnClick_Start() {
     if (bRoutine) return;
-    if (LobbyCharRT* stage = LobbyCharRT::Current()) stage->EnableCamera(true);
+    if (auto& camera = DispatchScreenHooks::Get().enableLobbyStageCamera) camera(true);
     StartRoutine(StartButtonRoutine());
 }
 
@@ -106,7 +106,7 @@ engine::Routine UIAccountListPopup::StartButtonRoutine() {
     bRoutine = true;
     GameInfo* info = GameInfo::Instance();
     AppMgr* app = AppMgr::Instance();
-    LobbyUIManager* lobby = AccountScreens::Lobby();
+    FManager* lobby = AccountScreens::Lobby();
     if (!info || !app) {
         bRoutine = false;
         co_return;
@@ -185,7 +185,7 @@ engine::Routine UIAccountListPopup::StartButtonRoutine() {
         info->TestAccountCharData(eCLASS_TYPE::CLASS_NONE);
         bRoutine = false;
         if (lobby) lobby->HideUI("AccountListPopup");
-        if (LobbyCharRT* stage = LobbyCharRT::Current()) stage->InitLobbyCharRT();
+        if (auto& init = DispatchScreenHooks::Get().initLobbyCharRT) init();
         if (lobby) lobby->ShowUI("LobbyMainPanel", 0.0f, true);
         co_return;
     }
@@ -194,7 +194,7 @@ engine::Routine UIAccountListPopup::StartButtonRoutine() {
 
 void UIAccountListPopup::OnClick_ClearChar() {
     if (bClicked_) return;
-    LobbyUIManager* lobby = AccountScreens::Lobby();
+    FManager* lobby = AccountScreens::Lobby();
     auto* confirm = lobby ? lobby->GetUI<UIConfirmPopup>("ConfirmPopup") : nullptr;
     if (!confirm) return;
     lobby->ShowUI("ConfirmPopup", kConfirmWaitSeconds, true);
@@ -249,7 +249,7 @@ engine::Routine UIAccountListPopup::SelectCharRoutine() {
 void UIAccountListPopup::OnClick_Back() {
     const engine::Input* in = world().GetSystem<engine::Input>();
     if (!in || !(in->GetKey("escape") || in->GetKeyDown("escape"))) return;
-    LobbyUIManager* lobby = AccountScreens::Lobby();
+    FManager* lobby = AccountScreens::Lobby();
     if (!lobby || lobby->IsActiveUI("YesNoPopup")) return;
     auto* popup = dynamic_cast<UIYesNoPopup*>(lobby->ShowUI("YesNoPopup", 0.0f, true));
     if (!popup) return;

@@ -1,7 +1,7 @@
 #include "title/accounts/ui_term_popup.h"
 
+#include "core/ui/f_manager.h"
 #include "engine/ui/toggle.h"
-#include "lobby/lobby_ui_manager.h"
 #include "title/accounts/account_screens.h"
 #include "title/accounts/ui_confirm_popup.h"
 #include "title/accounts/ui_term_view_popup.h"
@@ -32,7 +32,7 @@ void UITermPopup::OnActivated() {
 void UITermPopup::OnDeactivated() { AllToggles(false); }
 
 void UITermPopup::OnClick_MobileServiceTermView() {
-    LobbyUIManager* lobby = AccountScreens::Lobby();
+    FManager* lobby = AccountScreens::Lobby();
     if (lobby && lobby->GetUI("TermViewPopup"))
         if (auto* view = dynamic_cast<UITermViewPopup*>(lobby->ShowUI("TermViewPopup", 0.0f, true)))
             view->TERM_VIEW(UITermViewPopup::eTermView::MobileService);
@@ -40,7 +40,7 @@ void UITermPopup::OnClick_MobileServiceTermView() {
 }
 
 void UITermPopup::OnClick_InformationTermView() {
-    LobbyUIManager* lobby = AccountScreens::Lobby();
+    FManager* lobby = AccountScreens::Lobby();
     if (lobby && lobby->GetUI("TermViewPopup"))
         if (auto* view = dynamic_cast<UITermViewPopup*>(lobby->ShowUI("TermViewPopup", 0.0f, true)))
             view->TERM_VIEW(UITermViewPopup::eTermView::Information);
@@ -48,7 +48,7 @@ void UITermPopup::OnClick_InformationTermView() {
 }
 
 void UITermPopup::StartConfirm(float wait) {
-    LobbyUIManager* lobby = AccountScreens::Lobby();
+    FManager* lobby = AccountScreens::Lobby();
     if (!lobby) return;
     if (auto* confirm = lobby->GetUI<UIConfirmPopup>("ConfirmPopup")) {
         auto value = [](const engine::Ref<engine::ui::Toggle>& t) { return t.Get() && t.Get()->Value(); };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ui/f_manager.h"
+#include "core/ui/screen_managers.h"
 #include "lobby/inventory_ui_manager.h"
 #include "lobby/lobby_ui_manager.h"
 #include "modes/game_ui_manager.h"
@@ -169,6 +170,64 @@ TEST_F(FManagerTest, SceneManagersReachThemselvesThroughTheirInstance) {
     Frame();
     EXPECT_EQ(LobbyUIManager::Instance(), nullptr);
     EXPECT_EQ(GameUIManager::Instance(), game);
+}
+
+TEST_F(FManagerTest, ManagersAreFoundByNameWhileTheyLive) {
+    EXPECT_EQ(ScreenManagers::Find("Shop"), nullptr);
+    FManager* shop = MakeManager<FManager>("Shop");
+    // A scene's own manager goes by its class's name, whatever its object is called.
+    auto* lobby = MakeManager<LobbyUIManager>("UI Root");
+    EXPECT_EQ(ScreenManagers::Find("Shop"), shop);
+    EXPECT_EQ(ScreenManagers::Find(ScreenManagers::kLobby), lobby);
+    EXPECT_EQ(ScreenManagers::Find("UI Root"), nullptr);
+
+    // A later manager of the same name takes the name; the earlier one going changes nothing.
+    FManager* shop2 = MakeManager<FManager>("Shop");
+    EXPECT_EQ(ScreenManagers::Find("Shop"), shop2);
+    world().Destroy(&shop->object());
+    Frame();
+    EXPECT_EQ(ScreenManagers::Find("Shop"), shop2);
+    world().Destroy(&shop2->object());
+    world().Destroy(&lobby->object());
+    Frame();
+    EXPECT_EQ(ScreenManagers::Find("Shop"), nullptr);
+    EXPECT_EQ(ScreenManagers::Find(ScreenManagers::kLobby), nullptr);
+    EXPECT_EQ(LobbyUIManager::Instance(), nullptr);
+}
+
+// A manager whose own opening differs from the generic one.
+class OwnOpening : public FManager {
+public:
+    using FManager::ShowUI;
+    FComponent* ShowUI(const std::string& name, float waitTime) override {
+        opened.push_back(name);
+        return FManager::ShowUI(name, waitTime, false);
+    }
+    std::vector<std::string> opened;
+};
+
+TEST_F(FManagerTest, ByNameCallsGoThroughTheManagersOwnOpeningAndClosing) {
+    auto* m = MakeManager<OwnOpening>("Shop");
+    MakeScreen(&m->object(), "Counter", TYPE::Popup, {{"Open", 0.3f}});
+    Frame();
+
+    FComponent* counter = ScreenManagers::ShowUI("Shop", "Counter");
+    ASSERT_EQ(counter, m->GetUI("Counter"));
+    EXPECT_EQ(m->opened, std::vector<std::string>{"Counter"});
+    EXPECT_FALSE(counter->UIAni->IsPlaying());  // the manager's own form opened it without the clip
+    EXPECT_EQ(ScreenManagers::GetUI("Shop", "Counter"), counter);
+    EXPECT_EQ(ScreenManagers::HideUI("Shop", "Counter"), counter);
+    EXPECT_FALSE(ui.IsActive("UI Root/Shop/Counter"));
+
+    // The three-argument form is the generic one.
+    ASSERT_EQ(ScreenManagers::ShowUI("Shop", "Counter", 0.0f, true), counter);
+    EXPECT_EQ(m->opened.size(), 1u);
+    EXPECT_TRUE(counter->UIAni->IsPlaying());
+
+    // Without the manager, or without the screen, nothing happens.
+    EXPECT_EQ(ScreenManagers::ShowUI("Nobody", "Counter"), nullptr);
+    EXPECT_EQ(ScreenManagers::HideUI("Nobody", "Counter"), nullptr);
+    EXPECT_EQ(ScreenManagers::GetUI("Shop", "Till"), nullptr);
 }
 
 }  // namespace

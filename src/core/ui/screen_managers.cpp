@@ -1,0 +1,58 @@
+#include "core/ui/screen_managers.h"
+
+#include <map>
+
+#include "core/ui/f_manager.h"
+#include "engine/ref.h"
+
+namespace quor {
+
+namespace {
+
+std::map<std::string, engine::Ref<FManager>, std::less<>>& Live() {
+    static std::map<std::string, engine::Ref<FManager>, std::less<>> live;
+    return live;
+}
+
+}  // namespace
+
+FManager* ScreenManagers::Find(std::string_view manager) {
+    auto& live = Live();
+    auto it = live.find(manager);
+    if (it == live.end()) return nullptr;
+    FManager* m = it->second.Get();
+    return m && !m->IsBeingDestroyed() ? m : nullptr;
+}
+
+void ScreenManagers::Enter(std::string_view manager, FManager& instance) {
+    Live()[std::string(manager)] = &instance;
+}
+
+void ScreenManagers::Leave(std::string_view manager, const FManager& instance) {
+    auto& live = Live();
+    auto it = live.find(manager);
+    if (it != live.end() && (it->second.Get() == &instance || it->second.IsGone())) live.erase(it);
+}
+
+FComponent* ScreenManagers::GetUI(std::string_view manager, std::string_view screen) {
+    FManager* m = Find(manager);
+    return m ? m->GetUI(screen) : nullptr;
+}
+
+FComponent* ScreenManagers::ShowUI(std::string_view manager, const std::string& screen, float waitTime) {
+    FManager* m = Find(manager);
+    return m ? m->ShowUI(screen, waitTime) : nullptr;
+}
+
+FComponent* ScreenManagers::ShowUI(std::string_view manager, const std::string& screen, float waitTime,
+                                   bool animate) {
+    FManager* m = Find(manager);
+    return m ? m->ShowUI(screen, waitTime, animate) : nullptr;
+}
+
+FComponent* ScreenManagers::HideUI(std::string_view manager, const std::string& screen) {
+    FManager* m = Find(manager);
+    return m ? m->HideUI(screen) : nullptr;
+}
+
+}  // namespace quor
