@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string error;
     if (auto status = quor::ServiceStatus::Parse(text, &error)) {
-        if (quor::IsSafeUpdateUrl(status->clientupdate_url) && !status->clientupdate_url.starts_with("https://"))
+        if (quor::IsSafeUpdateUrl(status->clientupdate_url) &&
+            !status->clientupdate_url.starts_with("https://"))
             std::abort();
     } else if (error.empty()) {
         std::abort();  // a refusal says why

@@ -18,8 +18,10 @@
 namespace {
 
 constexpr const char* kTemplates[] = {
-    quor::EquipmentTemplates::kClassModel,         quor::EquipmentTemplates::kItemModel,
-    quor::BattleCharacterTemplate::kCharacterBuilder, quor::BattleCharacterTemplate::kSensingBuilder,
+    quor::EquipmentTemplates::kClassModel,
+    quor::EquipmentTemplates::kItemModel,
+    quor::BattleCharacterTemplate::kCharacterBuilder,
+    quor::BattleCharacterTemplate::kSensingBuilder,
     quor::BattleCharacterTemplate::kCursorBuilder,
 };
 
