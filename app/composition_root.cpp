@@ -25,6 +25,7 @@
 #include "data/game_info.h"
 #include "data/game_table.h"
 #include "data/zyr_online_data_table.h"
+#include "devtools/devtools_content.h"
 #include "engine/native_plugin.h"
 #include "engine/object.h"
 #include "engine/real_clock.h"
@@ -246,6 +247,8 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
             }
             CharacterGeneratorCtrl::PushSkillList(controller.GetSkillInfo(), classType, character, name);
         });
+    // The developer console in the lobby and battle scenes, the lobby's item preview.
+    DevtoolsContent::Install(client->world());
     client->SetWiring([](AppBootstrap&) { WireSeams(); });
     return client;
 }

@@ -178,9 +178,7 @@ bool StageRun::Begin(std::string* error) {
         outcome_.seconds = started_ ? app_.world().clock().GameTimeSeconds() - startTime_ : 0.0;
         if (BattleAreaManager* m = BattleAreaManager::Current()) {
             outcome_.events = m->EventLog();
-            outcome_.kills = static_cast<std::int32_t>(
-                std::count_if(outcome_.events.begin(), outcome_.events.end(),
-                              [](const std::string& e) { return e.find("died ") != std::string::npos; }));
+            outcome_.kills = CountKills(outcome_.events);
         }
     });
     if (!appMgr->LoadScene(row->SceneName, SCENETYPE::GAME, kSceneMinTime)) {
@@ -188,6 +186,12 @@ bool StageRun::Begin(std::string* error) {
         return false;
     }
     return true;
+}
+
+std::int32_t StageRun::CountKills(const std::vector<std::string>& events) {
+    return static_cast<std::int32_t>(std::count_if(events.begin(), events.end(), [](const std::string& e) {
+        return e.find("died ") != std::string::npos;
+    }));
 }
 
 void StageRun::WatchBattle() {
