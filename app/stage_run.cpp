@@ -141,19 +141,9 @@ bool StageRun::Begin(std::string* error) {
         if (error) *error = "no test character of that class";
         return false;
     }
-    if (const ZyrOnlineDataTable* zyr = info->ZyrOnlineData()) {
+    if (const ZyrOnlineDataTable* zyr = info->ZyrOnlineData())
         FitBowToSkillSet(*info->CharData, classBType_, *zyr);
-        if (const auto* stat = zyr->FindMonsterStat(row->ID)) {
-            DungeonMonsterCorrectData& c = info->DungeonMonData;
-            c.nMonLevel = stat->Level;
-            c.nMonHP = stat->HP;
-            c.nDamageMin = stat->damagemin;
-            c.nDamageMax = stat->damagemax;
-            c.nDefense = stat->defence;
-            c.nAttackRating = stat->attackrating;
-            c.nSuccessfulBlocking = stat->successfulbloking;
-        }
-    }
+    info->CopyMonsterStat(row->ID);
     auto& params = UIParameter::Instance();
     using P = UIParameter::EParamType;
     params.SetParameter(P::Select_StageLevel, static_cast<std::int32_t>(stage_ - 1));
