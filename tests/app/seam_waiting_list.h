@@ -25,7 +25,6 @@ inline constexpr std::array kSeamWaitingList = {
 
     // --- the battle flow's screens ---
     // The result popups; the HUD's main panel and its consumable buttons.
-    WaitingSlot{"BattleScreens::Hooks", "isOpen", 8},
     WaitingSlot{"BattleScreens::Hooks", "gameUIUpdate", 8},
     WaitingSlot{"BattleScreens::Hooks", "consumeCount", 8},
     WaitingSlot{"BattleScreens::Hooks", "playMainPanelClip", 8},
