@@ -8,16 +8,16 @@
 #include "core/ui/f_list.h"
 #include "core/ui/ui_parameter.h"
 #include "data/char_data.h"
+#include "engine/clip_player.h"
 #include "engine/format.h"
 #include "engine/object.h"
 #include "engine/ui/label.h"
-#include "engine/world.h"
-#include "lobby/lobby_screen_support.h"
-#include "engine/clip_player.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/texture.h"
 #include "engine/ui/widget.h"
+#include "engine/world.h"
+#include "lobby/lobby_screen_support.h"
 #include "lobby/screen_parts.h"
 #include "modes/battle_ui.h"
 #include "modes/result_actions.h"
@@ -42,8 +42,8 @@ void SetText(const engine::Ref<engine::ui::Label>& r, const std::string& text) {
 
 void PlayResultSound(bool lost) {
     if (SoundGOManager* s = SoundGOManager::InstanceIfExists())
-        s->PlayAudioClip(lost ? "SFX_MISSION_FAILURE" : "SFX_MISSION_SUCCESS", SoundGOManager::AUDIOTYPE::SFX_UI,
-                         false);
+        s->PlayAudioClip(lost ? "SFX_MISSION_FAILURE" : "SFX_MISSION_SUCCESS",
+                         SoundGOManager::AUDIOTYPE::SFX_UI, false);
 }
 
 constexpr float kClipLength = 0.3f;

@@ -56,8 +56,8 @@ void Show(const engine::Ref<engine::Object>& r, bool on) {
 
 void PlayResultSound(bool lost) {
     if (SoundGOManager* s = SoundGOManager::InstanceIfExists())
-        s->PlayAudioClip(lost ? "SFX_MISSION_FAILURE" : "SFX_MISSION_SUCCESS", SoundGOManager::AUDIOTYPE::SFX_UI,
-                         false);
+        s->PlayAudioClip(lost ? "SFX_MISSION_FAILURE" : "SFX_MISSION_SUCCESS",
+                         SoundGOManager::AUDIOTYPE::SFX_UI, false);
 }
 
 // "{0:#,###}": a thousands-separated number, nothing for 0.
@@ -195,7 +195,8 @@ void UIGameZyrQira3RewardsResultPopup::DivazudeDevudUpdateRewardResultList(
 }
 
 void UIGameZyrQira3RewardsResultPopup::_UpdateListSlot(int index, engine::Object& slotObject) {
-    if (!lobbyscreens::Char() || index < 0 || index >= static_cast<int>(DivazudeDevudRewardList.size())) return;
+    if (!lobbyscreens::Char() || index < 0 || index >= static_cast<int>(DivazudeDevudRewardList.size()))
+        return;
     auto* slot = slotObject.GetComponent<UIRewardSlot>();
     if (!slot) return;
     const DivazudeDevudRewardItemInfo& r = DivazudeDevudRewardList[static_cast<std::size_t>(index)];
@@ -248,7 +249,8 @@ void UIGameZyrQira3RewardsResultPopup::PickSlot(int n) {
 
 void UIGameZyrQira3RewardsResultPopup::OnFrame() {
     engine::Object* first = kSuccessResult1.Get();
-    if (!object().ActiveInHierarchy() || !first || !first->ActiveInHierarchy() || !isPlayRouletteComplete) return;
+    if (!object().ActiveInHierarchy() || !first || !first->ActiveInHierarchy() || !isPlayRouletteComplete)
+        return;
     const float dt = world().clock().DeltaSeconds();
     if (!isClicked_) {
         waitTime_ -= dt;
@@ -349,10 +351,11 @@ void UIGameZyrQira3RewardsResultPopup::OnClickContinue() {
     const int s = params.Get<int32_t>(P::Select_StageLevel).value_or(0);
     GameUIManager* game = GameUIManager::Instance();
     if (FreeMode() && s > 8) {
-        if (auto* info =
-                dynamic_cast<UIInformationPopup*>(game ? game->ShowUI("GameInformationPopup", 0.0f, true) : nullptr)) {
+        if (auto* info = dynamic_cast<UIInformationPopup*>(
+                game ? game->ShowUI("GameInformationPopup", 0.0f, true) : nullptr)) {
             info->OKBUTTON_BACKSTATE(BackState::FreeMode);
-            if (engine::ui::Label* l = info->kText.Get()) l->SetText(engine::Format(lobbyscreens::Text(11013)));
+            if (engine::ui::Label* l = info->kText.Get())
+                l->SetText(engine::Format(lobbyscreens::Text(11013)));
         }
         return;
     }
@@ -395,8 +398,13 @@ engine::Object* UIGameZyrQira3RewardsResultPopup::Build(const BattleUISite& site
     auto* clips = root->AddComponent<engine::ClipPlayer>();
     for (const char* clip : {"TowerInWin", "TowerOutWin", "TowerInLose", "TowerOutLose"})
         clips->AddClip({clip, kClipLength, engine::AnimationClip::Wrap::Once, {}});
-    clips->AddClip({"TowerReel", kReelClipLength, engine::AnimationClip::Wrap::Once, {{kReelClipLength, "OnReelEnd", {}}}});
-    clips->AddClip({"TowerSecondView", kClipLength, engine::AnimationClip::Wrap::Once,
+    clips->AddClip({"TowerReel",
+                    kReelClipLength,
+                    engine::AnimationClip::Wrap::Once,
+                    {{kReelClipLength, "OnReelEnd", {}}}});
+    clips->AddClip({"TowerSecondView",
+                    kClipLength,
+                    engine::AnimationClip::Wrap::Once,
                     {{kClipLength, "ShowSecondView", {}}}});
     auto* p = root->AddComponent<UIGameZyrQira3RewardsResultPopup>();
 
@@ -420,10 +428,11 @@ engine::Object* UIGameZyrQira3RewardsResultPopup::Build(const BattleUISite& site
     engine::Ref<engine::Object>* ons[] = {&p->kSlot1FrameOn, &p->kSlot2FrameOn, &p->kSlot3FrameOn};
     engine::Ref<engine::Object>* offs[] = {&p->kSlot1FrameOff, &p->kSlot2FrameOff, &p->kSlot3FrameOff};
     void (UIGameZyrQira3RewardsResultPopup::*picks[])() = {&UIGameZyrQira3RewardsResultPopup::OnClickSlot1,
-                                                          &UIGameZyrQira3RewardsResultPopup::OnClickSlot2,
-                                                          &UIGameZyrQira3RewardsResultPopup::OnClickSlot3};
+                                                           &UIGameZyrQira3RewardsResultPopup::OnClickSlot2,
+                                                           &UIGameZyrQira3RewardsResultPopup::OnClickSlot3};
     for (int i = 0; i < 3; ++i) {
-        engine::Object* slot = Child(w, first, "Slot" + std::to_string(i + 1), -300.0f + 300.0f * static_cast<float>(i));
+        engine::Object* slot =
+            Child(w, first, "Slot" + std::to_string(i + 1), -300.0f + 300.0f * static_cast<float>(i));
         slot->AddComponent<ui::Widget>()->SetSize(200.0f, kReelRowHeight);
         auto* reward = slot->AddComponent<UIRewardSlot>();
         engine::Object* reel = Child(w, slot, "Reel");
@@ -448,8 +457,10 @@ engine::Object* UIGameZyrQira3RewardsResultPopup::Build(const BattleUISite& site
     engine::Object* second = Child(w, win, "Result2");
     p->kSuccessResult2 = second;
     AddButton(w, second, "OKBtn", Call(p, &UIGameZyrQira3RewardsResultPopup::OnClickLobby), 200.0f, -250.0f);
-    AddButton(w, second, "LobbyBtn", Call(p, &UIGameZyrQira3RewardsResultPopup::OnClickLobby), -200.0f, -250.0f);
-    AddButton(w, second, "ContinueBtn", Call(p, &UIGameZyrQira3RewardsResultPopup::OnClickContinue), 0.0f, -250.0f);
+    AddButton(w, second, "LobbyBtn", Call(p, &UIGameZyrQira3RewardsResultPopup::OnClickLobby), -200.0f,
+              -250.0f);
+    AddButton(w, second, "ContinueBtn", Call(p, &UIGameZyrQira3RewardsResultPopup::OnClickContinue), 0.0f,
+              -250.0f);
     second->SetActive(false);
 
     engine::Object* lose = Child(w, root, "LoseUI");

@@ -47,7 +47,8 @@ public:
     engine::Ref<engine::Object> kSlot1FrameOff, kSlot2FrameOff, kSlot3FrameOff;
     engine::Ref<engine::Object> kSelectedSlotSpr;
     engine::Ref<engine::ui::Label> kWinPointText, kWinTotalPointText, kWinExpText, kWinTotalExpText, kWinExp;
-    engine::Ref<engine::ui::Label> kLosePointText, kLoseTotalPointText, kLoseExpText, kLoseTotalExpText, kLoseExp;
+    engine::Ref<engine::ui::Label> kLosePointText, kLoseTotalPointText, kLoseExpText, kLoseTotalExpText,
+        kLoseExp;
     engine::Ref<engine::ui::Label> kTimeLabel;
     engine::Ref<engine::ui::Sprite> kWinExpSpr, kLoseExpSpr;
     engine::Ref<engine::Object> kMaxExpObject;

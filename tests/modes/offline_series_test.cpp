@@ -45,7 +45,8 @@ protected:
         Run(2);
         // Straight into the lobby, as the title does without the server connection.
         App().LoadScene("Lobby", quor::SCENETYPE::LOBBY, 0.0f);
-        ASSERT_TRUE(Until([&] { return quor::LobbyUIManager::Instance() != nullptr && InScene("Lobby"); }, 300))
+        ASSERT_TRUE(
+            Until([&] { return quor::LobbyUIManager::Instance() != nullptr && InScene("Lobby"); }, 300))
             << world().scenes().ActiveSceneName() << " loading " << App().IsLoading() << " frames " << frames;
         App().ConfigData()->GameType = quor::eGameType::ZyrQira2;
         quor::GameInfo* info = quor::GameInfo::Instance();

@@ -84,18 +84,20 @@ TEST_F(ResultPopups, ASecondOpeningChangesNothingAndTheCountdownRunsOnRealTime) 
 
 TEST_F(ResultPopups, ExperienceAndLevelTexts) {
     Load("stage01", quor::eGameType::ZyrQira2);
-    auto* popup = quor::GameUIManager::Instance()->GetUI<UIGameRewardsResultPopup>(UIGameRewardsResultPopup::kName);
+    auto* popup =
+        quor::GameUIManager::Instance()->GetUI<UIGameRewardsResultPopup>(UIGameRewardsResultPopup::kName);
     ASSERT_NE(popup, nullptr);
     struct Case {
         int exp, before, after;
         const char* expText;
         const char* levelText;
     };
-    for (const Case& c : {Case{0, 31, 31, "", "레벨 변화 없음"}, Case{0, 31, 32, "", "레벨 31 → 32"},
-                          Case{120, 31, 31, "획득 경험치 120", ""}, Case{5000, 10, 15, "획득 경험치 5000", "레벨 10 → 15"}}) {
+    for (const Case& c :
+         {Case{0, 31, 31, "", "레벨 변화 없음"}, Case{0, 31, 32, "", "레벨 31 → 32"},
+          Case{120, 31, 31, "획득 경험치 120", ""}, Case{5000, 10, 15, "획득 경험치 5000", "레벨 10 → 15"}}) {
         SCOPED_TRACE(c.exp * 100 + c.after);
-        popup->UpdateRewardResultList(c.exp, static_cast<std::uint8_t>(c.before), static_cast<std::uint8_t>(c.after),
-                                      2000, 3000);
+        popup->UpdateRewardResultList(c.exp, static_cast<std::uint8_t>(c.before),
+                                      static_cast<std::uint8_t>(c.after), 2000, 3000);
         EXPECT_EQ(popup->kErndExpText.Get()->Text(), c.expText);
         EXPECT_EQ(popup->kChangeLevelText.Get()->Text(), c.levelText);
     }
@@ -135,13 +137,15 @@ TEST_F(ResultPopups, TowerResultTextsAndTheBarWithoutANeededExperience) {
         float fill;
     };
     using W = quor::eDungeonWin;
-    for (const Case& c : {Case{W::Win, 1500, 2500, 10000, 0, 12345, "+", "12,345", "+1,500", "2,500 / 10,000", false, 0.25f},
-                          Case{W::Win, 0, 0, 0, 30, 30, "+30", "30", "", "", true, 0.0f},
-                          Case{W::Lose, 0, 0, 0, 30, 30, "+0", "30", "+0", "0 / 0", false, 0.0f},
-                          Case{W::Lose, 1200, 4000, 8000, 0, 0, "+0", "0", "+1,200", "4,000 / 8,000", false, 0.5f}}) {
+    for (const Case& c :
+         {Case{W::Win, 1500, 2500, 10000, 0, 12345, "+", "12,345", "+1,500", "2,500 / 10,000", false, 0.25f},
+          Case{W::Win, 0, 0, 0, 30, 30, "+30", "30", "", "", true, 0.0f},
+          Case{W::Lose, 0, 0, 0, 30, 30, "+0", "30", "+0", "0 / 0", false, 0.0f},
+          Case{W::Lose, 1200, 4000, 8000, 0, 0, "+0", "0", "+1,200", "4,000 / 8,000", false, 0.5f}}) {
         SCOPED_TRACE(c.exp * 10 + static_cast<int>(c.win));
         Params().SetParameter(P::Dungeon_Win, c.win);
-        popup->DivazudeDevudUpdateRewardResultList(Finish(c.exp, c.mobileExp, c.levelUpExp, c.point, c.total));
+        popup->DivazudeDevudUpdateRewardResultList(
+            Finish(c.exp, c.mobileExp, c.levelUpExp, c.point, c.total));
         const bool win = c.win == W::Win;
         EXPECT_EQ((win ? popup->kWinPointText : popup->kLosePointText).Get()->Text(), c.pointText);
         EXPECT_EQ((win ? popup->kWinTotalPointText : popup->kLoseTotalPointText).Get()->Text(), c.totalText);
@@ -163,11 +167,13 @@ TEST_F(ResultPopups, TowerReelThenTheSixTickPick) {
     Params().SetParameter(P::LoopNum, 1);
     Params().SetParameter(P::LoopIndex, 1);
     auto* popup = dynamic_cast<UIGameZyrQira3RewardsResultPopup*>(
-        quor::DivazudeDevudGameEffectUIManager::Instance()->ShowUI(UIGameZyrQira3RewardsResultPopup::kName, 0.0f));
+        quor::DivazudeDevudGameEffectUIManager::Instance()->ShowUI(UIGameZyrQira3RewardsResultPopup::kName,
+                                                                   0.0f));
     ASSERT_NE(popup, nullptr);
     popup->DivazudeDevudRewardList = {{quor::GetItemNum(17, 4), 3}, {quor::GetItemNum(17, 6), 1}};
     popup->DivazudeDevudUpdateRewardResultList(Finish(10, 20, 30, 5, 5));
-    const std::string first = "UI Root/DivazudeDevudGameEffectUIManager/GameZyrQira3RewardPopup/WinUI/Result1";
+    const std::string first =
+        "UI Root/DivazudeDevudGameEffectUIManager/GameZyrQira3RewardPopup/WinUI/Result1";
     EXPECT_TRUE(ui.IsActive(first));
     EXPECT_FALSE(ui.Press(first + "/Slot2")) << "no touch while the reel runs";
     EXPECT_FALSE(popup->isPlayRouletteComplete);
@@ -188,7 +194,8 @@ TEST_F(ResultPopups, TowerReelThenTheSixTickPick) {
     EXPECT_TRUE(popup->kSelectedSlotSpr.Get()->ActiveSelf());
     // No run left: two seconds after the pick the second view comes.
     client.RunFrames(30 * 2 + 15);
-    EXPECT_TRUE(ui.IsActive("UI Root/DivazudeDevudGameEffectUIManager/GameZyrQira3RewardPopup/WinUI/Result2"));
+    EXPECT_TRUE(
+        ui.IsActive("UI Root/DivazudeDevudGameEffectUIManager/GameZyrQira3RewardPopup/WinUI/Result2"));
     EXPECT_FALSE(ui.IsActive(first));
 }
 
