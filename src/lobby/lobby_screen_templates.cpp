@@ -236,31 +236,13 @@ void LobbyScreenTemplates::Install() {
 }
 
 const std::vector<std::string>& LobbyScreenTemplates::TemplateNames() {
-    static const std::vector<std::string> names = {"StageLevelSelectPopup",
-                                                   "ExplorePanel",
-                                                   "RoulettePanel",
-                                                   "RouletteResultPopup",
-                                                   "RouletteHistoryPopup",
-                                                   "RewardPanel",
-                                                   "RewardResultPopup",
-                                                   "RaidPanel",
-                                                   "RaidEnterPopup",
-                                                   "RaidRewardPopup",
-                                                   "RankingPopup",
-                                                   "RankingPanel",
-                                                   "CharPopup",
-                                                   "AccountListPopup",
-                                                   "AccountCharListPopup",
-                                                   "AccountSignupPopup",
-                                                   "TermPopup",
-                                                   "TermViewPopup",
-                                                   "ConfirmPopup",
-                                                   "ServerListPopup",
-                                                   "InformationPopup",
-                                                   "InfoNotButtonPopup",
-                                                   "YesNoPopup",
-                                                   "MessagePopup",
-                                                   "LoadingPopup"};
+    static const std::vector<std::string> names = {
+        "StageLevelSelectPopup", "ExplorePanel",         "RoulettePanel",      "RouletteResultPopup",
+        "RouletteHistoryPopup",  "RewardPanel",          "RewardResultPopup",  "RaidPanel",
+        "RaidEnterPopup",        "RaidRewardPopup",      "RankingPopup",       "RankingPanel",
+        "AccountListPopup",      "AccountCharListPopup", "AccountSignupPopup", "TermPopup",
+        "TermViewPopup",         "ConfirmPopup",         "ServerListPopup",    "InformationPopup",
+        "InfoNotButtonPopup",    "YesNoPopup",           "MessagePopup",       "LoadingPopup"};
     return names;
 }
 
