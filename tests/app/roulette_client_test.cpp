@@ -31,8 +31,10 @@ TEST(RouletteClient, TheLobbyMakesTheRouletteScreensWithTheWheel) {
     ASSERT_NE(panel, nullptr);
     EXPECT_NE(panel->rouletteWheel_.Get(), nullptr);
     EXPECT_EQ(panel->rouletteWhellAnimList.size(), 9u);
-    EXPECT_NE(dynamic_cast<quor::UIRouletteResultPopup*>(lobby->ShowUI("RouletteResultPopup", 0.0f)), nullptr);
-    EXPECT_NE(dynamic_cast<quor::UIRouletteHistoryPopup*>(lobby->ShowUI("RouletteHistoryPopup", 0.0f)), nullptr);
+    EXPECT_NE(dynamic_cast<quor::UIRouletteResultPopup*>(lobby->ShowUI("RouletteResultPopup", 0.0f)),
+              nullptr);
+    EXPECT_NE(dynamic_cast<quor::UIRouletteHistoryPopup*>(lobby->ShowUI("RouletteHistoryPopup", 0.0f)),
+              nullptr);
 }
 
 }  // namespace
