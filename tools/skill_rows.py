@@ -274,6 +274,9 @@ MONSTER_STATS = [
     [4, 4, 4, 4, 1, 1, 3, 20, 3],
     [5, 5, 5, 3, 1, 1, 4, 20, 4],
 ]
+# Stage levels 6 to 45 are fought on the five grounds again (level n on ground (n - 1) mod 5 + 1),
+# with that ground's factors.
+MONSTER_STATS += [[n, n] + MONSTER_STATS[(n - 1) % 5][2:] for n in range(6, 46)]
 
 
 def dump(table):
