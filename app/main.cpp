@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "app/app_bootstrap.h"
 #include "app/composition_root.h"
 #include "app/stage_run.h"
-#include "core/app_bootstrap.h"
 #include "core/build_info.h"
 #include "engine/engine_log.h"
 #include "engine/number_parse.h"
