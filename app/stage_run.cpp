@@ -1,6 +1,7 @@
 #include "app/stage_run.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include <fmt/format.h>
 
@@ -8,18 +9,25 @@
 #include "battle/ai_ctrl.h"
 #include "battle/battle_area_manager.h"
 #include "battle/battle_screens.h"
+#include "battle/character_action_state.h"
 #include "battle/character_generator_ctrl.h"
+#include "battle/character_status.h"
+#include "battle/quor_skill_controller.h"
 #include "battle/self_ctrl.h"
+#include "battle/skill_info.h"
 #include "core/app_mgr.h"
 #include "core/config.h"
 #include "core/ui/ui_parameter.h"
 #include "data/class_type.h"
 #include "data/game_info.h"
 #include "data/game_table.h"
+#include "data/item_support.h"
 #include "data/zyr_account_data.h"
 #include "data/zyr_online_data_table.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "modes/game_ui_manager.h"
+#include "modes/ui_object_panel.h"
 
 namespace quor {
 
@@ -40,9 +48,9 @@ const char* ResultName(eDungeonWin r) {
     return "none";
 }
 
-// What the HUD's automatic-play switch does on the player's character: the AI controller works it
-// in mission mode, the player controller rests.
-void TurnOnAutoPlay(engine::Object& character) {
+}  // namespace
+
+void StageRun::TurnOnAutoPlay(engine::Object& character) {
     if (auto* self = character.GetComponent<SelfCtrl>()) self->SetEnabled(false);
     if (auto* ai = character.GetComponent<AICtrl>()) {
         ai->SetEnabled(true);
@@ -50,12 +58,67 @@ void TurnOnAutoPlay(engine::Object& character) {
     }
 }
 
+namespace {
+
+// A worn bow picks the animator's override controller by its kind (8 the A set's, 9 the B set's):
+// a bow of the other kind is changed for the first bow of the class that has the set's kind, so the
+// controller and the skill set agree.
+void FitBowToSkillSet(CharData& record, std::int32_t classBType, const ZyrOnlineDataTable& items) {
+    constexpr int kBowType = 4;
+    const int kind = classBType == 1 ? 9 : 8;
+    for (PartData& part : record.AttachPart) {
+        if (part.ItemType != kBowType) continue;
+        const auto* worn = items.FindItem(part.ItemType, part.ItemIndex);
+        if (!worn || worn->ItemKindB == kind) continue;
+        for (const auto& row : items.Items)
+            if (row.Type == kBowType && row.ItemKindB == kind &&
+                ItemSupport::IsClassItem(record.BaseClass, row)) {
+                part.ItemIndex = row.ItemIndex;
+                part.ItemSlot = row.ItemSlot;
+                part.data = nullptr;
+                break;
+            }
+    }
+}
+
 }  // namespace
 
-StageRun::StageRun(AppBootstrap& app, int stage, bool autoPlay, eCLASS_TYPE playerClass)
-    : app_(app), stage_(stage), autoPlay_(autoPlay), playerClass_(playerClass) {}
+StageRun::StageRun(AppBootstrap& app, int stage, bool autoPlay, eCLASS_TYPE playerClass,
+                   std::int32_t classBType)
+    : app_(app), stage_(stage), autoPlay_(autoPlay), playerClass_(playerClass), classBType_(classBType) {}
 
-StageRun::~StageRun() { BattleScreens::SetListener(nullptr); }
+StageRun::~StageRun() {
+    BattleScreens::SetListener(nullptr);
+    if (QUORSkillController* skills = skills_.Get()) skills->SetLaunchListener(nullptr);
+    if (shownHit_) HitDisplay::hooks().addDamage = std::move(shownHit_);
+}
+
+bool StageRun::ParseClass(const std::string& text, eCLASS_TYPE* cls, std::int32_t* classBType,
+                          std::string* error) {
+    const auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const std::size_t colon = text.find(':');
+    const std::string name = lower(text.substr(0, colon));
+    std::int32_t variant = 0;
+    if (colon != std::string::npos) {
+        const std::string set = lower(text.substr(colon + 1));
+        if (set != "a" && set != "b") {
+            if (error) *error = "the skill set after the colon is A or B";
+            return false;
+        }
+        variant = set == "b" ? 1 : 0;
+    }
+    for (const auto& [type, templateName] : CharacterGeneratorCtrl::ClassTypeToTemplateNameDic()) {
+        if (type == eCLASS_TYPE::CLASS_All || lower(templateName) != name) continue;
+        if (cls) *cls = type;
+        if (classBType) *classBType = variant;
+        return true;
+    }
+    if (error) *error = "no class named " + text.substr(0, colon);
+    return false;
+}
 
 bool StageRun::Begin(std::string* error) {
     AppMgr* appMgr = AppMgr::Instance();
@@ -74,26 +137,26 @@ bool StageRun::Begin(std::string* error) {
     // A dungeon stage, fought by the test character of the class, against the stage's monster
     // strength (what the game server's enter answer carries online).
     appMgr->ConfigData()->GameType = eGameType::ZyrQira2;
-    if (!info->TestAccountCharData(playerClass_)) {
+    if (!info->TestAccountCharData(playerClass_) || !info->CharData) {
         if (error) *error = "no test character of that class";
         return false;
     }
-    if (const ZyrOnlineDataTable* zyr = info->ZyrOnlineData()) {
-        if (const auto* stat = zyr->FindMonsterStat(row->ID)) {
-            DungeonMonsterCorrectData& c = info->DungeonMonData;
-            c.nMonLevel = stat->Level;
-            c.nMonHP = stat->HP;
-            c.nDamageMin = stat->damagemin;
-            c.nDamageMax = stat->damagemax;
-            c.nDefense = stat->defence;
-            c.nAttackRating = stat->attackrating;
-            c.nSuccessfulBlocking = stat->successfulbloking;
-        }
-    }
+    if (const ZyrOnlineDataTable* zyr = info->ZyrOnlineData())
+        FitBowToSkillSet(*info->CharData, classBType_, *zyr);
+    info->CopyMonsterStat(row->ID);
     auto& params = UIParameter::Instance();
     using P = UIParameter::EParamType;
     params.SetParameter(P::Select_StageLevel, static_cast<std::int32_t>(stage_ - 1));
     info->SetStartGame(false);
+    // Every hit the battle shows is counted on its way to the screens.
+    if (!shownHit_) {
+        shownHit_ = HitDisplay::hooks().addDamage;
+        HitDisplay::hooks().addDamage = [this](engine::Object* target, std::int32_t damage,
+                                               HitDisplay::DamageType kind) {
+            ++outcome_.hits;
+            if (shownHit_) shownHit_(target, damage, kind);
+        };
+    }
     BattleScreens::SetListener([this](const BattleScreens::Result& r) {
         if (outcome_.decided) return;
         outcome_.decided = true;
@@ -105,9 +168,7 @@ bool StageRun::Begin(std::string* error) {
         outcome_.seconds = started_ ? app_.world().clock().GameTimeSeconds() - startTime_ : 0.0;
         if (BattleAreaManager* m = BattleAreaManager::Current()) {
             outcome_.events = m->EventLog();
-            outcome_.kills = static_cast<std::int32_t>(
-                std::count_if(outcome_.events.begin(), outcome_.events.end(),
-                              [](const std::string& e) { return e.find("died ") != std::string::npos; }));
+            outcome_.kills = CountKills(outcome_.events);
         }
     });
     if (!appMgr->LoadScene(row->SceneName, SCENETYPE::GAME, kSceneMinTime)) {
@@ -117,25 +178,64 @@ bool StageRun::Begin(std::string* error) {
     return true;
 }
 
+std::int32_t StageRun::CountKills(const std::vector<std::string>& events) {
+    return static_cast<std::int32_t>(std::count_if(events.begin(), events.end(), [](const std::string& e) {
+        return e.find("died ") != std::string::npos;
+    }));
+}
+
 void StageRun::WatchBattle() {
     BattleAreaManager* manager = BattleAreaManager::Current();
     if (!started_ && manager && manager->battleState == BattleAreaTypes::BATTLE_STATE::BATTLE_STATE_START) {
         started_ = true;
         startTime_ = app_.world().clock().GameTimeSeconds();
     }
-    if (autoPlay_ && !autoPlayOn_) {
-        const auto* generator = app_.world().FindComponent<CharacterGeneratorCtrl>();
-        if (engine::Object* player = generator ? generator->SelfCtrl.Get() : nullptr) {
-            TurnOnAutoPlay(*player);
-            autoPlayOn_ = true;
-        }
+    const auto* generator = app_.world().FindComponent<CharacterGeneratorCtrl>();
+    engine::Object* player = generator ? generator->SelfCtrl.Get() : nullptr;
+    if (!player) return;
+    if (!playerSeen_) {
+        playerSeen_ = true;
+        WatchPlayer(*player);
     }
+    if (autoPlay_ && !autoPlayOn_) {
+        TurnOnAutoPlay(*player);
+        autoPlayOn_ = true;
+    }
+    if (const auto* status = player->GetComponent<CharacterStatus>(); status && status->MAX_HP() >= 1)
+        outcome_.hpLowPercent = std::min(outcome_.hpLowPercent, std::max(status->HPRate(), 0));
+}
+
+void StageRun::WatchPlayer(engine::Object& player) {
+    using B = CharacterActionStateTypes::ClassBType;
+    if (auto* state = player.GetComponent<CharacterActionState>(); state && classBType_ == 1)
+        state->CharacterClassBType(B::BType);
+    QUORSkillController* skills = player.GetComponent<QUORSkillController>();
+    if (!skills) return;
+    skills_ = skills;
+    skills->SetLaunchListener([this](const SkillInfo& skill) {
+        ++outcome_.launchesByIndex[skill.SkillIndex];
+        auto it = std::find_if(outcome_.skillsCast.begin(), outcome_.skillsCast.end(),
+                               [&](const auto& e) { return e.first == skill.name; });
+        if (it == outcome_.skillsCast.end())
+            outcome_.skillsCast.emplace_back(skill.name, 1);
+        else
+            ++it->second;
+    });
 }
 
 bool StageRun::Step() {
     if (outcome_.decided) return false;
     if (!app_.StepFrame()) return false;
     WatchBattle();
+    // The overlay as the frame that decided the result left it (the last kill's bar removed).
+    if (outcome_.decided)
+        if (const GameUIManager* game = GameUIManager::Instance())
+            if (const auto* overlay = game->GetUI<UIObjectPanel>(GameUIManager::kObjectPanel)) {
+                outcome_.numbers = overlay->tally().numbers;
+                outcome_.barsMade = overlay->tally().barsMade;
+                outcome_.barsRemoved = overlay->tally().barsRemoved;
+                outcome_.barsLeft = overlay->BarsAlive();
+            }
     return !outcome_.decided;
 }
 
@@ -145,9 +245,20 @@ void StageRun::Play(std::int64_t maxFrames) {
 
 std::string StageRun::ResultLine() const {
     if (!outcome_.decided) return fmt::format("quor: stage {}: undecided, kills {}", stage_, outcome_.kills);
-    return fmt::format("quor: stage {}: {}, kills {}, time {:.2f} s, rewards {} x {}, coins {}", stage_,
-                       ResultName(outcome_.result), outcome_.kills, outcome_.seconds, outcome_.rewards,
-                       outcome_.rewards > 0 ? outcome_.rewardUnits / outcome_.rewards : 0, outcome_.coins);
+    std::string skills;
+    for (const auto& [name, count] : outcome_.skillsCast)
+        skills += fmt::format("{}{} x{}", skills.empty() ? "" : ", ", name, count);
+    return fmt::format(
+        "quor: stage {}: {}, kills {}, time {:.2f} s, rewards {} x {}, coins {}, hp low {} %, skills {}",
+        stage_, ResultName(outcome_.result), outcome_.kills, outcome_.seconds, outcome_.rewards,
+        outcome_.rewards > 0 ? outcome_.rewardUnits / outcome_.rewards : 0, outcome_.coins,
+        outcome_.hpLowPercent, skills.empty() ? "none" : skills);
+}
+
+std::string StageRun::OverlayLine() const {
+    return fmt::format("quor: stage {} overlay: {} numbers for {} hits, {} bars made, {} removed, {} left",
+                       stage_, outcome_.numbers, outcome_.hits, outcome_.barsMade, outcome_.barsRemoved,
+                       outcome_.barsLeft);
 }
 
 }  // namespace quor

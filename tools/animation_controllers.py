@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the battle animator controllers of the character bundle (assets/bundles/character/Animation/).
+"""Writes the battle animator controllers of the character bundle (assets/bundles/character/Animation/)
+and the player classes' battle templates (character/battle/Player<Class>.tpl).
 
 Every fighter's controller has the same machine: Idle and Move, the three-attack combo, the skill
 motions its skills are cast from, Hit and Down, reached from any state by the "Damage" and "Down"
-triggers; the Warrior also has the wing layer. The clips carry the animation events the
+triggers; the Warrior and the classes after it also have the wing layer. Every class has the two
+override controllers its class B type selects (index 0 the A set, 1 the B set, whose skill motions
+are clips of their own). The clips carry the animation events the
 animation bridge listens to: StartAnimSwitch, StartAttackHit and EndAttackHit on the attacks,
 StartSkill (the launch moment) on the skill motions, OnEndAnimation at the end of both.
 
@@ -245,12 +248,89 @@ SORCERER = controller(
 )
 
 
-def write(c):
-    path = os.path.join(OUT, c["name"] + ".json")
+# The other eight classes: (attack lengths, skill motions as state -> (length, launch point), the
+# B set's motions). Casters launch early in short motions, the melee classes strike mid-swing.
+CLASS_MOTIONS = {
+    "Archer": ([0.7, 0.7, 0.9], [(0.9, 0.45), (1.1, 0.5), (1.4, 0.5), (1.2, 0.45)],
+               [(1.0, 0.45), (1.2, 0.5), (1.2, 0.4), (1.3, 0.5)]),
+    "Spellblade": ([0.8, 0.8, 1.0], [(1.0, 0.4), (1.4, 0.4), (1.5, 0.45), (1.2, 0.4)],
+                   [(1.1, 0.4), (1.2, 0.4), (1.2, 0.4), (1.6, 0.5)]),
+    "Warlord": ([0.9, 0.9, 1.1], [(1.1, 0.4), (1.6, 0.45), (1.6, 0.4), (1.2, 0.4)],
+                [(1.0, 0.35), (1.5, 0.4), (1.4, 0.4), (1.2, 0.4)]),
+    "Conjurer": ([0.7, 0.7, 0.9], [(1.0, 0.4), (1.2, 0.4), (1.4, 0.45), (1.2, 0.4)],
+                 [(1.0, 0.35), (1.3, 0.4), (1.2, 0.4), (1.2, 0.4)]),
+    "Brawler": ([0.6, 0.6, 0.8], [(1.0, 0.3), (1.0, 0.4), (1.2, 0.4), (1.6, 0.35)],
+                [(1.0, 0.45), (1.4, 0.4), (1.5, 0.45), (1.2, 0.4)]),
+    "Lancer": ([0.8, 0.8, 1.0], [(0.9, 0.4), (1.5, 0.4), (1.2, 0.4), (1.4, 0.4)],
+               [(1.1, 0.5), (1.0, 0.4), (1.6, 0.4), (1.5, 0.45)]),
+    "Runecaster": ([0.7, 0.7, 0.9], [(0.9, 0.4), (1.2, 0.4), (1.2, 0.4), (1.2, 0.4)],
+                   [(1.0, 0.4), (1.2, 0.4), (1.2, 0.4), (1.2, 0.4)]),
+    "Reaver": ([0.8, 0.8, 1.0], [(1.0, 0.4), (1.6, 0.45), (1.6, 0.35), (1.2, 0.4)],
+               [(1.0, 0.4), (1.5, 0.45), (1.2, 0.4), (1.6, 0.45)]),
+}
+
+
+def overrides(prefix, b_motions):
+    """The A override (the controller's own clips) and the B override, whose skill motions play
+    clips of their own; the B clips are added to the controller."""
+    clips = [skill_clip("%s_B_Skill0%d" % (prefix, k), length, k, launch)
+             for k, (length, launch) in enumerate(b_motions)]
+    return clips, [
+        {"name": prefix + "_A", "controller": prefix, "overrides": []},
+        {"name": prefix + "_B", "controller": prefix,
+         "overrides": [{"original": "%s_Skill0%d" % (prefix, k), "override": c["name"]}
+                       for k, c in enumerate(clips)]},
+    ]
+
+
+CLASS_CONTROLLERS = []
+for _cls, (_attacks, _a, _b) in CLASS_MOTIONS.items():
+    _c = controller(_cls, attacks=_attacks, skills=dict(zip(SKILL_STATES, _a)), wing=True)
+    _clips, _over = overrides(_cls, _b)
+    _c["clips"] += _clips
+    CLASS_CONTROLLERS += [_c] + _over
+
+# The Sorcerer's B set casts from motions of its own as well.
+_clips, SORCERER_OVERRIDES = overrides("Sorcerer", [(1.0, 0.4), (1.1, 0.4), (1.2, 0.45), (1.4, 0.5)])
+SORCERER["clips"] += _clips
+
+CLASSES = ["Sorcerer", "Warrior", "Archer", "Spellblade", "Warlord", "Conjurer", "Brawler", "Lancer",
+           "Runecaster", "Reaver"]
+TEMPLATES = os.path.join(ROOT, "assets", "bundles", "character", "character", "battle")
+
+
+def battle_template(cls):
+    """The player's battle character of a class: its class model, its controller and the two
+    override controllers."""
+    return {
+        "builder": "BattleCharacter",
+        "params": {
+            "name": cls,
+            "tag": "Player",
+            "controller": "Animation/%s.json" % cls,
+            "overrides": ["Animation/%s_A.json" % cls, "Animation/%s_B.json" % cls],
+            "body": {"radius": 0.4, "height": 1.8},
+            "agent": {"speed": 5, "radius": 0.4, "angular_speed": 720, "acceleration": 40},
+            "sensing": "character/etc/SenceAreaCollider.tpl",
+            "super_armor": False,
+            "hp": 100,
+            "mp": 100,
+            "power": 10,
+            "model": "character/class_character/%s.tpl" % cls,
+        },
+    }
+
+
+def write(c, folder=OUT, name=None):
+    path = os.path.join(folder, (name or c["name"] + ".json"))
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(c, f, indent=1, ensure_ascii=False)
+        json.dump(c, f, indent=1 if folder == OUT else 2, ensure_ascii=False)
+        if folder != OUT:
+            f.write("\n")
 
 
 if __name__ == "__main__":
-    for c in [WARRIOR] + WARRIOR_OVERRIDES + [GOBLIN, SORCERER]:
+    for c in [WARRIOR] + WARRIOR_OVERRIDES + [GOBLIN, SORCERER] + SORCERER_OVERRIDES + CLASS_CONTROLLERS:
         write(c)
+    for cls in CLASSES:
+        write(battle_template(cls), TEMPLATES, "Player%s.tpl" % cls)

@@ -142,6 +142,9 @@ void BattleAreaManager::InstallHooks() {
         if (!world) return nullptr;
         BattleAreaManager* chosen = nullptr;
         const auto managers = world->FindComponents<BattleAreaManager>();
+        // A raid scene runs its own battle, whatever stage was chosen before it.
+        if (const GameInfo* info = GameInfo::InstanceIfExists(); info && info->RaidStage)
+            if (const auto* gen = world->FindComponent<CharacterGeneratorCtrl>()) level = gen->STAGE_LEVEL;
         if (type == eGameType::ZyrQira2) {
             for (BattleAreaManager* m : managers) {
                 if (m->STAGELEVEL == level && !chosen) {

@@ -96,7 +96,10 @@ void QUORSkillController::InitAfterState() {
 }
 
 void QUORSkillController::OnStartSkill(int index) {
-    if (SkillInfo* s = GetCurrentSkillInfo()) s->OnStartSkill(index);
+    SkillInfo* s = GetCurrentSkillInfo();
+    if (!s) return;
+    s->OnStartSkill(index);
+    if (launchListener_) launchListener_(*s);
 }
 
 SkillInfo::SkillState QUORSkillController::UpdateSkill() {

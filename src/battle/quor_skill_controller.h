@@ -9,6 +9,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,8 +74,16 @@ public:
     // handle.
     void OnActivated() override;
 
+    // Told of every launch moment that reaches a skill, after the skill took it (a developer's
+    // watch on what a character casts; empty by default).
+    using LaunchListener = std::function<void(const SkillInfo&)>;
+    void SetLaunchListener(LaunchListener listener) { launchListener_ = std::move(listener); }
+
     SkillList m_skillInfo;
     std::int32_t m_skillIndex = 0;
+
+private:
+    LaunchListener launchListener_;
 };
 
 }  // namespace quor

@@ -16,7 +16,8 @@
 //                             "enter_gate": [x, y, z], "exit_gate": [x, y, z] (optional),
 //                             "waves": [{"position": [x, y, z],
 //                                        "slots": [{"monster": 1001, "position": [x, y, z],
-//                                                   "dir": 0}]}]}]}],
+//                                                   "dir": 0, "type": "Boss" (optional:
+//                                                   Normal, Boss or Hero)}]}]}]}],
 //    "tower": {"wave": [x, y, z], "slot": {"monster": 1001}}}    a tower floor's templates
 //
 // Mission types are named as in the flow (DROPITEM, KILLMONSTER, MONSTERCOUNT, KILLBOSSMONSTER,
@@ -55,8 +56,8 @@ public:
     static void SetScreenBuilder(ScreenBuilder builder);
     static bool HasScreenBuilder();
 
-    // The scenes the game loads: the five stages and the tower floors (the three tower names
-    // share one floor scene).
+    // The scenes the game loads: the five stages, the tower floors (the three tower names share
+    // one floor scene) and the raid.
     struct Entry {
         const char* scene;
         const char* data;  // its scene data among the built-in resources

@@ -1,13 +1,18 @@
 #include "lobby/lobby_screen_support.h"
 
+#include <algorithm>
+
 #include "core/app_mgr.h"
 #include "core/config.h"
 #include "core/resource_mgr.h"
 #include "core/sound_go_manager.h"
 #include "core/ui/ui_parameter.h"
 #include "core/ui/ui_text.h"
+#include "data/char_data.h"
 #include "data/game_info.h"
+#include "data/real_time.h"
 #include "engine/format.h"
+#include "net/net_manager.h"
 
 namespace quor::lobbyscreens {
 
@@ -61,6 +66,29 @@ std::string Format1(int id, const std::string& arg) { return engine::Format(Text
 std::optional<int> IntParam(UIParameter::EParamType key) { return UIParameter::Instance().GetAsInt(key); }
 
 void SetIntParam(UIParameter::EParamType key, int value) { UIParameter::Instance().SetParameter(key, value); }
+
+std::optional<double> ExpireFirstKey(CharData& c, double& sendRefreshTime,
+                                     const std::function<void()>& redraw) {
+    if (c.DungeonTicket.empty()) return std::nullopt;
+    DungeonTicketData& first = c.DungeonTicket.front();
+    const double left = static_cast<double>(first.get_expire_time_startup) - RealTimeSinceStartup();
+    if (left >= 0.0 || first.ticket_state != eDungeonTicketState::Use) return left;
+    first.ticket_state = eDungeonTicketState::Expires;
+    std::stable_sort(c.DungeonTicket.begin(), c.DungeonTicket.end(),
+                     [](const DungeonTicketData& a, const DungeonTicketData& b) {
+                         return CharData::CompareUseDungeonTicket(a, b) < 0;
+                     });
+    const double now = RealTimeSinceStartup();
+    if (ConnectServer() && now - sendRefreshTime > kKeyRefreshThrottle) {
+        UIParameter::Instance().SetParameter(UIParameter::EParamType::Variable_Item,
+                                             eVariableSendTime::RefreshTicket);
+        sendRefreshTime = now;
+        if (NetManager* net = NetManager::Instance()) net->Send_E_C_REQ_MOBILE_ITEM_INFO_LOAD();
+    } else if (redraw) {
+        redraw();
+    }
+    return left;
+}
 
 void SetTextureProbe(TextureProbe probe) { Probe() = std::move(probe); }
 

@@ -40,6 +40,15 @@ std::string Format1(int id, const std::string& arg);
 std::optional<int> IntParam(UIParameter::EParamType key);
 void SetIntParam(UIParameter::EParamType key, int value);
 
+// The first key of the character, when it has run out while its state is Use, becomes Expires and
+// the keys are sorted again; then, with the server connection on and more than 5 s of real time
+// since `sendRefreshTime` (which is stamped anew), the key info is asked again (RefreshTicket),
+// otherwise `redraw` runs. Returns the first key's time left in seconds (negative once expired),
+// nullopt when the character holds no key.
+inline constexpr double kKeyRefreshThrottle = 5.0;
+std::optional<double> ExpireFirstKey(CharData& c, double& sendRefreshTime,
+                                     const std::function<void()>& redraw);
+
 // Whether a texture exists in a bundle (the resource manager by default; tests set their own).
 using TextureProbe = std::function<bool(const std::string& bundle, const std::string& path)>;
 void SetTextureProbe(TextureProbe probe);

@@ -383,7 +383,9 @@ bool NetManager::Recv_E_S_ANS_ID_PW(Span frame) {
     return true;
 }
 
-bool NetManager::TranslateMainProtocol(const NetFrame& entry) { return Translate(entry, MainAnswers(), "main"); }
+bool NetManager::TranslateMainProtocol(const NetFrame& entry) {
+    return Translate(entry, MainAnswers(), "main");
+}
 
 // ---------------------------------------------------------------------------------------------
 // Game server
@@ -590,6 +592,8 @@ bool NetManager::Recv_E_S_ANS_GAMBLE_START(Span frame) {
             if (Hooks().recieveGambleData) Hooks().recieveGambleData(panel, a->btID, false);
         }
     }
+    if (FComponent* panel = Screen(lobby, "RoulettePanel"); panel && Hooks().gambleAnswered)
+        Hooks().gambleAnswered(panel);
     return true;
 }
 
@@ -962,6 +966,8 @@ bool NetManager::Recv_E_S_ANS_TEST_CHEAT_MSG(Span frame) {
     return a ? true : Refused(code, why);
 }
 
-bool NetManager::TranslateGameProtocol(const NetFrame& entry) { return Translate(entry, GameAnswers(), "game"); }
+bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
+    return Translate(entry, GameAnswers(), "game");
+}
 
 }  // namespace quor

@@ -179,13 +179,14 @@ TEST_F(Generator, WithoutARecordTheTestCharacterOfItsClass) {
 }
 
 TEST_F(Generator, AClassWithoutATemplateMakesNothingAndSaysSo) {
-    ASSERT_TRUE(info->TestAccountCharData(eCLASS_TYPE::CLASS_Archer));
+    // Every base class has its template; the class-name table's "ALL" names one that is not there.
+    info->CharData.reset();
     Scene({0, 0, 0});
-    auto* generator = AddGenerator();
+    auto* generator = AddGenerator(eCLASS_TYPE::CLASS_All);
     RunFrames(2);
     EXPECT_EQ(generator->SelfCtrl.Get(), nullptr);
     EXPECT_TRUE(Players().empty());
-    EXPECT_TRUE(Logged("character/battle/PlayerArcher.tpl")) << "the template it looked for";
+    EXPECT_TRUE(Logged("character/battle/PlayerALL.tpl")) << "the template it looked for";
     // A class without a template name at all.
     EXPECT_TRUE(quor::CharacterGeneratorCtrl::PlayerTemplatePath(eCLASS_TYPE::CLASS_Spellmaster).empty());
     EXPECT_EQ(quor::CharacterGeneratorCtrl::PlayerTemplatePath(eCLASS_TYPE::CLASS_Warrior),

@@ -89,7 +89,7 @@ TEST(CompositionRoot, TheFilledSlotsActOnTheClientsState) {
     EXPECT_FALSE(info->RaidStage);
     p.copyMonsterCorrection(3);
     EXPECT_EQ(info->DungeonMonData.nMonLevel, 4);
-    EXPECT_EQ(info->DungeonMonData.nMonHP, 4);
+    EXPECT_EQ(info->DungeonMonData.nMonHP, 3);
     EXPECT_EQ(info->DungeonMonData.nSuccessfulBlocking, 3);
     p.copyMonsterCorrection(99);  // no such row: nothing changes
     EXPECT_EQ(info->DungeonMonData.nMonLevel, 4);

@@ -430,7 +430,7 @@ TEST_F(FormulaDatabase, RowsAndTextsComeFromTheDatabase) {
               "( Max_Attack_Damage + Skill_Damage * ( 1 + Power / Stat_Division ) ) * TwoHand_Weapon - "
               "Monster_Defense");
     EXPECT_EQ(FormulaAI::GetFormulaString2(999, "Warrior", 0),
-              "( Min_Attack_Damage + Add_Skill_Damage ) * Superior_Damage - Monster_Defense");
+              "Monster_Min_Attack_Damage * 500 / ( 500 + Character_Defense )");
     // Text mode reads the database while UseSqlite is on.
     character->AttackDamageMax = 40;
     ai->SkillIndex(12);

@@ -328,14 +328,15 @@ protected:
         quor::SqliteTest::Close();
         quor::SqliteTest::SetDatabaseFolder({});
     }
-    // Fills a list of the class from one source on a fresh pool; the pool's counts after it.
+    // Fills the Conjurer's list (it casts Fire Ball and Bat Swarm) from one source on a fresh
+    // pool; the pool's counts after it.
     CharacterGeneratorCtrl::SkillList Fill(bool database) {
         quor::ObjectPoolMgr::Instance()->Clear();
         copies.clear();
         quor::AppMgr::Instance()->ConfigData()->UseSqlite = database;
         quor::SqliteTest::CopyDB();
         CharacterGeneratorCtrl::SkillList list;
-        CharacterGeneratorCtrl::PushSkillList(list, quor::eCLASS_TYPE::CLASS_Sorcerer, nullptr, "Sorcerer");
+        CharacterGeneratorCtrl::PushSkillList(list, quor::eCLASS_TYPE::CLASS_Conjurer, nullptr, "Conjurer");
         return list;
     }
     int Pooled(quor::eUnitType type, int id) {

@@ -21,6 +21,7 @@
 #include "battle/follow_camera.h"
 #include "battle/input_manager.h"
 #include "battle/stage_scene.h"
+#include "data/char_data.h"
 #include "data/effect_table.h"
 #include "data/game_table.h"
 #include "data/item_types.h"
@@ -195,7 +196,7 @@ TEST_F(DataSet, RulesAndRewardsNameExistingItemsAndDroppedMaterials) {
 }
 
 TEST_F(DataSet, StagesAndTowerFloorsNameExistingMonsters) {
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= CharData::kStageCount; ++n) {  // every level the stage list shows
         const auto* s = game->FindStage([&](const auto& r) { return r.BattleAreaManager == n; });
         ASSERT_NE(s, nullptr) << "stage " << n;
         EXPECT_FALSE(s->SceneName.empty());
@@ -314,9 +315,14 @@ TEST_F(DataSet, BattleScenesNameWhatExists) {
         SCOPED_TRACE(row.SceneName);
         ASSERT_TRUE(scenes.count(row.SceneName)) << "stage " << row.ID << " names a scene we do not have";
         Built b = build(row.SceneName);
-        ASSERT_EQ(b.managers.size(), 1u);
-        const BattleAreaManager& m = *b.managers.front();
-        EXPECT_EQ(m.STAGELEVEL, row.BattleAreaManager);
+        // A ground serves several levels, one manager each: exactly one serves this row's level.
+        const auto serving =
+            std::count_if(b.managers.begin(), b.managers.end(),
+                          [&](const BattleAreaManager* m) { return m->STAGELEVEL == row.BattleAreaManager; });
+        ASSERT_EQ(serving, 1) << "stage level " << row.BattleAreaManager;
+        const BattleAreaManager& m = **std::find_if(
+            b.managers.begin(), b.managers.end(),
+            [&](const BattleAreaManager* x) { return x->STAGELEVEL == row.BattleAreaManager; });
         EXPECT_EQ(static_cast<int>(m.kBattleAreaList.size()), row.BattleAreaNumber);
         std::set<int> monsters;
         int slots = 0;
@@ -354,6 +360,31 @@ TEST_F(DataSet, BattleScenesNameWhatExists) {
         ASSERT_EQ(waves.size(), 1u) << "the template wave";
         ASSERT_EQ(points.size(), 1u) << "the template slot";
         EXPECT_NE(game->FindMonster(points.front()->kMonsterID), nullptr);
+    }
+
+    // The raid: one area whose wave holds the dark knight and its escorts, the boss mission on the
+    // knight, and a stage level of its own (no stage row's).
+    {
+        SCOPED_TRACE("Raid_Stage");
+        ASSERT_TRUE(scenes.count("Raid_Stage"));
+        Built b = build("Raid_Stage");
+        ASSERT_EQ(b.managers.size(), 1u);
+        const BattleAreaManager& m = *b.managers.front();
+        for (const auto& row : game->Stages) EXPECT_NE(m.STAGELEVEL, row.BattleAreaManager);
+        const auto* generator = b.world->FindComponent<CharacterGeneratorCtrl>();
+        ASSERT_NE(generator, nullptr);
+        EXPECT_EQ(generator->STAGE_LEVEL, m.STAGELEVEL) << "the raid selects its manager by its own level";
+        ASSERT_EQ(m.kBattleAreaList.size(), 1u);
+        std::multiset<int> monsters;
+        for (const auto& wave : m.kBattleAreaList.front()->kSpawnGroupList)
+            for (const auto& slot : wave->kSpawnPointList) monsters.insert(slot->kMonsterID);
+        EXPECT_EQ(monsters.count(1006), 1u);
+        EXPECT_GT(monsters.size(), 1u) << "escorts";
+        using T = BattleAreaTypes::eMISSIONTYPE;
+        EXPECT_TRUE(std::any_of(m.Missions.begin(), m.Missions.end(), [](const BattleMission& mission) {
+            return mission.kMissionType == T::KILLBOSSMONSTER && mission.kValue1 == 1006;
+        }));
+        expectMissions(m, std::set<int>(monsters.begin(), monsters.end()), "Raid_Stage");
     }
 
     // The player's character templates are built on the class models of their class.

@@ -37,6 +37,11 @@
 #include "lobby/lobby_stage_seam.h"
 #include "lobby/lobby_ui_manager.h"
 #include "lobby/ui_lobby_main_panel.h"
+#include "modes/mode_screen_templates.h"
+#include "modes/mode_screens.h"
+#include "modes/roulette_screen_templates.h"
+#include "modes/roulette_screens.h"
+#include "modes/stage_select_screens.h"
 #include "net/dispatch_screen_hooks.h"
 #include "platform/brixa_android_bridge.h"
 #include "platform/brixa_bridge.h"
@@ -51,9 +56,12 @@ namespace lobbytest {
 
 inline std::optional<std::string> TestText(int32_t id) {
     static const std::map<int32_t, std::string> formats = {
-        {1049, "{0}h{1}m"}, {1050, "{0}m"}, {5068, "<{0}m"},   {5061, "{0}|{1}|{2}"}, {1969, "runs {0}"},
-        {5098, "{0}"},      {5099, "{0}"},  {5101, "{0}~{1}"}, {5102, "{0}"},         {5104, "{0}"},
-        {5105, "{0}"},      {5108, "{0}%"}, {5109, "{0}%"},    {5110, "{0}%"}};
+        {1049, "{0}h{1}m"},    {1050, "{0}m"},     {5068, "<{0}m"},
+        {5061, "{0}|{1}|{2}"}, {1969, "runs {0}"}, {5098, "{0}"},
+        {5099, "{0}"},         {5101, "{0}~{1}"},  {5102, "{0}"},
+        {5104, "{0}"},         {5105, "{0}"},      {5108, "{0}%"},
+        {5109, "{0}%"},        {5110, "{0}%"},     {3036, "{0}-{1}-{2} {3}:{4}"},
+        {1054, "{0}/{1}"},     {1083, "won {0}"}};
     auto it = formats.find(id);
     if (it != formats.end()) return it->second;
     return "t" + std::to_string(id);
@@ -105,14 +113,20 @@ protected:
         const auto& t = statetest::DataSet();
         info->SetTables(t.game, t.zyr, t.skill, t.effect);
         quor::DispatchScreenHooks::Get().initLobbyCharRT = [this] { ++charRtInits; };
-        for (const char* name :
-             {"AccountListPopup", "StageLevelSelectPopup", "RankingPopup", "ConfirmPopup", "CharPopup"})
+        for (const char* name : {"AccountListPopup", "ConfirmPopup", "CharPopup"})
             RegisterStub(name, quor::FComponent::TYPE::Popup);
-        for (const char* name : {"ExplorePanel", "RoulettePanel", "RaidPanel", "RewardPanel"})
-            RegisterStub(name, quor::FComponent::TYPE::Panel);
+        for (const char* name : {"RewardPanel"}) RegisterStub(name, quor::FComponent::TYPE::Panel);
+        // The game-mode screens the lobby opens (and their answers' hooks), as the client has them.
+        quor::ModeScreenTemplates::Register(world().templates());
+        quor::ModeScreens::InstallDispatchHooks();
+        // The roulette screen and its popups are the real ones.
+        quor::RouletteScreenTemplates::Register(world().templates());
+        quor::RouletteScreens::Install();
         for (const char* scene : {"stage01", "stage02", "stage03", "stage04", "stage05", "tower01", "tower02",
                                   "tower03", "Title"})
             world().scenes().Register(scene, [](engine::World& w) { w.CreateObject("Battle"); });
+        // The stage list and the explore panel are built into the lobby scene.
+        quor::StageSelectScreens::AddToLobby();
         quor::LobbyScreenTemplates::RegisterScenes(world().scenes());
         // The lobby scene's stage points the dispatcher's stage hook at itself: count its calls.
         world().scenes().AddSceneLoadedHandler([this](const std::string& scene, engine::LoadSceneMode) {

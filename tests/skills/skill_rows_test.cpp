@@ -1,5 +1,6 @@
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ bool Named(const Map& map, const std::string& text) {
 TEST(SkillRows, EveryRowNamesItsEnumerationsAndBuildsTheKindItMeans) {
     auto table = datatest::LoadSystemTable<SkillTable>("skill.asset");
     ASSERT_TRUE(table);
-    const std::map<int, SkillKind> intended = {
+    std::map<int, SkillKind> intended = {
         {12, SkillKind::CustomActiveSkill},     {13, SkillKind::CustomActiveSkill},
         {20, SkillKind::ProjectileSkill},       {21, SkillKind::CustomActiveSkill},
         {22, SkillKind::CustomProjectileSkill}, {23, SkillKind::CustomProjectileSkill},
@@ -51,7 +52,13 @@ TEST(SkillRows, EveryRowNamesItsEnumerationsAndBuildsTheKindItMeans) {
         {-10, SkillKind::SummoningSkill},       {236, SkillKind::FlameStrikeSkill},
         {729, SkillKind::FlameWolfSkill},       {230, SkillKind::VoltShockSkill},
         {263, SkillKind::DuskVeilSkill},        {232, SkillKind::StrikeofRuinationSkill},
+        {40, SkillKind::CustomProjectileSkill}, {41, SkillKind::CustomProjectileSkill},
+        {42, SkillKind::CustomProjectileSkill}, {43, SkillKind::CustomProjectileSkill},
+        {46, SkillKind::CustomProjectileSkill},
     };
+    // The melee classes' own strikes are plain table-driven actives.
+    for (int index : {30, 31, 32, 33, 34, 35, 36, 37, 38, 44, 45, 47, 48})
+        intended.emplace(index, SkillKind::CustomActiveSkill);
     const auto& states = quor::CharacterActionStateTypes::StrToStateEnumDic();
     for (const auto& r : table->QUOR_SKILLs) {
         SCOPED_TRACE(r.SkillName);
@@ -73,6 +80,51 @@ TEST(SkillRows, EveryRowNamesItsEnumerationsAndBuildsTheKindItMeans) {
     for (const auto& a : table->AIs) EXPECT_TRUE(Named(states, a.ActionState)) << "AI rule " << a.ID;
     for (const auto& p : table->PASSIVE_OBJECT_INFOs)
         EXPECT_TRUE(Named(quor::GMissileBase::StrToEnumDic(), p.Type)) << "passive object " << p.ID;
+}
+
+// The ten classes' rows: each class casts NormalSkill, Skill1, Skill2 and Skill3 in both skill sets,
+// every row is the first of its (state, class, class B type) (the action state machine casts the
+// first match, so a later one would never fire), no class names a skill index twice (the factory
+// would merge the rows into one skill), and between them the classes cast every kind of the
+// factory's table that has a non-negative index and every flight of the custom projectile.
+TEST(SkillRows, EveryClassCastsEightSkillsNoneShadowedAndAllKindsAndFlightsBetweenThem) {
+    auto table = datatest::LoadSystemTable<SkillTable>("skill.asset");
+    ASSERT_TRUE(table);
+    const auto& states = quor::CharacterActionStateTypes::StrToStateEnumDic();
+    std::set<std::string> kinds, flights;
+    std::set<int> indices;
+    for (const auto& [type, cls] : quor::CharacterGeneratorCtrl::ClassTypeToColumnNameDic()) {
+        if (type == quor::eCLASS_TYPE::CLASS_All) continue;
+        SCOPED_TRACE(cls);
+        std::map<std::pair<std::string, int>, int> first;  // (state, variant) -> row
+        std::map<int, int> byIndex;                        // skill index -> row
+        for (const auto& r : table->QUOR_SKILLs) {
+            if (r.Class != cls) continue;
+            EXPECT_TRUE(first.emplace(std::make_pair(r.ActionState, r.ClassBType), r.ID).second)
+                << "row " << r.ID << " is shadowed by row " << first[{r.ActionState, r.ClassBType}];
+            EXPECT_TRUE(byIndex.emplace(r.SkillIndex, r.ID).second)
+                << "rows " << byIndex[r.SkillIndex] << " and " << r.ID << " share skill " << r.SkillIndex;
+            EXPECT_GE(r.SkillIndex, 1) << "row " << r.ID;
+            indices.insert(r.SkillIndex);
+            kinds.emplace(quor::SkillKindName(
+                quor::ChooseSkillKind(SkillInfo::StrToEnumDic().at(r.SkillType), r.SkillIndex)));
+        }
+        for (const char* state : {"NormalSkill", "Skill1", "Skill2", "Skill3"})
+            for (int variant : {0, 1}) {
+                ASSERT_TRUE(states.count(state));
+                EXPECT_TRUE(first.count({state, variant})) << state << " of set " << variant;
+            }
+    }
+    for (const auto& p : table->PASSIVE_OBJECT_INFOs)
+        if (indices.count(p.SkillIndex)) flights.insert(p.Type);
+    for (const char* kind :
+         {"CustomProjectileSkill", "PlasmaBallSkill", "ChainLightningSkill", "ProjectileSkill",
+          "VoltShockSkill", "StrikeofRuinationSkill", "FlameStrikeSkill", "DuskVeilSkill",
+          "FierceAttackSkill", "FlameWolfSkill", "CustomActiveSkill"})
+        EXPECT_TRUE(kinds.count(kind)) << kind << " is cast by no class";
+    EXPECT_FALSE(kinds.count("TestActiveSkill") || kinds.count("DarkShriekSkill"));
+    for (const char* flight : {"NORMAL", "RANDOM", "SOUL", "BIRD", "ACCEL", "BEZIER", "USER8", "DISAPPEAR"})
+        EXPECT_TRUE(flights.count(flight)) << flight << " is flown by no class";
 }
 
 class SkillRowsFactory : public battletest::BattleFixture {};

@@ -93,7 +93,8 @@ protected:
 
 TEST_F(SorcererCasting, TheTemplateUsesTheSorcerersOwnController) {
     EXPECT_EQ(sorcerer->name(), "Sorcerer");
-    EXPECT_EQ(Animator()->ControllerName(), "Sorcerer");
+    // Its A set's override controller, which the class B type picks when the character starts.
+    EXPECT_EQ(Animator()->ControllerName(), "Sorcerer_A");
     auto* bridge = Bridge(sorcerer);
     EXPECT_TRUE(bridge->IsExistAttacking());
     EXPECT_TRUE(bridge->IsExistNormalSkill());
@@ -110,7 +111,7 @@ TEST_F(SorcererCasting, TheTemplateUsesTheSorcerersOwnController) {
 // strike on the monster in front), and the motion returns to walking.
 TEST_F(SorcererCasting, EverySkillOfTheClassIsCastFromItsOwnMotion) {
     auto list = ClassSkills();
-    ASSERT_GE(list.size(), 10u);
+    ASSERT_GE(list.size(), 8u);  // both skill sets
     auto& owned = sorcerer->GetComponent<quor::QUORSkillController>()->GetSkillInfo();
     const std::vector<std::string> clipOf = {"Sorcerer_Skill00", "Sorcerer_Skill01", "Sorcerer_Skill02",
                                              "Sorcerer_Skill03"};

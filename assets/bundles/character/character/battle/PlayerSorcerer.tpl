@@ -4,6 +4,10 @@
     "name": "Sorcerer",
     "tag": "Player",
     "controller": "Animation/Sorcerer.json",
+    "overrides": [
+      "Animation/Sorcerer_A.json",
+      "Animation/Sorcerer_B.json"
+    ],
     "body": {
       "radius": 0.4,
       "height": 1.8

@@ -1,0 +1,28 @@
+{
+  "builder": "BattleCharacter",
+  "params": {
+    "name": "Spellblade",
+    "tag": "Player",
+    "controller": "Animation/Spellblade.json",
+    "overrides": [
+      "Animation/Spellblade_A.json",
+      "Animation/Spellblade_B.json"
+    ],
+    "body": {
+      "radius": 0.4,
+      "height": 1.8
+    },
+    "agent": {
+      "speed": 5,
+      "radius": 0.4,
+      "angular_speed": 720,
+      "acceleration": 40
+    },
+    "sensing": "character/etc/SenceAreaCollider.tpl",
+    "super_armor": false,
+    "hp": 100,
+    "mp": 100,
+    "power": 10,
+    "model": "character/class_character/Spellblade.tpl"
+  }
+}

@@ -1,0 +1,23 @@
+#include "modes/mode_screen_templates.h"
+
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/template_registry.h"
+
+namespace quor {
+
+void ModeScreenTemplates::Register(engine::TemplateRegistry& templates) {
+    using Build = engine::Object* (*)(engine::World&);
+    const std::pair<const char*, Build> screens[] = {
+        {"RankingPopup", &BuildRankingPopup},
+        {"RaidPanel", &BuildRaidPanel},
+        {"RaidEnterPopup", &BuildRaidEnterPopup},
+        {"RaidRewardPopup", &BuildRaidRewardPopup},
+    };
+    for (const auto& [name, build] : screens)
+        templates.Register(name, [build](engine::World& w, const nlohmann::json&) { return build(w); });
+}
+
+}  // namespace quor

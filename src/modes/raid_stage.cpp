@@ -1,0 +1,27 @@
+#include "modes/raid_stage.h"
+
+#include "core/app_mgr.h"
+#include "core/ui/f_list.h"
+#include "core/ui/f_manager.h"
+#include "data/game_info.h"
+
+namespace quor {
+
+void RaidStage::Enter(FManager* manager) {
+    if (manager) manager->ShowUI("LoadingPopup", 0.0f, true);
+    if (GameInfo* info = GameInfo::Instance()) info->SetStartGame(true);
+    if (AppMgr* app = AppMgr::Instance()) app->LoadScene(kScene, SCENETYPE::GAME, 3.5f);
+}
+
+int RaidStage::AccountSlotCount() {
+    GameInfo* info = GameInfo::Instance();
+    return info ? static_cast<int>(info->ZyrAccountList.size()) : 0;
+}
+
+void RaidStage::BindAccountList(FList* list) {
+    if (!list) return;
+    list->EventGetItemCount = [] { return AccountSlotCount(); };
+    list->EventUpdate = [](int, engine::Object&) {};
+}
+
+}  // namespace quor
