@@ -12,7 +12,7 @@
 #include "battle/battle_screens.h"
 #include "battle/character_generator_ctrl.h"
 #include "battle/self_ctrl.h"
-#include "core/app_bootstrap.h"
+#include "app/app_bootstrap.h"
 #include "core/app_mgr.h"
 #include "core/ui/ui_parameter.h"
 #include "data/char_data.h"
