@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/app_bootstrap.h"
 #include "battle/ai_ctrl.h"
 #include "battle/battle_area_manager.h"
 #include "battle/battle_screens.h"
 #include "battle/character_generator_ctrl.h"
 #include "battle/self_ctrl.h"
-#include "app/app_bootstrap.h"
 #include "core/app_mgr.h"
 #include "core/ui/ui_parameter.h"
 #include "data/char_data.h"

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/battle_area_manager.h"
 #include "app/app_bootstrap.h"
+#include "battle/battle_area_manager.h"
 #include "core/app_mgr.h"
 #include "core/ui/ui_parameter.h"
 #include "data/char_data.h"
