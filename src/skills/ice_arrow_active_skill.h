@@ -8,6 +8,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "skills/bow_draw.h"
 #include "skills/skill_info.h"
 
 namespace engine {
@@ -27,6 +28,10 @@ public:
     // Where the arrow leaves: the right-weapon attach point of the caster's dresser, else the
     // caster's position.
     glm::vec3 LaunchPoint() const;
+    const BowDraw& Bow() const { return bow_; }
+
+private:
+    BowDraw bow_;
 };
 
 }  // namespace quor
