@@ -21,7 +21,7 @@ namespace {
 constexpr size_t kSlotSize = sizeof(std::function<void()>);
 constexpr size_t kAppMgrHooks = 18;
 constexpr size_t kPopupServices = 16;
-constexpr size_t kDispatchScreenHooks = 30;
+constexpr size_t kDispatchScreenHooks = 31;
 constexpr size_t kLobbyScreenHooks = 3;
 constexpr size_t kBattleScreensHooks = 7;
 constexpr size_t kHitDisplayHooks = 3;
@@ -114,6 +114,7 @@ std::vector<SeamSlot> ListSeamSlots() {
     QUOR_SLOT(d, dis, recieveGambleData);
     QUOR_SLOT(d, dis, clearGambleHistory);
     QUOR_SLOT(d, dis, addGambleHistory);
+    QUOR_SLOT(d, dis, gambleAnswered);
     QUOR_SLOT(d, dis, clearRanking);
     QUOR_SLOT(d, dis, addRanking);
     QUOR_SLOT(d, dis, setRankTime);

@@ -24,6 +24,8 @@
 #include "data/zyr_online_data_table.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "modes/game_ui_manager.h"
+#include "modes/ui_object_panel.h"
 #include "skills/quor_skill_controller.h"
 #include "skills/skill_info.h"
 
@@ -88,6 +90,7 @@ StageRun::StageRun(AppBootstrap& app, int stage, bool autoPlay, eCLASS_TYPE play
 StageRun::~StageRun() {
     BattleScreens::SetListener(nullptr);
     if (QUORSkillController* skills = skills_.Get()) skills->SetLaunchListener(nullptr);
+    if (shownHit_) HitDisplay::hooks().addDamage = std::move(shownHit_);
 }
 
 bool StageRun::ParseClass(const std::string& text, eCLASS_TYPE* cls, std::int32_t* classBType,
@@ -138,23 +141,22 @@ bool StageRun::Begin(std::string* error) {
         if (error) *error = "no test character of that class";
         return false;
     }
-    if (const ZyrOnlineDataTable* zyr = info->ZyrOnlineData()) {
+    if (const ZyrOnlineDataTable* zyr = info->ZyrOnlineData())
         FitBowToSkillSet(*info->CharData, classBType_, *zyr);
-        if (const auto* stat = zyr->FindMonsterStat(row->ID)) {
-            DungeonMonsterCorrectData& c = info->DungeonMonData;
-            c.nMonLevel = stat->Level;
-            c.nMonHP = stat->HP;
-            c.nDamageMin = stat->damagemin;
-            c.nDamageMax = stat->damagemax;
-            c.nDefense = stat->defence;
-            c.nAttackRating = stat->attackrating;
-            c.nSuccessfulBlocking = stat->successfulbloking;
-        }
-    }
+    info->CopyMonsterStat(row->ID);
     auto& params = UIParameter::Instance();
     using P = UIParameter::EParamType;
     params.SetParameter(P::Select_StageLevel, static_cast<std::int32_t>(stage_ - 1));
     info->SetStartGame(false);
+    // Every hit the battle shows is counted on its way to the screens.
+    if (!shownHit_) {
+        shownHit_ = HitDisplay::hooks().addDamage;
+        HitDisplay::hooks().addDamage = [this](engine::Object* target, std::int32_t damage,
+                                               HitDisplay::DamageType kind) {
+            ++outcome_.hits;
+            if (shownHit_) shownHit_(target, damage, kind);
+        };
+    }
     BattleScreens::SetListener([this](const BattleScreens::Result& r) {
         if (outcome_.decided) return;
         outcome_.decided = true;
@@ -166,9 +168,7 @@ bool StageRun::Begin(std::string* error) {
         outcome_.seconds = started_ ? app_.world().clock().GameTimeSeconds() - startTime_ : 0.0;
         if (BattleAreaManager* m = BattleAreaManager::Current()) {
             outcome_.events = m->EventLog();
-            outcome_.kills = static_cast<std::int32_t>(
-                std::count_if(outcome_.events.begin(), outcome_.events.end(),
-                              [](const std::string& e) { return e.find("died ") != std::string::npos; }));
+            outcome_.kills = CountKills(outcome_.events);
         }
     });
     if (!appMgr->LoadScene(row->SceneName, SCENETYPE::GAME, kSceneMinTime)) {
@@ -176,6 +176,12 @@ bool StageRun::Begin(std::string* error) {
         return false;
     }
     return true;
+}
+
+std::int32_t StageRun::CountKills(const std::vector<std::string>& events) {
+    return static_cast<std::int32_t>(std::count_if(events.begin(), events.end(), [](const std::string& e) {
+        return e.find("died ") != std::string::npos;
+    }));
 }
 
 void StageRun::WatchBattle() {
@@ -221,6 +227,15 @@ bool StageRun::Step() {
     if (outcome_.decided) return false;
     if (!app_.StepFrame()) return false;
     WatchBattle();
+    // The overlay as the frame that decided the result left it (the last kill's bar removed).
+    if (outcome_.decided)
+        if (const GameUIManager* game = GameUIManager::Instance())
+            if (const auto* overlay = game->GetUI<UIObjectPanel>(GameUIManager::kObjectPanel)) {
+                outcome_.numbers = overlay->tally().numbers;
+                outcome_.barsMade = overlay->tally().barsMade;
+                outcome_.barsRemoved = overlay->tally().barsRemoved;
+                outcome_.barsLeft = overlay->BarsAlive();
+            }
     return !outcome_.decided;
 }
 
@@ -238,6 +253,12 @@ std::string StageRun::ResultLine() const {
         stage_, ResultName(outcome_.result), outcome_.kills, outcome_.seconds, outcome_.rewards,
         outcome_.rewards > 0 ? outcome_.rewardUnits / outcome_.rewards : 0, outcome_.coins,
         outcome_.hpLowPercent, skills.empty() ? "none" : skills);
+}
+
+std::string StageRun::OverlayLine() const {
+    return fmt::format("quor: stage {} overlay: {} numbers for {} hits, {} bars made, {} removed, {} left",
+                       stage_, outcome_.numbers, outcome_.hits, outcome_.barsMade, outcome_.barsRemoved,
+                       outcome_.barsLeft);
 }
 
 }  // namespace quor

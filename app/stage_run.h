@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include <functional>
+
+#include "battle/hit_display.h"
 #include "core/config_types.h"
 #include "data/class_type.h"
 #include "engine/ref.h"
@@ -35,6 +38,13 @@ public:
         std::int32_t rewardUnits = 0;
         std::int32_t coins = 0;
         std::vector<std::string> events;  // the battle's event log
+        // The battle screens' overlay: the hits the battle showed, the numbers drawn for them, the
+        // HP bars made and removed, and those still up at the result.
+        std::int32_t hits = 0;
+        std::int32_t numbers = 0;
+        std::int32_t barsMade = 0;
+        std::int32_t barsRemoved = 0;
+        std::int32_t barsLeft = 0;
         // The player's lowest life during the battle, in whole percent of its maximum.
         std::int32_t hpLowPercent = 100;
         // The player's launches by skill index, and the skills in the order first cast with
@@ -67,12 +77,16 @@ public:
     void Play(std::int64_t maxFrames);
 
     const Outcome& outcome() const { return outcome_; }
+    // The monsters killed in a battle's event log.
+    static std::int32_t CountKills(const std::vector<std::string>& events);
     // What the HUD's automatic-play switch does on the player's character: the AI controller
     // works it in mission mode, the player controller rests.
     static void TurnOnAutoPlay(engine::Object& character);
     // "quor: stage 1: win, kills 7, time 41.87 s, rewards 22 x 2, coins 17, hp low 62 %, skills
     // Fierce Attack x3, Smash x2".
     std::string ResultLine() const;
+    // "quor: stage 1 overlay: 150 numbers for 150 hits, 7 bars made, 7 removed, 0 left".
+    std::string OverlayLine() const;
 
 private:
     void WatchBattle();
@@ -89,6 +103,7 @@ private:
     bool started_ = false;
     double startTime_ = 0.0;
     Outcome outcome_;
+    std::function<void(engine::Object*, std::int32_t, HitDisplay::DamageType)> shownHit_;
 };
 
 }  // namespace quor

@@ -10,6 +10,10 @@ What the player's control needs: the ground box on "Ground" is the walkable area
 top face at the walkable height (0), so a tap on the walkable ground strikes it; the follow camera
 is the main camera the tap ray starts from; "input_front" gives the scene the battle's input front.
 
+The five grounds serve all 45 stage levels: ground g (stage0g) carries one battle-area manager
+for each level g, g + 5, ..., g + 40, laid out alike; the app manager switches on the one of the
+chosen level and off the others.
+
 Run it again after editing; tests/data/data_set_test.cpp checks what the scenes name.
 """
 
@@ -19,6 +23,9 @@ import os
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "resources", "Scenes")
+
+GROUNDS = 5
+LEVELS = 45
 
 GOBLIN, ARCHER, GOLEM, ORC, SKELETON, KNIGHT = 1001, 1002, 1003, 1004, 1005, 1006
 AREA_STEP = 35.0
@@ -33,6 +40,11 @@ def walkable(length):
     }
 
 
+def boss_slot(monster):
+    # A slot whose monster spawns as the stage's boss (its HP bar is the boss bar).
+    return (monster, "Boss")
+
+
 def wave(center, monsters, radius=4.0, facing=0):
     # Slots round the wave's position; `facing` 0 turns each monster to the player.
     n = len(monsters)
@@ -41,7 +53,13 @@ def wave(center, monsters, radius=4.0, facing=0):
         a = 2 * math.pi * k / n + math.pi / 2
         x = round(center[0] + radius * math.cos(a), 2)
         z = round(center[2] + radius * math.sin(a), 2)
-        slots.append({"monster": m, "position": [x, 0, z], "dir": facing})
+        spawn_type = None
+        if isinstance(m, tuple):
+            m, spawn_type = m
+        slot = {"monster": m, "position": [x, 0, z], "dir": facing}
+        if spawn_type:
+            slot["type"] = spawn_type
+        slots.append(slot)
     return {"position": list(center), "slots": slots}
 
 
@@ -99,7 +117,7 @@ STAGES = {
     # Thirty monsters: three areas of two waves of five.
     5: stage(5, [[[GOBLIN] * 5, [ARCHER, ARCHER, GOBLIN, GOBLIN, GOBLIN]],
                  [[SKELETON] * 5, [GOLEM, SKELETON, SKELETON, ARCHER, ARCHER]],
-                 [[ORC, ORC, SKELETON, SKELETON, SKELETON], [KNIGHT, ORC, SKELETON, SKELETON, ARCHER]]],
+                 [[ORC, ORC, SKELETON, SKELETON, SKELETON], [boss_slot(KNIGHT), ORC, SKELETON, SKELETON, ARCHER]]],
              [boss(KNIGHT), drop(5, 6), time_limit(360)]),
 }
 
@@ -136,9 +154,17 @@ def tower():
     }
 
 
+def with_later_levels(ground, scene):
+    # The ground's first manager again for every later level it serves.
+    first = scene["managers"][0]
+    for level in range(ground + GROUNDS, LEVELS + 1, GROUNDS):
+        scene["managers"].append(dict(first, STAGELEVEL=level))
+    return scene
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    scenes = {"stage%02d" % n: s for n, s in STAGES.items()}
+    scenes = {"stage%02d" % n: with_later_levels(n, s) for n, s in STAGES.items()}
     scenes["tower01"] = tower()
     scenes["Raid_Stage"] = raid()
     for name, data in scenes.items():

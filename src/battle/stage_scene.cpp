@@ -46,6 +46,7 @@ struct SlotData {
     std::int32_t monster = 0;
     glm::vec3 position{0.0f};
     std::int32_t dir = 0;
+    BattleSpawnPoint::eSpawnObjectType type = BattleSpawnPoint::eSpawnObjectType::Normal;
 };
 struct WaveData {
     glm::vec3 position{0.0f};
@@ -193,6 +194,16 @@ SlotData ReadSlot(Reader& r, const Json& j, const std::string& where) {
     if (!j.contains("monster")) r.Fail(where, "no monster");
     s.position = r.Vec(j, "position", where, true).value_or(glm::vec3(0.0f));
     s.dir = r.Int(j, "dir", 0, where);
+    if (const auto type = j.find("type"); type != j.end()) {
+        using Spawn = BattleSpawnPoint::eSpawnObjectType;
+        static const std::map<std::string, Spawn> names = {
+            {"Normal", Spawn::Normal}, {"Boss", Spawn::Boss}, {"Hero", Spawn::Hero}};
+        const auto it = type->is_string() ? names.find(type->get<std::string>()) : names.end();
+        if (it == names.end())
+            r.Fail(where, "type is not Normal, Boss or Hero");
+        else
+            s.type = it->second;
+    }
     return s;
 }
 
@@ -343,6 +354,7 @@ BattleSpawnPoint* Slot(engine::World& world, const SlotData& s, const std::strin
     auto* slot = o->AddComponent<BattleSpawnPoint>();
     slot->kMonsterID = s.monster;
     slot->kDir = s.dir;
+    slot->type = s.type;
     return slot;
 }
 

@@ -16,7 +16,8 @@
 //                             "enter_gate": [x, y, z], "exit_gate": [x, y, z] (optional),
 //                             "waves": [{"position": [x, y, z],
 //                                        "slots": [{"monster": 1001, "position": [x, y, z],
-//                                                   "dir": 0}]}]}]}],
+//                                                   "dir": 0, "type": "Boss" (optional:
+//                                                   Normal, Boss or Hero)}]}]}]}],
 //    "tower": {"wave": [x, y, z], "slot": {"monster": 1001}}}    a tower floor's templates
 //
 // Mission types are named as in the flow (DROPITEM, KILLMONSTER, MONSTERCOUNT, KILLBOSSMONSTER,

@@ -125,6 +125,27 @@ private:
     std::vector<Slot> slots_;
 };
 
+// A sprite: a rectangle of a texture (in pixels) and the pivot inside it (0..1 on each axis).
+struct SpriteFrame {
+    std::string texture;
+    glm::vec4 rect{0.0f};  // x, y, width, height
+    glm::vec2 pivot{0.5f};
+};
+
+// A renderer that shows a sprite in the world (none: nothing), drawn by its sorting order within
+// its sorting layer (higher on top).
+class SpriteRenderer : public Cloneable<SpriteRenderer, Renderer> {
+public:
+    const std::shared_ptr<const SpriteFrame>& sprite() const { return sprite_; }
+    void SetSprite(std::shared_ptr<const SpriteFrame> sprite) { sprite_ = std::move(sprite); }
+    int sortingOrder() const { return sorting_order_; }
+    void SetSortingOrder(int order) { sorting_order_ = order; }
+
+private:
+    std::shared_ptr<const SpriteFrame> sprite_;
+    int sorting_order_ = 0;
+};
+
 // What a skinned part shows: a mesh asset by name, with the names of the bones it was bound to.
 struct Mesh {
     std::string name;

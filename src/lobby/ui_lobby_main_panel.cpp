@@ -6,6 +6,7 @@
 
 #include "core/app_mgr.h"
 #include "core/asset_bundle_mgr.h"
+#include "core/cheat_gesture.h"
 #include "core/config.h"
 #include "core/qlog.h"
 #include "core/ui/ui_information_popup.h"
@@ -331,14 +332,24 @@ std::string UILobbyMainPanel::KeyTimeText(double r) {
 }
 
 void UILobbyMainPanel::RenewalTopMenu() {
+    RenewalTopMenu({kTECountLabel.Get(), kTELabel.Get(), kTRLabel.Get(), kCELabel.Get(), kCRLabel.Get(),
+                    kPointLabel.Get()},
+                   sendRefreshTime_, [this] { Renewal(false); });
+}
+
+void UILobbyMainPanel::RenewalTopMenu(const TopMenuLabels& labels, double& sendRefreshTime,
+                                      const std::function<void()>& redraw) {
     CharData* c = Char();
     if (!c) return;
+    auto set = [](engine::ui::Label* l, const std::string& text) {
+        if (l) l->SetText(text);
+    };
     std::string text = Text(c->DungeonTicketCount_Pay > 0 ? 1974 : 1051);
-    if (auto left = ExpireFirstKey(*c, sendRefreshTime_, [this] { Renewal(false); }); left && *left >= 0.0)
+    if (auto left = ExpireFirstKey(*c, sendRefreshTime, redraw); left && *left >= 0.0)
         text = KeyTimeText(*left);
     const int count = c->DungeonTicketCount_Free + c->DungeonTicketCount_Pay;
-    SetText(kTECountLabel, engine::Format("x{0}", count));
-    if (engine::ui::Label* l = kTELabel.Get()) {
+    set(labels.keyCount, engine::Format("x{0}", count));
+    if (engine::ui::Label* l = labels.keyTime) {
         if (count > 0) {
             l->object().SetActive(true);
             l->SetText(text);
@@ -346,12 +357,12 @@ void UILobbyMainPanel::RenewalTopMenu() {
             l->object().SetActive(false);
         }
     }
-    SetText(kTRLabel, std::to_string(c->TicketRaid));
-    SetText(kCELabel, std::to_string(c->CoinStage));
-    SetText(kCRLabel, std::to_string(c->CoinRaid));
+    set(labels.raidTicket, std::to_string(c->TicketRaid));
+    set(labels.stageCoin, std::to_string(c->CoinStage));
+    set(labels.raidCoin, std::to_string(c->CoinRaid));
     if (GameType() == eGameType::DivazudeDevud)
-        SetText(kPointLabel,
-                c->MobilePoint == 0 ? std::string("0") : engine::Format("{0:#,###}", c->MobilePoint));
+        set(labels.point,
+            c->MobilePoint == 0 ? std::string("0") : engine::Format("{0:#,###}", c->MobilePoint));
 }
 
 void UILobbyMainPanel::RefreshRecommendedLable() {
@@ -387,7 +398,12 @@ void UILobbyMainPanel::OnFrame() {
                     net->Send_E_C_REQ_TEST_ADD_MOBILE_DUNGEONTICKET(a->AccountID, a->MainCharName);
         }
     }
+    if (CheatIn())
+        if (engine::Object* button = kCommandInputBtn.Get(); button && !button->ActiveSelf())
+            button->SetActive(true);
 }
+
+bool UILobbyMainPanel::CheatIn() { return CheatGesture::Step(world(), cheatTouch_, touchLimitTime_); }
 
 // ---------------------------------------------------------------- information panel
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,9 +73,19 @@ public:
     void Renewal(bool bChildren) override;
     void OnClose() override;
     void OnFrame() override;
+    // The console's entry gesture, one frame of it; true when it completes.
+    bool CheatIn();
 
     // The top menu: key count and time, tickets, coins, tower points; the local key expiry.
     void RenewalTopMenu();
+    // The top menu's keys, tickets, coins and (tower game type) points, as every lobby screen with
+    // this menu shows them; an expired first key asks for the key info again (throttled by
+    // sendRefreshTime) or runs redraw.
+    struct TopMenuLabels {
+        engine::ui::Label *keyCount, *keyTime, *raidTicket, *stageCoin, *raidCoin, *point;
+    };
+    static void RenewalTopMenu(const TopMenuLabels& labels, double& sendRefreshTime,
+                               const std::function<void()>& redraw);
     // The inventory button's mark: an item can be enhanced or mixed now.
     void RefreshRecommendedLable();
     // Writes the text into the first direct child of `o` that carries a label.

@@ -1,6 +1,8 @@
 #include "modes/battle_ui.h"
 #include "modes/mode_screen_templates.h"
 #include "modes/ui_game_main_panel.h"
+#include "modes/ui_game_stage_popup.h"
+#include "modes/ui_game_tooltip_popup.h"
 #include "modes/ui_object_panel.h"
 
 namespace quor {
@@ -16,10 +18,12 @@ const std::vector<BattleScreen>& BattleUI::Screens() {
     static const std::vector<BattleScreen> screens = {
         {UIGameMainPanel::kName, Host::Game, Made::InScene, &UIGameMainPanel::Build},
         {UIObjectPanel::kName, Host::Game, Made::InScene, &UIObjectPanel::Build},
+        {UIGameTooltipPopup::kName, Host::Game, Made::InScene, &UIGameTooltipPopup::Build},
         {"GameYesNoPopup", Host::Game, Made::OnFirstUse, nullptr},
         {"GameInformationPopup", Host::Game, Made::OnFirstUse, nullptr},
         {"GameInfoNotButtonPopup", Host::Game, Made::OnFirstUse, nullptr},
         {"LoadingPopup", Host::Game, Made::OnFirstUse, nullptr},
+        {UIGameStagePopup::kName, Host::TowerEffect, Made::InScene, &UIGameStagePopup::Build},
         {"ResultRaidPopup", Host::Game, Made::OnFirstUse, &ModeScreenTemplates::BuildResultRaidPopup},
         {"RaidNotiPopup", Host::Game, Made::OnFirstUse, &ModeScreenTemplates::BuildRaidNotiPopup},
     };

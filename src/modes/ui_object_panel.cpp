@@ -7,6 +7,7 @@
 
 #include "core/asset.h"
 #include "core/resource_mgr.h"
+#include "engine/asset_data.h"
 #include "engine/camera.h"
 #include "engine/clip_player.h"
 #include "engine/object.h"
@@ -140,6 +141,7 @@ void UIObjectPanel::AddHP(engine::Object* target, std::int32_t now, std::int32_t
         // Bars that went with the scene leave the list here.
         std::erase_if(_namelist, [](const engine::Ref<engine::Object>& r) { return !r.Get(); });
         _namelist.emplace_back(bar);
+        ++tally_.barsMade;
     }
     if (!bar) return;
     if (auto* hp = bar->GetComponent<UIHPBar>())
@@ -152,12 +154,21 @@ void UIObjectPanel::DelHP(engine::Object* target) {
     std::erase_if(_namelist,
                   [bar](const engine::Ref<engine::Object>& r) { return r.Get() == bar || !r.Get(); });
     world().Destroy(bar);
+    ++tally_.barsRemoved;
+}
+
+int UIObjectPanel::BarsAlive() const {
+    int n = 0;
+    for (const auto& ref : _namelist)
+        if (const engine::Object* bar = ref.Get(); bar && !bar->IsBeingDestroyed()) ++n;
+    return n;
 }
 
 void UIObjectPanel::AddDamage(engine::Object* target, std::int32_t damage, DamageType damageType) {
     if (!target) return;
     engine::Object* o = MakeFrom(1);
     if (!o) return;
+    ++tally_.numbers;
     if (auto* number = o->GetComponent<UIDamage>())
         number->InitUIDamage(kUICamera.Get(), target, damage, damageType);
 }
@@ -166,8 +177,9 @@ void UIObjectPanel::AddEffect(engine::Object* target, EffectKind kind) {
     if (!target) return;
     if (kind != EffectKind::MISSION2) return;
     ResourceMgr* resources = ResourceMgr::InstanceIfExists();
-    AssetPtr asset =
-        resources ? resources->LoadFromAssetBundle(kMissionEffectBundle, kMissionEffectPath) : nullptr;
+    // The bundle names its templates with their extension.
+    const std::string path = std::string(kMissionEffectPath) + std::string(engine::kTemplateExtension);
+    AssetPtr asset = resources ? resources->LoadFromAssetBundle(kMissionEffectBundle, path) : nullptr;
     const engine::TemplateInfo* info = asset ? asset->templateInfo() : nullptr;
     if (!info) return;
     engine::Object* effect = world().Instantiate(info->builder, info->params);

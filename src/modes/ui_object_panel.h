@@ -70,6 +70,15 @@ public:
                                                     const engine::ui::UiCamera* overlay,
                                                     const glm::vec3& world, const glm::vec2& offset);
 
+    // What the overlay made: numbers, bars made and removed; the bars alive.
+    struct Tally {
+        int numbers = 0;
+        int barsMade = 0;
+        int barsRemoved = 0;
+    };
+    const Tally& tally() const { return tally_; }
+    int BarsAlive() const;
+
     // The bar named after the object, or nullptr.
     engine::Object* FindBar(const engine::Object& object) const;
 
@@ -81,6 +90,7 @@ public:
 
 private:
     engine::Object* MakeFrom(int templateIndex);
+    Tally tally_;
 };
 
 }  // namespace quor

@@ -86,6 +86,8 @@ struct DispatchScreenHooks {
     std::function<void(FComponent* roulettePanel)> clearGambleHistory;
     std::function<void(FComponent* roulettePanel, int32_t rewardBoardId, const std::u16string& time)>
         addGambleHistory;
+    // "RoulettePanel": a spin answer came (any result), after its own steps.
+    std::function<void(FComponent* roulettePanel)> gambleAnswered;
     // "RankingPopup": both lists emptied; a row appended to RankingInfoTop (top) or RankingInfo;
     // SetRankTime; DivazudeDevudUpdateRankingResult.
     std::function<void(FComponent* rankingPopup)> clearRanking;

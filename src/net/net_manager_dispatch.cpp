@@ -544,6 +544,8 @@ bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
                     if (Hooks().recieveGambleData) Hooks().recieveGambleData(panel, a->btID, false);
                 }
             }
+            if (FComponent* panel = Screen(lobby, "RoulettePanel"); panel && Hooks().gambleAnswered)
+                Hooks().gambleAnswered(panel);
             return true;
         }
 

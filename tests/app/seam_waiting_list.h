@@ -19,9 +19,6 @@ struct WaitingSlot {
 
 inline constexpr std::array kSeamWaitingList = {
     // --- the generic popups' services ---
-    WaitingSlot{"PopupServices", "sendGambleStart", 8},       // UIRoulettePanel.BoardType
-    WaitingSlot{"PopupServices", "recieveGambleData", 8},     // UIRoulettePanel.RecieveGambleData
-    WaitingSlot{"PopupServices", "stageLevelSelectBack", 8},  // UIStageLevelSelectPopup.OnClick_Back
 
     // --- the answer dispatch's screen hooks ---
     WaitingSlot{"DispatchScreenHooks", "updateConsumeItem", 8},
@@ -30,9 +27,6 @@ inline constexpr std::array kSeamWaitingList = {
     WaitingSlot{"DispatchScreenHooks", "addTowerReward", 8},
     WaitingSlot{"DispatchScreenHooks", "updateTowerRewardResult", 8},
     WaitingSlot{"DispatchScreenHooks", "showTowerFailedResult", 8},
-    WaitingSlot{"DispatchScreenHooks", "recieveGambleData", 8},
-    WaitingSlot{"DispatchScreenHooks", "clearGambleHistory", 8},
-    WaitingSlot{"DispatchScreenHooks", "addGambleHistory", 8},
 
     // --- the battle flow's screens ---
     // The result popups; the HUD's main panel and its consumable buttons.

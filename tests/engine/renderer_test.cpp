@@ -73,6 +73,24 @@ TEST(RendererTest, SharedMaterialsStayUntouchedUntilAnInstanceIsAskedFor) {
     EXPECT_EQ(c->MaterialAt(5), nullptr);
 }
 
+TEST(RendererTest, ASpriteRendererKeepsItsSpriteAndOrderInACopy) {
+    testsupport::TestWorld tw;
+    engine::Object* o = tw->CreateObject("Icon");
+    auto* r = o->AddComponent<engine::SpriteRenderer>();
+    EXPECT_EQ(r->sprite(), nullptr);
+    r->SetSprite(
+        std::make_shared<engine::SpriteFrame>(engine::SpriteFrame{"UI/a.png", {0, 0, 64, 32}, {0.5f, 0.5f}}));
+    r->SetSortingOrder(1);
+    auto* copy = tw->Instantiate(*o)->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->sprite(), nullptr);
+    EXPECT_EQ(copy->sprite()->texture, "UI/a.png");
+    EXPECT_EQ(copy->sprite()->rect, glm::vec4(0, 0, 64, 32));
+    EXPECT_EQ(copy->sortingOrder(), 1);
+    // A renderer like the others: one material of its own.
+    EXPECT_TRUE(copy->IsInstance(0));
+}
+
 TEST(MaterialTest, ReadsAMaterialAsset) {
     auto m = Material::FromJson(nlohmann::json::parse(R"({"name": "force_7", "shader": "Chara/Chrome",
         "colors": {"_Color": [1, 0.5, 0, 1]}, "floats": {"_ChromeMixRatio": 0.75},

@@ -13,10 +13,12 @@
 #include "battle/hit_display.h"
 #include "core/app_mgr.h"
 #include "engine/object.h"
+#include "engine/ui/label.h"
 #include "engine/world.h"
 #include "modes/divazude_devud_game_effect_ui_manager.h"
 #include "modes/game_ui_manager.h"
 #include "modes/ui_game_main_panel.h"
+#include "modes/ui_hp_bar.h"
 #include "modes/ui_object_panel.h"
 #include "skills/skill_info.h"
 #include "support/composed_client.h"
@@ -96,6 +98,70 @@ TEST_F(StageScreens, HitsOfTheBattleReachTheOverlay) {
     EXPECT_NE(overlay->FindBar(*player), nullptr);
     quor::HitDisplay::DelHP(player);
     EXPECT_EQ(overlay->FindBar(*player), nullptr);
+}
+
+TEST_F(StageScreens, TheDropMissionsEffectRisesOverThePlayerForItsParticlesDuration) {
+    Load(1);
+    engine::Object* player = Player();
+    ASSERT_NE(player, nullptr);
+    quor::BattleScreens::AddMissionEffect(player);
+    engine::Object* effect = world().Find("UI Root/GameUIManager/ObjectPanel/ps_Mission2");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->Position(), player->Position() + glm::vec3(0.0f, 2.5f, 0.0f));
+    // Its particles last 1.5 s.
+    for (int i = 0; i < 40; ++i) run_->Step();
+    EXPECT_NE(world().Find("UI Root/GameUIManager/ObjectPanel/ps_Mission2"), nullptr);
+    for (int i = 0; i < 10; ++i) run_->Step();
+    EXPECT_EQ(world().Find("UI Root/GameUIManager/ObjectPanel/ps_Mission2"), nullptr);
+}
+
+// The headless stage run: a number for every hit the battle shows, a bar for every monster that
+// was hit, removed when it died; one seed repeats the run.
+TEST(StageOverlay, EveryHitItsNumberEveryKillItsBarMadeAndRemoved) {
+    std::string lines[2];
+    for (std::string& line : lines) {
+        auto options = testsupport::ComposedClient::OfflineOptions();
+        options.seed = 7;
+        testsupport::ComposedClient client("stage-overlay", options);
+        std::string error;
+        ASSERT_TRUE(client.Start(&error)) << error;
+        quor::StageRun run(client.app(), 1);
+        ASSERT_TRUE(run.Begin(&error)) << error;
+        run.Play(30 * 60 * 10);
+        const auto& o = run.outcome();
+        ASSERT_TRUE(o.decided);
+        EXPECT_GT(o.hits, o.kills);
+        EXPECT_EQ(o.numbers, o.hits);
+        EXPECT_EQ(o.barsMade, o.kills);
+        EXPECT_EQ(o.barsRemoved, o.kills);
+        EXPECT_EQ(o.barsLeft, 0);
+        line = run.ResultLine() + "\n" + run.OverlayLine();
+    }
+    EXPECT_EQ(lines[0], lines[1]);
+}
+
+// Stage 5's dark knight is its boss: its bar is the fixed boss bar with its name.
+TEST(StageOverlay, TheDarkKnightOfStageFiveGetsTheBossBar) {
+    testsupport::ComposedClient client("stage-boss");
+    std::string error;
+    ASSERT_TRUE(client.Start(&error)) << error;
+    quor::StageRun run(client.app(), 5);
+    ASSERT_TRUE(run.Begin(&error)) << error;
+    const quor::UIHPBar* boss = nullptr;
+    for (int frame = 0; frame < 30 * 60 * 10 && !boss && run.Step(); ++frame) {
+        const auto* game = quor::GameUIManager::Instance();
+        const auto* overlay = game ? game->GetUI<quor::UIObjectPanel>("ObjectPanel") : nullptr;
+        if (!overlay) continue;
+        for (const auto& bar : overlay->_namelist)
+            if (const auto* hp = bar.Get() ? bar.Get()->GetComponent<quor::UIHPBar>() : nullptr;
+                hp && hp->type == quor::UIHPBar::SpawnType::Boss)
+                boss = hp;
+    }
+    ASSERT_NE(boss, nullptr);
+    EXPECT_NE(boss->object().name().find("DarkKnight"), std::string::npos) << boss->object().name();
+    EXPECT_EQ(boss->object().LocalPosition(), glm::vec3(0.0f, 204.0f, 0.0f));
+    ASSERT_NE(boss->kName.Get(), nullptr);
+    EXPECT_NE(boss->kName.Get()->Text().find("DarkKnight"), std::string::npos) << boss->kName.Get()->Text();
 }
 
 }  // namespace

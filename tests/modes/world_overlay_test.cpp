@@ -1,0 +1,244 @@
+// The battle scene's world overlay: HP bars and damage numbers placed through the main camera
+// and the overlay's UI camera, their look, slots, lives, and the mended empty maximum.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "battle/character_action_state.h"
+#include "core/localize_string.h"
+#include "engine/camera.h"
+#include "engine/input/input.h"
+#include "engine/object.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/ui_camera.h"
+#include "engine/world.h"
+#include "modes/battle_ui.h"
+#include "modes/game_ui_manager.h"
+#include "modes/ui_damage.h"
+#include "modes/ui_hp_bar.h"
+#include "modes/ui_object_panel.h"
+#include "support/app_fixture.h"
+#include "support/data_assets.h"
+
+namespace {
+
+using DamageType = quor::HitDisplay::DamageType;
+constexpr float kFrame = 1.0f / 30.0f;
+
+// The main camera looks along +z from (0, 0, -10): a point on its axis is at the screen's
+// centre, which the overlay camera at the origin maps to the overlay's (0, 0).
+class OverlayTest : public testsupport::AppFixture {
+protected:
+    OverlayTest() {
+        quor::BattleUI::RegisterTemplates(world().templates());
+        engine::Object* camera = world().CreateObject("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->SetPosition({0.0f, 0.0f, -10.0f});
+        camera->AddComponent<engine::Camera>();
+        quor::BattleUI::Build(world(), false);
+        Frame();
+        game = quor::GameUIManager::Instance();
+        panel = game->GetUI<quor::UIObjectPanel>("ObjectPanel");
+    }
+
+    // An object whose number and bar points (2.5 and 3 units above it) are on the camera's axis
+    // when `onAxis` is the point's height.
+    engine::Object* Target(const std::string& name, float raise) {
+        engine::Object* o = world().CreateObject(name);
+        o->SetPosition({0.0f, -raise, 10.0f});
+        return o;
+    }
+    std::vector<quor::UIDamage*> Numbers() {
+        return panel->object().GetComponentsInChildren<quor::UIDamage>();
+    }
+    static glm::vec2 At(const engine::Object& o) { return {o.Position().x, o.Position().y}; }
+
+    quor::GameUIManager* game = nullptr;
+    quor::UIObjectPanel* panel = nullptr;
+};
+
+void ExpectNear(glm::vec2 got, glm::vec2 want) {
+    EXPECT_NEAR(got.x, want.x, 0.01f);
+    EXPECT_NEAR(got.y, want.y, 0.01f);
+}
+
+TEST_F(OverlayTest, NumbersOfOneTargetTakeTheSlotsInTurnAndRise) {
+    engine::Object* monster = Target("mon_a", quor::UIDamage::kHeight);
+    for (int i = 0; i < 5; ++i) game->AddDamage(monster, 10, DamageType::Normal);
+    const auto numbers = Numbers();
+    ASSERT_EQ(numbers.size(), 5u);
+    // At the start: on the point, no slot offset.
+    for (auto* n : numbers) ExpectNear(At(n->object()), {0.0f, 0.0f});
+    Frame();
+    const float rise = 1.0f + kFrame * 40.0f;
+    const glm::vec2 want[] = {
+        {-50.0f, rise}, {50.0f, 50.0f + rise}, {-50.0f, -50.0f + rise}, {50.0f, rise}, {-50.0f, rise}};
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(numbers[i]->index_, static_cast<int>(i % 4));
+        ExpectNear(At(numbers[i]->object()), want[i]);
+    }
+    EXPECT_EQ(quor::UIDamage::damageDic().at("mon_a"), 5);
+}
+
+TEST_F(OverlayTest, NumbersOverThePlayersOwnCharacterHaveNoOffset) {
+    engine::Object* player = Target("player", quor::UIDamage::kHeight);
+    player->AddComponent<quor::CharacterActionState>()->IS_MY_CONTROL(true);
+    game->AddDamage(player, 10, DamageType::Normal);
+    game->AddDamage(player, 10, DamageType::Normal);
+    Frame();
+    for (auto* n : Numbers()) ExpectNear(At(n->object()), {0.0f, 1.0f + kFrame * 40.0f});
+}
+
+TEST_F(OverlayTest, EachKindItsTextColourAndSize) {
+    struct Case {
+        DamageType type;
+        int damage;
+        const char* text;
+        int r, g, b, size;
+    };
+    const Case cases[] = {
+        {DamageType::Normal, 12345, "12,345", 229, 138, 0, 20},
+        {DamageType::Critical, 7, "7", 1, 127, 203, 25},
+        {DamageType::Superior, 1000000, "1,000,000", 0, 242, 147, 30},
+        {DamageType::DoubleDamage, 0, "0", 210, 49, 215, 35},
+        {DamageType::IgnoreDefense, 12345, "12,345", 255, 248, 249, 35},
+        {DamageType::Miss, 999, "Miss", 229, 138, 0, 20},
+    };
+    engine::Object* monster = Target("mon_b", quor::UIDamage::kHeight);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        game->AddDamage(monster, c.damage, c.type);
+        const engine::ui::Label* label = Numbers().back()->kText.Get();
+        EXPECT_EQ(label->Text(), c.text);
+        EXPECT_EQ(label->GetColor(), engine::ui::Color::FromBytes(c.r, c.g, c.b));
+        EXPECT_EQ(label->FontSize(), c.size);
+    }
+    // A kind outside the tables: red, size 10.
+    const auto unknown = static_cast<DamageType>(9);
+    EXPECT_EQ(quor::UIDamage::ColorOf(unknown), (engine::ui::Color{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(Numbers().back()->FontSizeOf(unknown), 10);
+}
+
+TEST_F(OverlayTest, ANumberLivesItsClipAndStaysPutOnceItsTargetWent) {
+    engine::Object* monster = Target("mon_c", quor::UIDamage::kHeight);
+    game->AddDamage(monster, 10, DamageType::Normal);
+    game->AddDamage(monster, 10, DamageType::Normal);
+    world().Destroy(monster);
+    Frame();  // the target goes at the end of this frame
+    const glm::vec2 last = At(Numbers().front()->object());
+    for (int i = 0; i < 20; ++i) Frame();
+    ASSERT_EQ(Numbers().size(), 2u);
+    ExpectNear(At(Numbers().front()->object()), last);
+    // 1 s after they were made (the clip's length) both are gone, their count back to 0.
+    for (int i = 0; i < 8; ++i) Frame();
+    EXPECT_EQ(Numbers().size(), 2u) << "alive until their clip's end";
+    for (int i = 0; i < 2; ++i) Frame();
+    EXPECT_TRUE(Numbers().empty());
+    EXPECT_EQ(quor::UIDamage::damageDic().at("mon_c"), 0);
+}
+
+TEST_F(OverlayTest, OneBarPerNameFollowingItsObjectThroughBothCameras) {
+    engine::Object* monster = Target("mon_d", quor::UIHPBar::kHeight);
+    game->AddHP(monster, 50, 100, 0, "Goblin");
+    engine::Object* bar = panel->FindBar(*monster);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->name(), "mon_d");
+    EXPECT_EQ(bar->GetComponent<quor::UIHPBar>()->kName.Get(), nullptr) << "a normal bar has no name line";
+    ExpectNear(At(*bar), {0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(bar->GetComponent<quor::UIHPBar>()->kFG.Get()->FillAmount(), 0.5f);
+    // A second call reuses the bar and refills it; another object of that name shares it.
+    game->AddHP(monster, 25, 100, 0, "Goblin");
+    engine::Object* twin = Target("mon_d", quor::UIHPBar::kHeight);
+    game->AddHP(twin, 10, 100, 0, "Goblin");
+    EXPECT_EQ(panel->BarsAlive(), 1);
+    EXPECT_FLOAT_EQ(bar->GetComponent<quor::UIHPBar>()->kFG.Get()->FillAmount(), 0.1f);
+    // The bar follows its object each frame; the overlay camera moves the whole overlay.
+    monster->SetPosition(monster->Position() + glm::vec3(0.0f, 0.0f, 0.0f));
+    world().Find("UI Root/Camera")->SetPosition({100.0f, 50.0f, 0.0f});
+    Frame();
+    ExpectNear(At(*bar), {100.0f, 50.0f});
+    // DelHP removes it; a second DelHP and a bar for a missing object change nothing.
+    game->DelHP(monster);
+    EXPECT_EQ(panel->FindBar(*monster), nullptr);
+    game->DelHP(monster);
+    game->AddHP(nullptr, 1, 1, 0, "x");
+    EXPECT_EQ(panel->BarsAlive(), 0);
+    EXPECT_EQ(panel->tally().barsMade, 1);
+    EXPECT_EQ(panel->tally().barsRemoved, 1);
+}
+
+TEST_F(OverlayTest, TheFillIsHpOverMaxAndAnEmptyMaximumFillsNothing) {
+    struct Case {
+        int now, max;
+        float fill;
+    };
+    const Case cases[] = {{50, 100, 0.5f}, {0, 100, 0.0f}, {100, 100, 1.0f}, {0, 0, 0.0f}, {30, 0, 0.0f}};
+    engine::Object* monster = Target("mon_e", quor::UIHPBar::kHeight);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.now) + "/" + std::to_string(c.max));
+        game->AddHP(monster, c.now, c.max, 0, "Goblin");
+        const float fill = panel->FindBar(*monster)->GetComponent<quor::UIHPBar>()->kFG.Get()->FillAmount();
+        EXPECT_FALSE(std::isnan(fill));
+        EXPECT_FLOAT_EQ(fill, c.fill);
+    }
+}
+
+TEST_F(OverlayTest, TheBossBarStaysAtItsPlaceWithTheBossNameInEachLanguage) {
+    struct Case {
+        quor::eLANGUAGE language;
+        const char* file;
+        const char* name;
+    };
+    const Case cases[] = {{quor::eLANGUAGE::KOR, "String_KOR.asset", "보스 DarkKnight"},
+                          {quor::eLANGUAGE::ENG, "String_ENG.asset", "Boss DarkKnight"},
+                          {quor::eLANGUAGE::JPN, "String_JPN.asset", "ボス DarkKnight"}};
+    engine::Object* boss = Target("mon_boss", quor::UIHPBar::kHeight);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string table = datatest::ReadSystemAsset(c.file);
+        quor::LocalizeString::SetTableLoader(
+            [table](const std::string&, const std::string&) -> std::optional<std::string> { return table; });
+        quor::LocalizeString::Instance().InitLocalize(c.language);
+        game->AddHP(boss, 300, 1200, 1, "DarkKnight");
+        engine::Object* bar = panel->FindBar(*boss);
+        ASSERT_NE(bar, nullptr);
+        const auto* hp = bar->GetComponent<quor::UIHPBar>();
+        EXPECT_EQ(hp->type, quor::UIHPBar::SpawnType::Boss);
+        EXPECT_EQ(hp->kName.Get()->Text(), c.name);
+        EXPECT_EQ(hp->kHPLabel.Get()->Text(), "300/1200");
+        EXPECT_FLOAT_EQ(hp->kFG.Get()->FillAmount(), 0.25f);
+    }
+    engine::Object* bar = panel->FindBar(*boss);
+    boss->SetPosition({5.0f, 5.0f, 10.0f});
+    Frame();
+    EXPECT_EQ(bar->LocalPosition(), glm::vec3(0.0f, 204.0f, 0.0f));
+}
+
+TEST_F(OverlayTest, WithoutTheEffectAssetNoMissionEffectIsMade) {
+    engine::Object* player = Target("player", 0.0f);
+    const std::size_t before = panel->object().Children().size();
+    game->AddEffect(player, quor::GameUIManager::EffectKind::MISSION2);
+    game->AddEffect(nullptr, quor::GameUIManager::EffectKind::MISSION2);
+    EXPECT_EQ(panel->object().Children().size(), before);
+}
+
+TEST_F(OverlayTest, TheDeveloperKeysWorkOnTheTestMonster) {
+    engine::Object* test = Target("mon_test", quor::UIHPBar::kHeight);
+    auto& input = world().AddSystem<engine::Input>();
+    input.PressKey("f1");
+    Frame();
+    ASSERT_NE(panel->FindBar(*test), nullptr);
+    EXPECT_FLOAT_EQ(panel->FindBar(*test)->GetComponent<quor::UIHPBar>()->kFG.Get()->FillAmount(), 1.0f);
+    input.PressKey("f2");
+    Frame();
+    ASSERT_EQ(Numbers().size(), 1u);
+    EXPECT_EQ(Numbers().front()->kText.Get()->Text(), "100");
+    EXPECT_EQ(Numbers().front()->kText.Get()->FontSize(), 25);
+}
+
+}  // namespace
