@@ -25,7 +25,8 @@ void bow::playBow(float speed) {
     player->Stop();
     player->SetClipSpeed(bowClip, correctValue * speed);
     player->Play(bowClip);
-    Invoke("PlayLoopAni", [this] { PlayLoopAni(); }, player->ClipLength(bowClip));
+    Invoke(
+        "PlayLoopAni", [this] { PlayLoopAni(); }, player->ClipLength(bowClip));
 }
 
 bow* bow::FindOn(const SwitchEquipment& equipment) {
