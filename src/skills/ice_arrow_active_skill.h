@@ -8,8 +8,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "battle/skill_info.h"
 #include "skills/bow_draw.h"
-#include "skills/skill_info.h"
 
 namespace engine {
 class Object;
