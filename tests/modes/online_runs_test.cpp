@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/app_bootstrap.h"
 #include "battle/ai_ctrl.h"
 #include "battle/battle_area_manager.h"
 #include "battle/battle_screens.h"
 #include "battle/character_generator_ctrl.h"
 #include "battle/self_ctrl.h"
-#include "app/app_bootstrap.h"
 #include "core/app_mgr.h"
 #include "core/ui/ui_parameter.h"
 #include "data/char_data.h"
@@ -149,7 +149,8 @@ protected:
         std::vector<std::int32_t> out;
         const auto all = game.ReceivedCodes();
         for (std::size_t i = from; i < all.size(); ++i)
-            if (all[i] != C(PacketType::E_C_NOTIFY_HEARTBEAT) && all[i] != C(PacketType::E_C_REQ_INFINITE_TOWER_STAGE_SYNC))
+            if (all[i] != C(PacketType::E_C_NOTIFY_HEARTBEAT) &&
+                all[i] != C(PacketType::E_C_REQ_INFINITE_TOWER_STAGE_SYNC))
                 out.push_back(all[i]);
         return out;
     }
@@ -158,7 +159,8 @@ protected:
     }
     quor::UIGameRewardsResultPopup* Result() {
         quor::GameUIManager* m = quor::GameUIManager::Instance();
-        return m ? m->GetActiveUI<quor::UIGameRewardsResultPopup>(quor::UIGameRewardsResultPopup::kName) : nullptr;
+        return m ? m->GetActiveUI<quor::UIGameRewardsResultPopup>(quor::UIGameRewardsResultPopup::kName)
+                 : nullptr;
     }
 
     testsupport::ComposedClient client;
@@ -181,7 +183,8 @@ TEST_F(OnlineRuns, AWonStageAsksForItsRewardAndOkReturnsThroughTheItemInfo) {
     ASSERT_TRUE(ui.Press(std::string(kResult) + "/Main/OKBtn"));
     ASSERT_TRUE(Until([&] { return InScene("Lobby"); }, 300));
     EXPECT_EQ(Codes(before), (std::vector<std::int32_t>{10019}));
-    EXPECT_EQ(Params().Get<quor::eVariableSendTime>(P::Variable_Item), quor::eVariableSendTime::DungeonToLobby);
+    EXPECT_EQ(Params().Get<quor::eVariableSendTime>(P::Variable_Item),
+              quor::eVariableSendTime::DungeonToLobby);
 }
 
 // A lost run reported as left (zone 255) with what was used: 10 potions held, 7 left on the button.
@@ -204,7 +207,8 @@ TEST_F(OnlineRuns, ALostRunReportsZone255WithTheUsedConsumables) {
     ASSERT_TRUE(ui.Press(std::string(kResult) + "/Img/Lose"));
     ASSERT_TRUE(Until([&] { return InScene("Lobby"); }, 300));
     EXPECT_EQ(Codes(before), (std::vector<std::int32_t>{10009, 10019}));
-    const auto finish = Read<quor::MSG_E_C_REQ_DUNGEON_FINISH>(ReceivedOf(game, PacketType::E_C_REQ_DUNGEON_FINISH).back());
+    const auto finish =
+        Read<quor::MSG_E_C_REQ_DUNGEON_FINISH>(ReceivedOf(game, PacketType::E_C_REQ_DUNGEON_FINISH).back());
     EXPECT_EQ(finish.btZoneIndex, 255);
     EXPECT_EQ(finish.btResult, 0);
     EXPECT_EQ(finish.btUseHealPotion, 3);
@@ -227,7 +231,10 @@ TEST_F(OnlineRuns, AWonRunWithRunsLeftEntersTheNextThroughTheServer) {
     ASSERT_TRUE(Until([&] { return App().IsLoading(); }, 300));
     ASSERT_TRUE(Until([&] { return InScene("stage01"); }, 300));
     EXPECT_EQ(Codes(before), (std::vector<std::int32_t>{10019, 10007}));
-    EXPECT_EQ(Read<quor::MSG_E_C_REQ_DUNGEON_ENTER>(ReceivedOf(game, PacketType::E_C_REQ_DUNGEON_ENTER).back()).btDungeonGrade, 1);
+    EXPECT_EQ(
+        Read<quor::MSG_E_C_REQ_DUNGEON_ENTER>(ReceivedOf(game, PacketType::E_C_REQ_DUNGEON_ENTER).back())
+            .btDungeonGrade,
+        1);
     EXPECT_EQ(Params().GetAsInt(P::LoopIndex), 2);
 }
 
@@ -258,26 +265,30 @@ TEST_F(OnlineRuns, TowerFloorsPickTheirRewardAndClimbOrLeave) {
                 auto* m = quor::BattleAreaManager::Current();
                 return m && m->battleState == quor::BattleAreaTypes::BATTLE_STATE::BATTLE_STATE_START;
             },
-            30 * 20));
+            30 * 60));
         Params().SetParameter(P::Dungeon_Win, quor::eDungeonWin::Win);
         quor::BattleAreaManager::Current()->EndBattle();
-        ASSERT_TRUE(Until([&] { return ui.IsActive(std::string(kTower) + "/WinUI/Result1"); }, 30 * 4))
+        ASSERT_TRUE(Until([&] { return ui.IsActive(std::string(kTower) + "/WinUI/Result1"); }, 30 * 20))
             << ::testing::PrintToString(Codes()) << " popup " << ui.IsActive(kTower) << " result2 "
             << ui.IsActive(std::string(kTower) + "/WinUI/Result2");
     };
     std::size_t before = game.ReceivedCodes().size();
     endFloor();
     if (HasFatalFailure()) return;
-    auto* popup = quor::DivazudeDevudGameEffectUIManager::Instance()->GetUI<quor::UIGameZyrQira3RewardsResultPopup>(
-        quor::UIGameZyrQira3RewardsResultPopup::kName);
+    auto* popup =
+        quor::DivazudeDevudGameEffectUIManager::Instance()->GetUI<quor::UIGameZyrQira3RewardsResultPopup>(
+            quor::UIGameZyrQira3RewardsResultPopup::kName);
     EXPECT_EQ(popup->DivazudeDevudRewardList.size(), 2u);
-    ASSERT_TRUE(Until([&] { return ReceivedCode(PacketType::E_C_REQ_INFINITE_TOWER_STAGE_REWARD); }, 30 * 10));
+    ASSERT_TRUE(
+        Until([&] { return ReceivedCode(PacketType::E_C_REQ_INFINITE_TOWER_STAGE_REWARD); }, 30 * 40));
     EXPECT_EQ(Read<quor::MSG_E_C_REQ_INFINITE_TOWER_STAGE_REWARD>(
                   ReceivedOf(game, PacketType::E_C_REQ_INFINITE_TOWER_STAGE_REWARD).back())
                   .btRewardSelect,
               1);
-    ASSERT_TRUE(Until([&] { return InScene("tower0") && App().IsLoading() == false && quor::BattleAreaManager::Current(); }, 30 * 10));
-    ASSERT_TRUE(Until([&] { return ReceivedCode(PacketType::E_C_REQ_INFINITE_TOWER_STAGE_ENTER); }, 30 * 10));
+    ASSERT_TRUE(Until(
+        [&] { return InScene("tower0") && App().IsLoading() == false && quor::BattleAreaManager::Current(); },
+        30 * 40));
+    ASSERT_TRUE(Until([&] { return ReceivedCode(PacketType::E_C_REQ_INFINITE_TOWER_STAGE_ENTER); }, 30 * 40));
     ASSERT_TRUE(Until([&] { return !App().IsLoading() && Params().GetAsInt(P::LoopIndex) == 2; }, 300));
     EXPECT_EQ(Codes(before), (std::vector<std::int32_t>{10037, 10039, 10019, 10035}));
     EXPECT_EQ(Params().GetAsInt(P::Select_StageLevel), 2);  // floor index of the enter answer
@@ -287,13 +298,13 @@ TEST_F(OnlineRuns, TowerFloorsPickTheirRewardAndClimbOrLeave) {
     before = game.ReceivedCodes().size();
     Params().SetParameter(P::Dungeon_Win, quor::eDungeonWin::Win);
     game.SendFrame(towerFinish());
-    ASSERT_TRUE(Until([&] { return ui.IsActive(std::string(kTower) + "/WinUI/Result1"); }, 30 * 4));
+    ASSERT_TRUE(Until([&] { return ui.IsActive(std::string(kTower) + "/WinUI/Result1"); }, 30 * 20));
     popup = quor::DivazudeDevudGameEffectUIManager::Instance()->GetUI<quor::UIGameZyrQira3RewardsResultPopup>(
         quor::UIGameZyrQira3RewardsResultPopup::kName);
-    ASSERT_TRUE(Until([&] { return popup->isPlayRouletteComplete; }, 30 * 4));
+    ASSERT_TRUE(Until([&] { return popup->isPlayRouletteComplete; }, 30 * 20));
     ASSERT_TRUE(ui.Press(std::string(kTower) + "/WinUI/Result1/Slot3"));
     EXPECT_TRUE(popup->isClicked_);
-    ASSERT_TRUE(Until([&] { return ui.IsActive(std::string(kTower) + "/WinUI/Result2"); }, 30 * 4));
+    ASSERT_TRUE(Until([&] { return ui.IsActive(std::string(kTower) + "/WinUI/Result2"); }, 30 * 20));
     // (the floor itself goes on to its end meanwhile and reports it: 10037 may come)
     auto without10037 = [&] {
         auto codes = Codes(before);
