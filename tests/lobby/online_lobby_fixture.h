@@ -37,7 +37,9 @@ protected:
         OpenPanel();
     }
     // What the game server received, and waiting for it.
-    std::vector<Bytes> ReceivedOf(quor::PacketType code) const { return OnlineClient::ReceivedOf(game, code); }
+    std::vector<Bytes> ReceivedOf(quor::PacketType code) const {
+        return OnlineClient::ReceivedOf(game, code);
+    }
     bool PumpUntilReceived(quor::PacketType code, std::size_t count = 1) {
         return OnlineClient::PumpUntilReceived(game, code, count);
     }
