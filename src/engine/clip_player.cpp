@@ -141,6 +141,24 @@ bool ClipPlayer::PlayRealtime(std::string_view name, std::function<void()> on_co
     return false;
 }
 
+bool ClipPlayer::SetClipWrap(std::string_view name, AnimationClip::Wrap wrap) {
+    for (auto& c : clips_)
+        if (c.name == name) {
+            c.wrap = wrap;
+            return true;
+        }
+    return false;
+}
+
+bool ClipPlayer::SetClipSpeed(std::string_view name, float speed) {
+    for (auto& c : clips_)
+        if (c.name == name) {
+            c.speed = std::isfinite(speed) ? std::max(speed, 0.0f) : 0.0f;
+            return true;
+        }
+    return false;
+}
+
 void ClipPlayer::Start(int index, bool realtime, std::function<void()> on_complete, bool send_events) {
     playing_ = index;
     realtime_ = realtime;
@@ -198,6 +216,7 @@ void ClipPlayer::Advance(float seconds) {
     const std::uint64_t serial = play_serial_;
     // Work on a copy of the clip data: a handler may change the list.
     const AnimationClip clip = clips_[static_cast<std::size_t>(playing_)];
+    seconds *= clip.speed;
     bool include_from = fresh_;
     fresh_ = false;
     float from = time_;
