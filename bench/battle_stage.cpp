@@ -14,10 +14,10 @@
 namespace {
 
 // Stage 5 (three areas, thirty monsters) on the real client, headless, played automatically from
-// the start of the battle to its result (or ten minutes of game time). Reports the game seconds
-// played per wall second and the 99th percentile of the wall time of one frame (30 frames a
-// second of game time).
-void BM_Stage5Played(benchmark::State& state) {
+// the start of the battle to its result (or ten minutes of game time) by the test character of a
+// class. Reports the game seconds played per wall second and the 99th percentile of the wall time
+// of one frame (30 frames a second of game time).
+void Stage5Played(benchmark::State& state, quor::eCLASS_TYPE cls) {
     double simulated = 0.0, wall = 0.0;
     std::vector<double> frames;
     std::string line;
@@ -30,7 +30,7 @@ void BM_Stage5Played(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        auto ownedRun = std::make_unique<quor::StageRun>(client.app(), 5);
+        auto ownedRun = std::make_unique<quor::StageRun>(client.app(), 5, true, cls);
         quor::StageRun& run = *ownedRun;
         if (!run.Begin(&error)) {
             state.SkipWithError(error.c_str());
@@ -68,7 +68,18 @@ void BM_Stage5Played(benchmark::State& state) {
     state.counters["game_s"] = simulated;
     state.SetLabel(line);
 }
+void BM_Stage5Played(benchmark::State& state) { Stage5Played(state, quor::eCLASS_TYPE::CLASS_Warrior); }
 BENCHMARK(BM_Stage5Played)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same for every class, by its class number (0 the Sorcerer .. 9 the Reaver).
+void BM_Stage5PlayedByClass(benchmark::State& state) {
+    Stage5Played(state, static_cast<quor::eCLASS_TYPE>(state.range(0)));
+}
+BENCHMARK(BM_Stage5PlayedByClass)
+    ->DenseRange(0, 9)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace
 
