@@ -25,6 +25,7 @@
 #include "data/game_info.h"
 #include "data/game_table.h"
 #include "data/zyr_online_data_table.h"
+#include "devtools/devtools_content.h"
 #include "engine/native_plugin.h"
 #include "engine/object.h"
 #include "engine/real_clock.h"
@@ -36,6 +37,7 @@
 #include "modes/result_screens.h"
 #include "modes/roulette_screen_templates.h"
 #include "modes/roulette_screens.h"
+#include "modes/stage_run_screens.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
 #include "platform/brixa_json_result.h"
@@ -103,18 +105,7 @@ void WirePopupServices() {
         if (GameInfo* info = GameInfo::Instance()) info->RaidStage = false;
     });
     Fill(p.copyMonsterCorrection, [](int32_t key) {
-        GameInfo* info = GameInfo::Instance();
-        const ZyrOnlineDataTable* table = info ? info->ZyrOnlineData() : nullptr;
-        const auto* row = table ? table->FindMonsterStat(key) : nullptr;
-        if (!row) return;
-        DungeonMonsterCorrectData& d = info->DungeonMonData;
-        d.nMonLevel = row->Level;
-        d.nMonHP = row->HP;
-        d.nDamageMax = row->damagemax;
-        d.nDamageMin = row->damagemin;
-        d.nDefense = row->defence;
-        d.nAttackRating = row->attackrating;
-        d.nSuccessfulBlocking = row->successfulbloking;
+        if (GameInfo* info = GameInfo::Instance()) info->CopyMonsterStat(key);
     });
     Fill(p.forceStopGameServer, [] {
         if (NetManager* net = NetManager::InstanceIfExists()) net->ForceStopGameServer();
@@ -195,6 +186,8 @@ void CompositionRoot::WireSeams() {
     ResultScreens::Install();
     // The roulette screen's calls from the generic popups and the answer dispatch.
     RouletteScreens::Install();
+    // The stage list, the result popups of a run and their calls.
+    StageRunScreens::Install();
     // The dispatch's other screen hooks belong to screens of the lobby and battle HUD subsystems;
     // they join here as those subsystems arrive.
 }
@@ -246,6 +239,8 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
             }
             CharacterGeneratorCtrl::PushSkillList(controller.GetSkillInfo(), classType, character, name);
         });
+    // The developer console in the lobby and battle scenes, the lobby's item preview.
+    DevtoolsContent::Install(client->world());
     client->SetWiring([](AppBootstrap&) { WireSeams(); });
     return client;
 }

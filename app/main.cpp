@@ -1,12 +1,16 @@
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
 
+#include "app/autoplay_run.h"
+#include "app/built_in_site.h"
 #include "app/composition_root.h"
 #include "app/stage_run.h"
 #include "core/app_bootstrap.h"
+#include "core/asset_bundle_mgr.h"
 #include "core/build_info.h"
 #include "engine/engine_log.h"
 #include "engine/number_parse.h"
@@ -92,6 +96,28 @@ int main(int argc, char** argv) {
             ->needs(offlineOpt);
     stageOpt->excludes("--scene");
     stageOpt->excludes("--auto-start");
+    bool autoplay = false;
+    quor::AutoplayRun::Options autoplayOpts;
+    auto* autoplayOpt =
+        cli.add_flag("--autoplay", autoplay,
+                     "Play with the play bot from the title on (offline), print a line per run and a summary")
+            ->needs(offlineOpt)
+            ->excludes(stageOpt)
+            ->excludes("--scene")
+            ->excludes("--auto-start");
+    cli.add_option("--runs", autoplayOpts.runs, "With --autoplay: the number of runs (default 1)")
+        ->check(CLI::Range(1, 100000))
+        ->needs(autoplayOpt);
+    cli.add_option("--speed", autoplayOpts.speed, "With --autoplay: the game speed the bot sets (default 1)")
+        ->check(CLI::Range(0.1, 100.0))
+        ->needs(autoplayOpt);
+    cli.add_flag("--tower", autoplayOpts.tower,
+                 "With --autoplay: the tower game type and the bot's tower routine")
+        ->needs(autoplayOpt);
+    cli.add_option("--watchdog", autoplayOpts.watchdogSeconds,
+                   "With --autoplay: stop (exit 1) after this many seconds without progress (default 120)")
+        ->check(CLI::Range(1.0, 1e6))
+        ->needs(autoplayOpt);
     std::string playerClass;
     cli.add_option("--class", playerClass,
                    "Developer option: the class that plays --stage, with its skill set (e.g. Sorcerer:B); "
@@ -119,6 +145,20 @@ int main(int argc, char** argv) {
     std::printf("%s\n", core::BuildLabel());
     std::fflush(stdout);
 
+    // Offline without a patch server: the executable serves its own bundles to its title.
+    std::optional<quor::BuiltInSite> site;
+    if (opts.offline && !opts.patchUrl && !*stageOpt) {
+        site.emplace(quor::AssetBundleMgr::DefaultLocalBundleDir());
+        std::string siteError;
+        if (site->Start(&siteError)) {
+            opts.patchUrl = site->BaseUrl();
+        } else {
+            std::fprintf(stderr, "quor: %s; the title reads the configuration's patch server\n",
+                         siteError.c_str());
+            site.reset();
+        }
+    }
+
     // What the engine reports (an exception caught at a component callback) is always shown on
     // the standard error; the debug log gets it too when the app manager's log hook is on.
     const int engineLog = engine::EngineLog::AddListener(
@@ -136,7 +176,15 @@ int main(int argc, char** argv) {
         status = 2;
     } else {
         if (autoStart) quor::TitleAutoStart::Install(app->world());
-        if (*stageOpt) {
+        if (autoplay) {
+            const auto wallStart = std::chrono::steady_clock::now();
+            quor::AutoplayRun run(*app, autoplayOpts);
+            run.Begin();
+            status = run.Play(stdout);
+            const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+            std::printf("quor: autoplay wall time %.2f s\n", wall.count());
+            std::fflush(stdout);
+        } else if (*stageOpt) {
             quor::eCLASS_TYPE cls = quor::eCLASS_TYPE::CLASS_Warrior;
             std::int32_t classBType = 0;
             if (!playerClass.empty()) quor::StageRun::ParseClass(playerClass, &cls, &classBType, nullptr);

@@ -141,19 +141,9 @@ bool StageRun::Begin(std::string* error) {
         if (error) *error = "no test character of that class";
         return false;
     }
-    if (const ZyrOnlineDataTable* zyr = info->ZyrOnlineData()) {
+    if (const ZyrOnlineDataTable* zyr = info->ZyrOnlineData())
         FitBowToSkillSet(*info->CharData, classBType_, *zyr);
-        if (const auto* stat = zyr->FindMonsterStat(row->ID)) {
-            DungeonMonsterCorrectData& c = info->DungeonMonData;
-            c.nMonLevel = stat->Level;
-            c.nMonHP = stat->HP;
-            c.nDamageMin = stat->damagemin;
-            c.nDamageMax = stat->damagemax;
-            c.nDefense = stat->defence;
-            c.nAttackRating = stat->attackrating;
-            c.nSuccessfulBlocking = stat->successfulbloking;
-        }
-    }
+    info->CopyMonsterStat(row->ID);
     auto& params = UIParameter::Instance();
     using P = UIParameter::EParamType;
     params.SetParameter(P::Select_StageLevel, static_cast<std::int32_t>(stage_ - 1));
@@ -178,9 +168,7 @@ bool StageRun::Begin(std::string* error) {
         outcome_.seconds = started_ ? app_.world().clock().GameTimeSeconds() - startTime_ : 0.0;
         if (BattleAreaManager* m = BattleAreaManager::Current()) {
             outcome_.events = m->EventLog();
-            outcome_.kills = static_cast<std::int32_t>(
-                std::count_if(outcome_.events.begin(), outcome_.events.end(),
-                              [](const std::string& e) { return e.find("died ") != std::string::npos; }));
+            outcome_.kills = CountKills(outcome_.events);
         }
     });
     if (!appMgr->LoadScene(row->SceneName, SCENETYPE::GAME, kSceneMinTime)) {
@@ -188,6 +176,12 @@ bool StageRun::Begin(std::string* error) {
         return false;
     }
     return true;
+}
+
+std::int32_t StageRun::CountKills(const std::vector<std::string>& events) {
+    return static_cast<std::int32_t>(std::count_if(events.begin(), events.end(), [](const std::string& e) {
+        return e.find("died ") != std::string::npos;
+    }));
 }
 
 void StageRun::WatchBattle() {

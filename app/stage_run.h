@@ -77,6 +77,8 @@ public:
     void Play(std::int64_t maxFrames);
 
     const Outcome& outcome() const { return outcome_; }
+    // The monsters killed in a battle's event log.
+    static std::int32_t CountKills(const std::vector<std::string>& events);
     // What the HUD's automatic-play switch does on the player's character: the AI controller
     // works it in mission mode, the player controller rests.
     static void TurnOnAutoPlay(engine::Object& character);

@@ -10,6 +10,10 @@ What the player's control needs: the ground box on "Ground" is the walkable area
 top face at the walkable height (0), so a tap on the walkable ground strikes it; the follow camera
 is the main camera the tap ray starts from; "input_front" gives the scene the battle's input front.
 
+The five grounds serve all 45 stage levels: ground g (stage0g) carries one battle-area manager
+for each level g, g + 5, ..., g + 40, laid out alike; the app manager switches on the one of the
+chosen level and off the others.
+
 Run it again after editing; tests/data/data_set_test.cpp checks what the scenes name.
 """
 
@@ -19,6 +23,9 @@ import os
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "resources", "Scenes")
+
+GROUNDS = 5
+LEVELS = 45
 
 GOBLIN, ARCHER, GOLEM, ORC, SKELETON, KNIGHT = 1001, 1002, 1003, 1004, 1005, 1006
 AREA_STEP = 35.0
@@ -147,9 +154,17 @@ def tower():
     }
 
 
+def with_later_levels(ground, scene):
+    # The ground's first manager again for every later level it serves.
+    first = scene["managers"][0]
+    for level in range(ground + GROUNDS, LEVELS + 1, GROUNDS):
+        scene["managers"].append(dict(first, STAGELEVEL=level))
+    return scene
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    scenes = {"stage%02d" % n: s for n, s in STAGES.items()}
+    scenes = {"stage%02d" % n: with_later_levels(n, s) for n, s in STAGES.items()}
     scenes["tower01"] = tower()
     scenes["Raid_Stage"] = raid()
     for name, data in scenes.items():

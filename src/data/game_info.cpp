@@ -130,6 +130,21 @@ const std::string& GameInfo::ServerName() {
     return serverName_;
 }
 
+bool GameInfo::CopyMonsterStat(std::int32_t monsterStatId) {
+    const ZyrOnlineDataTable* table = ZyrOnlineData();
+    const auto* row = table ? table->FindMonsterStat(monsterStatId) : nullptr;
+    if (!row) return false;
+    DungeonMonsterCorrectData& d = DungeonMonData;
+    d.nMonLevel = row->Level;
+    d.nMonHP = row->HP;
+    d.nDamageMax = row->damagemax;
+    d.nDamageMin = row->damagemin;
+    d.nDefense = row->defence;
+    d.nAttackRating = row->attackrating;
+    d.nSuccessfulBlocking = row->successfulbloking;
+    return true;
+}
+
 ZyrAccountData* GameInfo::GetZyrAccountData(int index) {
     if (index < 0 || index >= static_cast<int>(ZyrAccountList.size())) return nullptr;
     return &ZyrAccountList[static_cast<std::size_t>(index)];

@@ -108,6 +108,9 @@ public:
     ZyrAccountData* GetZyrAccountData() { return GetZyrAccountData(ZyrAccountIndex); }
     void SetZyrAccountIndex(int index) { ZyrAccountIndex = index; }
     void SetStartGame(bool raid) { RaidStage = raid; }
+    // The monster strength of a stage entered without the game server: DungeonMonData takes the
+    // MonsterStat row of that ID; false (nothing changed) without such a row.
+    bool CopyMonsterStat(std::int32_t monsterStatId);
 
     // Fills slot `index` from the main server's slot record; false (nothing changed) for an index
     // outside 0..19.

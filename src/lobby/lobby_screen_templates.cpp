@@ -1,7 +1,9 @@
 #include "lobby/lobby_screen_templates.h"
 
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "core/ui/animation_presenter.h"
 #include "core/ui/f_list.h"
@@ -23,6 +25,7 @@
 #include "lobby/lobby_screen_hooks.h"
 #include "lobby/lobby_stage_seam.h"
 #include "lobby/lobby_ui_manager.h"
+#include "lobby/screen_parts.h"
 #include "lobby/ui_company_notice_popup.h"
 #include "lobby/ui_key_info_popup.h"
 #include "lobby/ui_lobby_main_panel.h"
@@ -41,50 +44,11 @@ using engine::World;
 namespace ui = engine::ui;
 using T = LobbyScreenTemplates;
 
-Object* Child(World& w, Object* parent, const std::string& name, float x = 0.0f, float y = 0.0f) {
-    Object* o = w.CreateObject(name, parent);
-    o->SetLocalPosition({x, y, 0.0f});
-    return o;
-}
-
-// A screen's object, built inactive so that its screen sees its children and clips when made.
-Object* ScreenRoot(World& w, Object* parent, const std::string& name, int depth) {
-    Object* root = w.CreateObject(name, parent);
-    root->SetActive(false);
-    root->AddComponent<ui::Panel>()->SetDepth(depth);
-    root->AddComponent<ui::Widget>()->SetSize(1280.0f, 720.0f);
-    auto* ani = root->AddComponent<engine::ClipPlayer>();
-    ani->AddClip({"PopupOpen", T::kOpenClipLength, engine::AnimationClip::Wrap::Once, {}});
-    ani->AddClip({"PopupClose", T::kCloseClipLength, engine::AnimationClip::Wrap::Once, {}});
-    return root;
-}
-
-ui::Label* AddLabel(World& w, Object* parent, const std::string& name, float x = 0.0f, float y = 0.0f) {
-    auto* l = Child(w, parent, name, x, y)->AddComponent<ui::Label>();
-    l->SetSize(200.0f, 30.0f);
-    l->SetDepth(3);
-    return l;
-}
-
-Object* AddButton(World& w, Object* parent, const std::string& name, std::function<void()> action,
-                  float x = 0.0f, float y = 0.0f) {
-    Object* o = Child(w, parent, name, x, y);
-    auto* s = o->AddComponent<ui::Sprite>();
-    s->SetSize(120.0f, 60.0f);
-    s->SetDepth(2);
-    s->SetAtlasName("Lobby");
-    s->SetSpriteName("btn_" + name);
-    o->AddComponent<ui::Button>()->AddClickHandler(std::move(action));
-    return o;
-}
-
-template <class S>
-std::function<void()> Call(S* screen, void (S::*method)()) {
-    engine::Ref<S> ref(screen);
-    return [ref, method] {
-        if (S* s = ref.Get()) (s->*method)();
-    };
-}
+using screenparts::AddButton;
+using screenparts::AddLabel;
+using screenparts::Call;
+using screenparts::Child;
+using screenparts::ScreenRoot;
 
 void BuildMainPanel(World& w, Object* manager) {
     Object* root = ScreenRoot(w, manager, "LobbyMainPanel", 10);
@@ -143,7 +107,7 @@ void BuildMainPanel(World& w, Object* manager) {
                                      call(&UILobbyMainPanel::OnClickClearMobileInventory), -240.0f, 80.0f);
     p->kCommandInputBtn =
         AddButton(w, rb, "CommandInput", call(&UILobbyMainPanel::OnClickInput), -120.0f, 80.0f);
-    p->kExploreBtn = AddButton(w, rb, "ExploreBtn", call(&UILobbyMainPanel::OnClickExplore), 0.0f, 0.0f);
+    p->kExploreBtn = AddButton(w, rb, "ExploreBtn", call(&UILobbyMainPanel::OnClickRunDungeon), 0.0f, 0.0f);
     Object* inven = AddButton(w, rb, "InvenBtn", call(&UILobbyMainPanel::OnClickInven), -120.0f, 0.0f);
     p->kInvenRecommeded = Child(w, inven, "Recommended", 40.0f, 20.0f);
     AddButton(w, rb, "OptionBtn", call(&UILobbyMainPanel::OnClickOption), -240.0f, 0.0f);
@@ -151,7 +115,7 @@ void BuildMainPanel(World& w, Object* manager) {
     AddButton(w, rb, "RouletteBtn", call(&UILobbyMainPanel::OnClickRoulette), -480.0f, 0.0f);
     AddButton(w, rb, "RaidBtn", call(&UILobbyMainPanel::OnClickRaid), -600.0f, 0.0f);
     AddButton(w, rb, "RewardBtn", call(&UILobbyMainPanel::OnClickReward), -720.0f, 0.0f);
-    AddButton(w, rb, "RunBtn", call(&UILobbyMainPanel::OnClickRunDungeon), 0.0f, 80.0f);
+    AddButton(w, rb, "RunBtn", call(&UILobbyMainPanel::OnClickExplore), 0.0f, 80.0f);
     AddButton(w, rb, "CleanCacheBtn", call(&UILobbyMainPanel::OnClickCleanCache), -840.0f, 0.0f);
     AddButton(w, rb, "TestInvenBtn", call(&UILobbyMainPanel::OnClickTestInven), -840.0f, 80.0f);
 
@@ -244,7 +208,16 @@ void BuildNotice(World& w, Object* cc) {
     p->kListBGName = UICompanyNoticePopup::Pages();
 }
 
+std::map<std::string, LobbyScreenTemplates::ScreenBuilder>& ScreenBuilders() {
+    static std::map<std::string, LobbyScreenTemplates::ScreenBuilder> builders;
+    return builders;
+}
+
 }  // namespace
+
+void LobbyScreenTemplates::AddScreenBuilder(const std::string& name, ScreenBuilder builder) {
+    ScreenBuilders()[name] = std::move(builder);
+}
 
 void LobbyScreenTemplates::Install() {
     LobbyStageSeam::Get().refreshRecommendedLable = [](FComponent* mainPanel) {
@@ -313,6 +286,8 @@ engine::Object* LobbyScreenTemplates::BuildScene(World& w) {
     BuildLoopKey(w, cc);
     BuildOption(w, cc);
     BuildNotice(w, cc);
+    for (const auto& [name, build] : ScreenBuilders())
+        if (build) build(w, cc);
     managerObj->SetActive(true);
     return managerObj;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct LobbyScreenTemplates {
     static void Install();
     // Every screen name the lobby manager opens from a template when it is not in the scene.
     static const std::vector<std::string>& TemplateNames();
+    // A screen of a later subsystem built below "CC" of the lobby scene (the stage list, the
+    // explore panel): added once by that subsystem, by name (adding a name again replaces it).
+    using ScreenBuilder = std::function<void(engine::World& world, engine::Object* cc)>;
+    static void AddScreenBuilder(const std::string& name, ScreenBuilder builder);
     // Builds the lobby scene's UI into the world (a "UI Root" is made when there is none) and
     // returns the manager's object.
     static engine::Object* BuildScene(engine::World& world);

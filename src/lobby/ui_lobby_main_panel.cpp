@@ -6,6 +6,7 @@
 
 #include "core/app_mgr.h"
 #include "core/asset_bundle_mgr.h"
+#include "core/cheat_gesture.h"
 #include "core/config.h"
 #include "core/qlog.h"
 #include "core/ui/ui_information_popup.h"
@@ -397,7 +398,12 @@ void UILobbyMainPanel::OnFrame() {
                     net->Send_E_C_REQ_TEST_ADD_MOBILE_DUNGEONTICKET(a->AccountID, a->MainCharName);
         }
     }
+    if (CheatIn())
+        if (engine::Object* button = kCommandInputBtn.Get(); button && !button->ActiveSelf())
+            button->SetActive(true);
 }
+
+bool UILobbyMainPanel::CheatIn() { return CheatGesture::Step(world(), cheatTouch_, touchLimitTime_); }
 
 // ---------------------------------------------------------------- information panel
 

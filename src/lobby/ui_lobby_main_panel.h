@@ -73,6 +73,8 @@ public:
     void Renewal(bool bChildren) override;
     void OnClose() override;
     void OnFrame() override;
+    // The console's entry gesture, one frame of it; true when it completes.
+    bool CheatIn();
 
     // The top menu: key count and time, tickets, coins, tower points; the local key expiry.
     void RenewalTopMenu();

@@ -1,21 +1,15 @@
 // The title's developer tools: the hidden gesture and the chooser's switches. They guard nothing
 // and change the loaded configuration for this run only.
 
-#include <glm/geometric.hpp>
-
 #include "core/app_mgr.h"
+#include "core/cheat_gesture.h"
 #include "core/qlog.h"
-#include "engine/clock.h"
-#include "engine/input/input.h"
 #include "engine/world.h"
 #include "title/title.h"
 
 namespace quor {
 
 namespace {
-
-constexpr float kGestureDistance = 800.0f;
-constexpr int32_t kGestureCount = 10;
 
 Config* MutableConfig() {
     AppMgr* app = AppMgr::Instance();
@@ -30,25 +24,9 @@ void SetServerType(eServerType type) {
 }  // namespace
 
 bool Title::CheatIn() {
-    static const std::vector<engine::Touch> kNone;
-    const engine::Input* input = world().GetSystem<engine::Input>();
-    const std::vector<engine::Touch>& touches = input ? input->touches() : kNone;
-    if (touches.size() >= 3 && touches[0].phase == engine::TouchPhase::kBegan &&
-        glm::distance(touches[0].position, touches[2].position) > kGestureDistance) {
-        if (touchLimitTime_ > 0.0f) ++cheatTouch_;
-        touchLimitTime_ = 1.0f;
-        if (cheatTouch_ >= kGestureCount) {
-            cheatTouch_ = 0;
-            touchLimitTime_ = 1.0f;
-            QLOG(Level2, "Title: developer gesture");
-            return true;
-        }
-    }
-    if (touchLimitTime_ > 0.0f) {
-        touchLimitTime_ -= world().clock().DeltaSeconds();
-        if (touchLimitTime_ <= 0.0f) cheatTouch_ = 0;
-    }
-    return false;
+    if (!CheatGesture::Step(world(), cheatTouch_, touchLimitTime_)) return false;
+    QLOG(Level2, "Title: developer gesture");
+    return true;
 }
 
 void Title::OnClickA() {

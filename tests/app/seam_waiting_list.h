@@ -19,7 +19,6 @@ struct WaitingSlot {
 
 inline constexpr std::array kSeamWaitingList = {
     // --- the generic popups' services ---
-    WaitingSlot{"PopupServices", "stageLevelSelectBack", 8},  // UIStageLevelSelectPopup.OnClick_Back
 
     // --- the answer dispatch's screen hooks ---
     WaitingSlot{"DispatchScreenHooks", "updateConsumeItem", 8},

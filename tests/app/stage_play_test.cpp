@@ -123,11 +123,11 @@ TEST(StagePlay, AnUnknownStageIsRefused) {
     testsupport::ComposedClient client("stage-unknown");
     std::string error;
     ASSERT_TRUE(client.Start(&error)) << error;
-    quor::StageRun run(client.app(), 9);
+    quor::StageRun run(client.app(), 46);
     EXPECT_FALSE(run.Begin(&error));
-    EXPECT_EQ(error, "no stage 9");
+    EXPECT_EQ(error, "no stage 46");
     EXPECT_FALSE(quor::AppMgr::Instance()->IsLoading());
-    EXPECT_EQ(run.ResultLine(), "quor: stage 9: undecided, kills 0");
+    EXPECT_EQ(run.ResultLine(), "quor: stage 46: undecided, kills 0");
 }
 
 // The tower floor scene: its one manager builds the floor's waves from the table row, out of the

@@ -43,7 +43,7 @@ TEST_F(LocalSystemBundle, StartUpLoadsTheConfiguredBundlesAndTheTablesLoadThroug
 
     auto game = ResourceMgr::LoadTable<GameTable>();
     ASSERT_TRUE(game) << game.error.Describe();
-    EXPECT_EQ(game.table->Stages.size(), 5u);
+    EXPECT_EQ(game.table->Stages.size(), 45u);
     auto zyr = ResourceMgr::LoadTable<ZyrOnlineDataTable>();
     auto skill = ResourceMgr::LoadTable<SkillTable>();
     auto effect = ResourceMgr::LoadTable<EffectTable>();

@@ -21,6 +21,7 @@
 #include "battle/follow_camera.h"
 #include "battle/input_manager.h"
 #include "battle/stage_scene.h"
+#include "data/char_data.h"
 #include "data/effect_table.h"
 #include "data/game_table.h"
 #include "data/item_types.h"
@@ -195,7 +196,7 @@ TEST_F(DataSet, RulesAndRewardsNameExistingItemsAndDroppedMaterials) {
 }
 
 TEST_F(DataSet, StagesAndTowerFloorsNameExistingMonsters) {
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= CharData::kStageCount; ++n) {  // every level the stage list shows
         const auto* s = game->FindStage([&](const auto& r) { return r.BattleAreaManager == n; });
         ASSERT_NE(s, nullptr) << "stage " << n;
         EXPECT_FALSE(s->SceneName.empty());
@@ -314,9 +315,14 @@ TEST_F(DataSet, BattleScenesNameWhatExists) {
         SCOPED_TRACE(row.SceneName);
         ASSERT_TRUE(scenes.count(row.SceneName)) << "stage " << row.ID << " names a scene we do not have";
         Built b = build(row.SceneName);
-        ASSERT_EQ(b.managers.size(), 1u);
-        const BattleAreaManager& m = *b.managers.front();
-        EXPECT_EQ(m.STAGELEVEL, row.BattleAreaManager);
+        // A ground serves several levels, one manager each: exactly one serves this row's level.
+        const auto serving =
+            std::count_if(b.managers.begin(), b.managers.end(),
+                          [&](const BattleAreaManager* m) { return m->STAGELEVEL == row.BattleAreaManager; });
+        ASSERT_EQ(serving, 1) << "stage level " << row.BattleAreaManager;
+        const BattleAreaManager& m = **std::find_if(
+            b.managers.begin(), b.managers.end(),
+            [&](const BattleAreaManager* x) { return x->STAGELEVEL == row.BattleAreaManager; });
         EXPECT_EQ(static_cast<int>(m.kBattleAreaList.size()), row.BattleAreaNumber);
         std::set<int> monsters;
         int slots = 0;

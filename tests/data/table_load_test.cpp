@@ -21,7 +21,7 @@ TEST(TableLoad, EveryAssetOfTheDataSetLoads) {
     auto skill = datatest::LoadSystemTable<SkillTable>("skill.asset");
     auto effect = datatest::LoadSystemTable<EffectTable>("Effect.asset");
     ASSERT_TRUE(game && zyr && skill && effect);
-    EXPECT_EQ(game->Stages.size(), 5u);
+    EXPECT_EQ(game->Stages.size(), 45u);
     EXPECT_EQ(game->ServerLists.size(), 5u);
     EXPECT_FALSE(zyr->Items.empty());
     EXPECT_FALSE(skill->QUOR_SKILLs.empty());
@@ -118,7 +118,7 @@ TEST(TableLookup, FirstRowWinsWhereKeysRepeat) {
     });
     ASSERT_TRUE(r.ok()) << r.error.Describe();
     const auto& t = *r.table;
-    ASSERT_EQ(t.Stages.size(), 6u);
+    ASSERT_EQ(t.Stages.size(), 46u);
     EXPECT_EQ(t.FindStage(3)->SceneName, "stage03");
     EXPECT_EQ(t.FindStage([](const GameTable::Stage::Param& s) { return s.ID == 3; }), &t.Stages[2]);
     EXPECT_EQ(t.FindAllStage([](const GameTable::Stage::Param& s) { return s.ID == 3; }).size(), 2u);

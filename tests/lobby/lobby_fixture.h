@@ -41,6 +41,7 @@
 #include "modes/mode_screens.h"
 #include "modes/roulette_screen_templates.h"
 #include "modes/roulette_screens.h"
+#include "modes/stage_select_screens.h"
 #include "net/dispatch_screen_hooks.h"
 #include "platform/brixa_android_bridge.h"
 #include "platform/brixa_bridge.h"
@@ -112,10 +113,9 @@ protected:
         const auto& t = statetest::DataSet();
         info->SetTables(t.game, t.zyr, t.skill, t.effect);
         quor::DispatchScreenHooks::Get().initLobbyCharRT = [this] { ++charRtInits; };
-        for (const char* name : {"AccountListPopup", "StageLevelSelectPopup", "ConfirmPopup", "CharPopup"})
+        for (const char* name : {"AccountListPopup", "ConfirmPopup", "CharPopup"})
             RegisterStub(name, quor::FComponent::TYPE::Popup);
-        for (const char* name : {"ExplorePanel", "RewardPanel"})
-            RegisterStub(name, quor::FComponent::TYPE::Panel);
+        for (const char* name : {"RewardPanel"}) RegisterStub(name, quor::FComponent::TYPE::Panel);
         // The game-mode screens the lobby opens (and their answers' hooks), as the client has them.
         quor::ModeScreenTemplates::Register(world().templates());
         quor::ModeScreens::InstallDispatchHooks();
@@ -125,6 +125,8 @@ protected:
         for (const char* scene : {"stage01", "stage02", "stage03", "stage04", "stage05", "tower01", "tower02",
                                   "tower03", "Title"})
             world().scenes().Register(scene, [](engine::World& w) { w.CreateObject("Battle"); });
+        // The stage list and the explore panel are built into the lobby scene.
+        quor::StageSelectScreens::AddToLobby();
         quor::LobbyScreenTemplates::RegisterScenes(world().scenes());
         // The lobby scene's stage points the dispatcher's stage hook at itself: count its calls.
         world().scenes().AddSceneLoadedHandler([this](const std::string& scene, engine::LoadSceneMode) {

@@ -137,7 +137,7 @@ TEST_F(KeyPopupsTest, OfflineFirstRunLoadsTheStageScene) {
 
 TEST_F(KeyPopupsTest, OfflineRunWithoutAStageRowLoadsNothing) {
     Keys(1, 0);
-    Params().SetParameter(P::Select_StageLevel, 40);
+    Params().SetParameter(P::Select_StageLevel, 45);  // level 46: past the last stage row
     OpenLoop();
     ASSERT_TRUE(ui.Press(Loop("OKBtn")));
     EXPECT_FALSE(App().IsLoading());

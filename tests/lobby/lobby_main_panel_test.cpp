@@ -216,8 +216,8 @@ TEST_F(MainPanelTest, RunButtonByGameType) {
     OpenPanel();
     EXPECT_TRUE(Active(std::string(kPanel) + "/RB/Root/ExploreBtn"));
     EXPECT_FALSE(Active(std::string(kPanel) + "/R/Root/ExploreBtn3"));
-    ASSERT_TRUE(ui.Press(std::string(kPanel) + "/RB/Root/RunBtn"));
-    EXPECT_TRUE(Active(std::string(kManager) + "/StageLevelSelectPopup"));
+    ASSERT_TRUE(ui.Press(std::string(kPanel) + "/RB/Root/ExploreBtn"));
+    EXPECT_TRUE(Active(std::string(kCC) + "/StageLevelSelectPopup"));
     EXPECT_FALSE(Active(std::string(kCC) + "/LoopKeyPopup"));
 }
 
@@ -258,7 +258,7 @@ TEST_F(MainPanelTest, PanelSwitchesOpenTheNextScreenAfterTheCloseClip) {
         const char* button;
         const char* next;
     };
-    for (const Case& c : {Case{"ExploreBtn", "ExplorePanel"}, Case{"RouletteBtn", "RoulettePanel"},
+    for (const Case& c : {Case{"RunBtn", "ExplorePanel"}, Case{"RouletteBtn", "RoulettePanel"},
                           Case{"RaidBtn", "RaidPanel"}, Case{"RewardBtn", "RewardPanel"}}) {
         SCOPED_TRACE(c.button);
         OpenPanel();

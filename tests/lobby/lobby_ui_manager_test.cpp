@@ -44,6 +44,7 @@ TEST_F(LobbyManagerTest, FirstScreenByGameTypeAndFreeMode) {
         ASSERT_TRUE(Load("Lobby", SCENETYPE::LOBBY));
         lobby = LobbyUIManager::Instance();
         ASSERT_NE(lobby, nullptr);
+        RunSeconds(0.3);  // the open clip
         EXPECT_TRUE(lobby->IsActiveUI(c.first));
         EXPECT_FALSE(lobby->IsActiveUI("LobbyMainPanel"));
         ASSERT_TRUE(Load("Title", SCENETYPE::TITLE));

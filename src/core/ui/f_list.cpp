@@ -98,6 +98,7 @@ void FList::Initialize() {
 // ------------------------------------------------------------------ building
 
 void FList::UpdateList(bool place) {
+    pendingFocus_ = -1;  // a new layout starts from the top
     if (mPanel != hookedPanel_ || (mScrollbar.Get() && mScrollbar != hookedBar_)) Initialize();
     engine::ui::Panel* panel = mPanel.Get();
     engine::ui::ScrollView* sv = mScrollView.Get();
@@ -396,9 +397,24 @@ void FList::Refresh() {
     }
 }
 
+void FList::OnFrame() {
+    if (pendingPlace_) {
+        const int focus = pendingFocus_;
+        UpdateList(true);
+        if (focus >= 0 && !pendingPlace_) SetFocus(focus, pendingFocusImmediate_);
+    }
+    UpdateCurrentPosition();
+}
+
 void FList::SetFocus(int index, bool immediate) {
     engine::ui::Panel* panel = mPanel.Get();
     if (!panel || index < 0 || index >= TotalItemCount()) return;
+    if (pendingPlace_) {
+        // The layout runs again in the next frame and would undo the scroll: keep it until then.
+        pendingFocus_ = index;
+        pendingFocusImmediate_ = immediate;
+        return;
+    }
     const glm::vec4 clip = panel->FinalClipRegion();
     const glm::vec2 cell = TotalItemSize();
     const float contents = ContentsSize();

@@ -115,10 +115,7 @@ public:
 
     void OnCreate() override { Initialize(); }
     void OnActivated() override { UpdateDisplay(); }
-    void OnFrame() override {
-        if (pendingPlace_) UpdateList(true);
-        UpdateCurrentPosition();
-    }
+    void OnFrame() override;
 
 private:
     void PlaceRows();
@@ -130,6 +127,9 @@ private:
 
     bool isOnDragScrollBar_ = false;
     bool pendingPlace_ = false;
+    // A focus asked for before a deferred layout: applied once the layout has run.
+    int pendingFocus_ = -1;
+    bool pendingFocusImmediate_ = false;
     engine::Ref<engine::ui::Panel> hookedPanel_;
     engine::Ref<engine::ui::ScrollBar> hookedBar_;
 };
