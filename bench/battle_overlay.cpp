@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
