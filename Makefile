@@ -69,19 +69,25 @@ fuzz: deps
 	  CC=clang CXX=clang++ cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null && \
 	  cmake --build $(FUZZ_BUILD) -j $(JOBS); fi
 
+# A target's dictionary of format keywords, when it has one (fuzz/dicts/<target>.dict).
+fuzz_dict = $$( [ -f fuzz/dicts/$(1).dict ] && echo -dict=fuzz/dicts/$(1).dict )
+
+# Crash files go under the fuzz build folder, never into the working tree.
 fuzz-smoke: fuzz
 	@if [ -f fuzz/CMakeLists.txt ]; then \
 	  for f in $(FUZZ_BUILD)/fuzz_*; do [ -x "$$f" ] || continue; \
 	    echo "fuzz: $$f for $(FUZZ_SECONDS) s"; \
-	    "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 $(FUZZ_BUILD)/corpus-$$(basename $$f) $$(ls -d fuzz/seeds/$$(basename $$f) 2>/dev/null) >/dev/null 2>$(FUZZ_BUILD)/$$(basename $$f).log \
-	      || { tail -n 40 $(FUZZ_BUILD)/$$(basename $$f).log; exit 1; }; \
+	    n=$$(basename $$f); \
+	    "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 -artifact_prefix=$(FUZZ_BUILD)/$$n- $(call fuzz_dict,$$n) \
+	      $(FUZZ_BUILD)/corpus-$$n $$(ls -d fuzz/seeds/$$n 2>/dev/null) >/dev/null 2>$(FUZZ_BUILD)/$$n.log \
+	      || { tail -n 40 $(FUZZ_BUILD)/$$n.log; exit 1; }; \
 	  done; fi
 
 # Every target at once for FUZZ_LONG_SECONDS each (not part of make test); then each target's
 # executions, coverage and features. A target that finds a fault shows its log and fails the run.
 fuzz-long: fuzz
 	@for f in $(FUZZ_BUILD)/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); \
-	  ( "$$f" -max_total_time=$(FUZZ_LONG_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/$$n- \
+	  ( "$$f" -max_total_time=$(FUZZ_LONG_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/$$n- $(call fuzz_dict,$$n) \
 	      $(FUZZ_BUILD)/corpus-$$n $$(ls -d fuzz/seeds/$$n 2>/dev/null) >$(FUZZ_BUILD)/$$n.long.log 2>&1; echo $$? >$(FUZZ_BUILD)/$$n.long.rc ) & \
 	done; wait; \
 	status=0; printf '%-22s %12s %8s %8s %s\n' target executions cov ft result; \

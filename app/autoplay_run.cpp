@@ -7,6 +7,7 @@
 #include "app/stage_run.h"
 #include "battle/battle_area_manager.h"
 #include "battle/battle_screens.h"
+#include "battle/character_generator_ctrl.h"
 #include "core/app_bootstrap.h"
 #include "core/app_mgr.h"
 #include "core/config.h"
@@ -28,6 +29,7 @@ namespace {
 const std::string kSlotPath =
     "UI Root/LobbyUIManager/AccountListPopup/List/" + std::to_string(AutoplayRun::kWarriorSlot);
 constexpr const char* kStartPath = "UI Root/LobbyUIManager/AccountListPopup/BtnStart";
+constexpr const char* kAutoToggleName = "GameMainPanel/RT/Root/AutoToggle";
 
 }  // namespace
 
@@ -52,7 +54,18 @@ void AutoplayRun::Begin() {
     lastProgress_ = app_.world().clock().RealTimeSeconds();
 }
 
+void AutoplayRun::AutoPlayWithoutHud() {
+    // The HUD's automatic-play switch restores the "AutoPlay" setting; a battle scene without the
+    // switch gets automatic play the way the switch gives it.
+    const auto* generator = app_.world().FindComponent<CharacterGeneratorCtrl>();
+    engine::Object* player = generator ? generator->SelfCtrl.Get() : nullptr;
+    if (!player || player == autoPlayed_.Get()) return;
+    autoPlayed_ = player;
+    if (!app_.world().Find(kAutoToggleName)) StageRun::TurnOnAutoPlay(*player);
+}
+
 void AutoplayRun::Drive() {
+    AutoPlayWithoutHud();
     LobbyUIManager* lobby = LobbyUIManager::Instance();
     if (!lobby) return;
     BotTester* bot = BotTester::Instance();
@@ -96,13 +109,18 @@ void AutoplayRun::Watch() {
     const std::string scene = w.scenes().ActiveSceneName();
     const BattleAreaManager* battle = BattleAreaManager::Current();
     const std::size_t events = battle ? battle->EventLog().size() : 0;
+    // What the bot does counts too: between runs it may upgrade items for a while, a request a
+    // second, with no screen changing.
+    const BotTester* working = BotTester::InstanceIfExists();
+    const std::uint64_t actions = working ? working->Actions() : 0;
     // The screens are compared a few times a second only: listing them walks the world.
     const bool look = w.clock().FrameCount() % 10 == 0;
     std::string screens = look ? ScreensText() : lastScreens_;
     // The title's steps count as its screens.
     if (const Title* title = Title::InstanceIfExists())
         screens += fmt::format(" title {} {}", static_cast<int>(title->state()), title->bPushStartButton);
-    if (scene != lastScene_ || events != lastEvents_ || screens != lastScreens_) {
+    if (scene != lastScene_ || events != lastEvents_ || screens != lastScreens_ || actions != lastActions_) {
+        lastActions_ = actions;
         lastScene_ = scene;
         lastEvents_ = events;
         lastScreens_ = screens;

@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/ref.h"
+
+namespace engine {
+class Object;
+}
+
 namespace quor {
 
 class AppBootstrap;
@@ -61,6 +67,7 @@ public:
 
 private:
     void Drive();
+    void AutoPlayWithoutHud();
     void Watch();
     std::string ScreensText() const;
 
@@ -75,10 +82,12 @@ private:
     std::uint32_t firstStage_ = 0;
     std::string firstComment_;
     std::string stuckLine_;
+    engine::Ref<engine::Object> autoPlayed_;  // the player character given automatic play
     // The watchdog's view of the last progress.
     std::string lastScene_;
     std::string lastScreens_;
     std::size_t lastEvents_ = 0;
+    std::uint64_t lastActions_ = 0;
     float lastProgress_ = 0.0f;
 };
 

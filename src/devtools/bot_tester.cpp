@@ -162,6 +162,7 @@ bool BotTester::CallComponentInObject(std::string_view rootObjectName, std::stri
     } else {
         o->SendMessage(callFunction);
     }
+    ++actions_;
     return true;
 }
 
@@ -379,6 +380,7 @@ engine::Routine BotTester::ExeCmd() {
             const bool sent = c && (itemAnalysis_->ProcessEnchantAndUpgradeItemInfo(true) ||
                                     itemAnalysis_->ProcessMixUpgradeItemAndUpgradeItemInfo(true));
             if (!sent) break;
+            ++actions_;
             co_await engine::WaitRealSeconds(1.0f);
         }
         ChooseStage(itemAnalysis_->MakeRewardStageList(false, false), CharData::kStageCount);
@@ -487,6 +489,7 @@ engine::Routine BotTester::ExeDivazudeDevudCmd() {
             const bool sent = c && (itemAnalysis_->ProcessEnchantAndUpgradeItemInfo(true) ||
                                     itemAnalysis_->ProcessMixUpgradeItemAndUpgradeItemInfo(true));
             if (!sent) break;
+            ++actions_;
             co_await engine::WaitRealSeconds(1.0f);
         }
         if (const CharData* c = Char();

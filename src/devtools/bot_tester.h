@@ -96,6 +96,9 @@ public:
     // The state the running routine is in (the routines' state numbers; the lobby check is 1, the
     // battle step 11 in the stage routine and 9 in the tower routine); -1 with none running.
     int State() const { return state_; }
+    // How many buttons the routines pressed and requests they sent so far (what a watchdog sees
+    // the bot doing).
+    std::uint64_t Actions() const { return actions_; }
 
     // One finished run, as the routines see it (for the executable's run lines).
     struct RunEnd {
@@ -140,6 +143,7 @@ private:
     std::string TowerLoseLine() const;
 
     int state_ = -1;
+    std::uint64_t actions_ = 0;
     std::unique_ptr<ItemAnalysis> itemAnalysis_;
     std::shared_ptr<CharData> cData_;
     std::unique_ptr<ItemUpgradeRequests> offlineRequests_;

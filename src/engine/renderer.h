@@ -38,6 +38,8 @@ struct Material {
     std::map<std::string, TextureSlot, std::less<>> textures;
     std::map<std::string, glm::mat4, std::less<>> matrices;
     std::set<std::string, std::less<>> keywords;
+    // The draw order it asks for; -1 leaves it to the shader.
+    int renderQueue = -1;
 
     static constexpr std::string_view kMainTexture = "_MainTex";
     static constexpr std::string_view kMainColor = "_Color";

@@ -11,10 +11,9 @@ namespace quor {
 void ModeScreenTemplates::Register(engine::TemplateRegistry& templates) {
     using Build = engine::Object* (*)(engine::World&);
     const std::pair<const char*, Build> screens[] = {
-        {"RankingPopup", &BuildRankingPopup},
-        {"RaidPanel", &BuildRaidPanel},
-        {"RaidEnterPopup", &BuildRaidEnterPopup},
-        {"RaidRewardPopup", &BuildRaidRewardPopup},
+        {"RankingPopup", &BuildRankingPopup},     {"RaidPanel", &BuildRaidPanel},
+        {"RaidEnterPopup", &BuildRaidEnterPopup}, {"RaidRewardPopup", &BuildRaidRewardPopup},
+        {"RewardPanel", &BuildRewardPanel},       {"RewardResultPopup", &BuildRewardResultPopup},
     };
     for (const auto& [name, build] : screens)
         templates.Register(name, [build](engine::World& w, const nlohmann::json&) { return build(w); });

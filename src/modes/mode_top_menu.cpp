@@ -6,6 +6,7 @@
 #include "engine/format.h"
 #include "engine/ui/label.h"
 #include "lobby/lobby_screen_support.h"
+#include "lobby/lobby_ui_manager.h"
 
 namespace quor::modetopmenu {
 
@@ -28,6 +29,18 @@ void Renewal(engine::ui::Label* keyTime, engine::ui::Label* raidTicket, engine::
     if (raidTicket) raidTicket->SetText(std::to_string(c->TicketRaid));
     if (stageCoin) stageCoin->SetText(std::to_string(c->CoinStage));
     if (raidCoin) raidCoin->SetText(std::to_string(c->CoinRaid));
+}
+
+void OpenOption() {
+    lobbyscreens::PlayClick();
+    if (LobbyUIManager* lobby = LobbyUIManager::Instance()) lobby->ShowUI("OptionPopup", 0.0f);
+}
+
+void OpenInventory() {
+    LobbyUIManager* lobby = LobbyUIManager::Instance();
+    if (lobby && lobby->IsActiveUI("InventoryPopup")) return;
+    lobbyscreens::PlayClick();
+    if (lobby) lobby->ShowUI("InventoryPopup", 0.0f);
 }
 
 }  // namespace quor::modetopmenu

@@ -21,5 +21,11 @@ std::string KeyText(const CharData& c);
 void Renewal(engine::ui::Label* keyTime, engine::ui::Label* raidTicket, engine::ui::Label* stageCoin,
              engine::ui::Label* raidCoin);
 
+// The option button: the click, then "OptionPopup".
+void OpenOption();
+// The inventory button: nothing while "InventoryPopup" is open; else the click and the lobby's
+// "InventoryPopup" (which is no screen of the lobby's manager, so nothing opens).
+void OpenInventory();
+
 }  // namespace modetopmenu
 }  // namespace quor

@@ -35,17 +35,8 @@ void UIRaidPanel::OnClickBack() {
     lobby->ShowUI("LobbyMainPanel", GetCloseAniTime());
 }
 
-void UIRaidPanel::OnClickOption() {
-    lobbyscreens::PlayClick();
-    if (LobbyUIManager* lobby = LobbyUIManager::Instance()) lobby->ShowUI("OptionPopup", 0.0f);
-}
+void UIRaidPanel::OnClickOption() { modetopmenu::OpenOption(); }
 
-// The inventory is no screen of the lobby's manager: the button plays its click and opens nothing.
-void UIRaidPanel::OnClickInven() {
-    LobbyUIManager* lobby = LobbyUIManager::Instance();
-    if (lobby && lobby->IsActiveUI("InventoryPopup")) return;
-    lobbyscreens::PlayClick();
-    if (lobby) lobby->ShowUI("InventoryPopup", 0.0f);
-}
+void UIRaidPanel::OnClickInven() { modetopmenu::OpenInventory(); }
 
 }  // namespace quor

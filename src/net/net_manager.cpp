@@ -305,9 +305,12 @@ void NetManager::ConnectMainServerEvent(bool bconnect) {
         mainServerState_ = eConnectState::Failed;
         if (Scene() == SCENETYPE::TITLE) {
             if (NetScreens* s = Screens()) s->TitleDisConnect();
+        } else if (returningToMain_) {
+            GoBackToTitle();  // the main server did not take us back
         }
         return;
     }
+    returningToMain_ = false;
     mainServerState_ = eConnectState::Success;
     engine::Settings& settings = engine::CurrentSettings();
     if (Config* c = Cfg(); c && c->resetKey) {
@@ -411,10 +414,18 @@ engine::Routine NetManager::DisconnectRoutine(SERVER server, DisconnedAfterActio
         port = &c->LivePort;
     }
     if (!addr || nation >= addr->size() || nation >= port->size()) {
+        // No account list to come back to: the title, where the player can start again.
         QLOG(Level1, "no main server to go back to");
+        GoBackToTitle();
         co_return;
     }
+    returningToMain_ = true;
     ConnectToMainServer((*addr)[nation], (*port)[nation]);
+}
+
+void NetManager::GoBackToTitle() {
+    returningToMain_ = false;
+    if (AppMgr* app = AppMgr::InstanceIfExists()) app->LoadScene("Title", SCENETYPE::TITLE, 0.0f);
 }
 
 // ---------------------------------------------------------------- watchdog and loss
@@ -477,8 +488,12 @@ void NetManager::Disconnect(bool force) {
     if (!AppMgr::InstanceIfExists() || IsFailedPopup()) return;
     NetScreens* s = Screens();
     if (force || mainServerState_ == eConnectState::Success) {
-        if (s && s->HasManager(M::Lobby)) s->ShowInformation(M::Lobby, "InformationPopup", kTextQuit, true);
-        if (s && s->HasManager(M::Game)) s->ShowInformation(M::Game, "GameInformationPopup", kTextQuit, true);
+        const bool lobby = s && s->HasManager(M::Lobby);
+        const bool game = s && s->HasManager(M::Game);
+        if (lobby) s->ShowInformation(M::Lobby, "InformationPopup", kTextQuit, true);
+        if (game) s->ShowInformation(M::Game, "GameInformationPopup", kTextQuit, true);
+        // On the title, where neither manager exists, the title shows the same notice.
+        if (s && !lobby && !game && Scene() == SCENETYPE::TITLE) s->TitleConnectionLost(kTextQuit);
         return;
     }
     if (hold_ == eHoldClose::BackButton) return;

@@ -71,6 +71,9 @@ public:
     void StartDisconnectRoutine(SERVER server, DisconnedAfterAction action);
     // The same routine for a caller that waits for its end (run on the caller's component).
     engine::Routine DisconnectRoutine(SERVER server, DisconnedAfterAction action);
+    // Leaving the game server ends on a screen the player can act on: the account list when the
+    // main server takes us back, the title when there is none or it refuses.
+    void GoBackToTitle();
     // The fallback device key when the platform gives no identifier.
     std::string GetDeviceID();
 
@@ -253,6 +256,7 @@ private:
     float beforeTimeRate_ = 1.0f;
     eHoldClose hold_ = eHoldClose::None;
     bool reserveDisconnect_ = false;
+    bool returningToMain_ = false;  // the hand-over back to the main server is connecting
     bool routinesStarted_ = false;
     int32_t _keytype = 0;
     std::string _keyid;

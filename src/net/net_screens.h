@@ -41,6 +41,9 @@ public:
     virtual std::string Text(int32_t id) = 0;
     // The title's connection-failure handling.
     virtual void TitleDisConnect() = 0;
+    // The title's notice of a main connection lost after it was made (text textIndex; its OK
+    // quits the application). Nothing where the title does not handle it.
+    virtual void TitleConnectionLost(int32_t textIndex) { (void)textIndex; }
 };
 
 }  // namespace quor

@@ -93,4 +93,8 @@ void SceneNetScreens::TitleDisConnect() {
     if (titleDisConnect) titleDisConnect();
 }
 
+void SceneNetScreens::TitleConnectionLost(int32_t textIndex) {
+    if (titleConnectionLost) titleConnectionLost(textIndex);
+}
+
 }  // namespace quor

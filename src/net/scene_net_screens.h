@@ -13,6 +13,7 @@ namespace quor {
 class SceneNetScreens : public NetScreens {
 public:
     std::function<void()> titleDisConnect;
+    std::function<void(int32_t textIndex)> titleConnectionLost;
     std::function<void()> accountListDeSelect;
 
     bool HasManager(Manager m) override;
@@ -27,6 +28,7 @@ public:
     void BackToAccountList() override;
     std::string Text(int32_t id) override;
     void TitleDisConnect() override;
+    void TitleConnectionLost(int32_t textIndex) override;
 };
 
 }  // namespace quor

@@ -4,6 +4,7 @@
 
 #include "core/app_mgr.h"
 #include "core/asset_bundle_mgr.h"
+#include "core/localize_string.h"
 #include "core/qlog.h"
 #include "core/ui/ui_ex_time_fill_amount.h"
 #include "engine/clip_player.h"
@@ -99,6 +100,9 @@ void Title::OnBegin() {
         screens->titleDisConnect = [] {
             if (Title* t = Title::InstanceIfExists()) t->DisConnect();
         };
+        screens->titleConnectionLost = [](int32_t textIndex) {
+            if (Title* t = Title::InstanceIfExists()) t->ConnectionLost(textIndex);
+        };
     }
 
     Config* config = app->ConfigData();
@@ -184,6 +188,8 @@ void Title::OnBegin() {
 void Title::OnDestroyed() {
     if (auto* screens = dynamic_cast<SceneNetScreens*>(NetManager::Screens()))
         screens->titleDisConnect = nullptr;
+    if (auto* screens = dynamic_cast<SceneNetScreens*>(NetManager::Screens()))
+        screens->titleConnectionLost = nullptr;
     FSceneSingleton<Title>::OnDestroyed();
 }
 
@@ -376,13 +382,39 @@ void Title::OnClickStart() {
         DisConnect();
         return;
     }
-    QLOG(Level2, "Title: connecting to the main server {}:{}", *host, *port);
-    if (NetManager* net = NetManager::Instance()) net->ConnectToMainServer(*host, *port);
+    mainHost_ = *host;
+    mainPort_ = *port;
+    ConnectToMain();
+}
+
+void Title::ConnectToMain() {
+    QLOG(Level2, "Title: connecting to the main server {}:{}", mainHost_, mainPort_);
+    if (NetManager* net = NetManager::Instance()) net->ConnectToMainServer(mainHost_, mainPort_);
 }
 
 void Title::DisConnect() {
     ShowLoadingBar(false);
     SetShown(TouchtoStart, true);
+    // Start stays taken, so the way on is the retry: the same connect again, or quit.
+    if (mainHost_.empty()) return;
+    if (TitleNoticePopup* popup = YesNoNoticePopup.Get())
+        popup->InitNoticePopup(
+            strConnectionTitle, strConnectionText + " " + strRetryText, strPopupYesBtn, strPopupNoBtn,
+            [this] {
+                ShowLoadingBar(true);
+                SetShown(TouchtoStart, false);
+                ConnectToMain();
+            },
+            true, true, -1);
+}
+
+void Title::ConnectionLost(int32_t textIndex) {
+    ShowLoadingBar(false);
+    std::string text = LocalizeString::Instance().GetText(textIndex).value_or(std::string());
+    if (text.empty()) text = strConnectionText;
+    if (TitleNoticePopup* popup = YesNoNoticePopup.Get())
+        popup->InitNoticePopup(
+            strConnectionTitle, text, strPopupYesBtn, strPopupNoBtn, [this] { Quit(); }, true, true, -1);
 }
 
 void Title::Quit() { engine::CurrentPlatform().Quit(); }

@@ -113,6 +113,8 @@ public:
     void NextStep();
     void OnClickStart();
     void DisConnect();
+    // The main connection went after it was made: the notice of that text, its OK quitting.
+    void ConnectionLost(int32_t textIndex);
     void Quit();
     void OpenAppStore();
 
@@ -154,6 +156,10 @@ private:
     int32_t cheatTouch_ = 0;
     float touchLimitTime_ = 1.0f;
     std::string PatchServerAddr_;
+    // The main server the start button dialled; a failed connect offers the same again.
+    std::string mainHost_;
+    uint16_t mainPort_ = 0;
+    void ConnectToMain();
     State state_ = State::BasicAssetBundleLoad;
     bool isCheatIn_ = false;
     int32_t loadAssetBundleIndex_ = 0;

@@ -242,8 +242,8 @@ protected:
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
             Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }
@@ -287,17 +287,23 @@ TEST_F(OnlineBotRoutine, EnhancementsAreSentOneASecondUntilNonePossible) {
     Frame();
     BotTester* bot = BotTester::Instance();
     bot->Autoplay(1.0f, 0, 0);
+    // Each request is timed when the bot sends it; the test then lets the server's answer arrive
+    // (in wall time, no frames run) and be applied before the bot's next look a second later.
     std::vector<float> sent;
     for (int k = 1; k <= 3; ++k) {
-        ASSERT_TRUE(Settle(
-            [&] { return Count(PacketType::E_C_REQ_MOBILE_ITEM_ENCHANT) == static_cast<std::size_t>(k); }));
+        const std::uint64_t before = bot->Actions();
+        ASSERT_TRUE(Until([&] { return bot->Actions() != before; }, 120));
         sent.push_back(Now());
-        // Its answer applied before the bot looks again.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (Count(PacketType::E_C_REQ_MOBILE_ITEM_ENCHANT) < static_cast<std::size_t>(k) &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(Count(PacketType::E_C_REQ_MOBILE_ITEM_ENCHANT), static_cast<std::size_t>(k));
         ASSERT_TRUE(Settle([&] { return Held(Char(), e.material) == (3 - k) * e.perStep; }));
     }
     ASSERT_TRUE(Until([&] { return bot->State() >= 3; }));
     EXPECT_EQ(Count(PacketType::E_C_REQ_MOBILE_ITEM_ENCHANT), 3u);
-    for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_NEAR(sent[i] - sent[i - 1], 1.0f, 0.2f);
+    for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_NEAR(sent[i] - sent[i - 1], 1.0f, 0.05f);
     const auto request = testsupport::Read<MSG_E_C_REQ_MOBILE_ITEM_ENCHANT>(
         ReceivedOf(game, PacketType::E_C_REQ_MOBILE_ITEM_ENCHANT)[0]);
     EXPECT_EQ(request.wItemSlotIndex, e.item->InvenNum);
@@ -351,6 +357,11 @@ TEST_F(OnlineTowerRoutine, OutOfKeysAsksForTestKeysOncePerLobbyVisit) {
         ASSERT_TRUE(Settle([&] { return world().scenes().ActiveSceneName() == "tower01"; }))
             << visit << " state " << bot->State() << " presses " << presses.size() << " scene "
             << world().scenes().ActiveSceneName();
+        // The request went out in the lobby; let the server's side see it.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (Count(PacketType::E_C_REQ_TEST_CHEAT_MSG) < static_cast<std::size_t>(visit) &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_EQ(Count(PacketType::E_C_REQ_TEST_CHEAT_MSG), static_cast<std::size_t>(visit));
         EXPECT_EQ(bot->m_iUsedKey, static_cast<std::uint32_t>(visit));
         ShowTowerResult(visit == 1);

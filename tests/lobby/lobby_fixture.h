@@ -115,7 +115,6 @@ protected:
         quor::DispatchScreenHooks::Get().initLobbyCharRT = [this] { ++charRtInits; };
         for (const char* name : {"AccountListPopup", "ConfirmPopup", "CharPopup"})
             RegisterStub(name, quor::FComponent::TYPE::Popup);
-        for (const char* name : {"RewardPanel"}) RegisterStub(name, quor::FComponent::TYPE::Panel);
         // The game-mode screens the lobby opens (and their answers' hooks), as the client has them.
         quor::ModeScreenTemplates::Register(world().templates());
         quor::ModeScreens::InstallDispatchHooks();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/config.h"
 #include "core/ui/f_toggle.h"
@@ -209,6 +212,24 @@ TEST_F(NoticeTest, PagesByGameTypeAndNationAndAMissingImageCloses) {
     RunSeconds(0.3);
     EXPECT_FALSE(Active(Notice()));
     EXPECT_TRUE(Active(kPanel));
+}
+
+// Every page the notice can show is an image of the data set's "notice" bundle.
+TEST_F(NoticeTest, EveryPageOfEveryEditionIsInTheNoticeBundle) {
+    const auto folder =
+        testsupport::SourceDir() / "assets" / "bundles" / UICompanyNoticePopup::kBundle / "Notice";
+    std::vector<std::string> pages;
+    for (auto type : {quor::eGameType::ZyrQira2, quor::eGameType::DivazudeDevud})
+        for (auto nation : {quor::eNationType::KOREA, quor::eNationType::GLOBAL}) {
+            App().ConfigData()->GameType = type;
+            App().ConfigData()->Nation = nation;
+            for (const std::string& page : UICompanyNoticePopup::Pages()) pages.push_back(page);
+        }
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    EXPECT_EQ(pages, (std::vector<std::string>{"notice01_bg.png", "notice02_bg.png", "notice03_bg.png",
+                                               "notice03_bg_gl.png"}));
+    for (const std::string& page : pages) EXPECT_TRUE(std::filesystem::exists(folder / page)) << page;
 }
 
 }  // namespace

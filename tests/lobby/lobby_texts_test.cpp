@@ -43,4 +43,21 @@ TEST(LobbyTexts, FormatsTakeTheirArguments) {
     }
 }
 
+// The reward board's count, its result and the tower ranking's time take their arguments.
+TEST(LobbyTexts, TheGameModeScreensFormatsTakeTheirArguments) {
+    for (const char* lang : {"KOR", "ENG", "JPN"}) {
+        SCOPED_TRACE(lang);
+        const auto t = Texts(lang);
+        auto text = [&](int id) { return t.count(id) ? t.at(id) : std::string(); };
+        const auto count = engine::TryFormat(text(1054), 3, 5);
+        ASSERT_TRUE(count.has_value());
+        EXPECT_NE(count->find('3'), std::string::npos);
+        EXPECT_NE(engine::Format(text(1083), "Potion").find("Potion"), std::string::npos);
+        const auto time = engine::TryFormat(text(3036), 2020, 7, 1, 9, 5);
+        ASSERT_TRUE(time.has_value());
+        EXPECT_NE(time->find("2020"), std::string::npos);
+        EXPECT_NE(time->find("05"), std::string::npos) << "the minute in two digits";
+    }
+}
+
 }  // namespace

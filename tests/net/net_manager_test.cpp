@@ -12,6 +12,7 @@
 #include "data/game_info.h"
 #include "engine/clock.h"
 #include "engine/platform.h"
+#include "engine/scene_manager.h"
 #include "engine/settings.h"
 #include "net/net_screens.h"
 #include "proto/msg_catalogue.h"
@@ -237,6 +238,47 @@ TEST_F(NetManagerTest, HandOverToAnUnreachableGameServerShowsTheNotice) {
     EXPECT_EQ(Net().GAME_SERVER_STATE(), NM::eConnectState::Failed);
     EXPECT_EQ(screens_->shown[0].name, "InformationPopup");
     EXPECT_EQ(screens_->shown[0].text, 5044);
+}
+
+// Leaving the game server ends on a screen the player can act on: the account list when the
+// main server takes the client back, the title when there is none to go back to or it refuses.
+TEST_F(NetManagerTest, LeavingTheGameServerEndsOnTheAccountListOrTheTitle) {
+    world().scenes().Register("Title", [](engine::World&) {});
+    FakeGamePeer live;
+    uint16_t deadPort;
+    {
+        FakeGamePeer gone;
+        deadPort = gone.Port();
+    }
+    struct Case {
+        const char* what;
+        quor::eServerType server;
+        uint16_t port;
+        bool title;
+    };
+    for (const Case& c :
+         {Case{"no main server with the socket server", quor::eServerType::SocketServer, 0, true},
+          Case{"the main server refuses", quor::eServerType::AlphaMOPIServer, deadPort, true},
+          Case{"the main server takes us back", quor::eServerType::AlphaMOPIServer, live.Port(), false}}) {
+        SCOPED_TRACE(c.what);
+        quor::Config* cfg = App().ConfigData();
+        cfg->ConnectServer = c.server;
+        cfg->AlphaAddr.assign(4, live.Host());
+        cfg->AlphaPort.assign(4, c.port);
+        App().SetSceneType(quor::SCENETYPE::LOBBY);
+        screens_->backToAccountList = 0;
+        Net().StartDisconnectRoutine(NM::SERVER::Game,
+                                     NM::DisconnedAfterAction::BackToAccountListConnectMainServer);
+        const bool title = FramesUntil([&] { return App().SceneType() == quor::SCENETYPE::TITLE; }, 150);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(screens_->backToAccountList, 1);
+        if (!c.title) {
+            EXPECT_TRUE(live.WaitReceived(1));  // the login on the main server, towards the account list
+            EXPECT_TRUE(Net().isMainClientSocket());
+        }
+        Net().ForceStopMainServer();
+        FramesUntil([&] { return false; }, 10);
+    }
 }
 
 // ------------------------------------------------------------------ queues and drain

@@ -173,10 +173,12 @@ struct FakeGamePeer::Impl {
     }
 };
 
-FakeGamePeer::FakeGamePeer(const quor::PacketObfuscation& obfuscation)
+FakeGamePeer::FakeGamePeer(const quor::PacketObfuscation& obfuscation) : FakeGamePeer(0, obfuscation) {}
+
+FakeGamePeer::FakeGamePeer(uint16_t port, const quor::PacketObfuscation& obfuscation)
     : impl_(std::make_unique<Impl>(obfuscation)) {
     impl_->RunOnIo([&] {
-        asio::ip::tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), 0);
+        asio::ip::tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), port);
         impl_->acceptor.open(ep.protocol());
         impl_->acceptor.set_option(asio::socket_base::reuse_address(true));
         impl_->acceptor.bind(ep);

@@ -28,6 +28,9 @@ public:
     using Script = std::function<std::vector<Bytes>(std::span<const std::uint8_t> frame)>;
 
     explicit FakeGamePeer(const quor::PacketObfuscation& obfuscation = quor::PacketObfuscation());
+    // Listens at a given port (one a stopped peer used, say: the client dials it again).
+    explicit FakeGamePeer(uint16_t port,
+                          const quor::PacketObfuscation& obfuscation = quor::PacketObfuscation());
     ~FakeGamePeer();
     FakeGamePeer(const FakeGamePeer&) = delete;
     FakeGamePeer& operator=(const FakeGamePeer&) = delete;

@@ -6,6 +6,7 @@
 
 #include "core/app_mgr.h"
 #include "core/asset_bundle_mgr.h"
+#include "core/localize_string.h"
 #include "data/game_info.h"
 #include "engine/input/input.h"
 #include "engine/scene_manager.h"
@@ -105,6 +106,50 @@ TEST_F(TitleStart, AFailedConnectShowsThePromptAgain) {
     EXPECT_FALSE(Shown("BtnStart"));
     EXPECT_TRUE(title()->bPushStartButton);
     EXPECT_EQ(app().SceneType(), SCENETYPE::TITLE);
+}
+
+// The failed connect's way on: a notice offers the same connect again (its no quits); taken once
+// the main server listens there, it reaches the account list.
+TEST_F(TitleStart, AFailedConnectOffersTheSameConnectAgain) {
+    const uint16_t port = peer.Port();
+    peer.Stop();
+    ReachStart();
+    ASSERT_TRUE(Press("BtnStart"));
+    ASSERT_TRUE(Pump([&] { return PopupOpen("YesNoNoticePopup"); }));
+    EXPECT_EQ(Text("YesNoNoticePopup/Text"), kKor.strConnectionText + " " + kKor.strRetryText);
+    EXPECT_FALSE(Shown("BtnStart"));
+
+    // Still nobody there: the retry fails the same way and offers itself again.
+    ASSERT_TRUE(Press("YesNoNoticePopup/BtnOK"));
+    ASSERT_TRUE(Pump([&] { return PopupOpen("YesNoNoticePopup"); }));
+    EXPECT_TRUE(Shown("TouchtoStart"));
+
+    testsupport::FakeGamePeer again(port);
+    again.Answer(C(PacketType::E_C_MAIN_REQ_LOAD_REG_CHARACTER), {SlotsAnswer()});
+    ASSERT_TRUE(Press("YesNoNoticePopup/BtnOK"));
+    EXPECT_TRUE(Shown("LoadingBar"));
+    ASSERT_TRUE(again.WaitAccepted(1));
+    ASSERT_TRUE(Pump([&] { return app().SceneType() == SCENETYPE::LOBBY; }));
+    EXPECT_FALSE(platform.quit_requested());
+}
+
+// A main connection that goes after it was made (here cut in the middle of an answer) shows the
+// notice of a lost connection on the title; its OK ends the application.
+TEST_F(TitleStart, AConnectionCutMidAnswerShowsTheNoticeThatQuits) {
+    peer.SetSilent(true);
+    ReachStart();
+    ASSERT_TRUE(Press("BtnStart"));
+    ASSERT_TRUE(peer.WaitReceived(1));
+    const Bytes whole = peer.Obfuscate(SlotsAnswer());
+    peer.SendRaw(std::span<const std::uint8_t>(whole.data(), whole.size() / 2));
+    ASSERT_TRUE(peer.Flush());
+    peer.CloseClient();
+    ASSERT_TRUE(Pump([&] { return PopupOpen("YesNoNoticePopup"); }));
+    const std::string lost = quor::LocalizeString::Instance().GetText(5131).value_or(std::string());
+    EXPECT_EQ(Text("YesNoNoticePopup/Text"), lost.empty() ? kKor.strConnectionText : lost);
+    EXPECT_EQ(app().SceneType(), SCENETYPE::TITLE);
+    ASSERT_TRUE(Press("YesNoNoticePopup/BtnOK"));
+    EXPECT_TRUE(platform.quit_requested());
 }
 
 // Offline: no server contact; the lobby loads after at least 3.5 seconds. The status file and

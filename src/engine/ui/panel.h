@@ -31,6 +31,9 @@ public:
 
     int Depth() const { return depth_; }
     void SetDepth(int d) { depth_ = d; }
+    // The draw order of the panel's first draw call (3000 unless set).
+    int StartingRenderQueue() const { return starting_render_queue_; }
+    void SetStartingRenderQueue(int q) { starting_render_queue_ = q; }
 
     Clipping GetClipping() const { return clipping_; }
     void SetClipping(Clipping c) { clipping_ = c; }
@@ -66,6 +69,7 @@ public:
 private:
     float alpha_ = 1.0f;
     int depth_ = 0;
+    int starting_render_queue_ = 3000;
     Clipping clipping_ = Clipping::None;
     glm::vec4 base_clip_region_{0.0f, 0.0f, 300.0f, 200.0f};
     glm::vec2 clip_offset_{0.0f};
