@@ -344,6 +344,22 @@ std::string BotTester::TowerLoseLine() const {
            EquipmentList();
 }
 
+void BotTester::EnterLobby() {
+    world().clock().SetTimeScale(m_fGameSpeed);
+    itemAnalysis_ = std::make_unique<ItemAnalysis>(Requests());
+}
+
+bool BotTester::SendUpgrade() {
+    CharData* c = Char();
+    if (!c || !itemAnalysis_) return false;
+    itemAnalysis_->Create(c->Inven);
+    if (!itemAnalysis_->ProcessEnchantAndUpgradeItemInfo(true) &&
+        !itemAnalysis_->ProcessMixUpgradeItemAndUpgradeItemInfo(true))
+        return false;
+    ++actions_;
+    return true;
+}
+
 void BotTester::EndRun(bool win) {
     m_stageAnalysys.End();
     const float seconds = m_stageAnalysys.m_endUnscaledTime - m_stageAnalysys.m_startUnscaledTime;
@@ -369,20 +385,11 @@ engine::Routine BotTester::ExeCmd() {
     for (;;) {
         state_ = kLobbyCheckState;
         while (!InLobby()) co_await engine::WaitSeconds(3.0f);
-        world().clock().SetTimeScale(m_fGameSpeed);
-        itemAnalysis_ = std::make_unique<ItemAnalysis>(Requests());
+        EnterLobby();
         co_await engine::WaitRealSeconds(1.0f);
 
         state_ = 2;
-        for (;;) {
-            CharData* c = Char();
-            if (c) itemAnalysis_->Create(c->Inven);
-            const bool sent = c && (itemAnalysis_->ProcessEnchantAndUpgradeItemInfo(true) ||
-                                    itemAnalysis_->ProcessMixUpgradeItemAndUpgradeItemInfo(true));
-            if (!sent) break;
-            ++actions_;
-            co_await engine::WaitRealSeconds(1.0f);
-        }
+        while (SendUpgrade()) co_await engine::WaitRealSeconds(1.0f);
         ChooseStage(itemAnalysis_->MakeRewardStageList(false, false), CharData::kStageCount);
         if (GameInfo* info = GameInfo::InstanceIfExists()) cData_ = info->CharData;
         co_await engine::WaitSeconds(3.0f);
@@ -477,21 +484,12 @@ engine::Routine BotTester::ExeDivazudeDevudCmd() {
     for (;;) {
         state_ = kLobbyCheckState;
         while (!InLobby()) co_await engine::WaitSeconds(5.0f);
-        world().clock().SetTimeScale(m_fGameSpeed);
         Special("아이템 강화, 조합");
-        itemAnalysis_ = std::make_unique<ItemAnalysis>(Requests());
+        EnterLobby();
         co_await engine::WaitRealSeconds(1.0f);
 
         state_ = 2;
-        for (;;) {
-            CharData* c = Char();
-            if (c) itemAnalysis_->Create(c->Inven);
-            const bool sent = c && (itemAnalysis_->ProcessEnchantAndUpgradeItemInfo(true) ||
-                                    itemAnalysis_->ProcessMixUpgradeItemAndUpgradeItemInfo(true));
-            if (!sent) break;
-            ++actions_;
-            co_await engine::WaitRealSeconds(1.0f);
-        }
+        while (SendUpgrade()) co_await engine::WaitRealSeconds(1.0f);
         if (const CharData* c = Char();
             c && c->DungeonTicketCount_Free < 1 && c->DungeonTicketCount_Pay < 1) {
             Log(fmt::format("[열쇠생성]\t{}", 50));

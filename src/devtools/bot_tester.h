@@ -137,6 +137,11 @@ private:
     std::string EquipmentList() const;
     std::string ItemName(int itemNum) const;
     void StageSelectStep();
+    // In the lobby: the bot's game speed, a new planner for the visit.
+    void EnterLobby();
+    // One look of the upgrade step: the planner rebuilt from the inventory and the first ready
+    // enhancement, else mix, requested; false when none was sent.
+    bool SendUpgrade();
     void EndRun(bool win);
     Rewards ResultRewards() const;
     std::string TowerWinLine() const;

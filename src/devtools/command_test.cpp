@@ -19,6 +19,7 @@
 #include "engine/object.h"
 #include "engine/world.h"
 #include "modes/game_ui_manager.h"
+#include "modes/ui_game_tooltip_popup.h"
 #include "net/net_manager.h"
 #include "skills/quor_skill_controller.h"
 
@@ -268,11 +269,13 @@ void CommandTest::MonsterStat(std::int32_t index) {
 }
 
 void CommandTest::Tooltip(std::int32_t type, std::int32_t index) {
+    // Only a battle scene has the tooltip.
     GameUIManager* manager = GameUIManager::Instance();
     if (!manager) return;
-    manager->ShowUI("ToolTip", 0.0f, true);
-    (void)type;
-    (void)index;
+    auto* tooltip = dynamic_cast<UIGameTooltipPopup*>(manager->ShowUI(UIGameTooltipPopup::kName, 0.0f, true));
+    if (!tooltip) return;
+    tooltip->SetItem(type, index);
+    tooltip->SetDesc();
 }
 
 void CommandTest::Memory(std::int32_t n) {

@@ -1,6 +1,5 @@
 #include "devtools/devtools_content.h"
 
-#include <functional>
 #include <string>
 
 #include "core/ui/f_list.h"
@@ -9,7 +8,6 @@
 #include "devtools/input_test.h"
 #include "devtools/ui_char_popup.h"
 #include "devtools/ui_manager.h"
-#include "engine/clip_player.h"
 #include "engine/object.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/button.h"
@@ -17,9 +15,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_view.h"
-#include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
 #include "engine/world.h"
+#include "lobby/screen_parts.h"
 
 namespace quor {
 
@@ -29,29 +27,9 @@ using engine::Object;
 using engine::World;
 namespace ui = engine::ui;
 
-Object* Child(World& w, Object* parent, const std::string& name, float x = 0.0f, float y = 0.0f) {
-    Object* o = w.CreateObject(name, parent);
-    o->SetLocalPosition({x, y, 0.0f});
-    return o;
-}
-
-ui::Label* AddLabel(World& w, Object* parent, const std::string& name, float x = 0.0f, float y = 0.0f) {
-    auto* l = Child(w, parent, name, x, y)->AddComponent<ui::Label>();
-    l->SetSize(200.0f, 30.0f);
-    l->SetDepth(3);
-    return l;
-}
-
-Object* AddButton(World& w, Object* parent, const std::string& name, std::function<void()> action, float x,
-                  float y) {
-    Object* o = Child(w, parent, name, x, y);
-    auto* s = o->AddComponent<ui::Sprite>();
-    s->SetSize(100.0f, 50.0f);
-    s->SetDepth(2);
-    auto* b = o->AddComponent<ui::Button>();
-    if (action) b->AddClickHandler(std::move(action));
-    return o;
-}
+using screenparts::AddButton;
+using screenparts::AddLabel;
+using screenparts::Child;
 
 }  // namespace
 
@@ -76,10 +54,7 @@ Object* DevtoolsContent::AddCharPopup(World& w, Object* lobbyManager) {
         return nullptr;
     Object* cc = lobbyManager->FindChild("CC");
     if (!cc) cc = Child(w, lobbyManager, "CC");
-    Object* root = Child(w, cc, "CharPopup");
-    root->SetActive(false);
-    root->AddComponent<ui::Panel>()->SetDepth(50);
-    root->AddComponent<ui::Widget>()->SetSize(1280.0f, 720.0f);
+    Object* root = screenparts::ScreenRoot(w, cc, "CharPopup", 50);
     auto* popup = root->AddComponent<UICharPopup>();
     engine::Ref<UICharPopup> ref(popup);
     Object* main = Child(w, root, "Main");
@@ -89,7 +64,8 @@ Object* DevtoolsContent::AddCharPopup(World& w, Object* lobbyManager) {
     auto* tab = tabs->AddComponent<FTab>();
     for (int i = 0; i < kTabCount; ++i) {
         const std::string name = std::string("Tab") + (i < 10 ? "0" : "") + std::to_string(i);
-        tab->kBtnList.emplace_back(AddButton(w, tabs, name, {}, 0.0f, -40.0f * static_cast<float>(i)));
+        tab->kBtnList.emplace_back(AddButton(
+            w, tabs, name, [] {}, 0.0f, -40.0f * static_cast<float>(i)));
     }
     popup->kItemTestTab = tab;
     popup->kItemHand = Child(w, main, "Hand")->AddComponent<FTab>();

@@ -134,13 +134,8 @@ void BuildKeyInfo(World& w, Object* cc) {
     Object* root = ScreenRoot(w, cc, "KeyInfoPopup", 40);
     auto* p = root->AddComponent<UIKeyInfoPopup>();
     Object* main = Child(w, root, "Main");
-    Object* listObj = Child(w, main, "List");
-    auto* panel = listObj->AddComponent<ui::Panel>();
-    panel->SetClipping(ui::Panel::Clipping::SoftClip);
-    panel->SetClipSoftness({0.0f, 0.0f});
-    panel->SetBaseClipRegion({0.0f, 0.0f, 600.0f, 300.0f});
-    auto* sv = listObj->AddComponent<ui::ScrollView>();
-    sv->SetMovement(ui::ScrollView::Movement::Vertical);
+    FList* list = FList::AddVertical(w, main, "List", 600.0f, 300.0f);
+    Object* listObj = &list->object();
     Object* row = Child(w, listObj, "Row");
     row->AddComponent<ui::Widget>()->SetSize(600.0f, 50.0f);
     auto* slot = row->AddComponent<UIKeySlot>();
@@ -151,10 +146,7 @@ void BuildKeyInfo(World& w, Object* cc) {
         if (auto* s = row->GetComponent<UIKeySlot>()) s->OnClickSlot();
     });
     row->SetActive(false);
-    auto* list = listObj->AddComponent<FList>();
     list->mTargetItem = row;
-    list->mPanel = panel;
-    list->mScrollView = sv;
     p->_listInstance = list;
     p->kPayNumLabel = AddLabel(w, main, "PayNum", -100.0f, 200.0f);
     p->kFreeNumLabel = AddLabel(w, main, "FreeNum", 100.0f, 200.0f);
@@ -244,31 +236,13 @@ void LobbyScreenTemplates::Install() {
 }
 
 const std::vector<std::string>& LobbyScreenTemplates::TemplateNames() {
-    static const std::vector<std::string> names = {"StageLevelSelectPopup",
-                                                   "ExplorePanel",
-                                                   "RoulettePanel",
-                                                   "RouletteResultPopup",
-                                                   "RouletteHistoryPopup",
-                                                   "RewardPanel",
-                                                   "RewardResultPopup",
-                                                   "RaidPanel",
-                                                   "RaidEnterPopup",
-                                                   "RaidRewardPopup",
-                                                   "RankingPopup",
-                                                   "RankingPanel",
-                                                   "CharPopup",
-                                                   "AccountListPopup",
-                                                   "AccountCharListPopup",
-                                                   "AccountSignupPopup",
-                                                   "TermPopup",
-                                                   "TermViewPopup",
-                                                   "ConfirmPopup",
-                                                   "ServerListPopup",
-                                                   "InformationPopup",
-                                                   "InfoNotButtonPopup",
-                                                   "YesNoPopup",
-                                                   "MessagePopup",
-                                                   "LoadingPopup"};
+    static const std::vector<std::string> names = {
+        "StageLevelSelectPopup", "ExplorePanel",         "RoulettePanel",      "RouletteResultPopup",
+        "RouletteHistoryPopup",  "RewardPanel",          "RewardResultPopup",  "RaidPanel",
+        "RaidEnterPopup",        "RaidRewardPopup",      "RankingPopup",       "RankingPanel",
+        "AccountListPopup",      "AccountCharListPopup", "AccountSignupPopup", "TermPopup",
+        "TermViewPopup",         "ConfirmPopup",         "ServerListPopup",    "InformationPopup",
+        "InfoNotButtonPopup",    "YesNoPopup",           "MessagePopup",       "LoadingPopup"};
     return names;
 }
 

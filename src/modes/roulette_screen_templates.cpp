@@ -27,6 +27,7 @@
 #include "engine/ui/widget.h"
 #include "engine/world.h"
 #include "modes/g_wheel.h"
+#include "modes/mode_screen_builder.h"
 #include "modes/roulette_wheel.h"
 #include "modes/roulette_wheel_camera.h"
 #include "modes/ui_reward_slot.h"
@@ -45,9 +46,9 @@ using engine::AnimationEvent;
 using engine::Object;
 using engine::World;
 namespace ui = engine::ui;
-
-constexpr float kOpenClip = 0.25f;
-constexpr float kCloseClip = 0.2f;
+using modebuild::AddLabel;
+using modebuild::Call;
+using modebuild::Child;
 
 // The wheel's clips, by the panel's clip index: 0 opens (stage game type), 1 goes back (stage),
 // 2 and 3 change to the stage and the raid board, 4 starts a spin, 5 opens and 6 closes the
@@ -67,14 +68,12 @@ void AddWheelClips(engine::ClipPlayer& clips) {
     clips.AddClip({"RouletteWheel_BackTower", 0.5f, AnimationClip::Wrap::Once, {}});
 }
 
-// The panel's own animations: 0 open, 1 close, then 2 to 6 beside the wheel's clips of the same
-// index. The board changes redraw the coins left halfway; the hidden board's opening ends in its
-// spin, its closing in the end-set of the arrow.
+// The panel's own animations after its open and close clips (0 and 1): 2 to 6 beside the wheel's clips of the
+// same index. The board changes redraw the coins left halfway; the hidden board's opening ends in its spin,
+// its closing in the end-set of the arrow.
 void AddPanelClips(engine::ClipPlayer& clips) {
     const AnimationEvent remain{0.3f, "RenewalRemain", {}};
     const AnimationEvent hiddenRemain{0.5f, "RenewalRemain", {}};
-    clips.AddClip({"PopupOpen", kOpenClip, AnimationClip::Wrap::Once, {}});
-    clips.AddClip({"PopupClose", kCloseClip, AnimationClip::Wrap::Once, {}});
     clips.AddClip({"Roulette_StageBoard", 0.6f, AnimationClip::Wrap::Once, {remain}});
     clips.AddClip({"Roulette_RaidBoard", 0.6f, AnimationClip::Wrap::Once, {remain}});
     clips.AddClip({"Roulette_Spin", 0.3f, AnimationClip::Wrap::Once, {}});
@@ -147,60 +146,22 @@ std::shared_ptr<const engine::AnimatorController> ArrowController() {
     return controller;
 }
 
-Object* Child(World& w, Object* parent, const std::string& name, float x = 0.0f, float y = 0.0f) {
-    Object* o = w.CreateObject(name, parent);
-    o->SetLocalPosition({x, y, 0.0f});
-    return o;
-}
-
+// A screen's root; the roulette panel's clips besides the open and close clips.
 Object* ScreenRoot(World& w, const std::string& name, int depth, bool panelClips) {
-    Object* root = w.CreateObject(name);
-    root->SetActive(false);
-    root->AddComponent<ui::Panel>()->SetDepth(depth);
-    root->AddComponent<ui::Widget>()->SetSize(1280.0f, 720.0f);
-    auto* clips = root->AddComponent<engine::ClipPlayer>();
-    if (panelClips) {
-        AddPanelClips(*clips);
-    } else {
-        clips->AddClip({"PopupOpen", kOpenClip, AnimationClip::Wrap::Once, {}});
-        clips->AddClip({"PopupClose", kCloseClip, AnimationClip::Wrap::Once, {}});
-    }
+    Object* root = modebuild::ScreenRoot(w, nullptr, name, depth);
+    if (panelClips) AddPanelClips(*root->GetComponent<engine::ClipPlayer>());
     return root;
 }
 
-ui::Label* AddLabel(World& w, Object* parent, const std::string& name, float x = 0.0f, float y = 0.0f) {
-    auto* l = Child(w, parent, name, x, y)->AddComponent<ui::Label>();
-    l->SetSize(200.0f, 30.0f);
-    l->SetDepth(3);
-    return l;
-}
-
 ui::Texture* AddTexture(World& w, Object* parent, const std::string& name, float x, float y, float size) {
-    auto* t = Child(w, parent, name, x, y)->AddComponent<ui::Texture>();
+    ui::Texture* t = modebuild::AddTexture(w, parent, name, x, y);
     t->SetSize(size, size);
-    t->SetDepth(2);
     return t;
 }
 
 ui::Button* AddButton(World& w, Object* parent, const std::string& name, std::function<void()> action,
                       float x, float y) {
-    Object* o = Child(w, parent, name, x, y);
-    auto* s = o->AddComponent<ui::Sprite>();
-    s->SetSize(120.0f, 60.0f);
-    s->SetDepth(4);
-    s->SetAtlasName("Roulette");
-    s->SetSpriteName("btn_" + name);
-    auto* b = o->AddComponent<ui::Button>();
-    b->AddClickHandler(std::move(action));
-    return b;
-}
-
-template <class S, class B>
-std::function<void()> Call(S* screen, void (B::*method)()) {
-    engine::Ref<S> ref(screen);
-    return [ref, method] {
-        if (S* s = ref.Get()) (s->*method)();
-    };
+    return modebuild::AddButton(w, parent, name, std::move(action), x, y)->GetComponent<ui::Button>();
 }
 
 Object* Finish(Object* root) {
@@ -314,13 +275,8 @@ Object* RouletteScreenTemplates::BuildHistoryPopup(World& w) {
     Object* root = ScreenRoot(w, "RouletteHistoryPopup", 50, false);
     auto* p = root->AddComponent<UIRouletteHistoryPopup>();
     Object* main = Child(w, root, "Main");
-    Object* listObj = Child(w, main, "List");
-    auto* panel = listObj->AddComponent<ui::Panel>();
-    panel->SetClipping(ui::Panel::Clipping::SoftClip);
-    panel->SetClipSoftness({0.0f, 0.0f});
-    panel->SetBaseClipRegion({0.0f, 0.0f, 700.0f, 400.0f});
-    auto* sv = listObj->AddComponent<ui::ScrollView>();
-    sv->SetMovement(ui::ScrollView::Movement::Vertical);
+    FList* list = FList::AddVertical(w, main, "List", 700.0f, 400.0f);
+    Object* listObj = &list->object();
     Object* row = Child(w, listObj, "Row");
     row->SetActive(false);
     row->AddComponent<ui::Widget>()->SetSize(700.0f, 60.0f);
@@ -332,10 +288,7 @@ Object* RouletteScreenTemplates::BuildHistoryPopup(World& w) {
     row->AddComponent<ui::Button>()->AddClickHandler([row] {
         if (auto* s = row->GetComponent<UIRewardSlot>()) s->OnClickSlot();
     });
-    auto* list = listObj->AddComponent<FList>();
     list->mTargetItem = row;
-    list->mPanel = panel;
-    list->mScrollView = sv;
     p->_listInstance = list;
     p->kCloseBtn =
         AddButton(w, main, "CloseBtn", Call(p, &UIRouletteHistoryPopup::OnClick_Back), 320.0f, 240.0f);

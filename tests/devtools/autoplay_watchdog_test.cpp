@@ -50,8 +50,8 @@ TEST(AutoplayWatchdog, ARunWithoutProgressEndsWithTheStuckLine) {
     }
     ASSERT_TRUE(run.stuck());
     const float waited = world.clock().RealTimeSeconds() - lastAction;
-    EXPECT_GE(waited, 20.0f);
-    EXPECT_LE(waited, 26.0f);  // the screens are looked at a few times a second
+    EXPECT_GE(waited, 20.0f - 1.0f / 30.0f);  // within a frame of the last progress
+    EXPECT_LE(waited, 26.0f);                 // the screens are looked at a few times a second
     EXPECT_EQ(run.stuckLine().rfind("quor: autoplay stuck: scene Lobby, screens [", 0), 0u)
         << run.stuckLine();
     EXPECT_NE(run.stuckLine().find("LobbyMainPanel"), std::string::npos) << run.stuckLine();

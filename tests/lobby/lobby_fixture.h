@@ -113,7 +113,7 @@ protected:
         const auto& t = statetest::DataSet();
         info->SetTables(t.game, t.zyr, t.skill, t.effect);
         quor::DispatchScreenHooks::Get().initLobbyCharRT = [this] { ++charRtInits; };
-        for (const char* name : {"AccountListPopup", "ConfirmPopup", "CharPopup"})
+        for (const char* name : {"AccountListPopup", "ConfirmPopup"})
             RegisterStub(name, quor::FComponent::TYPE::Popup);
         // The game-mode screens the lobby opens (and their answers' hooks), as the client has them.
         quor::ModeScreenTemplates::Register(world().templates());

@@ -14,6 +14,7 @@
 #include "engine/random.h"
 #include "lobby/lobby_fixture.h"
 #include "modes/g_wheel.h"
+#include "modes/reward_info.h"
 #include "modes/roulette_wheel.h"
 #include "modes/ui_roulette_panel.h"
 #include "modes/wheel_arrow.h"

@@ -176,5 +176,19 @@ TEST_F(RouletteOfflineTest, ALocalDrawOnAnEmptyBoardOrHiddenBoardSpendsNothing) 
     EXPECT_TRUE(Ready());
 }
 
+TEST_F(RouletteOfflineTest, TheTowerGameTypeUsesTheRaidBoardAndItsOwnClips) {
+    config.GameType = quor::eGameType::DivazudeDevud;
+    App().ConfigData()->GameType = quor::eGameType::DivazudeDevud;
+    OpenRoulette();
+    EXPECT_EQ(roulette->BoardType, 1);
+    EXPECT_EQ(wheel->BOARDTYPE(), 1);
+    for (const char* hidden : {"B/Root/ExploreBtn", "B/Root/RaidBtn", "Top/Root/StageCoin"})
+        EXPECT_FALSE(Active(std::string(kRoulette) + "/" + hidden)) << hidden;
+    // The wheel opened with clip 7 and goes back with clip 8.
+    auto* clips = roulette->ruletteWheelAnim_.Get();
+    ASSERT_TRUE(Press("LT/Root/BackBtn"));
+    EXPECT_EQ(clips->CurrentClip(), roulette->rouletteWhellAnimList[8]);
+}
+
 }  // namespace
 }  // namespace roulettetest

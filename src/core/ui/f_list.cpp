@@ -458,4 +458,19 @@ void FList::SetFocus(int index, bool immediate) {
     }
 }
 
+FList* FList::AddVertical(engine::World& world, engine::Object* parent, const std::string& name, float width,
+                          float height) {
+    engine::Object* o = world.CreateObject(name, parent);
+    auto* panel = o->AddComponent<engine::ui::Panel>();
+    panel->SetClipping(engine::ui::Panel::Clipping::SoftClip);
+    panel->SetClipSoftness({0.0f, 0.0f});
+    panel->SetBaseClipRegion({0.0f, 0.0f, width, height});
+    auto* sv = o->AddComponent<engine::ui::ScrollView>();
+    sv->SetMovement(engine::ui::ScrollView::Movement::Vertical);
+    auto* list = o->AddComponent<FList>();
+    list->mPanel = panel;
+    list->mScrollView = sv;
+    return list;
+}
+
 }  // namespace quor

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <list>
+#include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -12,7 +13,8 @@
 
 namespace engine {
 class Object;
-}
+class World;
+}  // namespace engine
 namespace engine::ui {
 class Panel;
 class ScrollBar;
@@ -47,6 +49,11 @@ public:
     using Movement = engine::ui::ScrollView::Movement;
     using UpdateHandler = std::function<void(int index, engine::Object& row)>;
     using CountHandler = std::function<int()>;
+
+    // A vertical list on a new object below parent: a soft-clipped panel over (0, 0, width,
+    // height) with its scroll view. The caller adds the row template and sets mTargetItem.
+    static FList* AddVertical(engine::World& world, engine::Object* parent, const std::string& name,
+                              float width, float height);
 
     // --- settings (set with the list's object) ---
     glm::vec2 mItemSize{0.0f, 0.0f};          // (0, 0): taken from the template's widget bounds
