@@ -9,6 +9,7 @@
 #include "app/built_in_site.h"
 #include "app/composition_root.h"
 #include "app/stage_run.h"
+#include "battle/battle_digest.h"
 #include "core/app_bootstrap.h"
 #include "core/asset_bundle_mgr.h"
 #include "core/build_info.h"
@@ -127,6 +128,10 @@ int main(int argc, char** argv) {
             return quor::StageRun::ParseClass(v, nullptr, nullptr, &why) ? std::string() : why;
         })
         ->needs(stageOpt);
+    std::int64_t digestEvery = 0;
+    cli.add_option("--digest-every", digestEvery,
+                   "Developer option: print the battle digest every N frames (to find where two runs part)")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
 
     if (*patchOpt) {
@@ -167,6 +172,12 @@ int main(int argc, char** argv) {
         });
 
     auto app = quor::CompositionRoot::MakeClient(opts);
+    if (digestEvery > 0)
+        app->afterFrame = [&app, digestEvery](std::int64_t frames) {
+            if (frames % digestEvery != 0) return;
+            std::printf("quor: frame %lld battle %s\n", static_cast<long long>(frames),
+                        quor::BattleDigest(app->world()).c_str());
+        };
     // Every stored debug-log line goes to the standard output as it is pushed.
     app->PrintLogTo(stdout);
     std::string error;
@@ -219,7 +230,7 @@ int main(int argc, char** argv) {
         }
     }
     // Whatever the log level, the run ends with one line that says how it went.
-    const std::string summary = app->SummaryLine();
+    const std::string summary = app->SummaryLine() + ", battle " + quor::BattleDigest(app->world());
     app->Quit();
     std::printf("%s\n", summary.c_str());
     std::fflush(stdout);

@@ -199,8 +199,9 @@ void CharacterActionState::OnBegin() {
         const bool found = config && config->UseSqlite
                                ? SqliteTest::TryGetHitEffectName_ORG(s->attackKind, name, index)
                                : SqliteTest::TryGetHitEffectName_GameTable(s->attackKind, name, index);
+        // The lookup gives -1 when the attack kind has no row: the normal attack then shows none.
+        attackDefaultHitIndex_ = index;
         if (found) {
-            attackDefaultHitIndex_ = index;
             const std::string bundle = name.substr(0, name.find('/'));
             const std::string path = name + std::string(engine::kTemplateExtension);
             if (ResourceMgr* res = ResourceMgr::InstanceIfExists())

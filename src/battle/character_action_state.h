@@ -172,6 +172,8 @@ public:
 
     // --- engine ---
     void OnActivated() override;
+    // The normal attack's hit index from the hit-effect rows (-1 for an attack kind without one).
+    std::int32_t AttackDefaultHitIndex() const { return attackDefaultHitIndex_; }
     void OnBegin() override;
     void OnPhysicsStep() override;
     void OnDestroyed() override;

@@ -81,7 +81,7 @@ void PlayAt(const std::string& name, engine::Object* at, SoundGOManager::AUDIOTY
 
 void CharacterActionState::ShowHitEffect(const AttackArea::AttackInfo& info) {
     ObjectPoolMgr* pool = ObjectPoolMgr::InstanceIfExists();
-    if (!pool) return;
+    if (!pool || info.hitIndex < 0) return;  // an attack kind without a hit effect
     auto popped = pool->PopObject(eUnitType::HitEffect, info.hitIndex, 1);
     if (!popped || popped->empty() || !(*popped)[0]) return;
     engine::Object* effect = (*popped)[0];

@@ -19,6 +19,7 @@
 #include "data/mobile_item_data.h"
 #include "data/sqlite_test.h"
 #include "data/zyr_account_data.h"
+#include "engine/digest.h"
 #include "engine/frame_pacer.h"
 #include "engine/platform.h"
 #include "engine/private_files.h"
@@ -260,23 +261,7 @@ const char* Name(SCENETYPE t) {
     return "?";
 }
 
-// 64-bit FNV-1a over the values fed to it, each followed by a separator.
-class Digest {
-public:
-    void Add(std::string_view text) {
-        for (unsigned char c : text) Byte(c);
-        Byte(0x1f);
-    }
-    void Add(int64_t v) { Add(std::string_view(std::to_string(v))); }
-    std::string Hex() const { return fmt::format("{:016x}", h_); }
-
-private:
-    void Byte(unsigned char c) {
-        h_ ^= c;
-        h_ *= 1099511628211ull;
-    }
-    uint64_t h_ = 14695981039346656037ull;
-};
+using engine::Digest;
 
 }  // namespace
 
@@ -349,6 +334,7 @@ bool AppBootstrap::StepFrame() {
     world_->Step();
     world_->DebugDraw();
     ++frames_;
+    if (afterFrame) afterFrame(frames_);
     return !Done();
 }
 

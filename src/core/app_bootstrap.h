@@ -84,6 +84,9 @@ public:
     //   quor: run ended: 90 frames, game time 3.000 s, scene "Lobby" (LOBBY), seed 7,
     //   player state 3f2a9c0e1b7d4465
     std::string SummaryLine() const;
+    // Called after every frame with the count of frames run (a developer option prints a digest
+    // of the battle with it).
+    std::function<void(int64_t frames)> afterFrame;
     // A digest (64-bit FNV-1a, as 16 hex digits) of the player state: the account slots, the
     // current character's classes, levels, coins, equipment and inventory.
     static std::string PlayerStateDigest();

@@ -2,14 +2,9 @@
 
 #include <utility>
 
-#include "engine/clip_player.h"
 #include "engine/object.h"
-#include "engine/ui/button.h"
-#include "engine/ui/label.h"
-#include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/texture.h"
-#include "engine/ui/widget.h"
 #include "engine/world.h"
 
 namespace quor::modebuild {
@@ -17,30 +12,6 @@ namespace quor::modebuild {
 using engine::Object;
 using engine::World;
 namespace ui = engine::ui;
-
-Object* Child(World& w, Object* parent, const std::string& name, float x, float y) {
-    Object* o = w.CreateObject(name, parent);
-    o->SetLocalPosition({x, y, 0.0f});
-    return o;
-}
-
-Object* ScreenRoot(World& w, Object* parent, const std::string& name, int depth) {
-    Object* root = w.CreateObject(name, parent);
-    root->SetActive(false);
-    root->AddComponent<ui::Panel>()->SetDepth(depth);
-    root->AddComponent<ui::Widget>()->SetSize(1280.0f, 720.0f);
-    auto* ani = root->AddComponent<engine::ClipPlayer>();
-    ani->AddClip({"PopupOpen", kOpenClipLength, engine::AnimationClip::Wrap::Once, {}});
-    ani->AddClip({"PopupClose", kCloseClipLength, engine::AnimationClip::Wrap::Once, {}});
-    return root;
-}
-
-ui::Label* AddLabel(World& w, Object* parent, const std::string& name, float x, float y) {
-    auto* l = Child(w, parent, name, x, y)->AddComponent<ui::Label>();
-    l->SetSize(200.0f, 30.0f);
-    l->SetDepth(3);
-    return l;
-}
 
 ui::Sprite* AddSprite(World& w, Object* parent, const std::string& name, const std::string& sprite, float x,
                       float y) {
@@ -59,11 +30,18 @@ ui::Texture* AddTexture(World& w, Object* parent, const std::string& name, float
     return t;
 }
 
-Object* AddButton(World& w, Object* parent, const std::string& name, std::function<void()> action, float x,
-                  float y) {
-    Object* o = &AddSprite(w, parent, name, "btn_" + name, x, y)->object();
-    o->AddComponent<ui::Button>()->AddClickHandler(std::move(action));
-    return o;
+TopMenuLabels AddTopMenu(World& w, Object* root) {
+    Object* top = Child(w, Child(w, root, "Top", 0.0f, 330.0f), "Root");
+    return {AddLabel(w, top, "KeyTime", -200.0f), AddLabel(w, top, "RaidTicket", -50.0f),
+            AddLabel(w, top, "StageCoin", 100.0f), AddLabel(w, top, "RaidCoin", 250.0f)};
+}
+
+void AddCornerButtons(World& w, Object* root, std::function<void()> back, std::function<void()> option,
+                      std::function<void()> inven) {
+    AddButton(w, Child(w, Child(w, root, "LT", -560.0f, 300.0f), "Root"), "BackBtn", std::move(back));
+    Object* rt = Child(w, Child(w, root, "RT", 560.0f, 300.0f), "Root");
+    AddButton(w, rt, "OptionBtn", std::move(option));
+    AddButton(w, rt, "InvenBtn", std::move(inven), -120.0f);
 }
 
 std::string RowName(int index) {

@@ -1,51 +1,44 @@
 #pragma once
 
-// Small pieces the game-mode screens' template builders share: named children at a position,
-// a screen's root with its open and close clips, labels, sprites, textures and buttons, and click
-// handlers bound to a screen through a reference (a handler of a screen that went does nothing).
+// The game-mode screens' template builders: the lobby's screen parts (children, a screen's root
+// with its clips, labels, buttons, click handlers bound to a screen) and the sprites, textures and
+// row names these screens add.
 
 #include <functional>
 #include <string>
 
-#include "engine/ref.h"
+#include "lobby/screen_parts.h"
 
-namespace engine {
-class Object;
-class World;
-}  // namespace engine
 namespace engine::ui {
-class Label;
 class Sprite;
 class Texture;
 }  // namespace engine::ui
 
 namespace quor::modebuild {
 
-inline constexpr float kOpenClipLength = 0.25f;
-inline constexpr float kCloseClipLength = 0.2f;
+using screenparts::AddButton;
+using screenparts::AddLabel;
+using screenparts::Call;
+using screenparts::Child;
+using screenparts::ScreenRoot;
 
-engine::Object* Child(engine::World& w, engine::Object* parent, const std::string& name, float x = 0.0f,
-                      float y = 0.0f);
-// A screen's object, built inactive (its screen sees every child and clip when it is made), with
-// a panel of that depth, a full-screen widget and the clips "PopupOpen" and "PopupClose".
-engine::Object* ScreenRoot(engine::World& w, engine::Object* parent, const std::string& name, int depth);
-engine::ui::Label* AddLabel(engine::World& w, engine::Object* parent, const std::string& name, float x = 0.0f,
-                            float y = 0.0f);
 engine::ui::Sprite* AddSprite(engine::World& w, engine::Object* parent, const std::string& name,
                               const std::string& sprite, float x = 0.0f, float y = 0.0f);
 engine::ui::Texture* AddTexture(engine::World& w, engine::Object* parent, const std::string& name,
                                 float x = 0.0f, float y = 0.0f);
-engine::Object* AddButton(engine::World& w, engine::Object* parent, const std::string& name,
-                          std::function<void()> action, float x = 0.0f, float y = 0.0f);
+// The top menu of the reward board and the raid panel: Top/Root/{KeyTime, RaidTicket, StageCoin,
+// RaidCoin}.
+struct TopMenuLabels {
+    engine::ui::Label* keyTime = nullptr;
+    engine::ui::Label* raidTicket = nullptr;
+    engine::ui::Label* stageCoin = nullptr;
+    engine::ui::Label* raidCoin = nullptr;
+};
+TopMenuLabels AddTopMenu(engine::World& w, engine::Object* root);
+// Their corner buttons: LT/Root/BackBtn, RT/Root/{OptionBtn, InvenBtn}.
+void AddCornerButtons(engine::World& w, engine::Object* root, std::function<void()> back,
+                      std::function<void()> option, std::function<void()> inven);
 // Row names "Row00", "Row01", ...
 std::string RowName(int index);
-
-template <class S, class B>
-std::function<void()> Call(S* screen, void (B::*method)()) {
-    engine::Ref<S> ref(screen);
-    return [ref, method] {
-        if (S* s = ref.Get()) (s->*method)();
-    };
-}
 
 }  // namespace quor::modebuild

@@ -44,14 +44,17 @@ void ParticleObject::OnFrame() {
 
 void ParticleObject::ScheduleStop() {
     engine::ParticleSystem* system = mParentParticleSystem.Get();
-    if (!system || system->loop || !kAutoRelease) return;
+    if (system && !system->loop && kAutoRelease) InvokeStop(system->duration);
+}
+
+void ParticleObject::InvokeStop(float delay) {
     engine::Ref<ParticleObject> self(this);
     Invoke(
         kStopCall,
         [self] {
             if (ParticleObject* p = self.Get()) p->Stop();
         },
-        system->duration);
+        delay);
 }
 
 void ParticleObject::Play() {
@@ -103,13 +106,7 @@ void ParticleObject::Disappear() {
     if (!system || !system->IsPlaying()) return;
     system->Stop(true);
     CancelInvoke();
-    engine::Ref<ParticleObject> self(this);
-    Invoke(
-        kStopCall,
-        [self] {
-            if (ParticleObject* p = self.Get()) p->Stop();
-        },
-        system->duration);
+    InvokeStop(system->duration);
 }
 
 }  // namespace quor

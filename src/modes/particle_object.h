@@ -52,7 +52,9 @@ public:
     void Disappear();
 
 private:
+    // The delayed Stop of a system that does not loop, when it releases itself.
     void ScheduleStop();
+    void InvokeStop(float delay);
 };
 
 }  // namespace quor

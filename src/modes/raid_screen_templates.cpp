@@ -80,17 +80,14 @@ FList* AddRaidList(World& w, Object* parent) {
 Object* ModeScreenTemplates::BuildRaidPanel(World& w) {
     Object* root = ScreenRoot(w, nullptr, "RaidPanel", 10);
     auto* p = root->AddComponent<UIRaidPanel>();
-    Object* top = Child(w, Child(w, root, "Top", 0.0f, 330.0f), "Root");
-    p->kTELabel = AddLabel(w, top, "KeyTime", -200.0f);
-    p->kTRLabel = AddLabel(w, top, "RaidTicket", -50.0f);
-    p->kCELabel = AddLabel(w, top, "StageCoin", 100.0f);
-    p->kCRLabel = AddLabel(w, top, "RaidCoin", 250.0f);
+    const TopMenuLabels top = AddTopMenu(w, root);
+    p->kTELabel = top.keyTime;
+    p->kTRLabel = top.raidTicket;
+    p->kCELabel = top.stageCoin;
+    p->kCRLabel = top.raidCoin;
     p->_listInstance = AddRaidList(w, root);
-    Object* lt = Child(w, Child(w, root, "LT", -560.0f, 300.0f), "Root");
-    AddButton(w, lt, "BackBtn", Call(p, &UIRaidPanel::OnClickBack));
-    Object* rt = Child(w, Child(w, root, "RT", 560.0f, 300.0f), "Root");
-    AddButton(w, rt, "OptionBtn", Call(p, &UIRaidPanel::OnClickOption));
-    AddButton(w, rt, "InvenBtn", Call(p, &UIRaidPanel::OnClickInven), -120.0f);
+    AddCornerButtons(w, root, Call(p, &UIRaidPanel::OnClickBack), Call(p, &UIRaidPanel::OnClickOption),
+                     Call(p, &UIRaidPanel::OnClickInven));
     root->SetActive(true);
     return root;
 }

@@ -92,11 +92,11 @@ ParticleObject* AddEffect(World& w, Object* parent, const std::string& name, con
 Object* ModeScreenTemplates::BuildRewardPanel(World& w) {
     Object* root = ScreenRoot(w, nullptr, "RewardPanel", 10);
     auto* p = root->AddComponent<UIRewardPanel>();
-    Object* top = Child(w, Child(w, root, "Top", 0.0f, 330.0f), "Root");
-    p->kTELabel = AddLabel(w, top, "KeyTime", -200.0f);
-    p->kTRLabel = AddLabel(w, top, "RaidTicket", -50.0f);
-    p->kCELabel = AddLabel(w, top, "StageCoin", 100.0f);
-    p->kCRLabel = AddLabel(w, top, "RaidCoin", 250.0f);
+    const TopMenuLabels top = AddTopMenu(w, root);
+    p->kTELabel = top.keyTime;
+    p->kTRLabel = top.raidTicket;
+    p->kCELabel = top.stageCoin;
+    p->kCRLabel = top.raidCoin;
 
     Object* board = Child(w, root, "Board", 0.0f, 0.0f);
     for (int n = 0; n < kCards; ++n) p->kRewardList.emplace_back(AddCard(w, board, n));
@@ -111,11 +111,8 @@ Object* ModeScreenTemplates::BuildRewardPanel(World& w) {
     AddButton(w, b, "InitBtn", Call(p, &UIRewardPanel::OnClickInitBtn), 140.0f);
     AddButton(w, b, "ExploreBtn", Call(p, &UIRewardPanel::OnClickExploreBtn), -280.0f);
     AddButton(w, b, "RaidBtn", Call(p, &UIRewardPanel::OnClickRaidBtn), -140.0f);
-    Object* lt = Child(w, Child(w, root, "LT", -560.0f, 300.0f), "Root");
-    AddButton(w, lt, "BackBtn", Call(p, &UIRewardPanel::OnClickBack));
-    Object* rt = Child(w, Child(w, root, "RT", 560.0f, 300.0f), "Root");
-    AddButton(w, rt, "OptionBtn", Call(p, &UIRewardPanel::OnClickOption));
-    AddButton(w, rt, "InvenBtn", Call(p, &UIRewardPanel::OnClickInven), -120.0f);
+    AddCornerButtons(w, root, Call(p, &UIRewardPanel::OnClickBack), Call(p, &UIRewardPanel::OnClickOption),
+                     Call(p, &UIRewardPanel::OnClickInven));
 
     // Four fires a board at the board's corners, and each board's win effect.
     const glm::vec2 corners[] = {{-400.0f, 300.0f}, {400.0f, 300.0f}, {400.0f, -300.0f}, {-400.0f, -300.0f}};

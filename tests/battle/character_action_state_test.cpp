@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/character_action_state.h"
 #include "battle/character_information.h"
+#include "battle/character_status.h"
 #include "battle/self_ctrl.h"
 #include "engine/animation_system.h"
 #include "engine/animator_controller.h"
@@ -28,6 +30,21 @@ TEST_F(ActionStateTest, ACharacterFromItsTemplateStartsWalkingOnIdle) {
     EXPECT_TRUE(Bridge(w)->IsExistDownMotion());
     EXPECT_EQ(w->GetComponent<quor::CharacterInformation>()->EnemyTeamName(), "Enemy");
     EXPECT_TRUE(w->GetComponent<engine::nav::NavMeshAgent>()->is_on_nav_mesh());
+}
+
+// The normal attack's hit effect comes from the hit-effect row of its attack kind; a kind without a
+// row gives -1 (and the hit shows none), not the pool id 0 that nothing fills.
+TEST_F(ActionStateTest, TheNormalAttacksHitIndexComesFromItsAttackKindsRow) {
+    for (const auto& [kind, index] : {std::pair{"Normal", 6}, std::pair{"NoSuchKind", -1}}) {
+        SCOPED_TRACE(kind);
+        engine::Object* w = Warrior();
+        ASSERT_NE(w, nullptr);
+        w->GetComponent<quor::CharacterStatus>()->attackKind = kind;
+        Step();
+        EXPECT_EQ(w->GetComponent<quor::CharacterActionState>()->AttackDefaultHitIndex(), index);
+        world().Destroy(w);
+        Step();
+    }
 }
 
 TEST_F(ActionStateTest, AStateCountsOnlyOnceItsMotionShows) {

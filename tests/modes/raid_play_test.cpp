@@ -112,4 +112,24 @@ TEST_F(RaidPlay, TheAttackButtonPlaysTheRaidToItsResultWhoseOkReturnsToTheLobby)
     EXPECT_EQ(quor::AppMgr::Instance()->SceneType(), quor::SCENETYPE::LOBBY);
 }
 
+TEST_F(RaidPlay, ATapOnTheRaidNoticeEntersTheRaid) {
+    EnterLobby();
+    if (HasFatalFailure()) return;
+    quor::LobbyUIManager::Instance()->ShowUI("RaidPanel", 0.0f);
+    client.RunFrames(15);
+    ASSERT_TRUE(ui.Press("UI Root/LobbyUIManager/RaidPanel/List/0/AttackBtn"));
+    ASSERT_TRUE(Until([&] { return InScene(quor::RaidStage::kScene); }, 30 * 10));
+    quor::GameUIManager* game = quor::GameUIManager::Instance();
+    ASSERT_NE(game, nullptr);
+    game->ShowUI("RaidNotiPopup", 0.0f, true);
+    client.RunFrames(15);
+    quor::GameInfo::Instance()->SetStartGame(false);
+    ASSERT_TRUE(ui.Press("UI Root/GameUIManager/RaidNotiPopup/BG"));
+    EXPECT_TRUE(quor::GameInfo::Instance()->RaidStage);
+    EXPECT_TRUE(ui.IsActive("UI Root/GameUIManager/LoadingPopup"));
+    EXPECT_TRUE(quor::AppMgr::Instance()->IsLoading());
+    EXPECT_TRUE(Until([&] { return InScene(quor::RaidStage::kScene) && quor::BattleAreaManager::Current(); },
+                      30 * 10));
+}
+
 }  // namespace

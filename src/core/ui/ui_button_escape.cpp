@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/game_world.h"
+#include "engine/input/input.h"
 #include "engine/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -80,24 +81,28 @@ void UIButtonEscape::OnDestroyed() {
 bool UIButtonEscape::Escape() {
     Prune();
     auto& s = Stack();
-    for (auto it = s.rbegin(); it != s.rend(); ++it) {
-        UIButtonEscape* e = it->Get();
-        // An entry whose popup has closed (the last one stays in the stack) is passed over:
-        // its button belongs to a screen that is no longer shown.
-        if (!e->object().ActiveInHierarchy()) continue;
-        engine::ui::Button* button = e->GetComponent<engine::ui::Button>();
-        if (!button) return false;
-        button->RunClickHandlers();
-        return true;
-    }
-    return false;
+    if (s.empty()) return false;
+    // The last entry's button, also when it is the one left in the stack after its popup closed.
+    engine::ui::Button* button = s.back()->GetComponent<engine::ui::Button>();
+    if (!button) return false;
+    button->RunClickHandlers();
+    return true;
 }
 
 void UIButtonEscape::PollEscape() {
     engine::World* world = GameWorld::Get();
     if (!world) return;
-    const auto* events = world->FindComponent<engine::ui::EventSystem>();
-    if (!events || !events->BackKeyDown()) return;
+    // Asked every frame: the key and the stack first, the event system only when both say go.
+    const engine::Input* input = world->GetSystem<engine::Input>();
+    if (!input || !input->GetKeyDown("escape") || Stack().empty()) return;
+    // The event system is kept by handle and looked up again when it went with its scene.
+    static engine::Ref<engine::ui::EventSystem> events;
+    static const engine::World* eventsWorld = nullptr;
+    if (eventsWorld != world || !events) {
+        events = world->FindComponent<engine::ui::EventSystem>();
+        eventsWorld = world;
+    }
+    if (!events) return;
     Escape();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/button.h"
 #include "lobby/lobby_ui_manager.h"
 #include "screen_fixture.h"
 
@@ -42,11 +43,16 @@ TEST_F(UIButtonEscapeTest, BackClosesTheUpperPopupThenTheLowerAndThenNothing) {
     Back();  // the information popup's OK
     EXPECT_FALSE(lobby->GetUI("InformationPopup")->IsPreActive);
     RunSeconds(0.5);
-    // The last entry stays in the stack, but its popup is closed: the back key does nothing.
+    // The last entry stays in the stack with its popup closed, and the back key still runs its
+    // button (the closed popup's OK, which closes nothing more).
     EXPECT_EQ(StackNames().size(), 1u);
     EXPECT_FALSE(ui.IsActive("UI Root/LobbyUIManager/InformationPopup"));
-    EXPECT_FALSE(UIButtonEscape::Escape());
+    int oks = 0;
+    UIButtonEscape::ButtonEscapeList().back()->GetComponent<engine::ui::Button>()->AddClickHandler(
+        [&] { ++oks; });
+    EXPECT_TRUE(UIButtonEscape::Escape());
     Back();
+    EXPECT_EQ(oks, 2);
     EXPECT_FALSE(ui.IsActive("UI Root/LobbyUIManager/InformationPopup"));
 
     // Shown again, it is the entry the back key reaches.
