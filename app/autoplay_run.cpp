@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
+#include "app/app_bootstrap.h"
 #include "app/stage_run.h"
 #include "battle/battle_area_manager.h"
 #include "battle/battle_screens.h"
 #include "battle/character_generator_ctrl.h"
-#include "core/app_bootstrap.h"
 #include "core/app_mgr.h"
 #include "core/config.h"
 #include "core/ui/f_component.h"

@@ -14,6 +14,7 @@
 #include "battle/formula_ai.h"
 #include "battle/hit_effect_template.h"
 #include "battle/player_control_slots.h"
+#include "battle/quor_skill_controller.h"
 #include "battle/stage_scene.h"
 #include "battle/zzz_character.h"
 #include "core/app_mgr.h"
@@ -49,7 +50,6 @@
 #include "skills/monster_skill_template.h"
 #include "skills/projectiles/older_projectile_template.h"
 #include "skills/projectiles/projectile_template.h"
-#include "skills/quor_skill_controller.h"
 #include "skills/skill_maker.h"
 
 namespace quor {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/app_bootstrap.h"
+#include "app/app_bootstrap.h"
 
 namespace engine {
 class RealClockSource;

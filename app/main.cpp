@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "app/app_bootstrap.h"
 #include "app/autoplay_run.h"
 #include "app/built_in_site.h"
 #include "app/composition_root.h"
 #include "app/stage_run.h"
 #include "battle/battle_digest.h"
-#include "core/app_bootstrap.h"
 #include "core/asset_bundle_mgr.h"
 #include "core/build_info.h"
 #include "engine/engine_log.h"

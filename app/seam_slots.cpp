@@ -19,7 +19,7 @@ namespace {
 // Every member of a seam is a std::function, and they all have the same size: a seam that
 // gains or loses a member no longer matches its count below, and this file must list it.
 constexpr size_t kSlotSize = sizeof(std::function<void()>);
-constexpr size_t kAppMgrHooks = 18;
+constexpr size_t kAppMgrHooks = 19;
 constexpr size_t kPopupServices = 16;
 constexpr size_t kDispatchScreenHooks = 31;
 constexpr size_t kLobbyScreenHooks = 3;
@@ -66,6 +66,7 @@ std::vector<SeamSlot> ListSeamSlots() {
     QUOR_SLOT(h, app, findBattleArea);
     QUOR_SLOT(h, app, prepareUiRoot);
     QUOR_SLOT(h, app, onFrame);
+    QUOR_SLOT(h, app, makeItemAnalysis);
 
     const PopupServices& p = PopupServices::Get();
     const char* pop = "PopupServices";

@@ -5,14 +5,16 @@
 
 #include <fmt/format.h>
 
+#include "app/app_bootstrap.h"
 #include "battle/ai_ctrl.h"
 #include "battle/battle_area_manager.h"
 #include "battle/battle_screens.h"
 #include "battle/character_action_state.h"
 #include "battle/character_generator_ctrl.h"
 #include "battle/character_status.h"
+#include "battle/quor_skill_controller.h"
 #include "battle/self_ctrl.h"
-#include "core/app_bootstrap.h"
+#include "battle/skill_info.h"
 #include "core/app_mgr.h"
 #include "core/config.h"
 #include "core/ui/ui_parameter.h"
@@ -26,8 +28,6 @@
 #include "engine/world.h"
 #include "modes/game_ui_manager.h"
 #include "modes/ui_object_panel.h"
-#include "skills/quor_skill_controller.h"
-#include "skills/skill_info.h"
 
 namespace quor {
 

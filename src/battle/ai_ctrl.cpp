@@ -6,6 +6,7 @@
 #include "battle/character_action_state.h"
 #include "battle/character_move.h"
 #include "battle/character_status.h"
+#include "battle/quor_skill_controller.h"
 #include "core/app_mgr.h"
 #include "core/config.h"
 #include "core/object_pool.h"
@@ -14,7 +15,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/random.h"
 #include "engine/world.h"
-#include "skills/quor_skill_controller.h"
 
 namespace quor {
 

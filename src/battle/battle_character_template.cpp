@@ -10,9 +10,11 @@
 #include "battle/animation_base_event.h"
 #include "battle/chara_animation.h"
 #include "battle/character_action_state.h"
+#include "battle/character_effect_show_base.h"
 #include "battle/character_information.h"
 #include "battle/character_move.h"
 #include "battle/character_status.h"
+#include "battle/quor_skill_controller.h"
 #include "battle/self_ctrl.h"
 #include "battle/sence_search_area.h"
 #include "battle/target_cursor_fade_out.h"
@@ -32,8 +34,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/template_registry.h"
 #include "engine/world.h"
-#include "skills/character_effect_show.h"
-#include "skills/quor_skill_controller.h"
 
 namespace quor {
 
@@ -191,7 +191,7 @@ engine::Object* BuildCharacter(engine::World& world, const BattleCharacterTempla
     status->Power = static_cast<std::int32_t>(Num(params, "power", 10.0f));
     root->GetComponent<CharacterInformation>()->ReadTeam();
     root->AddComponent<AnimationBaseEvent>();
-    root->GetComponent<CharacterEffectShow>()->characterName_ = root->name();
+    if (auto* effects = root->GetComponent<CharacterEffectShowBase>()) effects->characterName_ = root->name();
 
     // The hit body: what attacks strike.
     const CharacterInformation* info = root->GetComponent<CharacterInformation>();

@@ -4,6 +4,7 @@
 
 #include "battle/chara_state_hooks.h"
 #include "battle/character_action_state.h"
+#include "battle/character_effect_show_base.h"
 #include "battle/character_move.h"
 #include "battle/character_status.h"
 #include "battle/dressing/switch_equipment.h"
@@ -15,7 +16,6 @@
 #include "engine/animator_controller.h"
 #include "engine/object.h"
 #include "engine/world.h"
-#include "skills/character_effect_show.h"
 
 namespace quor {
 
@@ -119,7 +119,7 @@ const std::map<CharaAnimation::AnimState, std::string>& CharaAnimation::AniState
 }
 
 bool CharaAnimation::IsETCAnimation(std::string_view tag) {
-    const auto& tags = CharacterEffectShow::aniStateToNormalTag();
+    const auto& tags = CharacterEffectShowBase::aniStateToNormalTag();
     for (int s = static_cast<int>(AnimState::ani_00); s <= static_cast<int>(AnimState::ani_10); ++s) {
         auto it = tags.find(static_cast<AnimState>(s));
         if (it != tags.end() && it->second == tag) return true;
@@ -141,7 +141,7 @@ void CharaAnimation::FindSiblings() {
     status = o.GetComponent<CharacterStatus>();
     characterMove = o.GetComponent<CharacterMove>();
     actionState_ = o.GetComponent<CharacterActionState>();
-    effectShow_ = o.GetComponent<CharacterEffectShow>();
+    effectShow_ = o.GetComponent<CharacterEffectShowBase>();
 }
 
 void CharaAnimation::OnCreate() {
@@ -330,7 +330,7 @@ void CharaAnimation::OnMotionEnter(AnimState motion) {
     }
     if (CharacterActionState* s = actionState_.Get())
         s->OnAnimStateEnter(animState);
-    else if (CharacterEffectShow* e = effectShow_.Get())
+    else if (CharacterEffectShowBase* e = effectShow_.Get())
         e->OnAnimStateEnter(animState);
     if (currentPlayParameterHash != -1) SetBoolIf(currentPlayParameterHash, false);
 }

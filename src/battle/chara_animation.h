@@ -30,7 +30,7 @@ class AnimationSystem;
 namespace quor {
 
 class CharacterActionState;
-class CharacterEffectShow;
+class CharacterEffectShowBase;
 class CharacterMove;
 class CharacterStatus;
 class PartData;
@@ -137,7 +137,7 @@ private:
     engine::Ref<CharacterStatus> status;
     engine::Ref<CharacterMove> characterMove;
     engine::Ref<CharacterActionState> actionState_;
-    engine::Ref<CharacterEffectShow> effectShow_;
+    engine::Ref<CharacterEffectShowBase> effectShow_;
     bool reserveAttack = false;
     bool isEndAttackHit = false;
     std::int32_t currentPlayParameterHash = -1;

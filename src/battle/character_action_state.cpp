@@ -9,12 +9,15 @@
 
 #include "battle/ai_ctrl.h"
 #include "battle/chara_animation.h"
+#include "battle/character_effect_show_base.h"
 #include "battle/character_information.h"
 #include "battle/character_move.h"
 #include "battle/character_status.h"
 #include "battle/main_camera_shake.h"
+#include "battle/quor_skill_controller.h"
 #include "battle/self_ctrl.h"
 #include "battle/sence_search_area.h"
+#include "battle/skill_info.h"
 #include "battle/stage_manager.h"
 #include "battle/zzz_character.h"
 #include "core/app_mgr.h"
@@ -34,9 +37,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/random.h"
 #include "engine/world.h"
-#include "skills/character_effect_show.h"
-#include "skills/quor_skill_controller.h"
-#include "skills/skill_info.h"
 
 namespace quor {
 
@@ -178,7 +178,7 @@ void CharacterActionState::FindSiblings() {
     charaAnimation = o.GetComponent<CharaAnimation>();
     chracterInfo = o.GetComponent<CharacterInformation>();
     characterMove = o.GetComponent<CharacterMove>();
-    effectShow_ = o.GetComponent<CharacterEffectShow>();
+    effectShow_ = o.GetComponent<CharacterEffectShowBase>();
     skillController = o.GetComponent<QUORSkillController>();
     bodyCollier_ = o.GetComponent<engine::physics::Collider>();
     senceArea_ = o.GetComponentInChildren<SenceSearchArea>(true);
@@ -694,7 +694,7 @@ void CharacterActionState::SetScope(float radius) {
 
 void CharacterActionState::OnAnimStateEnter(AnimState motion) {
     if (motion == AnimState::Idle && curState == State::Waiting) curState = State::Walking;
-    if (CharacterEffectShow* e = effectShow_.Get()) e->OnAnimStateEnter(motion);
+    if (CharacterEffectShowBase* e = effectShow_.Get()) e->OnAnimStateEnter(motion);
 }
 
 void CharacterActionState::OnStartSkill(int index) {

@@ -43,7 +43,7 @@ namespace quor {
 class Asset;
 class CharaAnimation;
 class CharacterCtrl;
-class CharacterEffectShow;
+class CharacterEffectShowBase;
 class CharacterInformation;
 class CharacterMove;
 class CharacterStatus;
@@ -235,7 +235,7 @@ private:
     engine::Ref<CharacterStatus> status;
     engine::Ref<CharaAnimation> charaAnimation;
     engine::Ref<CharacterInformation> chracterInfo;
-    engine::Ref<CharacterEffectShow> effectShow_;
+    engine::Ref<CharacterEffectShowBase> effectShow_;
     engine::Ref<CharacterMove> characterMove;
     engine::Ref<MainCameraShake> cameraShake;
     engine::Ref<QUORSkillController> skillController;

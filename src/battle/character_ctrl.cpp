@@ -10,12 +10,12 @@
 #include "battle/character_move.h"
 #include "battle/character_status.h"
 #include "battle/hit_area.h"
+#include "battle/quor_skill_controller.h"
 #include "battle/sence_search_area.h"
+#include "battle/skill_info.h"
 #include "engine/object.h"
 #include "engine/physics/physics_world.h"
 #include "engine/world.h"
-#include "skills/quor_skill_controller.h"
-#include "skills/skill_info.h"
 
 namespace quor {
 

@@ -8,11 +8,14 @@
 
 #include "battle/character_action_state.h"
 #include "battle/character_ctrl.h"
+#include "battle/character_effect_show_base.h"
 #include "battle/character_move.h"
 #include "battle/character_status.h"
 #include "battle/dressing/switch_equipment.h"
 #include "battle/follow_camera.h"
+#include "battle/g_missile_base_types.h"
 #include "battle/self_ctrl.h"
+#include "battle/skill_info.h"
 #include "battle/stage_manager.h"
 #include "battle/turn_on_depth_buffer.h"
 #include "core/app_mgr.h"
@@ -33,9 +36,6 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/object.h"
 #include "engine/world.h"
-#include "skills/character_effect_show.h"
-#include "skills/projectiles/g_missile_base_types.h"
-#include "skills/skill_info.h"
 
 namespace quor {
 
@@ -393,7 +393,7 @@ engine::Object* CharacterGeneratorCtrl::CreateMyControlCharacter() {
     if (info && !info->CharData) info->TestAccountCharData(cls);
     CharData* record = info ? info->CharData.get() : nullptr;
     if (record) SwitchEquipment::DressModel(*copy, *record);
-    if (auto* effects = copy->GetComponent<CharacterEffectShow>()) {
+    if (auto* effects = copy->GetComponent<CharacterEffectShowBase>()) {
         effects->characterName_ = copy->name();
         effects->classType_ = cls;
     }

@@ -1,8 +1,8 @@
 #include "battle/hit_area.h"
 
+#include "battle/quor_skill_controller.h"
 #include "engine/contact.h"
 #include "engine/object.h"
-#include "skills/quor_skill_controller.h"
 
 namespace quor {
 

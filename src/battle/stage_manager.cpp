@@ -9,6 +9,7 @@
 
 #include "battle/ai_ctrl.h"
 #include "battle/character_action_state.h"
+#include "battle/character_effect_show_base.h"
 #include "battle/character_status.h"
 #include "battle/stone_statue_object.h"
 #include "battle/zzz_character.h"
@@ -22,7 +23,6 @@
 #include "engine/asset_data.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/object.h"
-#include "skills/character_effect_show.h"
 
 namespace quor {
 
@@ -125,7 +125,7 @@ std::optional<StageManager::ObjectList> StageManager::PushObjectMonster(std::int
             setup->monsterId_ = monsterId;
             setup->PushSkill();
         }
-        if (auto* effects = copy->GetComponent<CharacterEffectShow>()) {
+        if (auto* effects = copy->GetComponent<CharacterEffectShowBase>()) {
             effects->classType_ = static_cast<eCLASS_TYPE>(-1);
             effects->characterName_ = row->File;
         }

@@ -5,10 +5,12 @@
 #include "battle/ai_ctrl.h"
 #include "battle/chara_animation.h"
 #include "battle/character_action_state.h"
+#include "battle/character_effect_show_base.h"
 #include "battle/character_generator_ctrl.h"
 #include "battle/character_information.h"
 #include "battle/character_move.h"
 #include "battle/character_status.h"
+#include "battle/quor_skill_controller.h"
 #include "battle/self_ctrl.h"
 #include "core/asset.h"
 #include "core/log_sink.h"
@@ -19,8 +21,6 @@
 #include "engine/object.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/world.h"
-#include "skills/character_effect_show.h"
-#include "skills/quor_skill_controller.h"
 
 namespace quor {
 
@@ -71,7 +71,7 @@ void ZzzCharacter::Assemble() {
     }
     animation_ = Ensure<CharaAnimation>(o);
     skill_ = Ensure<QUORSkillController>(o);
-    effectShow_ = Ensure<CharacterEffectShow>(o);
+    effectShow_ = CharacterEffectShowBase::Ensure(o);
     if (copy) {
         // The copied references name the original's components.
         cursor_.Reset();
@@ -137,7 +137,7 @@ void ZzzCharacter::Wire() {
     aiCtrl_ = GetComponent<AICtrl>();
     animation_ = GetComponent<CharaAnimation>();
     skill_ = GetComponent<QUORSkillController>();
-    effectShow_ = GetComponent<CharacterEffectShow>();
+    effectShow_ = GetComponent<CharacterEffectShowBase>();
 }
 
 void ZzzCharacter::PushSkill() {

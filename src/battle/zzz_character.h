@@ -30,7 +30,7 @@ class AICtrl;
 class Asset;
 class CharaAnimation;
 class CharacterActionState;
-class CharacterEffectShow;
+class CharacterEffectShowBase;
 class CharacterInformation;
 class CharacterMove;
 class CharacterStatus;
@@ -115,7 +115,7 @@ public:
     engine::Ref<engine::Component> select_;
     engine::Ref<CharaAnimation> animation_;
     engine::Ref<QUORSkillController> skill_;
-    engine::Ref<CharacterEffectShow> effectShow_;
+    engine::Ref<CharacterEffectShowBase> effectShow_;
     engine::Ref<engine::physics::RigidBody> rigidBody_;
 
 private:

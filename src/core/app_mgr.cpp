@@ -1,8 +1,5 @@
 #include "core/app_mgr.h"
 
-#include "data/item_analysis.h"
-#include "net/net_item_upgrade_requests.h"
-
 #include <algorithm>
 #include <limits>
 
@@ -111,9 +108,12 @@ void AppMgr::SyncLogSwitches() const {
 
 // ---------------------------------------------------------------- engine callbacks
 
-AppMgr::AppMgr()
-    : itemRequests_(std::make_unique<NetItemUpgradeRequests>()),
-      itemAnalysis_(std::make_unique<quor::ItemAnalysis>(itemRequests_.get())) {}
+AppMgr::AppMgr() = default;
+
+quor::ItemAnalysis* AppMgr::ItemAnalysis() const {
+    if (!itemAnalysis_ && hooks().makeItemAnalysis) itemAnalysis_ = hooks().makeItemAnalysis();
+    return itemAnalysis_.get();
+}
 
 AppMgr::~AppMgr() {
     if (logListenerId_) engine::EngineLog::RemoveListener(logListenerId_);

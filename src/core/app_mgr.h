@@ -19,7 +19,6 @@
 namespace quor {
 
 class ItemAnalysis;
-class ItemUpgradeRequests;
 
 // The app manager: configuration, current and previous scene type, scene switching with a held
 // load, the keep list of objects that survive scene loads, the battle-area manager of the loaded
@@ -74,6 +73,9 @@ public:
         std::function<void(engine::Object* uiRoot)> prepareUiRoot;
         // Each frame (the escape-key polling of the screen framework).
         std::function<void()> onFrame;
+        // The item upgrade planner with its requests bound to the connection manager; made at
+        // the first ItemAnalysis() of an app manager.
+        std::function<std::shared_ptr<quor::ItemAnalysis>()> makeItemAnalysis;
     };
     static Hooks& hooks();
 
@@ -130,9 +132,9 @@ public:
     bool LogHookRegistered() const { return logHookRegistered_; }
 
     // --- plain state ---
-    // The item upgrade planner, made with the app manager; its requests go to the connection
-    // manager.
-    quor::ItemAnalysis* ItemAnalysis() const { return itemAnalysis_.get(); }
+    // The item upgrade planner, made at the first call (Hooks::makeItemAnalysis; none without
+    // it); its requests go to the connection manager.
+    quor::ItemAnalysis* ItemAnalysis() const;
     bool FreeMode = false;
     engine::Ref<engine::Object> MyControlObject;
     bool isNoticeView_ = false;
@@ -169,8 +171,7 @@ private:
     bool logHookRegistered_ = false;
     int logListenerId_ = 0;
     void RemoveLogHook();
-    std::unique_ptr<ItemUpgradeRequests> itemRequests_;
-    std::unique_ptr<quor::ItemAnalysis> itemAnalysis_;
+    mutable std::shared_ptr<quor::ItemAnalysis> itemAnalysis_;
 
 public:
     AppMgr();

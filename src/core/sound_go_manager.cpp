@@ -5,7 +5,7 @@
 #include "core/app_mgr.h"
 #include "core/audio_source_component.h"
 #include "core/resource_mgr.h"
-#include "data/game_table.h"
+#include "core/sound_sheet.h"
 #include "engine/asset_data.h"
 #include "engine/audio.h"
 #include "engine/object.h"
@@ -98,17 +98,17 @@ void SoundGOManager::Preload() {
     if (m_bLoad) return;
     m_bLoad = true;
     const auto& l = loaders();
-    std::unique_ptr<GameTable> own;
-    const GameTable* table = nullptr;
-    if (l.gameTable) {
-        table = l.gameTable();
+    std::unique_ptr<SoundSheet> own;
+    const std::vector<SoundRow>* sounds = nullptr;
+    if (l.sounds) {
+        sounds = l.sounds();
     } else {
-        auto loaded = ResourceMgr::LoadTable<GameTable>();
+        auto loaded = ResourceMgr::LoadTable<SoundSheet>();
         own = std::move(loaded.table);
-        table = own.get();
+        if (own) sounds = &own->Sounds;
     }
-    if (!table) return;
-    for (const auto& row : table->Sounds) {
+    if (!sounds) return;
+    for (const auto& row : *sounds) {
         if (audioDictionary_.count(row.Name)) continue;  // a repeated name keeps its first clip
         auto clip = l.clip ? l.clip(kSoundBundle, row.File) : LoadClip(kSoundBundle, row.File);
         if (clip) audioDictionary_.emplace(row.Name, std::move(clip));

@@ -20,7 +20,7 @@ class Object;
 namespace quor {
 
 class AudioListenerComponent;
-class GameTable;
+struct SoundRow;
 
 // Plays every sound of the client by its name in the game table's Sound sheet and an audio type.
 // Each playing sound is an object with an audio source under the "BGM" or "SFX" parent; looping
@@ -62,8 +62,8 @@ public:
     static constexpr int64_t kRepeatGuardMicros = 100000;  // the same clip starts at most once in 0.1 s
 
     // Where the manager's data come from. An absent loader takes the default: the mixer and
-    // the clips through ResourceMgr, the game table loaded from the bundle "system" once for the
-    // preload (until the game state holds it). Tests and tools may replace any of them.
+    // the clips through ResourceMgr, the game table's sound list loaded from the bundle "system"
+    // once for the preload. Tests and tools may replace any of them.
     struct Loaders {
         // The built-in mixer "Audio/MasterMixer".
         std::function<std::shared_ptr<const engine::AudioMixer>()> mixer;
@@ -71,8 +71,8 @@ public:
         std::function<std::shared_ptr<const engine::AudioClip>(const std::string& bundleName,
                                                                const std::string& path)>
             clip;
-        // The game table with its Sound sheet.
-        std::function<const GameTable*()> gameTable;
+        // The game table's sound list (its Sounds sheet).
+        std::function<const std::vector<SoundRow>*()> sounds;
     };
     static Loaders& loaders();
     // The defaults: the built-in resource "Audio/MasterMixer" (file "Audio/MasterMixer.mixer"),

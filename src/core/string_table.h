@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/table_reader.h"
+#include "core/table_reader.h"
 
 namespace quor {
 

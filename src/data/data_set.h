@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "data/table_reader.h"
+#include "core/table_reader.h"
 
 namespace quor {
 

@@ -15,7 +15,6 @@ QUOR_ROW_COLUMNS(GameTable::StageReward::Param, QUOR_STAGE_REWARD_COLUMNS)
 QUOR_ROW_COLUMNS(GameTable::StageRewardView::Param, QUOR_STAGE_REWARD_VIEW_COLUMNS)
 QUOR_ROW_COLUMNS(GameTable::RewardBoard::Param, QUOR_REWARD_BOARD_COLUMNS)
 QUOR_ROW_COLUMNS(GameTable::ServerList::Param, QUOR_SERVER_LIST_COLUMNS)
-QUOR_ROW_COLUMNS(GameTable::Sound::Param, QUOR_SOUND_COLUMNS)
 QUOR_ROW_COLUMNS(GameTable::FormulaData::Param, QUOR_FORMULA_DATA_COLUMNS)
 QUOR_ROW_COLUMNS(GameTable::ItemTooltip::Param, QUOR_ITEM_TOOLTIP_COLUMNS)
 QUOR_ROW_COLUMNS(GameTable::ItemTooltipText::Param, QUOR_ITEM_TOOLTIP_TEXT_COLUMNS)
@@ -24,28 +23,11 @@ QUOR_ROW_COLUMNS(GameTable::InfiniteStage::Param, QUOR_INFINITE_STAGE_COLUMNS)
 QUOR_ROW_COLUMNS(GameTable::InfiniteMonsterGroup::Param, QUOR_INFINITE_MONSTER_GROUP_COLUMNS)
 
 TableLoadResult<GameTable> GameTable::Load(std::string_view json, std::string assetName) {
-    static constexpr const char* kSheets[] = {"Worlds",
-                                              "MobileEquipmentInfos",
-                                              "MobileItemEnchants",
-                                              "MobileMixs",
-                                              "Characters",
-                                              "Monsters",
-                                              "Stages",
-                                              "StageRewards",
-                                              "StageRewardViews",
-                                              "RewardBoards",
-                                              "ServerLists",
-                                              "Sounds",
-                                              "FormulaDatas",
-                                              "ItemTooltips",
-                                              "ItemTooltipTexts",
-                                              "InfiniteStageRewards",
-                                              "InfiniteStages",
-                                              "InfiniteMonsterGroups"};
     TableLoadResult<GameTable> result;
     nlohmann::json doc;
     table_detail::SheetContext ctx;
-    if (!table_detail::OpenAsset(json, assetName, TypeName, kSheets, doc, ctx, result.error)) return result;
+    if (!table_detail::OpenAsset(json, assetName, TypeName, SoundSheet::kGameSheets, doc, ctx, result.error))
+        return result;
     auto t = std::make_unique<GameTable>();
     auto& e = result.error;
     const bool ok =

@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/table_reader.h"
+#include "core/sound_sheet.h"
+#include "core/table_reader.h"
 
 namespace quor {
 
@@ -91,7 +92,6 @@ namespace quor {
 // clang-format on
 
 // clang-format off
-#define QUOR_SOUND_COLUMNS(X) X(Int, ID) X(Text, Name) X(Text, File)
 // clang-format on
 
 // clang-format off
@@ -198,9 +198,7 @@ public:
         };
     };
     struct Sound {
-        struct Param {
-            QUOR_ROW_FIELDS(QUOR_SOUND_COLUMNS)
-        };
+        using Param = SoundRow;
     };
     struct FormulaData {
         struct Param {

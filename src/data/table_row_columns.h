@@ -3,10 +3,10 @@
 // Declarations of the column lists of the sheets that have a database form, so code outside the
 // tables' own files (the database writer, the readers of query results) can use them.
 
+#include "core/table_reader.h"
 #include "data/effect_table.h"
 #include "data/game_table.h"
 #include "data/skill_table.h"
-#include "data/table_reader.h"
 
 namespace quor {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/table_reader.h"
 #include "data/game_table.h"
-#include "data/table_reader.h"
 
 namespace quor {
 

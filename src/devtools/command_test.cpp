@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "battle/attack_area.h"
+#include "battle/quor_skill_controller.h"
 #include "battle/self_ctrl.h"
 #include "battle/stage_manager.h"
 #include "core/app_mgr.h"
@@ -21,7 +22,6 @@
 #include "modes/game_ui_manager.h"
 #include "modes/ui_game_tooltip_popup.h"
 #include "net/net_manager.h"
-#include "skills/quor_skill_controller.h"
 
 namespace quor {
 

@@ -223,7 +223,7 @@ void GWheel::OnFrame() {
 
 void GWheel::OnLateFrame() { TouchGesture(); }
 
-bool GWheel::IsTouchOverUI() const { return SelfCtrl::IsTouchOverUI(world()); }
+bool GWheel::IsTouchOverUI() const { return SelfCtrl::IsTouchOverFullUI(world()); }
 
 void GWheel::TouchGesture() {
     if (IsTouchOverUI() || m_eMode != MODE::IDLE) {

@@ -2,14 +2,14 @@
 
 #include "battle/character_action_state.h"
 #include "battle/character_generator_ctrl.h"
+#include "battle/quor_skill_controller.h"
+#include "battle/skill_info.h"
 #include "core/app_mgr.h"
 #include "engine/input/input.h"
 #include "engine/object.h"
 #include "engine/world.h"
 #include "modes/ui_game_main_panel.h"
 #include "modes/ui_object_panel.h"
-#include "skills/quor_skill_controller.h"
-#include "skills/skill_info.h"
 
 namespace quor {
 

@@ -11,6 +11,9 @@ public:
     void Send_E_C_REQ_MOBILE_ITEM_ENCHANT(std::uint16_t wItemSlotIndex) override;
     void Send_E_C_REQ_MOBILE_ITEM_UPGRADE(std::uint16_t wMixerSlotIndex,
                                           std::uint16_t wItemSlotIndex) override;
+
+    // The app manager's planner sends through these (AppMgr::Hooks::makeItemAnalysis).
+    static void InstallPlanner();
 };
 
 }  // namespace quor

@@ -7,10 +7,12 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/f_scene_singleton.h"
 #include "engine/routine.h"
+#include "net/net_answer_list.h"
 #include "net/net_frame.h"
 #include "proto/net_util.h"
 
@@ -214,6 +216,19 @@ public:
     std::recursive_mutex& LockObject() { return *lockObject; }
 
 private:
+    // One handler per answer (net_manager_dispatch.cpp), and the tables from code to handler.
+#define QUOR_ANSWER_HANDLER(name) bool Recv_##name(std::span<const std::uint8_t> frame);
+    QUOR_MAIN_ANSWERS(QUOR_ANSWER_HANDLER)
+    QUOR_GAME_ANSWERS(QUOR_ANSWER_HANDLER)
+#undef QUOR_ANSWER_HANDLER
+    using AnswerHandler = bool (NetManager::*)(std::span<const std::uint8_t> frame);
+    using AnswerTable = std::unordered_map<int, AnswerHandler>;
+    static const AnswerTable& MainAnswers();
+    static const AnswerTable& GameAnswers();
+    // A lost connection (no entry) disconnects; else the entry's handler in the table runs, and a
+    // code without one is logged ("<server> answer <code> ignored") and skipped.
+    bool Translate(const NetFrame& entry, const AnswerTable& handlers, const char* server);
+
     // (socket thread) one received entry, or none for a lost connection.
     void RecvMainServerEvent(const ClientSocket* from, NetFrame frame);
     void RecvGameServerEvent(const ClientSocket* from, NetFrame frame);

@@ -52,9 +52,7 @@ std::string TemplatePath(const std::string& path, const std::string& name) {
 }  // namespace
 
 CharacterEffectShow::CharacterEffectShow(const CharacterEffectShow& other)
-    : engine::Cloneable<CharacterEffectShow>(other),
-      characterName_(other.characterName_),
-      classType_(other.classType_),
+    : engine::Cloneable<CharacterEffectShow, CharacterEffectShowBase>(other),
       condition_(other.condition_),
       monsterID_(other.monsterID_) {}
 
@@ -103,52 +101,6 @@ const std::map<Column, std::string>& CharacterEffectShow::effectShowToCSVStr() {
         {Column::rotZ, "rotZ{double}"},
         {Column::attachBone, "attachBone{string}"},
     };
-    return map;
-}
-
-const std::map<CharacterEffectShow::AnimState, std::string>& CharacterEffectShow::aniStateToNormalTag() {
-    static const std::map<AnimState, std::string> map = [] {
-        std::map<AnimState, std::string> m = {
-            {AnimState::Move, "Move"},
-            {AnimState::Idle, "Idle"},
-            {AnimState::Attack1, "Attack1"},
-            {AnimState::Attack2, "Attack2"},
-            {AnimState::Attack3, "Attack3"},
-            {AnimState::Hit, "Hit"},
-            {AnimState::Down, "Down"},
-            {AnimState::Died, "Died"},
-            {AnimState::NormalSkill, "NormalSkill"},
-            {AnimState::Skill1, "Skill1"},
-            {AnimState::Skill2, "Skill2"},
-        };
-        for (int i = 0; i <= 10; ++i)
-            m.emplace(static_cast<AnimState>(static_cast<int>(AnimState::ani_00) + i),
-                      fmt::format("ani_{:02}", i));
-        return m;
-    }();
-    return map;
-}
-
-const std::map<CharacterEffectShow::AnimState, std::string>& CharacterEffectShow::aniStateToWingTag() {
-    static const std::map<AnimState, std::string> map = [] {
-        std::map<AnimState, std::string> m = {
-            {AnimState::Move, "Move_Wing"},
-            {AnimState::Idle, "Idle_Wing"},
-            {AnimState::Attack1, "Attack1"},
-            {AnimState::Attack2, "Attack2"},
-            {AnimState::Attack3, "Attack3"},
-            {AnimState::Hit, "Hit_Wing"},
-            {AnimState::Down, "Down_Wing"},
-            {AnimState::Died, "Died_Wing"},
-            {AnimState::NormalSkill, "NormalSkill_Wing"},
-            {AnimState::Skill1, "Skill1_Wing"},
-            {AnimState::Skill2, "Skill2_Wing"},
-        };
-        for (int i = 0; i <= 10; ++i)
-            m.emplace(static_cast<AnimState>(static_cast<int>(AnimState::ani_00) + i),
-                      fmt::format("ani_{:02}", i));
-        return m;
-    }();
     return map;
 }
 
@@ -356,6 +308,12 @@ void CharacterEffectShow::OnAnimStateEnter(AnimState animState) {
 void CharacterEffectShow::OnFrame() {
     for (EffectComposer& c : effectComposerList)
         if (c.IsWake()) c.Step();
+}
+
+void CharacterEffectShow::Install() {
+    SetMaker([](engine::Object& figure) -> CharacterEffectShowBase* {
+        return figure.AddComponent<CharacterEffectShow>();
+    });
 }
 
 }  // namespace quor

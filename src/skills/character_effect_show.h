@@ -20,6 +20,7 @@
 #include <glm/vec3.hpp>
 
 #include "battle/chara_animation_types.h"
+#include "battle/character_effect_show_base.h"
 #include "data/class_type.h"
 #include "engine/component.h"
 #include "engine/ref.h"
@@ -33,9 +34,11 @@ namespace quor {
 
 class CharacterActionState;
 
-class CharacterEffectShow : public engine::Cloneable<CharacterEffectShow> {
+class CharacterEffectShow : public engine::Cloneable<CharacterEffectShow, CharacterEffectShowBase> {
 public:
     using AnimState = CharaAnimationTypes::AnimState;
+    using CharacterEffectShowBase::aniStateToNormalTag;
+    using CharacterEffectShowBase::aniStateToWingTag;
 
     // The columns of a character-effect record.
     enum class EffectShowColumn : int {
@@ -67,9 +70,6 @@ public:
     // Column -> column name, and the typed header form ("tableId{int}", ...; not read).
     static const std::map<EffectShowColumn, std::string>& effectShowToStr();
     static const std::map<EffectShowColumn, std::string>& effectShowToCSVStr();
-    // Motion -> effect tag without and with the wing layer (no entry for Skill3 and Waiting).
-    static const std::map<AnimState, std::string>& aniStateToNormalTag();
-    static const std::map<AnimState, std::string>& aniStateToWingTag();
     // The first column whose name equals `value`; Max when none.
     static EffectShowColumn FindKeyByValue(const std::map<EffectShowColumn, std::string>& dic,
                                            std::string_view value);
@@ -89,9 +89,12 @@ public:
                     const std::string& animatorName, const std::string& attachBone, int layer);
 
     // A state of the figure's animator was entered.
-    void OnAnimStateEnter(AnimState animState);
+    void OnAnimStateEnter(AnimState animState) override;
     // The last states entered (at most 64), oldest first.
     const std::vector<AnimState>& EnteredMotions() const { return entered_; }
+
+    // Battle characters get this player when they are set up.
+    static void Install();
 
     void OnCreate() override;
     void OnBegin() override;
@@ -104,8 +107,6 @@ public:
     const std::vector<EffectComposer>& Composers() const { return effectComposerList; }
     std::vector<EffectComposer>& EffectComposers() { return effectComposerList; }
 
-    std::string characterName_;
-    eCLASS_TYPE classType_ = eCLASS_TYPE::CLASS_NONE;
     int condition_ = 0;
     int monsterID_ = -1;
 

@@ -9,6 +9,7 @@
 #include "battle/character_action_state.h"
 #include "battle/character_information.h"
 #include "battle/character_move.h"
+#include "battle/quor_skill_controller.h"
 #include "core/global_timer.h"
 #include "core/sound_go_manager.h"
 #include "engine/object.h"
@@ -16,7 +17,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/random.h"
 #include "engine/world.h"
-#include "skills/quor_skill_controller.h"
 
 namespace quor {
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "battle/skill_info.h"
 #include "engine/ref.h"
-#include "skills/skill_info.h"
 
 namespace quor {
 

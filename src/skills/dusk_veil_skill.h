@@ -9,8 +9,8 @@
 
 #include <vector>
 
+#include "battle/skill_info.h"
 #include "engine/ref.h"
-#include "skills/skill_info.h"
 
 namespace quor {
 

@@ -3,6 +3,7 @@
 #include "battle/chara_animation.h"
 #include "battle/character_information.h"
 #include "battle/dressing/switch_equipment.h"
+#include "battle/skill_info.h"
 #include "core/object_pool_mgr.h"
 #include "core/qlog.h"
 #include "core/sound_go_manager.h"
@@ -12,7 +13,6 @@
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
 #include "skills/pooled_object.h"
-#include "skills/skill_info.h"
 
 namespace quor::effect_object_steps {
 

@@ -4,12 +4,12 @@
 
 #include "battle/character_action_state.h"
 #include "battle/character_information.h"
+#include "battle/quor_skill_controller.h"
 #include "engine/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/world.h"
 #include "skills/effect_object_steps.h"
-#include "skills/quor_skill_controller.h"
 
 namespace quor {
 

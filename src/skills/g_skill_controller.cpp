@@ -1,5 +1,6 @@
 #include "skills/g_skill_controller.h"
 
+#include "battle/skill_info.h"
 #include "engine/camera.h"
 #include "engine/input/input.h"
 #include "engine/object.h"
@@ -7,7 +8,6 @@
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
 #include "skills/projectiles/g_missile_base.h"
-#include "skills/skill_info.h"
 
 namespace quor {
 

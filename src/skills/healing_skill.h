@@ -19,8 +19,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "battle/skill_info.h"
 #include "engine/ref.h"
-#include "skills/skill_info.h"
 
 namespace quor {
 

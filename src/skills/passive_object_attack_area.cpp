@@ -4,6 +4,7 @@
 
 #include "battle/character_information.h"
 #include "battle/character_status.h"
+#include "battle/quor_skill_controller.h"
 #include "core/asset.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
@@ -15,7 +16,6 @@
 #include "engine/physics/layers.h"
 #include "engine/random.h"
 #include "engine/world.h"
-#include "skills/quor_skill_controller.h"
 
 namespace quor {
 

@@ -7,7 +7,7 @@
 //
 // Main thread only.
 
-#include "skills/skill_info.h"
+#include "battle/skill_info.h"
 
 namespace quor {
 

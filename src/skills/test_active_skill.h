@@ -4,7 +4,7 @@
 // (cool time, camera shake) and the base step reporting NONE; its effect does nothing. No skill
 // row or factory path builds it.
 
-#include "skills/skill_info.h"
+#include "battle/skill_info.h"
 
 namespace quor {
 

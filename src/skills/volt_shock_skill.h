@@ -8,7 +8,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "skills/skill_info.h"
+#include "battle/skill_info.h"
 
 namespace quor {
 

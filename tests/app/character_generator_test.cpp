@@ -14,6 +14,7 @@
 #include "battle/character_status.h"
 #include "battle/dressing/switch_equipment.h"
 #include "battle/follow_camera.h"
+#include "battle/quor_skill_controller.h"
 #include "battle/self_ctrl.h"
 #include "battle/stage_manager.h"
 #include "battle/turn_on_depth_buffer.h"
@@ -29,7 +30,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/world.h"
 #include "skills/character_effect_show.h"
-#include "skills/quor_skill_controller.h"
 #include "support/composed_client.h"
 
 namespace {

@@ -12,12 +12,12 @@
 
 #include "app/stage_run.h"
 #include "battle/character_generator_ctrl.h"
+#include "battle/skill_info.h"
 #include "battle/skill_kind.h"
 #include "data/skill_table.h"
 #include "engine/animator.h"
 #include "engine/object.h"
 #include "engine/world.h"
-#include "skills/skill_info.h"
 #include "support/composed_client.h"
 #include "support/data_assets.h"
 

@@ -16,7 +16,9 @@
 #include "battle/character_generator_ctrl.h"
 #include "battle/character_status.h"
 #include "battle/dressing/switch_equipment.h"
+#include "battle/quor_skill_controller.h"
 #include "battle/self_ctrl.h"
+#include "battle/skill_info.h"
 #include "battle/stage_manager.h"
 #include "core/app_mgr.h"
 #include "core/ui/ui_parameter.h"
@@ -26,8 +28,6 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/object.h"
 #include "engine/world.h"
-#include "skills/quor_skill_controller.h"
-#include "skills/skill_info.h"
 #include "support/composed_client.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "battle/character_generator_ctrl.h"
 #include "battle/hit_effect_template.h"
+#include "battle/skill_info.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
 #include "data/game_info.h"
@@ -16,7 +17,6 @@
 #include "engine/particle_system.h"
 #include "engine/world.h"
 #include "skills/projectiles/projectile_template.h"
-#include "skills/skill_info.h"
 #include "support/data_bundles.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "core/sound_go_manager.h"
 #include "data/char_data.h"
 #include "data/game_info.h"
+#include "data/game_table.h"
 #include "engine/audio.h"
 #include "engine/particle_system.h"
 #include "support/battle_fixture.h"
@@ -256,7 +257,10 @@ TEST_F(HitResolutionTest, TheDeathAndSwingSoundsOfTheSetUp) {
         clip->length = 1.0f;
         return std::shared_ptr<const engine::AudioClip>(clip);
     };
-    loaders.gameTable = [] { return quor::GameInfo::Instance()->GameTable(); };
+    loaders.sounds = []() -> const std::vector<quor::SoundRow>* {
+        const quor::GameTable* table = quor::GameInfo::Instance()->GameTable();
+        return table ? &table->Sounds : nullptr;
+    };
     ASSERT_NE(quor::SoundGOManager::Instance(), nullptr);
     SetUpPair();
     const auto playedAny = [&](const std::string& name) {

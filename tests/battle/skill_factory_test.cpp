@@ -14,13 +14,13 @@
 #include <sqlite3.h>
 
 #include "battle/character_generator_ctrl.h"
+#include "battle/skill_info.h"
 #include "battle/skill_kind.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
 #include "data/game_info.h"
 #include "data/skill_table.h"
 #include "data/sqlite_test.h"
-#include "skills/skill_info.h"
 #include "support/battle_fixture.h"
 
 namespace battletest {

@@ -12,14 +12,14 @@
 
 #include "battle/ai_ctrl.h"
 #include "battle/character_generator_ctrl.h"
+#include "battle/quor_skill_controller.h"
+#include "battle/skill_info.h"
 #include "battle/stage_manager.h"
 #include "battle/stone_statue_object.h"
 #include "battle/zzz_character.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
 #include "data/game_info.h"
-#include "skills/quor_skill_controller.h"
-#include "skills/skill_info.h"
 #include "skills/skill_maker.h"
 #include "support/battle_fixture.h"
 

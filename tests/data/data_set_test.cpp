@@ -642,5 +642,15 @@ TEST_F(DataSet, EveryItemHasAnIconAndEveryLevelAMark) {
         }
 }
 
+// The lobby, the account screens and the battle HUD show a class by "UI/Icon/Char/Class0<base>.png",
+// the account screens its character by "c0<base>.png" and "0<base>.png": every base class has all three.
+TEST_F(DataSet, EveryBaseClassHasItsIcons) {
+    const auto dir = testsupport::SourceDir() / "assets" / "bundles" / "ui" / "UI" / "Icon" / "Char";
+    for (int base = 0; base <= 9; ++base)
+        for (const std::string& prefix : {"Class0", "c0", "0"})
+            EXPECT_TRUE(std::filesystem::exists(dir / (prefix + std::to_string(base) + ".png")))
+                << prefix << base;
+}
+
 }  // namespace
 }  // namespace quor

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_bootstrap.h"
+#include "app/app_bootstrap.h"
 #include "core/ui/ui_aspect_ratio_fitter.h"
 #include "data/item_analysis.h"
 #include "data/zyr_online_data_table.h"

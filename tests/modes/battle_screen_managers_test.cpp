@@ -11,6 +11,7 @@
 #include "battle/battle_screens.h"
 #include "battle/character_generator_ctrl.h"
 #include "battle/hit_display.h"
+#include "battle/skill_info.h"
 #include "core/app_mgr.h"
 #include "engine/object.h"
 #include "engine/ui/label.h"
@@ -20,7 +21,6 @@
 #include "modes/ui_game_main_panel.h"
 #include "modes/ui_hp_bar.h"
 #include "modes/ui_object_panel.h"
-#include "skills/skill_info.h"
 #include "support/composed_client.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/hit_effect_template.h"
+#include "battle/skill_info.h"
 #include "data/skill_table.h"
 #include "engine/particle_system.h"
 #include "projectile_fixture.h"
@@ -17,7 +18,6 @@
 #include "skills/projectiles/g_missile_base.h"
 #include "skills/projectiles/lightning_template.h"
 #include "skills/projectiles/older_projectile_template.h"
-#include "skills/skill_info.h"
 #include "support/data_assets.h"
 #include "support/test_paths.h"
 

@@ -6,9 +6,9 @@
 
 #include "battle/character_action_state.h"
 #include "battle/character_status.h"
+#include "battle/quor_skill_controller.h"
+#include "battle/skill_info.h"
 #include "engine/object.h"
-#include "skills/quor_skill_controller.h"
-#include "skills/skill_info.h"
 #include "support/app_fixture.h"
 
 namespace quor {

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "battle/skill_code_type.h"
+#include "battle/skill_info.h"
 #include "battle/skill_kind.h"
 #include "core/app_mgr.h"
 #include "core/config.h"
 #include "core/log_sink.h"
 #include "engine/component.h"
 #include "engine/object.h"
-#include "skills/skill_info.h"
 #include "support/app_fixture.h"
 
 namespace quor {

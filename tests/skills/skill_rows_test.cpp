@@ -7,6 +7,7 @@
 
 #include "battle/character_action_state_types.h"
 #include "battle/character_generator_ctrl.h"
+#include "battle/skill_info.h"
 #include "battle/skill_kind.h"
 #include "data/skill_table.h"
 #include "skills/fierce_attack_skill.h"
@@ -14,7 +15,6 @@
 #include "skills/furious_smash_skill.h"
 #include "skills/healing_skill.h"
 #include "skills/projectiles/g_missile_base.h"
-#include "skills/skill_info.h"
 #include "skills/skill_maker.h"
 #include "support/battle_fixture.h"
 #include "support/data_assets.h"

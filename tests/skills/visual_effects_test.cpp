@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "battle/dressing/effect_billboard_light.h"
+#include "battle/quor_skill_controller.h"
 #include "effects_fixture.h"
 #include "engine/input/input.h"
 #include "engine/particle_system.h"
@@ -15,7 +16,6 @@
 #include "skills/effects/sc_spell_duration.h"
 #include "skills/effects/scale_particles.h"
 #include "skills/effects/vanish.h"
-#include "skills/quor_skill_controller.h"
 
 namespace effectstest {
 namespace {

@@ -18,6 +18,8 @@
 #include "battle/character_action_state.h"
 #include "battle/character_move.h"
 #include "battle/character_status.h"
+#include "battle/quor_skill_controller.h"
+#include "battle/skill_info.h"
 #include "core/app_mgr.h"
 #include "core/asset.h"
 #include "engine/animator.h"
@@ -27,8 +29,6 @@
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/world.h"
-#include "skills/quor_skill_controller.h"
-#include "skills/skill_info.h"
 #include "support/app_fixture.h"
 #include "support/test_paths.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/app_bootstrap.h"
+#include "app/app_bootstrap.h"
 
 namespace testsupport {
 

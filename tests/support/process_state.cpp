@@ -36,17 +36,21 @@
 #include "engine/web_request.h"
 #include "modes/ui_damage.h"
 #include "net/dispatch_screen_hooks.h"
+#include "net/net_item_upgrade_requests.h"
 #include "net/net_manager.h"
 #include "platform/brixa_android_bridge.h"
 #include "platform/brixa_bridge.h"
 #include "platform/brixa_game_status.h"
 #include "platform/utils.h"
+#include "skills/character_effect_show.h"
 
 namespace testsupport {
 
 void ResetProcessState() {
     // Seams.
     quor::AppMgr::hooks() = {};
+    quor::NetItemUpgradeRequests::InstallPlanner();
+    quor::CharacterEffectShow::Install();
     quor::PopupServices::Get() = {};
     quor::DispatchScreenHooks::Get() = {};
     quor::GameInfo::SetPushSwitch(nullptr);

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
+#include "app/app_bootstrap.h"
 #include "app/composition_root.h"
-#include "core/app_bootstrap.h"
 #include "core/app_mgr.h"
 #include "core/log_sink.h"
 #include "core/ui/ui_parameter.h"

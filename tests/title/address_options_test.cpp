@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/app_bootstrap.h"
+#include "app/app_bootstrap.h"
 #include "core/app_mgr.h"
 #include "core/log_sink.h"
 #include "support/test_paths.h"

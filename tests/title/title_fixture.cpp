@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app_bootstrap.h"
+#include "app/app_bootstrap.h"
 #include "core/app_mgr.h"
 #include "core/asset_bundle_mgr.h"
 #include "core/game_world.h"

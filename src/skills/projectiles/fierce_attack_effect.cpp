@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/character_status.h"
+#include "battle/quor_skill_controller.h"
 #include "core/object_pool.h"
 #include "engine/animator.h"
 #include "engine/object.h"
@@ -14,7 +15,6 @@
 #include "skills/projectiles/gm_fierce_attack_tail_obj.h"
 #include "skills/projectiles/projectile_math.h"
 #include "skills/projectiles/sence_search_area_object.h"
-#include "skills/quor_skill_controller.h"
 
 namespace quor {
 

@@ -17,10 +17,10 @@
 #include <glm/vec3.hpp>
 
 #include "battle/attack_area.h"
+#include "battle/g_missile_base_types.h"
 #include "battle/skill_info_types.h"
 #include "engine/component.h"
 #include "engine/ref.h"
-#include "skills/projectiles/g_missile_base_types.h"
 
 namespace engine {
 class Object;

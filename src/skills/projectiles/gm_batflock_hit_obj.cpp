@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "battle/character_status.h"
+#include "battle/quor_skill_controller.h"
 #include "core/asset.h"
 #include "core/safe_instantiate.h"
 #include "engine/object.h"
@@ -12,7 +13,6 @@
 #include "engine/random.h"
 #include "engine/world.h"
 #include "skills/projectiles/projectile_math.h"
-#include "skills/quor_skill_controller.h"
 
 namespace quor {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/character_action_state.h"
+#include "battle/quor_skill_controller.h"
 #include "core/global_timer.h"
 #include "core/object_pool.h"
 #include "engine/line_renderer.h"
@@ -11,7 +12,6 @@
 #include "engine/renderer.h"
 #include "engine/world.h"
 #include "skills/projectiles/projectile_math.h"
-#include "skills/quor_skill_controller.h"
 
 namespace quor {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/character_information.h"
+#include "battle/quor_skill_controller.h"
 #include "core/asset.h"
 #include "core/object_pool.h"
 #include "core/qlog.h"
@@ -17,7 +18,6 @@
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
 #include "skills/projectiles/projectile_math.h"
-#include "skills/quor_skill_controller.h"
 
 namespace quor {
 

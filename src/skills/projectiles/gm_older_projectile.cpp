@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "battle/quor_skill_controller.h"
 #include "core/asset.h"
 #include "core/qlog.h"
 #include "core/safe_instantiate.h"
@@ -17,7 +18,6 @@
 #include "engine/world.h"
 #include "skills/passive_object_attack_area.h"
 #include "skills/projectiles/projectile_math.h"
-#include "skills/quor_skill_controller.h"
 
 namespace quor {
 

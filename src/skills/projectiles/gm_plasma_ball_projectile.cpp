@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/character_information.h"
+#include "battle/quor_skill_controller.h"
 #include "core/asset.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
@@ -20,7 +21,6 @@
 #include "skills/projectiles/gm_chain_lightning.h"
 #include "skills/projectiles/projectile_math.h"
 #include "skills/projectiles/shot_plan.h"
-#include "skills/quor_skill_controller.h"
 
 namespace quor {
 

@@ -15,9 +15,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "battle/skill_info.h"
 #include "engine/ref.h"
 #include "skills/projectiles/g_missile_base.h"
-#include "skills/skill_info.h"
 
 namespace engine {
 class Object;

@@ -4,7 +4,7 @@
 // projectile per launch object leaves the weapon socket, at the main target or straight ahead.
 // No cap and no launch sound.
 
-#include "skills/skill_info.h"
+#include "battle/skill_info.h"
 
 namespace quor {
 

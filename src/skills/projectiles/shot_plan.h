@@ -10,9 +10,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "battle/g_missile_base_types.h"
+#include "battle/skill_info.h"
 #include "engine/ref.h"
-#include "skills/projectiles/g_missile_base_types.h"
-#include "skills/skill_info.h"
 
 namespace engine {
 class Object;

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <mutex>
 
-#include "core/app_bootstrap.h"
+#include "app/app_bootstrap.h"
 #include "core/app_mgr.h"
 #include "core/game_world.h"
 #include "core/log_sink.h"

@@ -1,4 +1,4 @@
-#include "data/table_reader.h"
+#include "core/table_reader.h"
 
 #include <algorithm>
 #include <limits>

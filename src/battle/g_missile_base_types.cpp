@@ -1,4 +1,4 @@
-#include "skills/projectiles/g_missile_base_types.h"
+#include "battle/g_missile_base_types.h"
 
 namespace quor {
 

@@ -15,10 +15,10 @@
 
 #include "battle/chara_animation_types.h"
 #include "battle/character_action_state_types.h"
+#include "battle/skill_info.h"
 #include "data/class_type.h"
 #include "engine/component.h"
 #include "engine/ref.h"
-#include "skills/skill_info.h"
 
 namespace engine {
 class Object;

@@ -1,4 +1,4 @@
-#include "skills/skill_info.h"
+#include "battle/skill_info.h"
 
 #include <cmath>
 #include <limits>

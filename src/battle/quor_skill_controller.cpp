@@ -1,4 +1,4 @@
-#include "skills/quor_skill_controller.h"
+#include "battle/quor_skill_controller.h"
 
 #include <any>
 

@@ -23,10 +23,10 @@
 #include "battle/attack_area.h"
 #include "battle/chara_animation_types.h"
 #include "battle/character_action_state_types.h"
+#include "battle/g_missile_base_types.h"
 #include "battle/skill_info_types.h"
 #include "data/class_type.h"
 #include "engine/ref.h"
-#include "skills/projectiles/g_missile_base_types.h"
 
 namespace engine {
 class Object;

@@ -1,4 +1,4 @@
-#include "core/app_bootstrap.h"
+#include "app/app_bootstrap.h"
 
 #include <fmt/format.h>
 #include <fstream>
@@ -30,6 +30,8 @@
 #include "engine/world.h"
 #include "lobby/item_screens.h"
 #include "lobby/lobby_screen_templates.h"
+#include "net/net_item_upgrade_requests.h"
+#include "skills/character_effect_show.h"
 #include "title/accounts/account_screen_templates.h"
 #include "title/accounts/account_screens.h"
 #include "title/title_scene.h"
@@ -222,6 +224,10 @@ void AppBootstrap::WireGame(const Config& config) {
     // Scene switches clear the pool and stop and start the music.
     ObjectPoolMgr::InstallAppHooks();
     SoundGOManager::InstallAppHooks();
+    // The item upgrade planner sends through the connection manager.
+    NetItemUpgradeRequests::InstallPlanner();
+    // Battle characters get their character-effect player.
+    CharacterEffectShow::Install();
 
     // The client's own bundles, then the tables read from the "system" bundle.
     const std::vector<std::string> bundles = ResourceMgr::LoadLocalBundles();
