@@ -172,6 +172,11 @@ def items():
             if name == "Staff_051":
                 extra["attach"] = [{"type": "ALWAYS", "template": "Equipment/Effect/Aura_Staff_051",
                                     "socket": WEAPON_R}]
+            if t == 4:
+                # A bow draws when its skill's motion starts and idles on its loop.
+                extra["bow"] = {"draw": name + "_Draw", "loop": name + "_Loop",
+                                "clips": [{"name": name + "_Draw", "length": 0.6},
+                                          {"name": name + "_Loop", "length": 1.0, "wrap": "loop"}]}
             write(folder, name + ".tpl",
                   item_model(name, meshes=[{"name": name + "_Mesh", "mesh": name.lower(), "materials": [name]}],
                              **extra))

@@ -10,6 +10,7 @@
 #include "battle/character_information.h"
 #include "battle/character_move.h"
 #include "battle/character_status.h"
+#include "battle/dressing/switch_equipment.h"
 #include "core/app_mgr.h"
 #include "core/asset.h"
 #include "core/config.h"
@@ -143,6 +144,7 @@ void SkillInfo::ParentObject(engine::Object* owner) {
     parentObject_ = owner;
     chracterInfo = owner ? owner->GetComponent<CharacterInformation>() : nullptr;
     animation_ = owner ? owner->GetComponent<CharaAnimation>() : nullptr;
+    equipment_ = owner ? owner->GetComponent<SwitchEquipment>() : nullptr;
     characterActionState_ = owner ? owner->GetComponent<CharacterActionState>() : nullptr;
     characterMove_ = owner ? owner->GetComponent<CharacterMove>() : nullptr;
 }

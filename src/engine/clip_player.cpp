@@ -141,6 +141,24 @@ bool ClipPlayer::PlayRealtime(std::string_view name, std::function<void()> on_co
     return false;
 }
 
+bool ClipPlayer::SetClipWrap(std::string_view name, AnimationClip::Wrap wrap) {
+    for (auto& c : clips_)
+        if (c.name == name) {
+            c.wrap = wrap;
+            return true;
+        }
+    return false;
+}
+
+bool ClipPlayer::SetClipSpeed(std::string_view name, float speed) {
+    for (auto& c : clips_)
+        if (c.name == name) {
+            c.speed = std::isfinite(speed) ? std::max(speed, 0.0f) : 0.0f;
+            return true;
+        }
+    return false;
+}
+
 void ClipPlayer::Start(int index, bool realtime, std::function<void()> on_complete, bool send_events) {
     playing_ = index;
     realtime_ = realtime;
@@ -202,11 +220,12 @@ void ClipPlayer::Advance(float seconds) {
     if (playing_ < 0) return;
     seconds = std::max(seconds, 0.0f);
     const std::uint64_t serial = play_serial_;
-    // Only the length and the wrap are kept: the events are read from the clip's entry as each
-    // sending starts (a handler may change the list).
+    // Only the length, the wrap and the speed are kept: the events are read from the clip's
+    // entry as each sending starts (a handler may change the list).
     const AnimationClip& entry = clips_[static_cast<std::size_t>(playing_)];
     const float length = entry.length;
     const AnimationClip::Wrap wrap = entry.wrap;
+    seconds *= entry.speed;
     bool include_from = fresh_;
     fresh_ = false;
     float from = time_;

@@ -26,6 +26,7 @@ struct AnimationClip {
     float length = 0.0f;  // seconds; negative lengths are stored as 0
     Wrap wrap = Wrap::Once;
     std::vector<AnimationEvent> events;  // kept sorted by time
+    float speed = 1.0f;                  // clip seconds per second of play; 0 stands still
 };
 
 // The legacy clip player: named clips in stored order, one clip playing at a time.
@@ -55,6 +56,10 @@ public:
     const AnimationClip* GetClip(std::string_view name) const;
     // Length in seconds; 0 for an unknown clip.
     float ClipLength(std::string_view name) const;
+    // The wrap and the speed a clip plays with (a clip's state), also while it plays. False, and
+    // nothing changes, for an unknown name; a negative speed is stored as 0.
+    bool SetClipWrap(std::string_view name, AnimationClip::Wrap wrap);
+    bool SetClipSpeed(std::string_view name, float speed);
     // The events of a clip whose function is `function`.
     std::vector<AnimationEvent> EventsOf(std::string_view clip, std::string_view function) const;
 

@@ -1,5 +1,6 @@
 #include "skills/ice_arrow_active_skill.h"
 
+#include "battle/chara_animation.h"
 #include "battle/dressing/switch_equipment.h"
 #include "data/item_types.h"
 #include "engine/object.h"
@@ -10,9 +11,14 @@
 
 namespace quor {
 
-void IceArrowActiveSkill::InitState() { SkillInfo::InitState(); }
+void IceArrowActiveSkill::InitState() {
+    SkillInfo::InitState();
+    bow_.Find(equipment_.Get());
+}
 
-void IceArrowActiveSkill::OnMotionEnter(AnimState animState) { SkillInfo::OnMotionEnter(animState); }
+void IceArrowActiveSkill::OnMotionEnter(AnimState animState) {
+    bow_.OnMotionEnter(animation_.Get(), animState);
+}
 
 SkillInfo::SkillState IceArrowActiveSkill::StepSkill() {
     SkillInfo::StepSkill();

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "battle/skill_info.h"
+#include "skills/bow_draw.h"
 
 namespace engine {
 class Object;
@@ -27,6 +28,10 @@ public:
     // Where the arrow leaves: the right-weapon attach point of the caster's dresser, else the
     // caster's position.
     glm::vec3 LaunchPoint() const;
+    const BowDraw& Bow() const { return bow_; }
+
+private:
+    BowDraw bow_;
 };
 
 }  // namespace quor

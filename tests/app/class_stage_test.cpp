@@ -12,10 +12,13 @@
 
 #include "app/stage_run.h"
 #include "battle/character_generator_ctrl.h"
+#include "battle/dressing/bow.h"
+#include "battle/dressing/switch_equipment.h"
 #include "battle/skill_info.h"
 #include "battle/skill_kind.h"
 #include "data/skill_table.h"
 #include "engine/animator.h"
+#include "engine/clip_player.h"
 #include "engine/object.h"
 #include "engine/world.h"
 #include "support/composed_client.h"
@@ -27,6 +30,7 @@ struct StageOneRun {
     std::string line;
     quor::StageRun::Outcome outcome;
     std::string controller;  // the player's animator controller at the end
+    std::string bowClip;     // what the player's bow plays at the end (empty: no bow)
 };
 
 StageOneRun PlayStageOne(const std::string& cls, std::uint32_t seed) {
@@ -41,12 +45,17 @@ StageOneRun PlayStageOne(const std::string& cls, std::uint32_t seed) {
     quor::StageRun run(client.app(), 1, true, type, variant);
     EXPECT_TRUE(run.Begin(&error)) << error;
     run.Play(30 * 60 * 5);
-    std::string controller;
+    std::string controller, bowClip;
     const auto* generator = client.app().world().FindComponent<quor::CharacterGeneratorCtrl>();
-    if (engine::Object* player = generator ? generator->SelfCtrl.Get() : nullptr)
+    if (engine::Object* player = generator ? generator->SelfCtrl.Get() : nullptr) {
         if (const auto* animator = player->GetComponent<engine::Animator>())
             controller = animator->ControllerName();
-    return {run.ResultLine(), run.outcome(), controller};
+        if (const auto* equipment = player->GetComponent<quor::SwitchEquipment>())
+            if (const quor::bow* b = quor::bow::FindOn(*equipment))
+                if (const auto* clips = b->object().GetComponent<engine::ClipPlayer>())
+                    bowClip = std::string(clips->CurrentClip());
+    }
+    return {run.ResultLine(), run.outcome(), controller, bowClip};
 }
 
 TEST(ClassStage, EveryClassAndSkillSetFightsStageOneWithAllItsSkills) {
@@ -66,6 +75,10 @@ TEST(ClassStage, EveryClassAndSkillSetFightsStageOneWithAllItsSkills) {
                 << run.line;
             // The skill set and the animator's override controller agree (a bow of the set's kind).
             EXPECT_EQ(run.controller, std::string(cls) + (variant ? "_B" : "_A"));
+            // The bow class wears a bow of the set's kind, and its casts leave it on its loop (no
+            // skill motion reaches the skills' motion-enter hook in battle).
+            if (std::string(cls) == "Archer")
+                EXPECT_EQ(run.bowClip, variant ? "Bow_005_Loop" : "Bow_047_Loop");
             // Monsters land their hits, and the line says how low the life went.
             EXPECT_LT(run.outcome.hpLowPercent, 100) << run.line;
             EXPECT_NE(run.line.find(", hp low " + std::to_string(run.outcome.hpLowPercent) + " %, skills "),

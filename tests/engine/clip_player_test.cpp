@@ -174,6 +174,32 @@ TEST_F(ClipPlayerTest, LoopingClipSendsItsEventEveryCycleAndNeverEnds) {
     EXPECT_NEAR(player->Time(), 0.08f, 1e-4f);
 }
 
+// A clip's speed scales its play (events and end included) and may change while it plays; its
+// wrap turns a once-clip into a loop; unknown names change nothing.
+TEST_F(ClipPlayerTest, AClipPlaysAtItsSpeedAndWithItsWrap) {
+    EXPECT_FALSE(player->SetClipSpeed("Nothing", 2.0f));
+    EXPECT_FALSE(player->SetClipWrap("Nothing", AnimationClip::Wrap::Loop));
+    ASSERT_TRUE(player->SetClipSpeed("PopupOpen", 0.5f));
+    ASSERT_TRUE(player->Play("PopupOpen"));
+    Frame(0.2);  // 0.1 of the clip
+    EXPECT_NEAR(player->Time(), 0.1f, 1e-5f);
+    Frame(0.2);  // 0.2: past the event at 0.15
+    EXPECT_EQ(log->log.back(), "Mid:half@3");
+    ASSERT_TRUE(player->SetClipSpeed("PopupOpen", 2.0f));
+    Frame(0.1);  // 0.4: ended
+    EXPECT_FALSE(player->IsPlaying());
+
+    ASSERT_TRUE(player->SetClipWrap("PopupClose", AnimationClip::Wrap::Loop));
+    ASSERT_TRUE(player->SetClipSpeed("PopupClose", -1.0f));  // stands still
+    ASSERT_TRUE(player->Play("PopupClose"));
+    Frame(1.0);
+    EXPECT_NEAR(player->Time(), 0.0f, 1e-6f);
+    ASSERT_TRUE(player->SetClipSpeed("PopupClose", 1.0f));
+    Frame(0.5);  // two and a half cycles: a loop now, it never ends
+    EXPECT_TRUE(player->IsPlaying("PopupClose"));
+    EXPECT_NEAR(player->Time(), 0.1f, 1e-4f);
+}
+
 TEST_F(ClipPlayerTest, AnEventHandlerMayStartAnotherClip) {
     log->OnMessage("Mid",
                    [this](engine::Component&, const engine::MessageArg&) { player->Play("PopupClose"); });

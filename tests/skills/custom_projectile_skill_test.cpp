@@ -141,6 +141,37 @@ TEST_F(CustomProjectileSkillTest, ShotPlansOfEachLaunchMode) {
     EXPECT_TRUE(skill->ShotList().empty());
 }
 
+// An angled shot aims away from the caster's facing by its angle, a positive angle to the
+// caster's left (the yaw of the caster minus the angle), whichever way the caster faces. Four
+// shots at the main-target fan of 30 degrees: -30, -15, 0 and 15.
+TEST_F(CustomProjectileSkillTest, APositiveAngleAimsToTheCastersLeft) {
+    quor::ObjectPoolMgr::Instance()->PushObject(kBundle, quor::eUnitType::PassiveObject, 1, kFireBall, 8,
+                                                false);
+    quor::SkillInfo::SkillPassiveObject spo;
+    spo.passiveObjectIndex = 1;
+    spo.passiveObject1 = Tpl(kFireBall);
+    skill->passiveObjectArray.push_back(spo);
+    for (float yaw : {0.0f, 90.0f, -135.0f}) {
+        SCOPED_TRACE("caster yaw " + std::to_string(yaw));
+        for (auto* p : world().FindComponents<quor::GMCustomProjectile>()) p->object().SetActive(false);
+        FaceYaw(yaw);
+        Launch(Mode::JUST_ONE_TARGET, LaunchPoint::USER, 4, 30.0f);
+        skill->StepSkill();
+        int angled = 0;
+        for (auto* p : world().FindComponents<quor::GMCustomProjectile>()) {
+            if (!p->object().ActiveInHierarchy() || p->Status() == Fly::READY || p->Status() == Fly::DEAD)
+                continue;
+            const float angle = p->LaunchAngle();
+            if (angle == 0.0f) continue;
+            ++angled;
+            EXPECT_NEAR(YawDifference(YawTowards(p->TargetPos()), yaw), -angle, 0.01f) << "angle " << angle;
+            const float side = glm::dot(p->TargetPos() - caster->Position(), caster->Right());
+            EXPECT_EQ(side<0.0f, angle> 0.0f) << "angle " << angle << ": left is against the right direction";
+        }
+        EXPECT_EQ(angled, 3);
+    }
+}
+
 TEST_F(CustomProjectileSkillTest, TheShotCountCapsTheProjectilesOfACast) {
     // Two launch objects and three shots: the first shot launches two, the second one, the third
     // is dropped.

@@ -98,6 +98,31 @@ protected:
     std::unique_ptr<PlasmaBallSkill> skill;
 };
 
+// An angled ball aims away from the caster's facing by its angle, a positive angle to the
+// caster's left, whichever way the caster faces: four balls of a 30-degree fan at -30, -15, 0, 15.
+TEST_F(PlasmaBallTest, APositiveAngleAimsToTheCastersLeft) {
+    quor::ObjectPoolMgr::Instance()->PushObject(kBundle, quor::eUnitType::PassiveObject, 41,
+                                                "skill/sorcerer/PlasmaBall.tpl", 8, false);
+    for (float yaw : {0.0f, 90.0f, -135.0f}) {
+        SCOPED_TRACE("caster yaw " + std::to_string(yaw));
+        for (auto* b : Balls()) b->object().SetActive(false);
+        FaceYaw(yaw);
+        Plan(Mode::JUST_ONE_TARGET, LaunchPoint::ARROW, 4, 30.0f);
+        Run(1);
+        int angled = 0;
+        for (auto* b : Balls()) {
+            if (!b->object().ActiveInHierarchy()) continue;
+            const float angle = b->LaunchAngle();
+            if (angle == 0.0f) continue;
+            ++angled;
+            EXPECT_NEAR(YawDifference(YawTowards(b->TargetPos()), yaw), -angle, 0.01f) << "angle " << angle;
+            const float side = glm::dot(b->TargetPos() - caster->Position(), caster->Right());
+            EXPECT_EQ(side<0.0f, angle> 0.0f) << "angle " << angle;
+        }
+        EXPECT_EQ(angled, 3);
+    }
+}
+
 TEST_F(PlasmaBallTest, ThePlanFollowsTheLaunchModeAndEachShotTakesOneBall) {
     engine::Object* a = Enemy({1, 0, 9}, "A");
     engine::Object* b = Enemy({4, 0, 9}, "B");

@@ -5,10 +5,13 @@
 // "skill" bundle, and helpers to make, configure and pool projectiles and to count the hits each
 // character takes.
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
@@ -69,6 +72,20 @@ protected:
     std::shared_ptr<const quor::Asset> Tpl(const std::string& path) { return source_(kBundle, path); }
 
     // A goblin that stands still and counts its hits.
+    // The yaw, in degrees within (-180, 180], of the horizontal direction from the caster to a
+    // point (0 straight along +Z, 90 along +X).
+    float YawTowards(const glm::vec3& point) const {
+        const glm::vec3 d = point - caster->Position();
+        return glm::degrees(std::atan2(d.x, d.z));
+    }
+    static float YawDifference(float a, float b) {
+        float d = std::fmod(a - b + 540.0f, 360.0f) - 180.0f;
+        return d <= -180.0f ? d + 360.0f : d;
+    }
+    // Turns the caster upright to a yaw in degrees.
+    void FaceYaw(float degrees) {
+        caster->SetRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)));
+    }
     engine::Object* Enemy(const glm::vec3& at, const std::string& name) {
         engine::Object* g = Goblin(at, name);
         if (auto* ai = g->GetComponent<quor::AICtrl>()) ai->SetEnabled(false);

@@ -10,10 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/dressing/add_attach_item.h"
+#include "battle/dressing/bow.h"
 #include "battle/dressing/character_light.h"
 #include "battle/dressing/on_off_parts.h"
 #include "battle/dressing/switch_equipment.h"
 #include "core/qlog.h"
+#include "engine/clip_player.h"
 #include "engine/cloth.h"
 #include "engine/model_template.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -90,6 +92,10 @@ struct Parsed {
     std::vector<CharacterLight::NodeSetup> lights;
     bool rigidbody = false;
     bool agent = false;
+    // A bow's draw animation: its clips (clip data) and the draw and loop clip names.
+    bool hasBow = false;
+    std::vector<engine::AnimationClip> bowClips;
+    std::string bowDraw, bowLoop;
 };
 
 using ParsedPtr = std::shared_ptr<const Parsed>;
@@ -178,6 +184,15 @@ engine::Expected<ParsedPtr> Parse(const Json& params) {
         for (std::size_t i = 0; i < sockets.size(); ++i) q.sockets[i] = sockets[i];
         p->hasEquipment = true;
     }
+    if (auto b = params.find("bow"); b != params.end()) {
+        engine::ClipPlayer clips;
+        std::string why;
+        if (!b->is_object() || !Text(*b, "draw", p->bowDraw) || !Text(*b, "loop", p->bowLoop) ||
+            !clips.LoadClips(*b, &why))
+            return R::Fail("bad bow" + (why.empty() ? std::string() : ": " + why));
+        p->bowClips = clips.Clips();
+        p->hasBow = true;
+    }
     if (auto l = params.find("lights"); l != params.end()) {
         if (!l->is_object() || !Text(*l, "sprite", p->lightSprite)) return R::Fail("bad lights");
         if (auto ns = l->find("nodes"); ns != l->end()) {
@@ -245,6 +260,13 @@ Object* Make(engine::World& world, const Parsed& p) {
     if (p.hasEquipment) root->AddComponent<SwitchEquipment>(p.equipment);
     if (!p.lights.empty() || !p.lightSprite.empty())
         root->AddComponent<CharacterLight>(p.lightSprite, p.lights);
+    if (p.hasBow) {
+        auto* clips = root->AddComponent<engine::ClipPlayer>();
+        for (const auto& c : p.bowClips) clips->AddClip(c);
+        auto* b = root->AddComponent<bow>();
+        b->bowClip = p.bowDraw;
+        b->loopClip = p.bowLoop;
+    }
     each(p.inactive, [](Object& o) { o.SetActive(false); });
     return root;
 }

@@ -28,7 +28,9 @@ namespace quor {
 //    "meshes": [{"name", "parent": node name, "mesh", "materials": [names], "position", "rotation"}],
 //    "cloth": [node names], "particles": [node names], "inactive": [node names],
 //    "attach": [{"type": "ALWAYS" | "FORCE", "value": level, "template": path, "socket": path}],
-//    "switches": [{"on": bool, "parts": path}]}
+//    "switches": [{"on": bool, "parts": path}],
+//    "bow": {"draw": clip name, "loop": clip name, "clips": [clip data, as ClipPlayer::LoadClips]}}
+//   (a bow: a clip player with its clips and the bow's draw animation, `bow`, on the root)
 //
 // Meshes and materials are made once per template and shared by every object made from it. A
 // malformed template builds nothing (and is logged).

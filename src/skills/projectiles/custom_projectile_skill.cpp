@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/chara_animation.h"
 #include "battle/character_status.h"
 #include "battle/dressing/switch_equipment.h"
 #include "core/qlog.h"
@@ -46,6 +47,11 @@ void CustomProjectileSkill::InitState() {
     shotList_.clear();
     startTime_ = 0.0f;
     SkillInfo::InitState();
+    bow_.Find(equipment_.Get());
+}
+
+void CustomProjectileSkill::OnMotionEnter(AnimState animState) {
+    bow_.OnMotionEnter(animation_.Get(), animState);
 }
 
 void CustomProjectileSkill::OnStartSkill(int index) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/chara_animation.h"
 #include "battle/character_move.h"
 #include "battle/character_status.h"
+#include "battle/dressing/switch_equipment.h"
 #include "core/qlog.h"
 #include "engine/object.h"
 #include "engine/physics/collider.h"
@@ -36,7 +38,10 @@ void PlasmaBallSkill::InitState() {
     shotList_.clear();
     startTime_ = 0.0f;
     SkillInfo::InitState();
+    bow_.Find(equipment_.Get());
 }
+
+void PlasmaBallSkill::OnMotionEnter(AnimState animState) { bow_.OnMotionEnter(animation_.Get(), animState); }
 
 void PlasmaBallSkill::OnStartSkill(int index) {
     SkillInfo::OnStartSkill(index);

@@ -13,6 +13,7 @@
 
 #include "battle/skill_info.h"
 #include "engine/ref.h"
+#include "skills/bow_draw.h"
 #include "skills/projectiles/shot_plan.h"
 
 namespace engine {
@@ -29,6 +30,8 @@ public:
 
     void ExcuteSkill() override;
     void InitState() override;
+    // A skill motion draws the bow found at the start of the cast.
+    void OnMotionEnter(AnimState animState) override;
     // Releases the due shots; LOCK while a plan exists, else NONE.
     SkillState StepSkill() override;
     void OnStartSkill(int index) override;
@@ -39,10 +42,12 @@ public:
     const std::vector<shotInfo>& ShotList() const { return shotList_; }
     std::int32_t LaunchIndex() const { return launchIndex_; }
     std::int32_t MaxLaunchNum() const { return max_lauch_num; }
+    const BowDraw& Bow() const { return bow_; }
 
 private:
     void Plan(const glm::vec3& weapon);
 
+    BowDraw bow_;
     std::vector<shotInfo> shotList_;
     float startTime_ = 0.0f;
     glm::vec3 projectilePos_{0.0f};

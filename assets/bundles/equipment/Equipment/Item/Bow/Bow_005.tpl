@@ -10,6 +10,21 @@
     ]
    }
   ],
+  "bow": {
+   "draw": "Bow_005_Draw",
+   "loop": "Bow_005_Loop",
+   "clips": [
+    {
+     "name": "Bow_005_Draw",
+     "length": 0.6
+    },
+    {
+     "name": "Bow_005_Loop",
+     "length": 1.0,
+     "wrap": "loop"
+    }
+   ]
+  },
   "name": "Bow_005"
  }
 }
