@@ -27,6 +27,7 @@
 #include "engine/real_clock.h"
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
+#include "engine/web_request.h"
 #include "engine/world.h"
 #include "lobby/item_screens.h"
 #include "lobby/lobby_screen_templates.h"
@@ -333,6 +334,8 @@ bool AppBootstrap::StepFrame() {
         // Headless: frame n starts at n / 30 s, exactly.
         const int64_t now = frames_ * 1000000 / kHeadlessFps;
         const int64_t next = (frames_ + 1) * 1000000 / kHeadlessFps;
+        // A stalled request holds the run at most this long; the title's own bounds then end it.
+        if (options_.settleDownloads) engine::WebRequest::WaitForAll(std::chrono::seconds(30));
         manual->AdvanceMicros(next - now);
     } else if (options_.realtime) {
         pacer_->pacer.Wait(world_->clock().TargetFrameRate());

@@ -27,9 +27,12 @@ struct AppOptions {
     bool offline = false;                          // server connection off, whatever the configuration says
     std::optional<std::string> configFile;         // a configuration file instead of the built-in one
     std::optional<std::filesystem::path> dataDir;  // persisted settings and caches
-    std::optional<double> seconds;      // stop after this much real time (simulated unless realtime)
-    std::optional<int64_t> frames;      // stop after this many frames
-    bool realtime = false;              // pace to the wall clock at the target frame rate
+    std::optional<double> seconds;  // stop after this much real time (simulated unless realtime)
+    std::optional<int64_t> frames;  // stop after this many frames
+    bool realtime = false;          // pace to the wall clock at the target frame rate
+    // Headless (not realtime): each frame first waits for the web requests in flight, so that a
+    // download takes the same frames, and the run the same course, every time.
+    bool settleDownloads = false;
     std::optional<uint32_t> seed;       // reseeds the process-wide generator
     std::optional<eLogLevel> logLevel;  // overrides the configuration's LogLevel
     // The patch server's base address ("http://host:port"), instead of the configuration's.

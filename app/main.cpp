@@ -134,6 +134,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
 
+    // Headless, every run of a seed takes the same course: downloads finish between frames.
+    opts.settleDownloads = !opts.realtime;
     if (*patchOpt) {
         while (patchUrl.size() > 1 && patchUrl.back() == '/') patchUrl.pop_back();
         opts.patchUrl = patchUrl;

@@ -31,6 +31,7 @@ void BM_AutoplayRuns(benchmark::State& state) {
         }
         quor::AppOptions options = testsupport::ComposedClient::OfflineOptions();
         options.patchUrl = site.BaseUrl();
+        options.settleDownloads = true;
         auto client = std::make_unique<testsupport::ComposedClient>("bench-autoplay", options);
         if (!client->Start(&error)) {
             state.SkipWithError(error.c_str());

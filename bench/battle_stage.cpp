@@ -23,11 +23,11 @@ double CpuSeconds() {
 }
 
 // Stage 5 (three areas, thirty monsters) on the real client, headless, played automatically from
-// the start of the battle to its result (or ten minutes of game time). Reports the game seconds
-// played per wall second, the mean and the 99th percentile of the wall time of one frame (30
-// frames a second of game time). Argument 1 plays it with the battle screens (the overlay's bars
-// and numbers), 0 without them (the stage scenes get no screens).
-void BM_Stage5Played(benchmark::State& state) {
+// the start of the battle to its result (or ten minutes of game time) by the test character of a
+// class, with the battle screens (the overlay's bars and numbers) or without them (the stage
+// scenes get no screens). Reports the game seconds played per wall second, the mean and the 99th
+// percentile of the wall time of one frame (30 frames a second of game time).
+void Stage5Played(benchmark::State& state, quor::eCLASS_TYPE cls, bool screens) {
     double simulated = 0.0, wall = 0.0, cpu = 0.0;
     std::vector<double> frames;
     std::string line;
@@ -40,8 +40,8 @@ void BM_Stage5Played(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        if (state.range(0) == 0) quor::StageScene::SetScreenBuilder(nullptr);
-        auto ownedRun = std::make_unique<quor::StageRun>(client.app(), 5);
+        if (!screens) quor::StageScene::SetScreenBuilder(nullptr);
+        auto ownedRun = std::make_unique<quor::StageRun>(client.app(), 5, true, cls);
         quor::StageRun& run = *ownedRun;
         if (!run.Begin(&error)) {
             state.SkipWithError(error.c_str());
@@ -82,9 +82,23 @@ void BM_Stage5Played(benchmark::State& state) {
         frames.empty() ? 0.0 : cpu * 1e6 / static_cast<double>(frames.size());
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["game_s"] = simulated;
-    state.SetLabel((state.range(0) ? "with the battle screens: " : "without the battle screens: ") + line);
+    state.SetLabel((screens ? "with the battle screens: " : "without the battle screens: ") + line);
+}
+// The Warrior's run; argument 1 with the battle screens, 0 without them.
+void BM_Stage5Played(benchmark::State& state) {
+    Stage5Played(state, quor::eCLASS_TYPE::CLASS_Warrior, state.range(0) != 0);
 }
 BENCHMARK(BM_Stage5Played)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same for every class, by its class number (0 the Sorcerer .. 9 the Reaver).
+void BM_Stage5PlayedByClass(benchmark::State& state) {
+    Stage5Played(state, static_cast<quor::eCLASS_TYPE>(state.range(0)), true);
+}
+BENCHMARK(BM_Stage5PlayedByClass)
+    ->DenseRange(0, 9)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace
 

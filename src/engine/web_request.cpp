@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <condition_variable>
 #include <mutex>
 
 namespace engine {
@@ -11,6 +12,17 @@ namespace engine {
 namespace {
 
 std::once_flag gCurlInit;
+
+// The requests whose worker has not finished yet.
+struct InFlight {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int count = 0;
+};
+InFlight& Running() {
+    static InFlight running;
+    return running;
+}
 
 std::int64_t NowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -51,7 +63,15 @@ struct WebRequestCallbacks {
 std::unique_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestSettings settings) {
     std::call_once(gCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     std::unique_ptr<WebRequest> r(new WebRequest(std::move(url), settings));
-    r->worker_ = std::thread([self = r.get()] { self->Run(); });
+    {
+        std::lock_guard lock(Running().mutex);
+        ++Running().count;
+    }
+    r->worker_ = std::thread([self = r.get()] {
+        self->Run();
+        std::lock_guard lock(Running().mutex);
+        if (--Running().count == 0) Running().idle.notify_all();
+    });
     return r;
 }
 
@@ -91,6 +111,11 @@ bool WebRequest::Wait(std::chrono::milliseconds timeout) const {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+bool WebRequest::WaitForAll(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(Running().mutex);
+    return Running().idle.wait_for(lock, timeout, [] { return Running().count == 0; });
 }
 
 void WebRequest::Run() {

@@ -54,6 +54,10 @@ public:
     void cancel() { cancel_.store(true, std::memory_order_relaxed); }
     // Blocks until done or the timeout passes (for tools; the game polls instead).
     bool Wait(std::chrono::milliseconds timeout) const;
+    // Blocks until no request of the process is running, or the timeout passes; false then. A
+    // headless run on the simulated clock calls it between frames so that a download takes the
+    // same number of frames every run.
+    static bool WaitForAll(std::chrono::milliseconds timeout);
 
 private:
     WebRequest(std::string url, WebRequestSettings settings);

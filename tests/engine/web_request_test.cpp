@@ -175,3 +175,23 @@ TEST_F(WebRequestTest, RefusesWhatItShouldNotFetch) {
     EXPECT_TRUE(refused->hasError());
     EXPECT_EQ(refused->httpStatus(), 0);
 }
+
+TEST_F(WebRequestTest, WaitingForAllRequestsEndsWhenTheLastOneIsDone) {
+    server_->SetFault("/Android/sound", PatchFault::Slow);
+    server_->SetSlowPace(16 * 1024, 20ms);
+    auto slow = WebRequest::Get(Url("/Android/sound"));
+    auto quick = WebRequest::Get(Url("/Android/patch.json"));
+    ASSERT_TRUE(WebRequest::WaitForAll(5000ms));
+    EXPECT_TRUE(slow->isDone());
+    EXPECT_TRUE(quick->isDone());
+    EXPECT_EQ(slow->bodyText(), file_);
+
+    // One that never ends keeps the wait from ending until it is cancelled.
+    server_->SetFault("/Android/patch.json", PatchFault::Stall);
+    auto stalled = WebRequest::Get(Url("/Android/patch.json"));
+    EXPECT_FALSE(WebRequest::WaitForAll(100ms));
+    EXPECT_FALSE(stalled->isDone());
+    stalled->cancel();
+    EXPECT_TRUE(WebRequest::WaitForAll(5000ms));
+    EXPECT_EQ(stalled->error(), "cancelled");
+}
