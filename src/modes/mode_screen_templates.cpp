@@ -15,8 +15,11 @@ void ModeScreenTemplates::Register(engine::TemplateRegistry& templates) {
         {"RaidEnterPopup", &BuildRaidEnterPopup}, {"RaidRewardPopup", &BuildRaidRewardPopup},
         {"RewardPanel", &BuildRewardPanel},       {"RewardResultPopup", &BuildRewardResultPopup},
     };
-    for (const auto& [name, build] : screens)
-        templates.Register(name, [build](engine::World& w, const nlohmann::json&) { return build(w); });
+    for (const auto& screen : screens) {
+        const Build build = screen.second;  // a named copy: clang 14 cannot capture structured bindings
+        templates.Register(screen.first,
+                           [build](engine::World& w, const nlohmann::json&) { return build(w); });
+    }
 }
 
 }  // namespace quor
