@@ -111,7 +111,12 @@ void UILoopKeyPopup::EnterStage() {
     auto it = std::find_if(table->Stages.begin(), table->Stages.end(),
                            [stage](const auto& row) { return row.BattleAreaManager == stage; });
     if (it == table->Stages.end()) return;
-    if (GameInfo* info = GameInfo::Instance()) info->SetStartGame(false);
+    if (GameInfo* info = GameInfo::Instance()) {
+        info->SetStartGame(false);
+        // Without the game server no enter answer brings the stage's monster strength: its own
+        // row stands in, as in the free mode's entry.
+        info->CopyMonsterStat(it->ID);
+    }
     if (lobby) lobby->ShowUI("LoadingPopup", 0.0f);
     if (AppMgr* app = AppMgr::Instance()) app->LoadScene(it->SceneName, SCENETYPE::GAME, kSceneMinTime);
 }

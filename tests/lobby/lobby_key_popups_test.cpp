@@ -5,6 +5,8 @@
 
 #include "core/config.h"
 #include "core/ui/f_list.h"
+#include "data/game_table.h"
+#include "data/zyr_online_data_table.h"
 #include "engine/ui/label.h"
 #include "lobby/ui_key_info_popup.h"
 #include "lobby/ui_key_slot.h"
@@ -133,6 +135,14 @@ TEST_F(KeyPopupsTest, OfflineFirstRunLoadsTheStageScene) {
     EXPECT_EQ(App().SceneType(), quor::SCENETYPE::GAME);
     EXPECT_EQ(Params().GetAsInt(P::LoopIndex), 1);  // the first run started
     EXPECT_FALSE(info->RaidStage);
+    // The stage's own monster strength, as the enter answer would bring it online.
+    const auto* stage = info->GameTable()->FindStage([](const auto& r) { return r.BattleAreaManager == 2; });
+    ASSERT_NE(stage, nullptr);
+    const auto* stat = info->ZyrOnlineData()->FindMonsterStat(stage->ID);
+    ASSERT_NE(stat, nullptr);
+    EXPECT_EQ(info->DungeonMonData.nMonLevel, stat->Level);
+    EXPECT_EQ(info->DungeonMonData.nMonHP, stat->HP);
+    EXPECT_EQ(info->DungeonMonData.nDamageMax, stat->damagemax);
 }
 
 TEST_F(KeyPopupsTest, OfflineRunWithoutAStageRowLoadsNothing) {
