@@ -6,8 +6,8 @@
 
 #include "core/config.h"
 #include "data/real_time.h"
-#include "lobby_fixture.h"
 #include "net/net_manager.h"
+#include "online_lobby_fixture.h"
 #include "proto/msg_catalogue.h"
 #include "proto/net_util.h"
 #include "support/fake_game_peer.h"
@@ -25,43 +25,14 @@ using P = quor::UIParameter::EParamType;
 
 constexpr int32_t C(PacketType t) { return static_cast<int32_t>(t); }
 
-class OnlineLobbyTest : public LobbyFixture, protected testsupport::OnlineClient {
+class OnlineLobbyTest : public OnlineLobbyFixture {
 protected:
-    OnlineLobbyTest() : OnlineClient([this] { Frame(); }) {
-        config.ConnectServer = quor::eServerType::SocketServer;
-    }
-    ~OnlineLobbyTest() override {
-        if (net) net->ForceStopGameServer();
-    }
-    void SetUp() override {
-        App().ConfigData()->ConnectServer = quor::eServerType::SocketServer;
-        Character();
-        Build();
-        App().isNoticeView_ = true;
-        net = quor::NetManager::Instance();
-        ConnectGame();
-        if (HasFatalFailure()) return;
-        OpenPanel();
-    }
-    // What the game server received, and waiting for it.
-    std::vector<Bytes> ReceivedOf(PacketType code) const { return OnlineClient::ReceivedOf(game, code); }
-    bool PumpUntilReceived(PacketType code, std::size_t count = 1) {
-        return OnlineClient::PumpUntilReceived(game, code, count);
-    }
-    // Frames for `seconds` of game time, then a short wait for what is on its way.
-    void Settle(double seconds) {
-        RunSeconds(seconds);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        Frame();
-    }
     std::string Loop(const std::string& child) { return std::string(kCC) + "/LoopKeyPopup/Main/" + child; }
     void Confirm() {
         lobby->ShowUI("LoopKeyPopup", 0.0f);
         RunSeconds(0.3);
         ASSERT_TRUE(ui.Press(Loop("OKBtn")));
     }
-
-    quor::NetManager* net = nullptr;
 };
 
 TEST_F(OnlineLobbyTest, ExpiredKeysAreRefreshedOnceWithinTheThrottle) {
