@@ -58,10 +58,7 @@ glm::mat4 Camera::camera_to_world_matrix() const {
 glm::mat4 Camera::world_to_camera_matrix() const { return glm::inverse(camera_to_world_matrix()); }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
-    const glm::vec4 view = world_to_camera_matrix() * glm::vec4(world, 1.0f);
-    const glm::vec4 clip = projection_matrix() * view;
-    const float w = clip.w != 0.0f ? clip.w : 1e-20f;
-    return glm::vec3((clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, -view.z);
+    return WorldToScreenProjector().Viewport(world);
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& vp) const {
@@ -90,9 +87,31 @@ glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& v) const {
                      v.y * static_cast<float>(pixel_height()) + rect_.y * sh, v.z);
 }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
+Camera::ScreenProjector Camera::WorldToScreenProjector() const {
+    ScreenProjector p;
+    const glm::mat4 view = world_to_camera_matrix();
+    p.worldToClip_ = projection_matrix() * view;
+    // Camera space looks down -z: the distance in front is minus its z.
+    p.depthRow_ = -glm::vec4(view[0][2], view[1][2], view[2][2], view[3][2]);
+    p.pixels_ = glm::vec2(static_cast<float>(pixel_width()), static_cast<float>(pixel_height()));
+    p.origin_ = glm::vec2(rect_.x * static_cast<float>(CurrentPlatform().screen_width()),
+                          rect_.y * static_cast<float>(CurrentPlatform().screen_height()));
+    return p;
 }
+
+glm::vec3 Camera::ScreenProjector::Viewport(const glm::vec3& world) const {
+    const glm::vec4 p(world, 1.0f);
+    const glm::vec4 clip = worldToClip_ * p;
+    const float w = clip.w != 0.0f ? clip.w : 1e-20f;
+    return glm::vec3((clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, glm::dot(depthRow_, p));
+}
+
+glm::vec3 Camera::ScreenProjector::operator()(const glm::vec3& world) const {
+    const glm::vec3 v = Viewport(world);
+    return glm::vec3(v.x * pixels_.x + origin_.x, v.y * pixels_.y + origin_.y, v.z);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const { return WorldToScreenProjector()(world); }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
     return ViewportToWorldPoint(ScreenToViewportPoint(screen));

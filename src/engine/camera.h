@@ -80,6 +80,23 @@ public:
     glm::mat4 world_to_camera_matrix() const;
     glm::mat4 camera_to_world_matrix() const;
 
+    // WorldToScreenPoint with the camera's pose, lens and viewport taken once: for many points
+    // of one frame (the camera and the screen must not change while it is used).
+    class ScreenProjector {
+    public:
+        // The screen point (z: the distance in front of the camera).
+        glm::vec3 operator()(const glm::vec3& world) const;
+        glm::vec3 Viewport(const glm::vec3& world) const;
+
+    private:
+        friend class Camera;
+        glm::mat4 worldToClip_{1.0f};
+        glm::vec4 depthRow_{0.0f};  // world to the distance in front of the camera
+        glm::vec2 pixels_{1.0f};
+        glm::vec2 origin_{0.0f};
+    };
+    ScreenProjector WorldToScreenProjector() const;
+
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;

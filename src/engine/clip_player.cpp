@@ -194,8 +194,14 @@ float ClipPlayer::NormalizedTime() const {
     return len > 0.0f ? time_ / len : 1.0f;
 }
 
-void ClipPlayer::SendEvents(const AnimationClip& clip, float from, float to, bool include_from) {
-    if (!send_events_) return;
+void ClipPlayer::SendEvents(float from, float to, bool include_from) {
+    if (!send_events_ || playing_ < 0) return;
+    const AnimationClip& clip = clips_[static_cast<std::size_t>(playing_)];
+    const auto due = [&](const AnimationEvent& e) {
+        const bool after_from = include_from ? e.time >= from : e.time > from;
+        return after_from && e.time <= to;
+    };
+    if (std::none_of(clip.events.begin(), clip.events.end(), due)) return;
     const std::uint64_t serial = play_serial_;
     // Copy: a handler may replace the clip list.
     const std::vector<AnimationEvent> events = clip.events;
@@ -214,36 +220,39 @@ void ClipPlayer::Advance(float seconds) {
     if (playing_ < 0) return;
     seconds = std::max(seconds, 0.0f);
     const std::uint64_t serial = play_serial_;
-    // Work on a copy of the clip data: a handler may change the list.
-    const AnimationClip clip = clips_[static_cast<std::size_t>(playing_)];
-    seconds *= clip.speed;
+    // Only the length, the wrap and the speed are kept: the events are read from the clip's
+    // entry as each sending starts (a handler may change the list).
+    const AnimationClip& entry = clips_[static_cast<std::size_t>(playing_)];
+    const float length = entry.length;
+    const AnimationClip::Wrap wrap = entry.wrap;
+    seconds *= entry.speed;
     bool include_from = fresh_;
     fresh_ = false;
     float from = time_;
     float to = from + seconds;
 
-    if (clip.wrap == AnimationClip::Wrap::Loop && clip.length > 0.0f) {
+    if (wrap == AnimationClip::Wrap::Loop && length > 0.0f) {
         // At most a bounded number of whole cycles per advance; a huge step cannot spin.
         int cycles = 0;
-        while (to >= clip.length && cycles < 64) {
-            SendEvents(clip, from, clip.length, include_from);
+        while (to >= length && cycles < 64) {
+            SendEvents(from, length, include_from);
             if (serial != play_serial_) return;
-            to -= clip.length;
+            to -= length;
             from = 0.0f;
             include_from = true;
             ++cycles;
         }
-        if (to >= clip.length) to = std::fmod(to, clip.length);
-        SendEvents(clip, from, to, include_from);
+        if (to >= length) to = std::fmod(to, length);
+        SendEvents(from, to, include_from);
         if (serial != play_serial_) return;
         // Events exactly at `to` were sent; the next advance starts after them.
         time_ = to;
         return;
     }
 
-    bool ends = to >= clip.length;
-    if (ends) to = clip.length;
-    SendEvents(clip, from, to, include_from);
+    bool ends = to >= length;
+    if (ends) to = length;
+    SendEvents(from, to, include_from);
     if (serial != play_serial_) return;
     time_ = to;
     if (ends) {

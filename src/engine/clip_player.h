@@ -91,7 +91,7 @@ public:
 
 private:
     void Start(int index, bool realtime, std::function<void()> on_complete, bool send_events = true);
-    void SendEvents(const AnimationClip& clip, float from, float to, bool include_from);
+    void SendEvents(float from, float to, bool include_from);
 
     std::vector<AnimationClip> clips_;
     int playing_ = -1;

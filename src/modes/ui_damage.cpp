@@ -36,19 +36,15 @@ engine::ui::Color UIDamage::ColorOf(DamageType type) {
 }
 
 void UIDamage::OnCreate() {
-    DamageTypeToFontSize = {
-        {DamageType::Normal, normal_font_size},
-        {DamageType::Critical, critical_font_size},
-        {DamageType::Superior, superior_font_size},
-        {DamageType::DoubleDamage, doubledamage_font_size},
-        {DamageType::IgnoreDefense, ignoredefense_font_size},
-        {DamageType::Miss, miss_font_size},
-    };
+    DamageTypeToFontSize = {normal_font_size,       critical_font_size,      superior_font_size,
+                            doubledamage_font_size, ignoredefense_font_size, miss_font_size};
 }
 
 int UIDamage::FontSizeOf(DamageType type) const {
-    const auto it = DamageTypeToFontSize.find(type);
-    return it == DamageTypeToFontSize.end() ? 10 : it->second;
+    const int i = static_cast<int>(type);
+    return i >= 0 && i < static_cast<int>(DamageTypeToFontSize.size())
+               ? DamageTypeToFontSize[static_cast<std::size_t>(i)]
+               : 10;
 }
 
 void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* target, std::int32_t damage,
@@ -56,11 +52,11 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
     index_ = 0;
     _targetob = target;
     _uicamera = uiCamera;
-    if (target) {
-        const auto at = UIObjectPanel::OverlayPosition(
-            engine::Camera::Main(world()), uiCamera, target->Position() + glm::vec3(0.0f, kHeight, 0.0f), {});
-        if (at) object().SetPosition(*at);
-    }
+    panel_ = UIObjectPanel::Of(object());
+    UIObjectPanel* panel = panel_.Get();
+    if (target && panel)
+        if (const auto at = panel->OverlayPoint(target->Position() + glm::vec3(0.0f, kHeight, 0.0f), {}))
+            object().SetLocalPosition(*at);
     if (engine::ui::Label* text = kText.Get()) {
         text->SetText(type == DamageType::Miss ? std::string("Miss") : engine::Format("{0:#,##0}", damage));
         text->SetColor(ColorOf(type));
@@ -76,6 +72,8 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
         dic.emplace(targetName_, 1);
     }
     counted_ = true;
+    // A number used again starts as a new one would.
+    isMyControl_ = false;
     if (const auto* state = target ? target->GetComponent<CharacterActionState>() : nullptr)
         isMyControl_ = state->IS_MY_CONTROL();
     // The number lives exactly its clip's length (0 without a clip).
@@ -84,33 +82,48 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
         clips->Play(0);
         life = clips->ClipLength(clips->ClipNames().front());
     }
-    Invoke(
-        "", [this] { world().Destroy(&object()); }, life);
+    endMicros_ = world().clock().GameTimeMicros() + engine::Clock::ToMicros(life);
 }
 
 void UIDamage::OnFrame() {
+    if (world().clock().FrameGameTimeMicros() >= endMicros_) {
+        End();
+        return;
+    }
     if (!_targetob.Get()) return;
     f_ += world().clock().DeltaSeconds() * up_scroll_speed;
     Place();
 }
 
+void UIDamage::Uncount() {
+    if (!counted_) return;
+    counted_ = false;
+    auto& dic = damageDic();
+    if (auto it = dic.find(targetName_); it != dic.end() && it->second > 0) it->second -= 1;
+}
+
+void UIDamage::End() {
+    Uncount();
+    _targetob.Reset();
+    if (UIObjectPanel* panel = panel_.Get())
+        panel->Recycle(object());
+    else
+        world().Destroy(&object());
+}
+
 void UIDamage::Place() {
     const engine::Object* target = _targetob.Get();
-    if (!target) return;
+    UIObjectPanel* panel = panel_.Get();
+    if (!target || !panel) return;
     glm::vec2 offset(0.0f);
     if (!isMyControl_ && index_ >= 0 && index_ < static_cast<int>(damage_offset_pos.size()))
         offset = damage_offset_pos[static_cast<std::size_t>(index_)];
     offset.y += f_;
-    const auto at =
-        UIObjectPanel::OverlayPosition(engine::Camera::Main(world()), _uicamera.Get(),
-                                       target->Position() + glm::vec3(0.0f, kHeight, 0.0f), offset);
-    if (at) object().SetPosition(*at);
+    if (const auto at = panel->OverlayPoint(target->Position() + glm::vec3(0.0f, kHeight, 0.0f), offset))
+        object().SetLocalPosition(*at);
 }
 
-void UIDamage::OnDestroyed() {
-    if (!counted_) return;
-    auto& dic = damageDic();
-    if (auto it = dic.find(targetName_); it != dic.end() && it->second > 0) it->second -= 1;
-}
+// A number that goes with its scene before its end.
+void UIDamage::OnDestroyed() { Uncount(); }
 
 }  // namespace quor

@@ -22,6 +22,8 @@ class UiCamera;
 
 namespace quor {
 
+class UIObjectPanel;
+
 // One damage number of the overlay: it rises from 2.5 units above the struck object, offset by
 // its slot (how many numbers of that object's name are alive, mod 4; none on the player's own
 // character), and ends after its own clip.
@@ -38,7 +40,8 @@ public:
     float up_scroll_speed = 40.0f;
     std::array<glm::vec2, 4> damage_offset_pos{glm::vec2(-50.0f, 0.0f), glm::vec2(50.0f, 50.0f),
                                                glm::vec2(-50.0f, -50.0f), glm::vec2(50.0f, 0.0f)};
-    std::map<DamageType, int> DamageTypeToFontSize;
+    // By DamageType (Normal .. Miss).
+    std::array<int, 6> DamageTypeToFontSize{};
     int normal_font_size = 20;
     int critical_font_size = 25;
     int superior_font_size = 30;
@@ -56,15 +59,22 @@ public:
     void OnCreate() override;
     void InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* object, std::int32_t damage,
                       DamageType type);
+    // Rises and follows its target; once its clip's length has passed it ends.
     void OnFrame() override;
     void OnDestroyed() override;
+    // The end of its life: its count drops and it goes (its overlay keeps it for the next number).
+    void End();
 
     // The font size of the type; 10 for a type without one.
     int FontSizeOf(DamageType type) const;
 
 private:
+    engine::Ref<UIObjectPanel> panel_;  // the overlay it belongs to
     void Place();
+    // Its target's count of live numbers drops (once).
+    void Uncount();
     bool counted_ = false;
+    std::int64_t endMicros_ = 0;  // game time of its end
 };
 
 }  // namespace quor

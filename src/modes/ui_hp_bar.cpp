@@ -21,6 +21,7 @@ void UIHPBar::InitUIHP(engine::ui::UiCamera* uiCamera, engine::Object* target, s
                        std::int32_t max, int spawnType, const std::string& name) {
     _targetob = target;
     _uicamera = uiCamera;
+    panel_ = UIObjectPanel::Of(object());
     if (spawnType == static_cast<int>(SpawnType::Boss)) {
         type = SpawnType::Boss;
         if (engine::ui::Label* label = kName.Get()) {
@@ -41,10 +42,10 @@ void UIHPBar::OnFrame() {
 
 void UIHPBar::Follow() {
     const engine::Object* target = _targetob.Get();
-    if (!target) return;
-    const auto at = UIObjectPanel::OverlayPosition(engine::Camera::Main(world()), _uicamera.Get(),
-                                                   target->Position() + glm::vec3(0.0f, kHeight, 0.0f), {});
-    if (at) object().SetPosition(*at);
+    UIObjectPanel* panel = panel_.Get();
+    if (!target || !panel) return;
+    if (const auto at = panel->OverlayPoint(target->Position() + glm::vec3(0.0f, kHeight, 0.0f), {}))
+        object().SetLocalPosition(*at);
 }
 
 }  // namespace quor

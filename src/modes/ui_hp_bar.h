@@ -18,6 +18,8 @@ class UiCamera;
 
 namespace quor {
 
+class UIObjectPanel;
+
 // One HP bar of the overlay: over its object (3 units above it, every frame), or for a boss fixed
 // on the overlay with the boss's name and numbers.
 class UIHPBar : public engine::Cloneable<UIHPBar> {
@@ -43,6 +45,7 @@ public:
     static float Fill(std::int32_t now, std::int32_t max);
 
 private:
+    engine::Ref<UIObjectPanel> panel_;  // the overlay it belongs to
     void Follow();
 };
 

@@ -85,7 +85,13 @@ engine::Object* BuildDamage(engine::World& w) {
     auto* clips = o->AddComponent<engine::ClipPlayer>();
     clips->AddClip({"DamageRise", UIObjectPanel::kDamageClipLength, engine::AnimationClip::Wrap::Once, {}});
     auto* number = o->AddComponent<UIDamage>();
-    number->kText = AddLabel(w, o, "Text", 0.0f, 160.0f, number->normal_font_size);
+    // The number's label is on its own object: one object a number.
+    auto* text = o->AddComponent<engine::ui::Label>();
+    text->SetSize(160.0f, static_cast<float>(number->normal_font_size) + 4.0f);
+    text->SetFontSize(number->normal_font_size);
+    text->SetOverflow(engine::ui::Label::Overflow::ResizeFreely);
+    text->SetDepth(30);
+    number->kText = text;
     o->SetActive(true);
     return o;
 }
@@ -109,13 +115,31 @@ engine::Object* UIObjectPanel::Build(const BattleUISite& site, engine::Object* p
     return o;
 }
 
-std::optional<glm::vec3> UIObjectPanel::OverlayPosition(const engine::Camera* main,
-                                                        const engine::ui::UiCamera* overlay,
-                                                        const glm::vec3& world, const glm::vec2& offset) {
-    if (!main || !overlay) return std::nullopt;
-    const glm::vec3 s = main->WorldToScreenPoint(world);
-    const glm::vec2 p = overlay->ScreenToWorld(glm::vec2(s.x + offset.x, s.y + offset.y));
-    return glm::vec3(p.x, p.y, overlay->object().Position().z);
+std::optional<glm::vec3> UIObjectPanel::OverlayPoint(const glm::vec3& world, const glm::vec2& offset) {
+    Projection& p = projection_;
+    const std::uint64_t frame = this->world().clock().FrameCount();
+    if (!p.taken || p.frame != frame) {
+        p.taken = true;
+        p.frame = frame;
+        const engine::Camera* main = engine::Camera::Main(this->world());
+        const engine::ui::UiCamera* overlay = kUICamera.Get();
+        p.ok = main && overlay;
+        if (p.ok) {
+            p.main = main->WorldToScreenProjector();
+            p.overlay = overlay->ScreenToWorldMapping();
+            p.z = overlay->object().Position().z;
+            p.toPanel = object().WorldToLocalMatrix();
+        }
+    }
+    if (!p.ok) return std::nullopt;
+    const glm::vec3 s = p.main(world);
+    const glm::vec2 at = p.overlay(glm::vec2(s.x + offset.x, s.y + offset.y));
+    return glm::vec3(p.toPanel * glm::vec4(at.x, at.y, p.z, 1.0f));
+}
+
+UIObjectPanel* UIObjectPanel::Of(const engine::Object& widget) {
+    const engine::Object* parent = widget.Parent();
+    return parent ? parent->GetComponent<UIObjectPanel>() : nullptr;
 }
 
 engine::Object* UIObjectPanel::FindBar(const engine::Object& object) const {
@@ -157,6 +181,11 @@ void UIObjectPanel::DelHP(engine::Object* target) {
     ++tally_.barsRemoved;
 }
 
+void UIObjectPanel::Recycle(engine::Object& number) {
+    number.SetActive(false);
+    spareNumbers_.emplace_back(&number);
+}
+
 int UIObjectPanel::BarsAlive() const {
     int n = 0;
     for (const auto& ref : _namelist)
@@ -166,7 +195,19 @@ int UIObjectPanel::BarsAlive() const {
 
 void UIObjectPanel::AddDamage(engine::Object* target, std::int32_t damage, DamageType damageType) {
     if (!target) return;
-    engine::Object* o = MakeFrom(1);
+    // A number that ended is used again before a new one is made.
+    engine::Object* o = nullptr;
+    while (!o && !spareNumbers_.empty()) {
+        o = spareNumbers_.back().Get();
+        spareNumbers_.pop_back();
+        if (o && o->IsBeingDestroyed()) o = nullptr;
+    }
+    if (o) {
+        o->SetLocalPosition(glm::vec3(0.0f));
+        o->SetActive(true);
+    } else {
+        o = MakeFrom(1);
+    }
     if (!o) return;
     ++tally_.numbers;
     if (auto* number = o->GetComponent<UIDamage>())

@@ -6,21 +6,20 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "battle/hit_display.h"
 #include "core/ui/f_component.h"
+#include "engine/camera.h"
 #include "engine/ref.h"
+#include "engine/ui/ui_camera.h"
 #include "modes/ui_object_panel_types.h"
 
 namespace engine {
-class Camera;
 class Object;
 class TemplateRegistry;
-namespace ui {
-class UiCamera;
-}
 }  // namespace engine
 
 namespace quor {
@@ -65,10 +64,13 @@ public:
 
     // The overlay position of a world point: the main camera's screen point of it, moved by
     // `offset` screen pixels, as the overlay camera's world point (on the overlay camera's
-    // plane). nullopt without either camera.
-    static std::optional<glm::vec3> OverlayPosition(const engine::Camera* main,
-                                                    const engine::ui::UiCamera* overlay,
-                                                    const glm::vec3& world, const glm::vec2& offset);
+    // plane), given in the overlay's own space (the local position of a bar or number on it).
+    // nullopt without either camera. The cameras and the overlay's pose are taken once a frame.
+    std::optional<glm::vec3> OverlayPoint(const glm::vec3& world, const glm::vec2& offset);
+    // A number at its end: switched off and kept for the next one.
+    void Recycle(engine::Object& number);
+    // The overlay a bar or number belongs to (its parent's), or nullptr.
+    static UIObjectPanel* Of(const engine::Object& widget);
 
     // What the overlay made: numbers, bars made and removed; the bars alive.
     struct Tally {
@@ -91,6 +93,18 @@ public:
 private:
     engine::Object* MakeFrom(int templateIndex);
     Tally tally_;
+    // The two cameras' conversions as this frame took them.
+    struct Projection {
+        bool taken = false;
+        std::uint64_t frame = 0;
+        bool ok = false;
+        engine::Camera::ScreenProjector main;
+        engine::ui::UiCamera::ScreenMapping overlay;
+        float z = 0.0f;
+        glm::mat4 toPanel{1.0f};
+    };
+    Projection projection_;
+    std::vector<engine::Ref<engine::Object>> spareNumbers_;
 };
 
 }  // namespace quor

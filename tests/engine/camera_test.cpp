@@ -7,6 +7,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform.h"
+#include "engine/ui/root.h"
+#include "engine/ui/ui_camera.h"
 #include "support/test_world.h"
 
 namespace {
@@ -106,3 +108,27 @@ TEST_F(CameraFixture, MainCameraByTagAndTheTapRay) {
 }
 
 }  // namespace
+
+// The projectors taken once: the camera's screen points over its viewport rectangle, and the UI
+// camera's world points below a root that scales the screen, as they stood when taken.
+TEST_F(CameraFixture, ProjectorsAreTakenOnceFromThePoseLensAndScreen) {
+    cam->set_rect(glm::vec4(0.25f, 0.1f, 0.5f, 0.8f));
+    const Camera::ScreenProjector project = cam->WorldToScreenProjector();
+    // The viewport is 640 x 576 pixels from (320, 72).
+    const float half = 10.0f * std::tan(glm::radians(30.0f));
+    ExpectNear(project(glm::vec3(0.0f)), glm::vec3(640.0f, 360.0f, 10.0f));
+    ExpectNear(project(glm::vec3(0.0f, half, 0.0f)), glm::vec3(640.0f, 648.0f, 10.0f));
+    cam->object().SetPosition(glm::vec3(3.0f, 8.0f, -6.0f));
+    ExpectNear(project(glm::vec3(0.0f)), glm::vec3(640.0f, 360.0f, 10.0f));
+
+    Object* rootObj = tw->CreateObject("UI Root");
+    rootObj->AddComponent<engine::ui::Root>()->SetScreenSize(glm::vec2(640.0f, 360.0f));
+    Object* uiObj = tw->CreateObject("Camera", rootObj);
+    uiObj->SetPosition(glm::vec3(100.0f, -20.0f, 0.0f));
+    const auto map = uiObj->AddComponent<engine::ui::UiCamera>()->ScreenToWorldMapping();
+    // The screen's centre is the camera's position; a screen pixel is 720 / 360 design pixels.
+    EXPECT_EQ(map(glm::vec2(320.0f, 180.0f)), glm::vec2(100.0f, -20.0f));
+    EXPECT_EQ(map(glm::vec2(330.0f, 170.0f)), glm::vec2(120.0f, -40.0f));
+    uiObj->SetPosition(glm::vec3(0.0f));
+    EXPECT_EQ(map(glm::vec2(320.0f, 180.0f)), glm::vec2(100.0f, -20.0f));
+}

@@ -24,10 +24,16 @@ float UiCamera::UnitsPerPixel() const {
     return r ? r->PixelSizeAdjustment() : 1.0f;
 }
 
-glm::vec2 UiCamera::ScreenToWorld(glm::vec2 screen) const {
-    glm::vec3 pos = object().Position();
-    return glm::vec2(pos.x, pos.y) + (screen - ScreenSize() * 0.5f) * UnitsPerPixel();
+UiCamera::ScreenMapping UiCamera::ScreenToWorldMapping() const {
+    ScreenMapping m;
+    const glm::vec3 pos = object().Position();
+    m.origin_ = glm::vec2(pos.x, pos.y);
+    m.halfScreen_ = ScreenSize() * 0.5f;
+    m.unitsPerPixel_ = UnitsPerPixel();
+    return m;
 }
+
+glm::vec2 UiCamera::ScreenToWorld(glm::vec2 screen) const { return ScreenToWorldMapping()(screen); }
 
 glm::vec2 UiCamera::WorldToScreen(glm::vec2 world) const {
     glm::vec3 pos = object().Position();

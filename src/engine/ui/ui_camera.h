@@ -25,6 +25,22 @@ public:
     }
 
     glm::vec2 ScreenSize() const;
+    // ScreenToWorld with the camera's position and its root's scale taken once: for many points
+    // of one frame.
+    class ScreenMapping {
+    public:
+        glm::vec2 operator()(glm::vec2 screen) const {
+            return origin_ + (screen - halfScreen_) * unitsPerPixel_;
+        }
+
+    private:
+        friend class UiCamera;
+        glm::vec2 origin_{0.0f};
+        glm::vec2 halfScreen_{0.0f};
+        float unitsPerPixel_ = 1.0f;
+    };
+    ScreenMapping ScreenToWorldMapping() const;
+
     glm::vec2 ScreenToWorld(glm::vec2 screen) const;
     glm::vec2 WorldToScreen(glm::vec2 world) const;
     // The ray through a screen point along -z, for physics queries against colliders of the

@@ -1,0 +1,108 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/stage_run.h"
+#include "battle/battle_area_manager.h"
+#include "battle/stage_scene.h"
+#include "engine/camera.h"
+#include "engine/object.h"
+#include "engine/world.h"
+#include "modes/battle_ui.h"
+#include "modes/game_ui_manager.h"
+#include "support/composed_client.h"
+#include "support/test_world.h"
+
+namespace {
+
+// The thread's own processor time: the figures hold on a machine busy with other work.
+double CpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// Mean processor microseconds of one frame of stage 5's battle (the real client, headless, played
+// automatically from the battle's start for `frames` frames), without the battle screens.
+double Stage5FrameMicros(int frames) {
+    auto client = std::make_unique<testsupport::ComposedClient>("bench-overlay-stage5");
+    std::string error;
+    if (!client->Start(&error)) return 0.0;
+    quor::StageScene::SetScreenBuilder(nullptr);
+    quor::StageRun run(client->app(), 5);
+    if (!run.Begin(&error)) return 0.0;
+    for (int i = 0; i < 30 * 60; ++i) {
+        const auto* m = quor::BattleAreaManager::Current();
+        if (m && m->battleState == quor::BattleAreaTypes::BATTLE_STATE::BATTLE_STATE_START) break;
+        run.Step();
+    }
+    int ran = 0;
+    const double begin = CpuMicros();
+    while (ran < frames && run.Step()) ++ran;
+    return ran > 0 ? (CpuMicros() - begin) / ran : 0.0;
+}
+
+// The overlay alone: 30 monsters moving on circles under the main camera, each with its HP bar,
+// and 200 hits a second spread over them (a number and a bar refill each), so that about 200
+// numbers are alive at once. Mean processor microseconds of a frame once that many are up.
+double OverlayFrameMicros(int frames) {
+    testsupport::TestWorld tw;
+    engine::World& w = tw.world();
+    quor::BattleUI::RegisterTemplates(w.templates());
+    engine::Object* camera = w.CreateObject("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->SetPosition({0.0f, 12.0f, -12.0f});
+    camera->SetRotation(glm::quat(glm::vec3(glm::radians(45.0f), 0.0f, 0.0f)));
+    camera->AddComponent<engine::Camera>();
+    std::vector<engine::Object*> monsters;
+    for (int i = 0; i < 30; ++i) monsters.push_back(w.CreateObject("Monster" + std::to_string(i)));
+    quor::BattleUI::Build(w, false);
+    tw.Step();
+    quor::GameUIManager* game = quor::GameUIManager::Instance();
+    if (!game) return 0.0;
+
+    double hitsDue = 0.0;
+    int next = 0;
+    int frame = 0;
+    const auto step = [&] {
+        const float t = static_cast<float>(frame++) / 30.0f;
+        for (std::size_t i = 0; i < monsters.size(); ++i) {
+            const float a = t + static_cast<float>(i) * 0.21f;
+            monsters[i]->SetPosition({8.0f * std::cos(a), 0.0f, 10.0f + 8.0f * std::sin(a)});
+        }
+        for (hitsDue += 200.0 / 30.0; hitsDue >= 1.0; hitsDue -= 1.0) {
+            engine::Object* m = monsters[static_cast<std::size_t>(next++ % 30)];
+            game->AddDamage(m, 1234, quor::HitDisplay::DamageType::Normal);
+            game->AddHP(m, 500 - next % 500, 500, 0, m->name());
+        }
+        tw.Step();
+    };
+    for (int i = 0; i < 60; ++i) step();  // two seconds: the numbers' count is steady
+    const double begin = CpuMicros();
+    for (int i = 0; i < frames; ++i) step();
+    return (CpuMicros() - begin) / frames;
+}
+
+void BM_OverlayBesideStage5(benchmark::State& state) {
+    double overlay = 0.0, stage = 0.0;
+    int n = 0;
+    for (auto _ : state) {
+        stage += Stage5FrameMicros(30 * 60);
+        overlay += OverlayFrameMicros(30 * 20);
+        ++n;
+    }
+    overlay /= n;
+    stage /= n;
+    state.counters["overlay_us_per_frame"] = overlay;
+    state.counters["stage5_us_per_frame"] = stage;
+    state.counters["overlay_pct_of_stage5"] = stage > 0.0 ? 100.0 * overlay / stage : 0.0;
+}
+BENCHMARK(BM_OverlayBesideStage5)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
