@@ -47,7 +47,7 @@ RUN_TARGETS := quor quor_bundles quor_table_dbs
 
 run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
-	$(BUILD)/app/quor --offline --stage 1 --data-dir $(RUN_DATA)
+	$(BUILD)/app/quor --offline --autoplay --runs 3 --seed 7 --data-dir $(RUN_DATA)
 
 ifeq ($(SAN),thread)
 # The thread sanitizer's run: the engine, core, proto and net test programs, from the source dir.
