@@ -26,8 +26,8 @@ Played Autoplay(int seed) {
     if (!b) return out;
     const auto dir = testsupport::FreshDir("autoplay-executable-" + std::to_string(seed));
     const std::string command = (std::filesystem::path(b) / "app" / "quor").string() +
-                                " --offline --autoplay --runs 3 --log-level 0 --seed " + std::to_string(seed) +
-                                " --data-dir " + dir.string() + " 2>/dev/null";
+                                " --offline --autoplay --runs 3 --log-level 0 --seed " +
+                                std::to_string(seed) + " --data-dir " + dir.string() + " 2>/dev/null";
     FILE* p = popen(command.c_str(), "r");
     if (!p) return out;
     std::string text;
@@ -38,7 +38,8 @@ Played Autoplay(int seed) {
     out.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
-        if (line.starts_with("quor: ") && !line.starts_with("quor: autoplay wall time")) out.lines += line + "\n";
+        if (line.starts_with("quor: ") && !line.starts_with("quor: autoplay wall time"))
+            out.lines += line + "\n";
     return out;
 }
 
