@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -10,6 +11,9 @@
 #include "app/stage_run.h"
 #include "battle/battle_area_manager.h"
 #include "battle/stage_scene.h"
+#include "core/app_mgr.h"
+#include "core/config.h"
+#include "engine/scene_manager.h"
 #include "engine/world.h"
 #include "support/composed_client.h"
 
@@ -22,68 +26,122 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// Stage 5 (three areas, thirty monsters) on the real client, headless, played automatically from
-// the start of the battle to its result (or ten minutes of game time) by the test character of a
-// class, with the battle screens (the overlay's bars and numbers) or without them (the stage
-// scenes get no screens). Reports the game seconds played per wall second, the mean and the 99th
-// percentile of the wall time of one frame (30 frames a second of game time).
-void Stage5Played(benchmark::State& state, quor::eCLASS_TYPE cls, bool screens) {
+// One played battle: the game seconds per wall second, the wall time of each frame, the world
+// searches its frames made and the result line.
+struct Played {
+    double simulated = 0.0, wall = 0.0, cpu = 0.0;
+    std::vector<double> frames;  // milliseconds
+    std::uint64_t searches = 0;
+    std::string line;
+    std::string error;
+};
+
+// Stage 5 on the real client, headless, played automatically from the start of the battle to its
+// result (or ten minutes of game time) by the test character of a class, with the battle screens
+// (the overlay's bars and numbers) or without them (the stage scenes get no screens). With
+// `sceneData` the stage's scene is built from that scene data instead (a bench scene fought as
+// stage 5: its monster strength, its stage level), and the player's character never dies (it
+// fights on at 1 HP), so that the battle goes on through the scene's waves.
+Played PlayStage5(quor::eCLASS_TYPE cls, bool screens, const char* sceneData = nullptr) {
+    Played out;
+    auto owned = std::make_unique<testsupport::ComposedClient>("bench-stage5");
+    testsupport::ComposedClient& client = *owned;
+    if (!client.Start(&out.error)) return out;
+    if (!screens) quor::StageScene::SetScreenBuilder(nullptr);
+    if (sceneData) {
+        const std::string data = sceneData;
+        client.app().world().scenes().Register(
+            "stage05", [data](engine::World& world) { quor::StageScene::BuildFromResource(world, data); });
+        if (quor::AppMgr* app = quor::AppMgr::Instance(); app && app->ConfigData())
+            app->ConfigData()->NeverDieMode = true;
+    }
+    auto ownedRun = std::make_unique<quor::StageRun>(client.app(), 5, true, cls);
+    quor::StageRun& run = *ownedRun;
+    if (!run.Begin(&out.error)) return out;
+    // The load and the preparation are not the battle.
+    for (int i = 0; i < 30 * 60; ++i) {
+        const auto* m = quor::BattleAreaManager::Current();
+        if (m && m->battleState == quor::BattleAreaTypes::BATTLE_STATE::BATTLE_STATE_START) break;
+        run.Step();
+    }
+    engine::World& world = client.app().world();
+    const double gameStart = world.clock().GameTimeSeconds();
+    const std::uint64_t searchesBefore = world.SearchCount();
+    const auto begin = std::chrono::steady_clock::now();
+    const double cpuBegin = CpuSeconds();
+    for (int i = 0; i < 30 * 600; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool more = run.Step();
+        out.frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (!more) break;
+    }
+    out.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    out.cpu = CpuSeconds() - cpuBegin;
+    out.simulated = world.clock().GameTimeSeconds() - gameStart;
+    out.searches = world.SearchCount() - searchesBefore;
+    out.line = run.ResultLine();
+    ownedRun.reset();
+    owned.reset();
+    return out;
+}
+
+// Several runs of one battle as one set of figures.
+struct Figures {
     double simulated = 0.0, wall = 0.0, cpu = 0.0;
     std::vector<double> frames;
+    std::uint64_t searches = 0;
     std::string line;
+
+    void Add(Played&& p) {
+        simulated += p.simulated;
+        wall += p.wall;
+        cpu += p.cpu;
+        frames.insert(frames.end(), p.frames.begin(), p.frames.end());
+        searches += p.searches;
+        line = std::move(p.line);
+    }
+    double Count() const { return static_cast<double>(frames.size()); }
+    double SimPerWall() const { return wall > 0.0 ? simulated / wall : 0.0; }
+    double UsPerFrame() const { return frames.empty() ? 0.0 : wall * 1e6 / Count(); }
+    double CpuUsPerFrame() const { return frames.empty() ? 0.0 : cpu * 1e6 / Count(); }
+    double P99Ms() {
+        if (frames.empty()) return 0.0;
+        std::sort(frames.begin(), frames.end());
+        return frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+    }
+    double SearchesPerFrame() const { return frames.empty() ? 0.0 : static_cast<double>(searches) / Count(); }
+
+    // The figures as counters, each name after `prefix`.
+    void Report(benchmark::State& state, const std::string& prefix) {
+        state.counters[prefix + "sim_per_wall"] = SimPerWall();
+        state.counters[prefix + "us_per_frame"] = UsPerFrame();
+        state.counters[prefix + "cpu_us_per_frame"] = CpuUsPerFrame();
+        state.counters[prefix + "p99_frame_ms"] = P99Ms();
+        state.counters[prefix + "frames"] = Count();
+        state.counters[prefix + "game_s"] = simulated;
+        state.counters[prefix + "searches_per_frame"] = SearchesPerFrame();
+    }
+};
+
+// Reports the game seconds played per wall second, the mean and the 99th percentile of the wall
+// time of one frame (30 frames a second of game time) and the world searches per frame.
+void Stage5Played(benchmark::State& state, quor::eCLASS_TYPE cls, bool screens) {
+    Figures figures;
     for (auto _ : state) {
         state.PauseTiming();
-        auto owned = std::make_unique<testsupport::ComposedClient>("bench-stage5");
-        testsupport::ComposedClient& client = *owned;
-        std::string error;
-        if (!client.Start(&error)) {
-            state.SkipWithError(error.c_str());
+        Played p = PlayStage5(cls, screens);
+        state.ResumeTiming();
+        if (!p.error.empty()) {
+            state.SkipWithError(p.error.c_str());
             return;
         }
-        if (!screens) quor::StageScene::SetScreenBuilder(nullptr);
-        auto ownedRun = std::make_unique<quor::StageRun>(client.app(), 5, true, cls);
-        quor::StageRun& run = *ownedRun;
-        if (!run.Begin(&error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        // The load and the preparation are not the battle.
-        for (int i = 0; i < 30 * 60; ++i) {
-            const auto* m = quor::BattleAreaManager::Current();
-            if (m && m->battleState == quor::BattleAreaTypes::BATTLE_STATE::BATTLE_STATE_START) break;
-            run.Step();
-        }
-        const double gameStart = client.app().world().clock().GameTimeSeconds();
-        state.ResumeTiming();
-        const auto begin = std::chrono::steady_clock::now();
-        const double cpuBegin = CpuSeconds();
-        for (int i = 0; i < 30 * 600; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            const bool more = run.Step();
-            frames.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-            if (!more) break;
-        }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        cpu += CpuSeconds() - cpuBegin;
-        simulated += client.app().world().clock().GameTimeSeconds() - gameStart;
-        line = run.ResultLine();
-        state.PauseTiming();
-        ownedRun.reset();
-        owned.reset();
-        state.ResumeTiming();
+        figures.Add(std::move(p));
     }
-    std::sort(frames.begin(), frames.end());
-    const double p99 = frames.empty() ? 0.0 : frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-    state.counters["sim_per_wall"] = wall > 0.0 ? simulated / wall : 0.0;
-    state.counters["p99_frame_ms"] = p99;
-    state.counters["us_per_frame"] = frames.empty() ? 0.0 : wall * 1e6 / static_cast<double>(frames.size());
-    state.counters["cpu_us_per_frame"] =
-        frames.empty() ? 0.0 : cpu * 1e6 / static_cast<double>(frames.size());
-    state.counters["frames"] = static_cast<double>(frames.size());
-    state.counters["game_s"] = simulated;
-    state.SetLabel((screens ? "with the battle screens: " : "without the battle screens: ") + line);
+    figures.Report(state, "");
+    state.SetLabel((screens ? "with the battle screens: " : "without the battle screens: ") + figures.line);
 }
+
 // The Warrior's run; argument 1 with the battle screens, 0 without them.
 void BM_Stage5Played(benchmark::State& state) {
     Stage5Played(state, quor::eCLASS_TYPE::CLASS_Warrior, state.range(0) != 0);
@@ -99,6 +157,34 @@ BENCHMARK(BM_Stage5PlayedByClass)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+
+// Stage 5 (thirty monsters) and the two bench scenes of three hundred in one run, the Warrior with
+// the battle screens: Scenes/Bench/wave300 (ten areas of two waves of fifteen) and
+// Scenes/Bench/pack300 (stage 5's three areas, every wave ten times as large). Each one's figures
+// (s5_, w300_, p300_) and the ratios of their frame times to stage 5's (w300_per_s5, p300_per_s5).
+void BM_Stage5And300(benchmark::State& state) {
+    Figures stage5, wave300, pack300;
+    for (auto _ : state) {
+        Played p = PlayStage5(quor::eCLASS_TYPE::CLASS_Warrior, true);
+        Played q = PlayStage5(quor::eCLASS_TYPE::CLASS_Warrior, true, "Scenes/Bench/wave300");
+        Played r = PlayStage5(quor::eCLASS_TYPE::CLASS_Warrior, true, "Scenes/Bench/pack300");
+        if (!p.error.empty() || !q.error.empty() || !r.error.empty()) {
+            state.SkipWithError((p.error + q.error + r.error).c_str());
+            return;
+        }
+        stage5.Add(std::move(p));
+        wave300.Add(std::move(q));
+        pack300.Add(std::move(r));
+    }
+    stage5.Report(state, "s5_");
+    wave300.Report(state, "w300_");
+    pack300.Report(state, "p300_");
+    const double base = stage5.UsPerFrame();
+    state.counters["w300_per_s5"] = base > 0.0 ? wave300.UsPerFrame() / base : 0.0;
+    state.counters["p300_per_s5"] = base > 0.0 ? pack300.UsPerFrame() / base : 0.0;
+    state.SetLabel("stage 5: " + stage5.line + "; wave300: " + wave300.line + "; pack300: " + pack300.line);
+}
+BENCHMARK(BM_Stage5And300)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 

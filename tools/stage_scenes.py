@@ -14,6 +14,11 @@ The five grounds serve all 45 stage levels: ground g (stage0g) carries one battl
 for each level g, g + 5, ..., g + 40, laid out alike; the app manager switches on the one of the
 chosen level and off the others.
 
+Besides the game's scenes it writes two bench scenes of three hundred monsters (Scenes/Bench/, no
+stage row names them), which bench/battle_stage.cpp fights in place of stage 5's scene: wave300,
+stage 5's corridor ten areas long with two waves of fifteen an area, and pack300, stage 5's three
+areas with every wave ten times as large (fifty).
+
 Run it again after editing; tests/data/data_set_test.cpp checks what the scenes name.
 """
 
@@ -162,8 +167,43 @@ def with_later_levels(ground, scene):
     return scene
 
 
+# The bench scene: stage 5's three waves of each kind three times over (fifteen on the same 4-unit
+# circle, so every monster of a wave senses every other), two waves an area, ten areas.
+BENCH_WAVES = [
+    [GOBLIN] * 15,
+    [ARCHER, ARCHER, GOBLIN, GOBLIN, GOBLIN] * 3,
+    [SKELETON] * 15,
+    [GOLEM, SKELETON, SKELETON, ARCHER, ARCHER] * 3,
+    [ORC, ORC, SKELETON, SKELETON, SKELETON] * 3,
+]
+
+
+def bench_scene(areas):
+    assert sum(len(w) for a in areas for w in a) == 300
+    return stage(5, areas, [boss(KNIGHT), time_limit(3600)])
+
+
+def bench_wave300():
+    waves = [BENCH_WAVES[k % len(BENCH_WAVES)] for k in range(20)]
+    waves[-1] = [boss_slot(KNIGHT)] + waves[-1][1:]
+    return bench_scene([[waves[2 * i], waves[2 * i + 1]] for i in range(10)])
+
+
+def bench_pack300():
+    # Stage 5's waves, each ten times over, on the same 4-unit circles.
+    return bench_scene([[[GOBLIN] * 50, [ARCHER, ARCHER, GOBLIN, GOBLIN, GOBLIN] * 10],
+                        [[SKELETON] * 50, [GOLEM, SKELETON, SKELETON, ARCHER, ARCHER] * 10],
+                        [[ORC, ORC, SKELETON, SKELETON, SKELETON] * 10,
+                         [boss_slot(KNIGHT), ORC, SKELETON, SKELETON, ARCHER] + [ORC, SKELETON, SKELETON, SKELETON, ARCHER] * 9]])
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    os.makedirs(os.path.join(OUT, "Bench"), exist_ok=True)
+    for name, data in (("wave300", bench_wave300()), ("pack300", bench_pack300())):
+        with open(os.path.join(OUT, "Bench", name + ".json"), "w", encoding="utf-8") as f:
+            json.dump(data, f, indent=1)
+            f.write("\n")
     scenes = {"stage%02d" % n: with_later_levels(n, s) for n, s in STAGES.items()}
     scenes["tower01"] = tower()
     scenes["Raid_Stage"] = raid()

@@ -276,8 +276,10 @@ Object* World::Find(std::string_view name_or_path) const {
             if (o && o->active_in_hierarchy_) return o;
         }
         if (rooted) return nullptr;
+        ++searches_;
         return FindBySuffix(roots_, path);
     }
+    ++searches_;
     Object* found = nullptr;
     for (Object* r : roots_) {
         r->Walk(false, [&](const Object& o) {
@@ -290,6 +292,7 @@ Object* World::Find(std::string_view name_or_path) const {
 }
 
 Object* World::FindWithTag(std::string_view tag) const {
+    ++searches_;
     Object* found = nullptr;
     for (Object* r : roots_) {
         r->Walk(false, [&](const Object& o) {
@@ -302,6 +305,7 @@ Object* World::FindWithTag(std::string_view tag) const {
 }
 
 std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {
+    ++searches_;
     std::vector<Object*> out;
     for (Object* r : roots_)
         r->Walk(false, [&](const Object& o) {

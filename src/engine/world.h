@@ -72,12 +72,15 @@ public:
                         Object* parent = nullptr);
 
     // --- finding (active objects only, hierarchy order; objects being destroyed are skipped) ---
+    // Each of these walks the whole world; SearchCount() counts the walks (benches and tests of
+    // the battle frame read it: a frame searches nothing).
     // By name, or by path from a root when it holds '/' ("UI Root/Panel/Button").
     Object* Find(std::string_view name_or_path) const;
     Object* FindWithTag(std::string_view tag) const;
     std::vector<Object*> FindAllWithTag(std::string_view tag) const;
     template <class T>
     T* FindComponent() const {
+        ++searches_;
         T* found = nullptr;
         for (Object* r : roots_) {
             if ((found = r->GetComponentInChildren<T>(false))) {
@@ -89,12 +92,14 @@ public:
     }
     template <class T>
     std::vector<T*> FindComponents() const {
+        ++searches_;
         std::vector<T*> out;
         for (Object* r : roots_)
             for (T* t : r->GetComponentsInChildren<T>(false))
                 if (!static_cast<Component*>(t)->object().IsBeingDestroyed()) out.push_back(t);
         return out;
     }
+    std::uint64_t SearchCount() const { return searches_; }
     const std::vector<Object*>& Roots() const { return roots_; }
     std::size_t ObjectCount() const { return objects_.size(); }
 
@@ -189,6 +194,7 @@ private:
     int next_hook_id_ = 1;
     bool quitting_ = false;
     bool in_frame_ = false;
+    mutable std::uint64_t searches_ = 0;
 };
 
 }  // namespace engine
