@@ -190,7 +190,12 @@ void StageRun::WatchBattle() {
         started_ = true;
         startTime_ = app_.world().clock().GameTimeSeconds();
     }
-    const auto* generator = app_.world().FindComponent<CharacterGeneratorCtrl>();
+    // The generator is kept by handle and looked for again only once it is gone (a new scene).
+    CharacterGeneratorCtrl* generator = generator_.Get();
+    if (!generator || !generator->object().ActiveInHierarchy()) {
+        generator = app_.world().FindComponent<CharacterGeneratorCtrl>();
+        generator_ = generator;
+    }
     engine::Object* player = generator ? generator->SelfCtrl.Get() : nullptr;
     if (!player) return;
     if (!playerSeen_) {
@@ -201,7 +206,9 @@ void StageRun::WatchBattle() {
         TurnOnAutoPlay(*player);
         autoPlayOn_ = true;
     }
-    if (const auto* status = player->GetComponent<CharacterStatus>(); status && status->MAX_HP() >= 1)
+    if (!playerStatus_ || &playerStatus_->object() != player)
+        playerStatus_ = player->GetComponent<CharacterStatus>();
+    if (const CharacterStatus* status = playerStatus_.Get(); status && status->MAX_HP() >= 1)
         outcome_.hpLowPercent = std::min(outcome_.hpLowPercent, std::max(status->HPRate(), 0));
 }
 

@@ -25,6 +25,8 @@ class Object;
 namespace quor {
 
 class AppBootstrap;
+class CharacterGeneratorCtrl;
+class CharacterStatus;
 class QUORSkillController;
 
 class StageRun {
@@ -99,6 +101,8 @@ private:
     eCLASS_TYPE playerClass_;
     std::int32_t classBType_ = 0;
     engine::Ref<QUORSkillController> skills_;
+    engine::Ref<CharacterGeneratorCtrl> generator_;
+    engine::Ref<CharacterStatus> playerStatus_;
     bool playerSeen_ = false;
     bool started_ = false;
     double startTime_ = 0.0;

@@ -64,14 +64,38 @@ T* Live(const engine::Ref<T>& r) {
 }
 
 void EraseRef(CharacterActionState::ObjectList& list, const engine::Object* target) {
+    if (!target) {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [](const engine::Ref<engine::Object>& r) { return !r.Get(); }),
+                   list.end());
+        return;
+    }
     list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const engine::Ref<engine::Object>& r) { return r.Get() == target; }),
+                              [&](const engine::Ref<engine::Object>& r) { return r.Refers(target); }),
                list.end());
 }
 
 bool Listed(const CharacterActionState::ObjectList& list, const engine::Object* target) {
     return std::any_of(list.begin(), list.end(),
-                       [&](const engine::Ref<engine::Object>& r) { return r.Get() == target; });
+                       [&](const engine::Ref<engine::Object>& r) { return r.Refers(target); });
+}
+
+using KeySet = std::unordered_set<std::uint64_t>;
+
+// Listed, asking the key set first: most targets sensed are not listed yet.
+bool Listed(const CharacterActionState::ObjectList& list, const KeySet& keys, const engine::Object* target) {
+    return keys.count(engine::Ref<engine::Object>::KeyOf(target)) != 0 && Listed(list, target);
+}
+
+// Appends the target and keeps the key set a cover of the list (made again from the list once
+// keys of entries taken out pile up).
+void Append(CharacterActionState::ObjectList& list, KeySet& keys, engine::Object* target) {
+    list.emplace_back(target);
+    keys.insert(engine::Ref<engine::Object>::KeyOf(target));
+    if (keys.size() > 2 * list.size() + 32) {
+        keys.clear();
+        for (const auto& r : list) keys.insert(r.Key());
+    }
 }
 
 // The key that orders two objects at the same distance: the id of their first collider (stable
@@ -645,7 +669,7 @@ void CharacterActionState::SetAttackTarget() {
                                   [](const engine::Ref<engine::Object>& r) { return !IsLive(r.Get()); }),
                    list.end());
     if (engine::Object* clicked = ClickedTarget()) {
-        if (!Listed(list, clicked)) list.emplace_back(clicked);
+        if (!Listed(list, attackTargetKeys_, clicked)) Append(list, attackTargetKeys_, clicked);
         // The clicked target first; the others nearest first.
         SortAttackTarget();
         auto it = std::find_if(list.begin(), list.end(),
@@ -662,26 +686,26 @@ void CharacterActionState::SetAttackTarget(engine::Object* target, bool remove) 
     if (remove) {
         if (target && clickedTarget_.Get() == target) ClickedTarget(nullptr);
         EraseRef(*attackTargets, target);
-    } else if (target && !Listed(*attackTargets, target)) {
-        attackTargets->emplace_back(target);
+    } else if (target && !Listed(*attackTargets, attackTargetKeys_, target)) {
+        Append(*attackTargets, attackTargetKeys_, target);
     }
 }
 
 void CharacterActionState::PushAttackTarget(engine::Object* target) {
-    if (!target || Listed(*attackTargets, target)) return;
+    if (!target || Listed(*attackTargets, attackTargetKeys_, target)) return;
     if (!target->GetComponent<CharacterStatus>()) return;
     const CharacterActionState* s = target->GetComponent<CharacterActionState>();
     if (s && s->curState == State::Died) return;
-    attackTargets->emplace_back(target);
+    Append(*attackTargets, attackTargetKeys_, target);
 }
 
 void CharacterActionState::RemoveAttackTarget(engine::Object* target) { EraseRef(*attackTargets, target); }
 
 void CharacterActionState::PushMyTeam(engine::Object* target) {
-    if (!target || Listed(*myTeams, target)) return;
+    if (!target || Listed(*myTeams, myTeamKeys_, target)) return;
     const CharacterActionState* s = target->GetComponent<CharacterActionState>();
     if (!s || s->curState == State::Died) return;
-    myTeams->emplace_back(target);
+    Append(*myTeams, myTeamKeys_, target);
 }
 
 void CharacterActionState::RemoveMyTeam(engine::Object* target) { EraseRef(*myTeams, target); }

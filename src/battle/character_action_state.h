@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -223,6 +224,11 @@ private:
     engine::Ref<engine::Object> clickedTarget_;
     std::shared_ptr<ObjectList> attackTargets;
     std::shared_ptr<ObjectList> myTeams;
+    // Beside each list, the handle keys (engine::Ref::Key) of every target ever appended since
+    // the set was last made from the list: a target whose key is not there is not listed (the
+    // skills that share the lists only take entries out).
+    std::unordered_set<std::uint64_t> attackTargetKeys_;
+    std::unordered_set<std::uint64_t> myTeamKeys_;
     std::vector<engine::Ref<engine::Object>> hitObject_;
     engine::Ref<engine::Object> attackToMeObject_;
     float stateTime_ = 0.0f;

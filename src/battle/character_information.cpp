@@ -25,6 +25,8 @@ void CharacterInformation::ReadTeam() {
         enemyAttackLayer_ = "EnemyAttack";
     }
     ourTeamName_ = tag;
+    ourTeamTag_ = engine::TagId(ourTeamName_);
+    enemyTeamTag_ = engine::TagId(enemyTeamName_);
 }
 
 std::uint32_t CharacterInformation::HitLayer() const {

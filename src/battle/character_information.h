@@ -18,6 +18,9 @@ public:
 
     const std::string& OurTeamName() const { return ourTeamName_; }
     const std::string& EnemyTeamName() const { return enemyTeamName_; }
+    // The two team tags' interned numbers (engine::TagId), 0 until the team is read.
+    std::uint32_t OurTeamTag() const { return ourTeamTag_; }
+    std::uint32_t EnemyTeamTag() const { return enemyTeamTag_; }
     // The bits of the enemy hit layer and of the any-way hit layer, by the world's layer names.
     std::uint32_t HitLayer() const;
 
@@ -28,6 +31,10 @@ public:
     std::string enemyAttackLayer_;
     std::string ourAttackLayer_;
     std::string anywayHitLayer_ = "AnywayHit";
+
+private:
+    std::uint32_t ourTeamTag_ = 0;
+    std::uint32_t enemyTeamTag_ = 0;
 };
 
 }  // namespace quor

@@ -7,22 +7,26 @@
 // A receiver offers PushAttackTarget, RemoveAttackTarget, PushMyTeam and RemoveMyTeam, each taking
 // the collider's object.
 
+#include <cstdint>
+
 #include "battle/character_information.h"
 #include "engine/object.h"
 
 namespace quor::sensing {
 
-// Enter (or a due stay) when `entering`, else exit.
+// Enter (or a due stay) when `entering`, else exit. The tags are compared by their interned
+// numbers once the team is read.
 template <class Receiver>
 void Report(Receiver& receiver, engine::Object* other, const CharacterInformation& info, bool entering) {
     if (!other) return;
-    const std::string& tag = other->tag();
-    if (tag == info.enemyTeamName_) {
+    const bool read = info.EnemyTeamTag() != 0;
+    const std::uint32_t tag = other->tag_id();
+    if (read ? tag == info.EnemyTeamTag() : other->tag() == info.enemyTeamName_) {
         if (entering)
             receiver.PushAttackTarget(other);
         else
             receiver.RemoveAttackTarget(other);
-    } else if (tag == info.ourTeamName_) {
+    } else if (read ? tag == info.OurTeamTag() : other->tag() == info.ourTeamName_) {
         if (entering)
             receiver.PushMyTeam(other);
         else

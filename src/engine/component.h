@@ -33,7 +33,10 @@ public:
         kPhysicsCb = 1u << 1,
         kLateCb = 1u << 2,
         kDebugDrawCb = 1u << 3,
-        kContactCb = 1u << 4,  // OnContactEnter, OnContactStay or OnContactExit
+        kContactEnterCb = 1u << 4,
+        kContactStayCb = 1u << 5,
+        kContactExitCb = 1u << 6,
+        kContactCb = kContactEnterCb | kContactStayCb | kContactExitCb,
         kAllCb = 0xFFu,
     };
 
@@ -196,9 +199,9 @@ constexpr std::uint32_t CallbackMaskOf() {
     if (!detail::KeepsOnPhysicsStep<T>::value) m |= Component::kPhysicsCb;
     if (!detail::KeepsOnLateFrame<T>::value) m |= Component::kLateCb;
     if (!detail::KeepsOnDebugDraw<T>::value) m |= Component::kDebugDrawCb;
-    if (!detail::KeepsOnContactEnter<T>::value || !detail::KeepsOnContactStay<T>::value ||
-        !detail::KeepsOnContactExit<T>::value)
-        m |= Component::kContactCb;
+    if (!detail::KeepsOnContactEnter<T>::value) m |= Component::kContactEnterCb;
+    if (!detail::KeepsOnContactStay<T>::value) m |= Component::kContactStayCb;
+    if (!detail::KeepsOnContactExit<T>::value) m |= Component::kContactExitCb;
     return m;
 }
 

@@ -1,6 +1,9 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,6 +15,46 @@ namespace engine {
 Object::Object(World* world, std::string name) : world_(world), name_(std::move(name)) {}
 
 Object::~Object() = default;
+
+namespace {
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct TagTable {
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> ids;
+};
+
+TagTable& Tags() {
+    static TagTable table;
+    return table;
+}
+
+}  // namespace
+
+std::uint32_t TagId(std::string_view tag) {
+    TagTable& t = Tags();
+    if (auto it = t.ids.find(tag); it != t.ids.end()) return it->second;
+    const auto id = static_cast<std::uint32_t>(t.ids.size() + 1);
+    t.ids.emplace(std::string(tag), id);
+    return id;
+}
+
+std::uint32_t KnownTagId(std::string_view tag) {
+    const TagTable& t = Tags();
+    const auto it = t.ids.find(tag);
+    return it == t.ids.end() ? 0 : it->second;
+}
+
+void Object::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    world_->Untag(this);
+    tag_ = std::move(tag);
+    tag_id_ = TagId(tag_);
+    world_->Tag(this);
+}
 
 void Object::SetActive(bool active) {
     if (active_self_ == active) return;
@@ -166,6 +209,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->object_ = this;
     c->world_ = world_;
+    component_callbacks_ |= c->callbacks_;
     components_.push_back(std::move(component));
     world_->MarkListsDirty();
     if (destroying_) {

@@ -19,6 +19,12 @@ namespace engine {
 
 class World;
 
+// The number a tag is interned under (the same text, the same number, for the whole process);
+// tags are compared by it where speed counts.
+std::uint32_t TagId(std::string_view tag);
+// The number of a tag that was interned already (an object carries it or did), else 0.
+std::uint32_t KnownTagId(std::string_view tag);
+
 // A scene object: name, active flag, tag, layer, a transform (parent, ordered children, local
 // position/rotation/scale) and components. Made and owned by a World (World::CreateObject);
 // destroyed by World::Destroy at the end of the frame.
@@ -33,7 +39,9 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
+    // The tag's interned number (TagId).
+    std::uint32_t tag_id() const { return tag_id_; }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -90,6 +98,8 @@ public:
     // active object.
     Component* AddComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // The callback bits of every component ever added (a component's own bits decide).
+    std::uint32_t ComponentCallbacks() const { return component_callbacks_; }
 
     template <class T>
     T* GetComponent() const {
@@ -175,6 +185,9 @@ private:
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";
+    std::uint32_t tag_id_ = 0;  // set by the world when it makes the object
+    std::size_t tag_slot_ = 0;  // in the world's list of the objects with this tag
+    std::uint32_t component_callbacks_ = 0;
     int layer_ = 0;
     bool active_self_ = true;
     bool active_in_hierarchy_ = true;

@@ -46,6 +46,19 @@ public:
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsGone() const { return Get() == nullptr; }
+    // For a live target `p`: whether Get() == p, without looking the handle up.
+    bool Refers(const T* p) const {
+        const Handled* h = p;
+        return h && h->HandleIndex() == index_ && h->HandleGeneration() == generation_ &&
+               (life_ == 0 || h->Life() == life_);
+    }
+    // The target's slot and generation, whatever life it is in: the same for every reference to
+    // one target.
+    std::uint64_t Key() const { return (static_cast<std::uint64_t>(index_) << 32) | generation_; }
+    static std::uint64_t KeyOf(const T* p) {
+        const Handled* h = p;
+        return h ? (static_cast<std::uint64_t>(h->HandleIndex()) << 32) | h->HandleGeneration() : 0;
+    }
     // Whether this reference follows its target across pooled lives.
     bool IsLasting() const { return index_ != 0 && life_ == 0; }
     void Reset() { index_ = generation_ = life_ = 0; }

@@ -44,6 +44,8 @@ Object* World::CreateObject(std::string name, Object* parent) {
     o->world_index_ = objects_.size();
     objects_.push_back(std::move(owned));
     o->scene_ = building_scene_ != -2 ? building_scene_ : scenes_->ActiveSceneId();
+    o->tag_id_ = TagId(o->tag_);
+    Tag(o);
     if (parent && parent->world_ == this && !parent->destroying_) {
         o->parent_ = parent;
         parent->children_.push_back(o);
@@ -57,6 +59,23 @@ Object* World::CreateObject(std::string name, Object* parent) {
 }
 
 void World::AttachRoot(Object* o) { roots_.push_back(o); }
+
+void World::Tag(Object* o) {
+    if (tagged_.size() <= o->tag_id_) tagged_.resize(o->tag_id_ + 1);
+    auto& list = tagged_[o->tag_id_];
+    o->tag_slot_ = list.size();
+    list.push_back(o);
+}
+
+void World::Untag(Object* o) {
+    if (o->tag_id_ >= tagged_.size()) return;
+    auto& list = tagged_[o->tag_id_];
+    const std::size_t i = o->tag_slot_;
+    if (i >= list.size() || list[i] != o) return;
+    list[i] = list.back();
+    list[i]->tag_slot_ = i;
+    list.pop_back();
+}
 
 void World::DetachRoot(Object* o) {
     auto it = std::find(roots_.begin(), roots_.end(), o);
@@ -145,6 +164,7 @@ void World::DestroyObjectNow(Object* o) {
     // Free, children before parents.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         Object* x = *it;
+        Untag(x);
         const std::size_t idx = x->world_index_;
         if (idx != objects_.size() - 1) {
             std::swap(objects_[idx], objects_.back());
@@ -178,7 +198,7 @@ void World::DestroyAllNow() {
 
 Object* World::CopyTree(const Object& src, Object* parent) {
     Object* o = CreateObject(src.name_, nullptr);
-    o->tag_ = src.tag_;
+    o->SetTag(src.tag_);
     o->layer_ = src.layer_;
     o->local_position_ = src.local_position_;
     o->local_rotation_ = src.local_rotation_;
@@ -291,7 +311,47 @@ Object* World::Find(std::string_view name_or_path) const {
     return nullptr;
 }
 
+namespace {
+
+// Tags carried by more objects than this are found by walking the world.
+constexpr std::size_t kTagListLimit = 64;
+
+// The place of an object in hierarchy order: its root's index, then the sibling index of each
+// object down to it.
+std::vector<std::size_t> HierarchyPlace(const Object* o, const std::vector<Object*>& roots) {
+    std::vector<std::size_t> place;
+    for (; o->Parent(); o = o->Parent()) {
+        const auto& sib = o->Parent()->Children();
+        place.push_back(static_cast<std::size_t>(std::find(sib.begin(), sib.end(), o) - sib.begin()));
+    }
+    place.push_back(static_cast<std::size_t>(std::find(roots.begin(), roots.end(), o) - roots.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+}  // namespace
+
+bool World::TaggedInOrder(std::string_view tag, std::vector<Object*>& out) const {
+    out.clear();
+    const std::uint32_t id = KnownTagId(tag);
+    if (id == 0 || id >= tagged_.size()) return true;  // no object carries it
+    const auto& list = tagged_[id];
+    if (list.size() > kTagListLimit) return false;
+    for (Object* o : list)
+        if (o->active_in_hierarchy_ && !o->destroying_) out.push_back(o);
+    if (out.size() > 1) {
+        std::vector<std::pair<std::vector<std::size_t>, Object*>> placed;
+        placed.reserve(out.size());
+        for (Object* o : out) placed.emplace_back(HierarchyPlace(o, roots_), o);
+        std::sort(placed.begin(), placed.end());
+        for (std::size_t i = 0; i < placed.size(); ++i) out[i] = placed[i].second;
+    }
+    return true;
+}
+
 Object* World::FindWithTag(std::string_view tag) const {
+    std::vector<Object*> listed;
+    if (TaggedInOrder(tag, listed)) return listed.empty() ? nullptr : listed.front();
     ++searches_;
     Object* found = nullptr;
     for (Object* r : roots_) {
@@ -305,8 +365,9 @@ Object* World::FindWithTag(std::string_view tag) const {
 }
 
 std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {
-    ++searches_;
     std::vector<Object*> out;
+    if (TaggedInOrder(tag, out)) return out;
+    ++searches_;
     for (Object* r : roots_)
         r->Walk(false, [&](const Object& o) {
             if (!o.destroying_ && o.tag_ == tag) out.push_back(const_cast<Object*>(&o));
@@ -365,6 +426,7 @@ void World::RebuildLists() {
     frame_list_.clear();
     physics_list_.clear();
     late_list_.clear();
+    debug_list_.clear();
     for (Object* r : roots_) CollectLists(r);
     lists_dirty_ = false;
 }
@@ -377,6 +439,7 @@ void World::CollectLists(Object* o) {
         if (c->callbacks_ & Component::kFrameCb) frame_list_.push_back(c);
         if (c->callbacks_ & Component::kPhysicsCb) physics_list_.push_back(c);
         if (c->callbacks_ & Component::kLateCb) late_list_.push_back(c);
+        if (c->callbacks_ & Component::kDebugDrawCb) debug_list_.push_back(c);
     }
     for (Object* ch : o->children_) CollectLists(ch);
 }
@@ -455,13 +518,20 @@ void World::Step() {
 }
 
 void World::DebugDraw() {
+    // The components that draw, in hierarchy order: the list kept with the frame's lists (brought
+    // up to date here unless a frame is running, whose lists must stay as they are).
     std::vector<Ref<Component>> all;
-    for (Object* r : roots_)
-        r->Walk(false, [&](const Object& o) {
-            for (auto& c : o.components_)
-                if (c->callbacks_ & Component::kDebugDrawCb) all.emplace_back(c.get());
-            return true;
-        });
+    if (lists_dirty_ && !in_frame_) RebuildLists();
+    if (!lists_dirty_) {
+        all.assign(debug_list_.begin(), debug_list_.end());
+    } else {
+        for (Object* r : roots_)
+            r->Walk(false, [&](const Object& o) {
+                for (auto& c : o.components_)
+                    if (c->callbacks_ & Component::kDebugDrawCb) all.emplace_back(c.get());
+                return true;
+            });
+    }
     for (auto& r : all)
         if (Component* c = r.Get(); c && c->IsActiveAndEnabled())
             CallGuarded(*c, "OnDebugDraw", [c] { c->OnDebugDraw(); });

@@ -100,6 +100,9 @@ public:
         return out;
     }
     std::uint64_t SearchCount() const { return searches_; }
+    // Keep the world's list of the objects by tag (Object::SetTag).
+    void Tag(Object* o);
+    void Untag(Object* o);
     const std::vector<Object*>& Roots() const { return roots_; }
     std::size_t ObjectCount() const { return objects_.size(); }
 
@@ -161,6 +164,9 @@ private:
     void RunSystems(void (WorldSystem::*stage)());
     void PrepareStage();  // pending OnBegin, then the callback lists
     void RebuildLists();
+    // The active objects with the tag, in hierarchy order; false (nothing found) when the tag is
+    // carried by too many objects for its list to be the quicker way.
+    bool TaggedInOrder(std::string_view tag, std::vector<Object*>& out) const;
     void CollectLists(Object* o);
     void QueueBegin(Component* c);
     void ComponentActivated(Component* c);    // its object became active in the hierarchy
@@ -186,7 +192,9 @@ private:
     std::vector<Ref<Object>> pending_objects_;
     std::vector<Ref<Component>> pending_components_;
     std::vector<Ref<Component>> begin_queue_;
-    std::vector<Component*> frame_list_, physics_list_, late_list_;
+    std::vector<Component*> frame_list_, physics_list_, late_list_, debug_list_;
+    // The objects by tag number (in no order; the finds put them in hierarchy order).
+    std::vector<std::vector<Object*>> tagged_;
     bool lists_dirty_ = true;
     int building_scene_ = -2;  // none
     std::vector<Hook> hooks_;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "support/test_world.h"
@@ -242,4 +246,69 @@ TEST(Ref, LivesOfAPooledTreeAndWhoseReferencesFollowThem) {
     tw.Step();
     EXPECT_FALSE(fromOwnTree) << "gone once destroyed";
     EXPECT_FALSE(engine::Ref<A>::Lasting(nullptr));
+}
+
+namespace {
+
+// The active, not destroyed objects with the tag, walked in hierarchy order.
+std::vector<engine::Object*> WalkedWithTag(engine::World& world, std::string_view tag) {
+    std::vector<engine::Object*> out;
+    std::vector<engine::Object*> stack(world.Roots().rbegin(), world.Roots().rend());
+    while (!stack.empty()) {
+        engine::Object* o = stack.back();
+        stack.pop_back();
+        if (!o->ActiveInHierarchy()) continue;
+        if (!o->IsBeingDestroyed() && o->tag() == tag) out.push_back(o);
+        for (auto c = o->Children().rbegin(); c != o->Children().rend(); ++c) stack.push_back(*c);
+    }
+    return out;
+}
+
+}  // namespace
+
+// The tag finds read the world's lists by tag (no walk of the world) and still answer in hierarchy
+// order, through re-tagging, re-parenting, sibling moves, switching off and destruction; a tag
+// carried by many objects is found by the walk, with the same answers.
+TEST(Object, TagFindsKeepHierarchyOrderWithoutAWalk) {
+    testsupport::TestWorld tw;
+    std::vector<engine::Object*> all;
+    for (int i = 0; i < 6; ++i) {
+        auto* root = tw->CreateObject("R" + std::to_string(i));
+        all.push_back(root);
+        for (int j = 0; j < 4; ++j) all.push_back(tw->CreateObject("C", all[all.size() - 1 - j % 2]));
+    }
+    for (std::size_t k = 0; k < all.size(); ++k)
+        all[k]->SetTag(k % 3 == 0 ? "Enemy" : k % 3 == 1 ? "Player" : "Untagged");
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (const char* tag : {"Enemy", "Player", "Untagged", "Nobody"}) {
+            const auto walked = WalkedWithTag(tw.world(), tag);
+            const std::uint64_t before = tw->SearchCount();
+            EXPECT_EQ(tw->FindAllWithTag(tag), walked) << tag;
+            EXPECT_EQ(tw->FindWithTag(tag), walked.empty() ? nullptr : walked.front()) << tag;
+            if (std::string_view(tag) != "Untagged") {
+                EXPECT_EQ(tw->SearchCount(), before) << tag;
+            }
+        }
+    };
+    check("built");
+    all[4]->SetTag("Enemy");
+    all[0]->SetTag("Player");
+    check("re-tagged");
+    all[7]->SetParent(all[2]);
+    all[13]->SetSiblingIndex(0);
+    all[11]->SetParent(nullptr);
+    check("moved");
+    all[5]->SetActive(false);
+    tw->Destroy(all[16]);
+    check("switched off and being destroyed");
+    tw->DestroyPendingNow();
+    check("destroyed");
+    // Many carriers: the walk answers, and is counted.
+    for (int i = 0; i < 80; ++i) tw->CreateObject("Crowd")->SetTag("Enemy");
+    const std::uint64_t before = tw->SearchCount();
+    EXPECT_EQ(tw->FindAllWithTag("Enemy"), WalkedWithTag(tw.world(), "Enemy"));
+    EXPECT_GT(tw->SearchCount(), before);
+    EXPECT_EQ(engine::TagId("Enemy"), all[3]->tag_id());
+    EXPECT_NE(engine::TagId("Enemy"), engine::TagId("Player"));
 }

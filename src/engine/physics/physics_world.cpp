@@ -848,8 +848,20 @@ namespace {
 
 // Objects and components are freed only at the end of a frame (never during this stage), and a
 // handler can only add components meanwhile: walking by index over the first n is safe.
+// The callback bit of a contact callback.
+std::uint32_t BitOf(void (Component::*cb)(const Contact&)) {
+    return cb == &Component::OnContactEnter  ? Component::kContactEnterCb
+           : cb == &Component::OnContactExit ? Component::kContactExitCb
+                                             : Component::kContactStayCb;
+}
+
+// Whether any component of the object may take the callback.
+bool Wants(const Object& obj, std::uint32_t bit) { return (obj.ComponentCallbacks() & bit) != 0; }
+
 void SendTo(Object* obj, void (Component::*cb)(const Contact&), const Contact& contact) {
     if (!obj) return;
+    const std::uint32_t bit = BitOf(cb);
+    if (!Wants(*obj, bit)) return;
     using namespace std::string_view_literals;
     const std::string_view name = cb == &Component::OnContactEnter  ? "OnContactEnter"sv
                                   : cb == &Component::OnContactExit ? "OnContactExit"sv
@@ -860,7 +872,7 @@ void SendTo(Object* obj, void (Component::*cb)(const Contact&), const Contact& c
         Component* c = comps[i].get();
         // Active and enabled, the object's part just checked; components without a contact
         // callback are passed over.
-        if (!(c->CallbackBits() & Component::kContactCb) || !c->enabled() || c->IsBeingDestroyed()) continue;
+        if (!(c->CallbackBits() & bit) || !c->enabled() || c->IsBeingDestroyed()) continue;
         CallGuarded(*c, name, [&] { (c->*cb)(contact); });
     }
 }
@@ -919,21 +931,27 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
                 continue;
             }
         }
-        // To a's object about b, then to b's object about a (re-read: a handler may destroy).
-        Contact ca;
-        ca.other_collider = b;
-        ca.other = b ? &b->object() : nullptr;
-        ca.point = p.point;
-        ca.trigger = b && b->is_trigger();
-        if (a) SendTo(&a->object(), cb, ca);
-        a = side_a();
+        // To a's object about b, then to b's object about a (re-read: a handler may destroy). A
+        // side none of whose components takes the callback is passed over.
+        const std::uint32_t bit = BitOf(cb);
+        if (a && Wants(a->object(), bit)) {
+            Contact ca;
+            ca.other_collider = b;
+            ca.other = b ? &b->object() : nullptr;
+            ca.point = p.point;
+            ca.trigger = b && b->is_trigger();
+            SendTo(&a->object(), cb, ca);
+            a = side_a();
+        }
         b = side_b();
-        Contact cbk;
-        cbk.other_collider = a;
-        cbk.other = a ? &a->object() : nullptr;
-        cbk.point = p.point;
-        cbk.trigger = a && a->is_trigger();
-        if (b) SendTo(&b->object(), cb, cbk);
+        if (b && Wants(b->object(), bit)) {
+            Contact cbk;
+            cbk.other_collider = a;
+            cbk.other = a ? &a->object() : nullptr;
+            cbk.point = p.point;
+            cbk.trigger = a && a->is_trigger();
+            SendTo(&b->object(), cb, cbk);
+        }
     }
 }
 
