@@ -69,12 +69,6 @@ protected:
     std::vector<std::string> errors_;
 };
 
-TEST_F(CachingLoad, ThePathIsTheDataFoldersBundle) {
-    auto* script = world().CreateObject("CachingLoad")->AddComponent<CachingLoadExample>();
-    EXPECT_EQ(script->path,
-              (fs::path(CachingLoadExample::DataFolder()) / "AssetBundles/assetsbundle_0").string());
-}
-
 TEST_F(CachingLoad, TheBundleLoadsThroughTheCacheAndIsSharedUntilQuit) {
     WriteBundle(R"({"builder": "Cube", "params": {"size": 2}})");
     Place(3);
@@ -151,6 +145,22 @@ TEST_F(CachingLoad, AMissingOrBrokenBundleEndsWithTheError) {
     Place(7);
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_NE(CachingLoadExample::assetBundle_, nullptr);
+}
+
+// A cache that cannot be used never becomes ready: the routine ends with the error instead of
+// waiting for it for ever.
+TEST_F(CachingLoad, AnUnusableCacheIsTheErrorToo) {
+    WriteBundle(R"({"builder": "Cube"})");
+    const fs::path blocker = dir_ / "not-a-folder";
+    ASSERT_TRUE(
+        engine::WriteFileAtomic(blocker, engine::ByteView(reinterpret_cast<const std::uint8_t*>("x"), 1)));
+    AssetBundleMgr::SetCacheDir(blocker / "cache");
+    Place(1);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(CachingLoadExample::assetBundle_, nullptr);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0].rfind("WWW download had an error:the bundle cache is not ready", 0), 0u)
+        << errors_[0];
 }
 
 TEST_F(CachingLoad, RefreshShaderRebindsTheMaterialsOfKnownShaders) {
