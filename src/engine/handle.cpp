@@ -3,12 +3,15 @@
 #include <vector>
 
 namespace engine {
+
+namespace handles::detail {
+const Slot* g_slots = nullptr;
+std::uint32_t g_slot_count = 0;
+}  // namespace handles::detail
+
 namespace {
 
-struct Slot {
-    Handled* ptr = nullptr;
-    std::uint32_t generation = 1;
-};
+using handles::detail::Slot;
 
 struct Table {
     std::vector<Slot> slots{Slot{}};  // slot 0 is never used: index 0 means "no handle"
@@ -32,6 +35,8 @@ std::uint32_t Acquire(Handled* h, std::uint32_t* generation) {
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
+        handles::detail::g_slots = t.slots.data();
+        handles::detail::g_slot_count = static_cast<std::uint32_t>(t.slots.size());
     }
     t.slots[index].ptr = h;
     *generation = t.slots[index].generation;
@@ -65,12 +70,6 @@ RunningAs::RunningAs(const Handled* subject) : previous_(g_running) { g_running 
 RunningAs::~RunningAs() { g_running = previous_; }
 
 namespace handles {
-Handled* Lookup(std::uint32_t index, std::uint32_t generation) {
-    Table& t = table();
-    if (index == 0 || index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[index];
-    return s.generation == generation ? s.ptr : nullptr;
-}
 std::uint32_t LiveCount() { return table().live; }
 const Handled* Running() { return g_running; }
 bool TakenFromOwnTree(const Handled* target) {

@@ -63,8 +63,21 @@ private:
 };
 
 namespace handles {
+namespace detail {
+struct Slot {
+    Handled* ptr = nullptr;
+    std::uint32_t generation = 1;
+};
+// The table's slots as they stand (kept by the table as it grows), for the inline lookup.
+extern const Slot* g_slots;
+extern std::uint32_t g_slot_count;
+}  // namespace detail
 // The instance in a slot if the generation still matches, else nullptr.
-Handled* Lookup(std::uint32_t index, std::uint32_t generation);
+inline Handled* Lookup(std::uint32_t index, std::uint32_t generation) {
+    if (index == 0 || index >= detail::g_slot_count) return nullptr;
+    const detail::Slot& s = detail::g_slots[index];
+    return s.generation == generation ? s.ptr : nullptr;
+}
 // Number of slots in use (for tests of leaks).
 std::uint32_t LiveCount();
 // The subject of the innermost RunningAs, or nullptr.

@@ -20,7 +20,9 @@ struct PlacedLevel {
 };
 
 struct ColliderBody {
-    static constexpr int kChain = 4;  // deeper chains are placed anew each step
+    // Deeper chains are placed anew each step (a character's weapon or effect under its model's
+    // bones sits six or seven levels down).
+    static constexpr int kChain = 8;
     // What each step's placing reads first, ahead of Bullet's large object.
     bool in_world = false;
     bool trigger = false;
