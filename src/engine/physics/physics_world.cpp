@@ -858,6 +858,16 @@ std::uint32_t BitOf(void (Component::*cb)(const Contact&)) {
 // Whether any component of the object may take the callback.
 bool Wants(const Object& obj, std::uint32_t bit) { return (obj.ComponentCallbacks() & bit) != 0; }
 
+// The contact as a side hears it about the other side's collider.
+Contact About(Collider* other, const glm::vec3& point) {
+    Contact c;
+    c.other_collider = other;
+    c.other = other ? &other->object() : nullptr;
+    c.point = point;
+    c.trigger = other && other->is_trigger();
+    return c;
+}
+
 void SendTo(Object* obj, void (Component::*cb)(const Contact&), const Contact& contact) {
     if (!obj) return;
     const std::uint32_t bit = BitOf(cb);
@@ -921,12 +931,7 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
                     // The side still there hears the exit now.
                     Collider* there = a_ok ? a : b;
                     Collider* gone = a_ok ? b : a;
-                    Contact c;
-                    c.other_collider = gone;
-                    c.other = gone ? &gone->object() : nullptr;
-                    c.point = p.point;
-                    c.trigger = gone && gone->is_trigger();
-                    SendTo(&there->object(), &Component::OnContactExit, c);
+                    SendTo(&there->object(), &Component::OnContactExit, About(gone, p.point));
                 }
                 continue;
             }
@@ -935,23 +940,11 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
         // side none of whose components takes the callback is passed over.
         const std::uint32_t bit = BitOf(cb);
         if (a && Wants(a->object(), bit)) {
-            Contact ca;
-            ca.other_collider = b;
-            ca.other = b ? &b->object() : nullptr;
-            ca.point = p.point;
-            ca.trigger = b && b->is_trigger();
-            SendTo(&a->object(), cb, ca);
+            SendTo(&a->object(), cb, About(b, p.point));
             a = side_a();
         }
         b = side_b();
-        if (b && Wants(b->object(), bit)) {
-            Contact cbk;
-            cbk.other_collider = a;
-            cbk.other = a ? &a->object() : nullptr;
-            cbk.point = p.point;
-            cbk.trigger = a && a->is_trigger();
-            SendTo(&b->object(), cb, cbk);
-        }
+        if (b && Wants(b->object(), bit)) SendTo(&b->object(), cb, About(a, p.point));
     }
 }
 
