@@ -65,6 +65,8 @@ public:
     virtual void OnDeactivated() {}
     virtual void OnDestroyed() {}
     virtual void OnAppQuit() {}
+    // The application went to the background (paused) or came back (not paused).
+    virtual void OnAppPause(bool /*paused*/) {}
     virtual void OnDebugDraw() {}
     virtual void OnContactEnter(const Contact&) {}
     virtual void OnContactStay(const Contact&) {}

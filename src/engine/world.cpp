@@ -463,6 +463,18 @@ void World::DebugDraw() {
             CallGuarded(*c, "OnDebugDraw", [c] { c->OnDebugDraw(); });
 }
 
+void World::AppPause(bool paused) {
+    std::vector<Ref<Component>> all;
+    for (Object* r : roots_)
+        r->Walk(false, [&](const Object& o) {
+            for (auto& c : o.components_) all.emplace_back(c.get());
+            return true;
+        });
+    for (auto& r : all)
+        if (Component* c = r.Get(); c && c->created_ && c->IsActiveAndEnabled())
+            CallGuarded(*c, "OnAppPause", [c, paused] { c->OnAppPause(paused); });
+}
+
 void World::Quit() {
     if (quitting_) return;
     quitting_ = true;

@@ -126,6 +126,10 @@ public:
     // OnDebugDraw of every active, enabled component (not part of Step).
     void DebugDraw();
 
+    // The application paused (true) or resumed (false): OnAppPause of every active, enabled
+    // component, in hierarchy order (not part of Step).
+    void AppPause(bool paused);
+
     // Application quit: OnAppQuit to the components of every active object, then every object is
     // destroyed (OnDeactivated, OnDestroyed). Sets the quit request. Runs once.
     void Quit();
