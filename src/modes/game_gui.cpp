@@ -7,8 +7,9 @@ namespace quor {
 
 void GameTimerGui::OnDebugDraw() {
     const engine::Platform& platform = engine::CurrentPlatform();
-    engine::ui::ImmediateGui::Of(world()).SetScale(static_cast<float>(platform.screen_width()) / kBaseWidth,
-                                                   static_cast<float>(platform.screen_height()) / kBaseHeight);
+    engine::ui::ImmediateGui::Of(world()).SetScale(
+        static_cast<float>(platform.screen_width()) / kBaseWidth,
+        static_cast<float>(platform.screen_height()) / kBaseHeight);
 }
 
 }  // namespace quor

@@ -20,7 +20,8 @@ CharData* Character() {
 
 void UIBuffUnit::CollectSprites() {
     sprs_.clear();
-    for (engine::ui::Sprite* s : object().GetComponentsInChildren<engine::ui::Sprite>(true)) sprs_.emplace_back(s);
+    for (engine::ui::Sprite* s : object().GetComponentsInChildren<engine::ui::Sprite>(true))
+        sprs_.emplace_back(s);
 }
 
 void UIBuffUnit::SetBuff(float seconds, eBuffType type) {
@@ -49,7 +50,8 @@ void UIBuffUnit::OnFrame() {
     }
     _fadeouttime -= dt;
     const float left = _fadeouttime / kFadeOutSeconds;
-    if (engine::ui::Sprite* icon = drawn ? sprs_[0].Get() : nullptr) icon->SetAlpha(std::min(INIT_ALPHA, left));
+    if (engine::ui::Sprite* icon = drawn ? sprs_[0].Get() : nullptr)
+        icon->SetAlpha(std::min(INIT_ALPHA, left));
     if (left > 0.0f) return;
     _bOntime = false;
     object().SetActive(false);

@@ -18,7 +18,7 @@
 namespace quor {
 
 const std::array<std::string, 4> UIItemBtnUnit::item_texts = {"Item_00", "Item_01", "ScrollofDamage",
-                                                               "ScrollofDefense"};
+                                                              "ScrollofDefense"};
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <functional>
 
+#include "core/localize_string.h"
 #include "core/ui/back_state.h"
 #include "core/ui/ui_button_escape.h"
 #include "core/ui/ui_yes_no_popup.h"
-#include "core/localize_string.h"
 #include "engine/clip_player.h"
 #include "engine/format.h"
 #include "engine/object.h"
@@ -60,7 +60,8 @@ engine::Object* PopupRoot(engine::World& w, const char* name, engine::Object* pa
     return o;
 }
 
-engine::ui::Button* AddButton(engine::Object* main, const char* name, float x, float y, std::function<void()> action) {
+engine::ui::Button* AddButton(engine::Object* main, const char* name, float x, float y,
+                              std::function<void()> action) {
     engine::Object* o = main->world().CreateObject(name, main);
     o->SetLocalPosition({x, y, 0.0f});
     auto* sprite = o->AddComponent<engine::ui::Sprite>();

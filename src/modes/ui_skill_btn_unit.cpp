@@ -34,7 +34,8 @@ void UISkillBtnUnit::InitSkillBtn(int index, const std::string& iconName, SkillI
     owner_ = nullptr;
     // The skill belongs to the player's character: its controller holds it while it lasts.
     if (const AppMgr* app = AppMgr::InstanceIfExists())
-        if (engine::Object* player = app->MyControlObject.Get()) owner_ = player->GetComponent<QUORSkillController>();
+        if (engine::Object* player = app->MyControlObject.Get())
+            owner_ = player->GetComponent<QUORSkillController>();
     const std::string path = "UI/Icon/Skill/" + iconName + ".png";
     hud::LoadUITexture(kIconTex.Get(), path);
     hud::LoadUITexture(kTimeTex.Get(), path);
@@ -48,7 +49,8 @@ SkillInfo* UISkillBtnUnit::skillInfo() const {
     const QUORSkillController* owner = owner_.Get();
     if (!skillInfo_ || !owner) return nullptr;
     const auto& list = owner->GetSkillInfo();
-    const bool held = std::any_of(list.begin(), list.end(), [this](const auto& s) { return s.get() == skillInfo_; });
+    const bool held =
+        std::any_of(list.begin(), list.end(), [this](const auto& s) { return s.get() == skillInfo_; });
     return held ? skillInfo_ : nullptr;
 }
 
@@ -105,8 +107,10 @@ void UISkillBtnUnit::FillTooltip(UIGameTooltipPopup& tooltip) {
     const GameInfo* info = GameInfo::InstanceIfExists();
     const SkillTable* table = info ? info->SkillTableData() : nullptr;
     if (skill && table)
-        if (const auto* row = table->FindQUOR_SKILL(
-                [index = skill->SkillIndex](const SkillTable::QUOR_SKILL::Param& r) { return r.SkillIndex == index; }))
+        if (const auto* row =
+                table->FindQUOR_SKILL([index = skill->SkillIndex](const SkillTable::QUOR_SKILL::Param& r) {
+                    return r.SkillIndex == index;
+                }))
             name = row->HanSkillName;
     tooltip.descLine.clear();
     tooltip.addDesc(-1, UIGameTooltipPopup::TEXT_COLOR_WHITE, true, name);

@@ -40,7 +40,8 @@ constexpr std::int32_t C(PacketType t) { return static_cast<std::int32_t>(t); }
 
 class OnlineConsumables : public ::testing::Test, protected testsupport::OnlineClient {
 protected:
-    OnlineConsumables() : OnlineClient([this] { client.RunFrames(1); }), client("online-consumables", Options()) {}
+    OnlineConsumables()
+        : OnlineClient([this] { client.RunFrames(1); }), client("online-consumables", Options()) {}
     ~OnlineConsumables() override { StopServers(quor::NetManager::InstanceIfExists()); }
 
     quor::AppOptions Options() {
@@ -58,7 +59,8 @@ protected:
     static std::vector<quor::MSG_E_C_REQ_DUNGEON_FINISH> Finishes(const testsupport::FakeGamePeer& peer) {
         std::vector<quor::MSG_E_C_REQ_DUNGEON_FINISH> out;
         for (const auto& f : ReceivedOf(peer, PacketType::E_C_REQ_DUNGEON_FINISH))
-            if (auto m = quor::NetUtil::PtrToStructure<quor::MSG_E_C_REQ_DUNGEON_FINISH>(f)) out.push_back(*m);
+            if (auto m = quor::NetUtil::PtrToStructure<quor::MSG_E_C_REQ_DUNGEON_FINISH>(f))
+                out.push_back(*m);
         return out;
     }
 

@@ -42,13 +42,32 @@ class BattleHud : public HudFixture {};
 TEST_F(BattleHud, TheWidgetTreeHasTheBotsPaths) {
     Load();
     std::vector<std::string> paths = {
-        "LT/Root/ClassTex",      "LT/Root/Level",          "LT/Root/MobileLevel",   "LT/Root/FreeMode",
-        "LT/Root/ServerCaption", "LT/Root/ServerName",     "LT/Root/ClassName",     "LT/Root/CharName",
-        "LT/Root/HP/Now",        "LT/Root/HP/Max",         "LT/Root/HP/Fill",       "LT/Root/MP/Now",
-        "LT/Root/MP/Max",        "LT/Root/MP/Fill",        "Mission/Spr",           "Mission/Text",
-        "Mission/Count",         "RT/Root/AutoToggle/Auto", "RT/Root/AutoToggle/Manual", "RT/Root/PauseBtn",
-        "RT/Root/InvenBtn",      "RT/Root/CommandInputBtn", "CB/Root/BuffSpr_00",    "CB/Root/BuffSpr_00/Fill",
-        "CB/Root/BuffSpr_01",    "CB/Root/BuffSpr_01/Fill",
+        "LT/Root/ClassTex",
+        "LT/Root/Level",
+        "LT/Root/MobileLevel",
+        "LT/Root/FreeMode",
+        "LT/Root/ServerCaption",
+        "LT/Root/ServerName",
+        "LT/Root/ClassName",
+        "LT/Root/CharName",
+        "LT/Root/HP/Now",
+        "LT/Root/HP/Max",
+        "LT/Root/HP/Fill",
+        "LT/Root/MP/Now",
+        "LT/Root/MP/Max",
+        "LT/Root/MP/Fill",
+        "Mission/Spr",
+        "Mission/Text",
+        "Mission/Count",
+        "RT/Root/AutoToggle/Auto",
+        "RT/Root/AutoToggle/Manual",
+        "RT/Root/PauseBtn",
+        "RT/Root/InvenBtn",
+        "RT/Root/CommandInputBtn",
+        "CB/Root/BuffSpr_00",
+        "CB/Root/BuffSpr_00/Fill",
+        "CB/Root/BuffSpr_01",
+        "CB/Root/BuffSpr_01/Fill",
     };
     for (const char* row : {"red_no_spr", "blue_item_spr", "red_mon_spr", "blue_dummy_spr", "yellow_no_spr"})
         for (const char* part : {"BG", "Icon", "Text", "Count"})
@@ -80,8 +99,9 @@ TEST_F(BattleHud, LabelsShowTheCharacterAndItsConsumables) {
     EXPECT_EQ(tex->TextureName(), "UI/Icon/Char/Class01.png");
     // Each consumable button shows the inventory's count.
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(ui().Text(Path(engine::Format("RB/Root/ItemBtnUnit_{0:00}/Label", i))),
-                  engine::Format("{0:#,##0}", c->GetMobileDatasInvenItemCount(static_cast<quor::eConsumeItem>(i))));
+        EXPECT_EQ(
+            ui().Text(Path(engine::Format("RB/Root/ItemBtnUnit_{0:00}/Label", i))),
+            engine::Format("{0:#,##0}", c->GetMobileDatasInvenItemCount(static_cast<quor::eConsumeItem>(i))));
     // The frame's numbers follow the character.
     Status()->HP(1234);
     Frames(1);
@@ -98,7 +118,8 @@ TEST_F(BattleHud, GaugesEndAtTheLostFractionAndAnEmptyMaximumShowsEmpty) {
         std::int32_t now, max;
         float lost;
     };
-    for (const Case& k : {Case{250, 1000, 0.75f}, Case{1000, 1000, 0.0f}, Case{0, 0, 1.0f}, Case{5, 0, 1.0f}}) {
+    for (const Case& k :
+         {Case{250, 1000, 0.75f}, Case{1000, 1000, 0.0f}, Case{0, 0, 1.0f}, Case{5, 0, 1.0f}}) {
         quor::CharacterStatus* s = Status();
         s->MaxHP = k.max;
         s->Hp_ = k.now;
@@ -116,7 +137,8 @@ TEST_F(BattleHud, GaugesEndAtTheLostFractionAndAnEmptyMaximumShowsEmpty) {
     Status()->MAX_HP(1000);
     Status()->HP(250);
     Frames(30);
-    EXPECT_NEAR(ui().Find(Path("LT/Root/HP/Fill"))->LocalPosition().y, 26.0f - hud->kTweenHeight * 0.75f, 0.5f);
+    EXPECT_NEAR(ui().Find(Path("LT/Root/HP/Fill"))->LocalPosition().y, 26.0f - hud->kTweenHeight * 0.75f,
+                0.5f);
 }
 
 // HP (MP) + MaxHP x 30 / 100, truncated, capped at the maximum; the sum is taken in 64 bits, so a
@@ -179,16 +201,20 @@ TEST_F(BattleHud, MissionRowsComeFromTheirTemplatesAtTheirIndex) {
         m.kValue1 = 1001;
         return m;
     };
-    manager->Missions = {mission(MT::DROPITEM, -1), mission(MT::TIMELIMIT, 120), mission(MT::KILLMONSTER, -1),
-                         mission(MT::NONE, -1), mission(MT::MONSTERCOUNT, -1), mission(MT::KILLBOSSMONSTER, 0)};
+    manager->Missions = {mission(MT::DROPITEM, -1),     mission(MT::TIMELIMIT, 120),
+                         mission(MT::KILLMONSTER, -1),  mission(MT::NONE, -1),
+                         mission(MT::MONSTERCOUNT, -1), mission(MT::KILLBOSSMONSTER, 0)};
     hud->labelObjectList_.clear();
     hud->GameUIUpdate();
     struct Row {
         const char* templ;
         float y;
     };
-    const std::vector<Row> want = {{"blue_item_spr", 0.0f},  {"yellow_no_spr", -100.0f}, {"red_mon_spr", -200.0f},
-                                   {"red_no_spr", -400.0f}, {"red_no_spr", -500.0f}};
+    const std::vector<Row> want = {{"blue_item_spr", 0.0f},
+                                   {"yellow_no_spr", -100.0f},
+                                   {"red_mon_spr", -200.0f},
+                                   {"red_no_spr", -400.0f},
+                                   {"red_no_spr", -500.0f}};
     ASSERT_EQ(hud->labelObjectList_.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         const engine::Object* row = hud->labelObjectList_[i].Get();
@@ -210,7 +236,8 @@ TEST_F(BattleHud, MissionRowsComeFromTheirTemplatesAtTheirIndex) {
     manager->Missions[2].nowmisstion(6);
     manager->Missions[2].kSuccessMissionStringID = 5140;
     hud->GameUIUpdate();
-    EXPECT_EQ(manager->Missions[2]._kMissionCountLabel.Get()->GetComponent<engine::ui::Label>()->Text(), "6/6");
+    EXPECT_EQ(manager->Missions[2]._kMissionCountLabel.Get()->GetComponent<engine::ui::Label>()->Text(),
+              "6/6");
     const std::string success = quor::LocalizeString::Instance().GetText(5140).value_or("");
     EXPECT_NE(killText->Text().find(success), std::string::npos) << killText->Text();
     // Rows are made once per activation cycle: the next update keeps them.
@@ -337,7 +364,8 @@ TEST(HudStageRun, TheFirstStageIsWonThroughTheTogglesAutomaticPlay) {
             const auto* m = quor::BattleAreaManager::Current();
             if (!m || m->battleState != quor::BattleAreaTypes::BATTLE_STATE::BATTLE_STATE_START) continue;
             if (client.app().world().clock().GameTimeSeconds() < 10.0f) continue;
-            if (const engine::Object* label = const_cast<quor::BattleAreaManager*>(m)->TimeMissionCountLabel())
+            if (const engine::Object* label =
+                    const_cast<quor::BattleAreaManager*>(m)->TimeMissionCountLabel())
                 timer = label->GetComponent<engine::ui::Label>()->Text();
         }
         EXPECT_EQ(timer.rfind("[b]", 0), 0u) << timer;

@@ -78,8 +78,8 @@ TEST_F(HudButtons, ASkillTapRequestsTheSkillUnlessItCools) {
         bool cooling;
         Code code;
     };
-    for (const Case& k : {Case{1, false, Code::Skill1}, Case{1, true, Code::None}, Case{0, false, Code::NormalSkill},
-                          Case{3, false, Code::Skill3}}) {
+    for (const Case& k : {Case{1, false, Code::Skill1}, Case{1, true, Code::None},
+                          Case{0, false, Code::NormalSkill}, Case{3, false, Code::Skill3}}) {
         input->InputCode(Code::None);
         if (quor::SkillInfo* s = Skill(k.button)->skillInfo()) SetCooling(*s, k.cooling);
         Skill(k.button)->OnClickSkill();
@@ -168,8 +168,9 @@ TEST_F(HudButtons, TheTooltipGoesToTheSideAwayFromTheScreenEdge) {
         Side side;
         int x, a;
     };
-    for (const Case& k : {Case{Side::Right, -100, 1180}, Case{Side::Left, 200, 200}, Case{Side::TopRight, -50, 1230},
-                          Case{Side::Bottom, 10, 650}, Case{Side::Center, -700, -60}, Case{Side::BottomLeft, 7, 7}})
+    for (const Case& k :
+         {Case{Side::Right, -100, 1180}, Case{Side::Left, 200, 200}, Case{Side::TopRight, -50, 1230},
+          Case{Side::Bottom, 10, 650}, Case{Side::Center, -700, -60}, Case{Side::BottomLeft, 7, 7}})
         EXPECT_EQ(button->convertScreenX(k.side, k.x), k.a) << k.x;
 
     engine::Object* rb = button->object().Parent()->Parent();
