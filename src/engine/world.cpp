@@ -450,27 +450,25 @@ void World::Step() {
     in_frame_ = false;
 }
 
-void World::DebugDraw() {
+std::vector<Ref<Component>> World::CollectComponents(std::uint32_t callbackMask) const {
     std::vector<Ref<Component>> all;
     for (Object* r : roots_)
         r->Walk(false, [&](const Object& o) {
             for (auto& c : o.components_)
-                if (c->callbacks_ & Component::kDebugDrawCb) all.emplace_back(c.get());
+                if (callbackMask == 0 || (c->callbacks_ & callbackMask)) all.emplace_back(c.get());
             return true;
         });
-    for (auto& r : all)
+    return all;
+}
+
+void World::DebugDraw() {
+    for (auto& r : CollectComponents(Component::kDebugDrawCb))
         if (Component* c = r.Get(); c && c->IsActiveAndEnabled())
             CallGuarded(*c, "OnDebugDraw", [c] { c->OnDebugDraw(); });
 }
 
 void World::AppPause(bool paused) {
-    std::vector<Ref<Component>> all;
-    for (Object* r : roots_)
-        r->Walk(false, [&](const Object& o) {
-            for (auto& c : o.components_) all.emplace_back(c.get());
-            return true;
-        });
-    for (auto& r : all)
+    for (auto& r : CollectComponents(0))
         if (Component* c = r.Get(); c && c->created_ && c->IsActiveAndEnabled())
             CallGuarded(*c, "OnAppPause", [c, paused] { c->OnAppPause(paused); });
 }
@@ -479,13 +477,7 @@ void World::Quit() {
     if (quitting_) return;
     quitting_ = true;
     app_.RequestQuit();
-    std::vector<Ref<Component>> all;
-    for (Object* r : roots_)
-        r->Walk(false, [&](const Object& o) {
-            for (auto& c : o.components_) all.emplace_back(c.get());
-            return true;
-        });
-    for (auto& r : all)
+    for (auto& r : CollectComponents(0))
         if (Component* c = r.Get(); c && c->created_ && !c->destroying_ && c->object_->active_in_hierarchy_)
             CallGuarded(*c, "OnAppQuit", [c] { c->OnAppQuit(); });
     DestroyPendingNow();

@@ -142,6 +142,9 @@ public:
     void MarkListsDirty() { lists_dirty_ = true; }
 
 private:
+    // The components of every object, in hierarchy order (callbackMask 0), or only those whose
+    // class overrides one of the masked callbacks.
+    std::vector<Ref<Component>> CollectComponents(std::uint32_t callbackMask) const;
     friend class Object;
     friend class Component;
 

@@ -80,19 +80,9 @@ TEST_F(OnlineConsumables, FinishReportsCountUsesAndTheAnswersCountsComeBackToThe
     ConnectGame();
     ASSERT_FALSE(HasFatalFailure());
 
-    const auto* stat = info->ZyrOnlineData()->FindMonsterStat(1);
-    ASSERT_NE(stat, nullptr);
-    auto enter = quor::NetUtil::NewMessage<quor::MSG_E_S_ANS_DUNGEON_ENTER>();
-    enter.btResult = 1;
-    enter.btStageGrade = 1;
-    enter.nMonLevel = static_cast<std::uint32_t>(stat->Level);
-    enter.nMonHP = static_cast<std::uint32_t>(stat->HP);
-    enter.nDamageMin = static_cast<std::uint32_t>(stat->damagemin);
-    enter.nDamageMax = static_cast<std::uint32_t>(stat->damagemax);
-    enter.nDefense = static_cast<std::uint32_t>(stat->defence);
-    enter.nAttackRating = static_cast<std::uint32_t>(stat->attackrating);
-    enter.nSuccessfulBlocking = static_cast<std::uint32_t>(stat->successfulbloking);
-    game.Answer(C(PacketType::E_C_REQ_DUNGEON_ENTER), {*quor::NetUtil::BuildFrame(enter)});
+    const auto enter = DungeonEnterAnswer(1, 1);
+    ASSERT_FALSE(enter.empty());
+    game.Answer(C(PacketType::E_C_REQ_DUNGEON_ENTER), enter);
     // The server keeps what the first report says is left: two life potions and one mana potion
     // fewer.
     auto finish = quor::NetUtil::NewMessage<quor::MSG_E_S_ANS_DUNGEON_FINISH>();

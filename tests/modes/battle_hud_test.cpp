@@ -240,9 +240,17 @@ TEST_F(BattleHud, MissionRowsComeFromTheirTemplatesAtTheirIndex) {
               "6/6");
     const std::string success = quor::LocalizeString::Instance().GetText(5140).value_or("");
     EXPECT_NE(killText->Text().find(success), std::string::npos) << killText->Text();
-    // Rows are made once per activation cycle: the next update keeps them.
+    // Rows are made once per activation cycle: the next update keeps them; after a deactivation
+    // the next activation makes a new set and the old rows stay where they are.
     hud->GameUIUpdate();
     EXPECT_EQ(hud->labelObjectList_.size(), want.size());
+    engine::Object* list = ui().Find(Path("Mission/List"));
+    const std::size_t before = list->ChildCount();
+    hud->object().SetActive(false);
+    EXPECT_TRUE(hud->labelObjectList_.empty());
+    hud->object().SetActive(true);
+    EXPECT_EQ(hud->labelObjectList_.size(), want.size());
+    EXPECT_EQ(list->ChildCount(), before + want.size());
 }
 
 // A click switches the controllers and stores the choice; the next battle's HUD restores it at
