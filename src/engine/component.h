@@ -130,7 +130,8 @@ private:
     bool activated_ = false;  // OnActivated delivered and not yet OnDeactivated
     bool begun_ = false;      // OnBegin ran
     bool destroying_ = false;
-    bool runnable_ = false;  // per-frame callbacks are due
+    bool runnable_ = false;     // per-frame callbacks are due
+    std::uint64_t listed_ = 0;  // the world's list build that holds it (see World::RebuildLists)
     std::vector<std::pair<std::string, MessageHandler>> handlers_;
 };
 

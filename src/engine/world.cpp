@@ -329,7 +329,10 @@ void World::ComponentActivated(Component* c) {
         QueueBegin(c);
     }
     c->UpdateRunnable();
-    lists_dirty_ = true;
+    // Only a component with per-frame callbacks that the current lists do not hold needs them
+    // built again.
+    constexpr std::uint32_t kListed = Component::kFrameCb | Component::kPhysicsCb | Component::kLateCb;
+    if ((c->callbacks_ & kListed) && c->listed_ != lists_build_) lists_dirty_ = true;
 }
 
 void World::ComponentDeactivated(Component* c) {
@@ -338,8 +341,8 @@ void World::ComponentDeactivated(Component* c) {
         c->activated_ = false;
         CallGuarded(*c, "OnDeactivated", [c] { c->OnDeactivated(); });
     }
+    // It stays in the lists, no longer runnable; the next build leaves it out.
     c->UpdateRunnable();
-    lists_dirty_ = true;
 }
 
 void World::PrepareStage() {
@@ -361,6 +364,7 @@ void World::RebuildLists() {
     frame_list_.clear();
     physics_list_.clear();
     late_list_.clear();
+    ++lists_build_;
     for (Object* r : roots_) CollectLists(r);
     lists_dirty_ = false;
 }
@@ -370,6 +374,7 @@ void World::CollectLists(Object* o) {
     for (auto& up : o->components_) {
         Component* c = up.get();
         if (!c->enabled_ || c->destroying_) continue;
+        c->listed_ = lists_build_;
         if (c->callbacks_ & Component::kFrameCb) frame_list_.push_back(c);
         if (c->callbacks_ & Component::kPhysicsCb) physics_list_.push_back(c);
         if (c->callbacks_ & Component::kLateCb) late_list_.push_back(c);

@@ -1,6 +1,7 @@
 #include "modes/ui_object_panel.h"
 
 #include <algorithm>
+#include <bit>
 
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
@@ -121,6 +122,7 @@ std::optional<glm::vec3> UIObjectPanel::OverlayPoint(const glm::vec3& world, con
     if (!p.taken || p.frame != frame) {
         p.taken = true;
         p.frame = frame;
+        ++p.serial;
         const engine::Camera* main = engine::Camera::Main(this->world());
         const engine::ui::UiCamera* overlay = kUICamera.Get();
         p.ok = main && overlay;
@@ -132,9 +134,26 @@ std::optional<glm::vec3> UIObjectPanel::OverlayPoint(const glm::vec3& world, con
         }
     }
     if (!p.ok) return std::nullopt;
-    const glm::vec3 s = p.main(world);
+    const glm::vec3 s = ScreenPointOf(world);
     const glm::vec2 at = p.overlay(glm::vec2(s.x + offset.x, s.y + offset.y));
     return glm::vec3(p.toPanel * glm::vec4(at.x, at.y, p.z, 1.0f));
+}
+
+glm::vec3 UIObjectPanel::ScreenPointOf(const glm::vec3& world) {
+    const std::uint32_t x = std::bit_cast<std::uint32_t>(world.x);
+    const std::uint32_t y = std::bit_cast<std::uint32_t>(world.y);
+    const std::uint32_t z = std::bit_cast<std::uint32_t>(world.z);
+    const std::uint32_t h = (((x * 0x9E3779B1u) ^ y) * 0x85EBCA77u ^ z) * 0xC2B2AE3Du;
+    ScreenPoint& slot = screenPoints_[(h >> 24) & (screenPoints_.size() - 1)];
+    // The same bits give the same point (a projection is a pure function of its point).
+    if (slot.serial != projection_.serial || slot.x != x || slot.y != y || slot.z != z) {
+        slot.serial = projection_.serial;
+        slot.x = x;
+        slot.y = y;
+        slot.z = z;
+        slot.screen = projection_.main(world);
+    }
+    return slot.screen;
 }
 
 UIObjectPanel* UIObjectPanel::Of(const engine::Object& widget) {
@@ -143,6 +162,12 @@ UIObjectPanel* UIObjectPanel::Of(const engine::Object& widget) {
 }
 
 engine::Object* UIObjectPanel::FindBar(const engine::Object& object) const {
+    // The index by name answers first; the list is the record (a bar renamed or gone is looked
+    // for there).
+    if (const auto it = barsByName_.find(object.name()); it != barsByName_.end())
+        if (engine::Object* bar = it->second.Get();
+            bar && !bar->IsBeingDestroyed() && bar->name() == object.name())
+            return bar;
     for (const auto& ref : _namelist)
         if (engine::Object* bar = ref.Get(); bar && !bar->IsBeingDestroyed() && bar->name() == object.name())
             return bar;
@@ -165,6 +190,7 @@ void UIObjectPanel::AddHP(engine::Object* target, std::int32_t now, std::int32_t
         // Bars that went with the scene leave the list here.
         std::erase_if(_namelist, [](const engine::Ref<engine::Object>& r) { return !r.Get(); });
         _namelist.emplace_back(bar);
+        barsByName_[bar->name()] = bar;
         ++tally_.barsMade;
     }
     if (!bar) return;
@@ -177,6 +203,8 @@ void UIObjectPanel::DelHP(engine::Object* target) {
     if (!bar) return;
     std::erase_if(_namelist,
                   [bar](const engine::Ref<engine::Object>& r) { return r.Get() == bar || !r.Get(); });
+    if (const auto it = barsByName_.find(bar->name()); it != barsByName_.end() && it->second.Get() == bar)
+        barsByName_.erase(it);
     world().Destroy(bar);
     ++tally_.barsRemoved;
 }

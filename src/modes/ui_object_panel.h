@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -97,6 +98,7 @@ private:
     struct Projection {
         bool taken = false;
         std::uint64_t frame = 0;
+        std::uint64_t serial = 0;  // one per taking
         bool ok = false;
         engine::Camera::ScreenProjector main;
         engine::ui::UiCamera::ScreenMapping overlay;
@@ -104,7 +106,18 @@ private:
         glm::mat4 toPanel{1.0f};
     };
     Projection projection_;
+    // The main camera's screen points of this taking, by world point: the numbers of one target
+    // (and the targets at one place) share one projection. A slot holds the last point hashed to it.
+    struct ScreenPoint {
+        std::uint64_t serial = 0;
+        std::uint32_t x = 0, y = 0, z = 0;  // the world point's bits
+        glm::vec3 screen{0.0f};
+    };
+    std::array<ScreenPoint, 256> screenPoints_{};
+    glm::vec3 ScreenPointOf(const glm::vec3& world);
     std::vector<engine::Ref<engine::Object>> spareNumbers_;
+    // The bars of _namelist by name, for finding them.
+    std::unordered_map<std::string, engine::Ref<engine::Object>> barsByName_;
 };
 
 }  // namespace quor

@@ -105,6 +105,52 @@ TEST(FrameOrder, DisabledAndInactiveComponentsGetNoFrameCallbacks) {
     EXPECT_EQ(log, (Log{"activated"}));
 }
 
+// An object switched off and on again (as a pool does) keeps its place in the frame, whether or not
+// the frame lists were built again while it was off.
+TEST(FrameOrder, AnObjectSwitchedOffAndOnAgainKeepsItsPlaceInTheFrame) {
+    Log log;  // outlives the world, whose end destroys the recorders
+    testsupport::TestWorld tw;
+    std::vector<engine::Object*> objects;
+    for (const char* name : {"A", "B", "C"}) {
+        objects.push_back(tw->CreateObject(name));
+        objects.back()->AddComponent<Recorder>(&log, name);
+    }
+    const auto frames = [&] {
+        log.clear();
+        tw.Step(0.0);
+        Log out;
+        for (const auto& entry : log)
+            if (entry.ends_with(":frame")) out.push_back(entry.substr(0, entry.find(':')));
+        return out;
+    };
+    frames();
+    objects[1]->SetActive(false);
+    EXPECT_EQ(frames(), (Log{"A", "C"}));
+    objects[1]->SetActive(true);
+    EXPECT_EQ(frames(), (Log{"A", "B", "C"}));
+    // Off while something else makes the lists be built again.
+    objects[1]->SetActive(false);
+    tw->CreateObject("D")->AddComponent<Recorder>(&log, "D");
+    EXPECT_EQ(frames(), (Log{"A", "C", "D"}));
+    objects[1]->SetActive(true);
+    EXPECT_EQ(frames(), (Log{"A", "B", "C", "D"}));
+    // Off and on within one frame, by an earlier component: it still runs in that frame.
+    struct Toggler : engine::Component {
+        engine::Object* target = nullptr;
+        void OnFrame() override {
+            if (!target) return;
+            target->SetActive(false);
+            target->SetActive(true);
+        }
+    };
+    objects[0]->AddComponent<Toggler>()->target = objects[2];
+    EXPECT_EQ(frames(), (Log{"A", "B", "C", "D"}));
+    // Destroyed while off: gone for good.
+    objects[1]->SetActive(false);
+    tw->Destroy(objects[1]);
+    EXPECT_EQ(frames(), (Log{"A", "C", "D"}));
+}
+
 TEST(FrameOrder, AComponentDisabledByAnEarlierOneIsSkippedThatFrame) {
     Log log;  // outlives the world, whose end destroys the recorders
     testsupport::TestWorld tw;

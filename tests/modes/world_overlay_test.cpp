@@ -2,6 +2,8 @@
 // and the overlay's UI camera, their look, slots, lives, and the mended empty maximum.
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "battle/character_action_state.h"
 #include "core/localize_string.h"
 #include "engine/camera.h"
+#include "engine/format.h"
 #include "engine/input/input.h"
 #include "engine/object.h"
 #include "engine/ui/label.h"
@@ -122,6 +125,16 @@ TEST_F(OverlayTest, EachKindItsTextColourAndSize) {
     const auto unknown = static_cast<DamageType>(9);
     EXPECT_EQ(quor::UIDamage::ColorOf(unknown), (engine::ui::Color{1.0f, 0.0f, 0.0f, 1.0f}));
     EXPECT_EQ(Numbers().back()->FontSizeOf(unknown), 10);
+}
+
+// The number's text is what "{0:#,##0}" formats, for any damage.
+TEST(DamageText, IsTheGroupedFormatOfTheDamage) {
+    for (const std::int32_t damage :
+         {0, 7, 999, 1000, 12345, 100000, 1000000, 999999999, -1, -999, -1000, -1234567,
+          std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
+        SCOPED_TRACE(damage);
+        EXPECT_EQ(quor::UIDamage::DamageText(damage), engine::Format("{0:#,##0}", damage));
+    }
 }
 
 TEST_F(OverlayTest, ANumberLivesItsClipAndStaysPutOnceItsTargetWent) {
