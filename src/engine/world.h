@@ -187,7 +187,9 @@ private:
     std::vector<Component*> frame_list_, physics_list_, late_list_;
     bool lists_dirty_ = true;
     std::uint64_t lists_build_ = 0;
-    int building_scene_ = -2;  // none
+    std::uint64_t stage_ = 0;           // counts PrepareStage
+    std::vector<Ref<Component>> held_;  // released at the next stage
+    int building_scene_ = -2;           // none
     std::vector<Hook> hooks_;
     std::vector<SystemEntry> systems_;
     int next_hook_id_ = 1;

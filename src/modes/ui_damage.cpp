@@ -76,9 +76,7 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
         panel = UIObjectPanel::Of(object());
         panel_ = panel;
     }
-    if (target && panel)
-        if (const auto at = panel->OverlayPoint(target->Position() + glm::vec3(0.0f, kHeight, 0.0f), {}))
-            object().SetLocalPosition(*at);
+    if (target && panel) panel->PlaceOver(object(), *target, kHeight, {});
     if (engine::ui::Label* text = kText.Get()) {
         text->SetText(type == DamageType::Miss ? std::string("Miss") : DamageText(damage));
         text->SetColor(ColorOf(type));
@@ -130,7 +128,7 @@ void UIDamage::End() {
     Uncount();
     _targetob.Reset();
     if (UIObjectPanel* panel = panel_.Get())
-        panel->Recycle(object());
+        panel->Recycle(*this);
     else
         world().Destroy(&object());
 }
@@ -142,8 +140,7 @@ void UIDamage::Place(const engine::Object& target) {
     if (!isMyControl_ && index_ >= 0 && index_ < static_cast<int>(damage_offset_pos.size()))
         offset = damage_offset_pos[static_cast<std::size_t>(index_)];
     offset.y += f_;
-    if (const auto at = panel->OverlayPoint(target.Position() + glm::vec3(0.0f, kHeight, 0.0f), offset))
-        object().SetLocalPosition(*at);
+    panel->PlaceOver(object(), target, kHeight, offset);
 }
 
 // A number that goes with its scene before its end.

@@ -45,8 +45,7 @@ void UIHPBar::OnFrame() {
 void UIHPBar::Follow(const engine::Object& target) {
     UIObjectPanel* panel = panel_.Get();
     if (!panel) return;
-    if (const auto at = panel->OverlayPoint(target.Position() + glm::vec3(0.0f, kHeight, 0.0f), {}))
-        object().SetLocalPosition(*at);
+    panel->PlaceOver(object(), target, kHeight, {});
 }
 
 }  // namespace quor

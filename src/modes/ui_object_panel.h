@@ -26,6 +26,8 @@ class TemplateRegistry;
 namespace quor {
 
 struct BattleUISite;
+class UIDamage;
+class UIHPBar;
 
 // The battle scene's overlay "ObjectPanel": widgets that belong to objects of the world. An HP
 // bar over every object that was hit (one per object name; a fixed bar with name and numbers for
@@ -68,8 +70,13 @@ public:
     // plane), given in the overlay's own space (the local position of a bar or number on it).
     // nullopt without either camera. The cameras and the overlay's pose are taken once a frame.
     std::optional<glm::vec3> OverlayPoint(const glm::vec3& world, const glm::vec2& offset);
+    // Places `widget` (a bar or number on the overlay) at the overlay position of the point
+    // `height` units above `target`, moved by `offset` screen pixels; false, and it stays, without
+    // either camera.
+    bool PlaceOver(engine::Object& widget, const engine::Object& target, float height,
+                   const glm::vec2& offset);
     // A number at its end: switched off and kept for the next one.
-    void Recycle(engine::Object& number);
+    void Recycle(UIDamage& number);
     // The overlay a bar or number belongs to (its parent's), or nullptr.
     static UIObjectPanel* Of(const engine::Object& widget);
 
@@ -93,6 +100,9 @@ public:
 
 private:
     engine::Object* MakeFrom(int templateIndex);
+    // The bar component of the bar named after the object, or nullptr.
+    UIHPBar* FindBarOf(const engine::Object& object) const;
+
     Tally tally_;
     // The two cameras' conversions as this frame took them.
     struct Projection {
@@ -106,6 +116,8 @@ private:
         glm::mat4 toPanel{1.0f};
     };
     Projection projection_;
+    // The conversions of this frame (taken now when not yet), or nullptr without either camera.
+    const Projection* Projected();
     // The main camera's screen points of this taking, by world point: the numbers of one target
     // (and the targets at one place) share one projection. A slot holds the last point hashed to it.
     struct ScreenPoint {
@@ -115,9 +127,9 @@ private:
     };
     std::array<ScreenPoint, 256> screenPoints_{};
     glm::vec3 ScreenPointOf(const glm::vec3& world);
-    std::vector<engine::Ref<engine::Object>> spareNumbers_;
+    std::vector<engine::Ref<UIDamage>> spareNumbers_;
     // The bars of _namelist by name, for finding them.
-    std::unordered_map<std::string, engine::Ref<engine::Object>> barsByName_;
+    std::unordered_map<std::string, engine::Ref<UIHPBar>> barsByName_;
 };
 
 }  // namespace quor

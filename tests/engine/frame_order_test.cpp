@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene_manager.h"
@@ -134,16 +136,31 @@ TEST(FrameOrder, AnObjectSwitchedOffAndOnAgainKeepsItsPlaceInTheFrame) {
     EXPECT_EQ(frames(), (Log{"A", "C", "D"}));
     objects[1]->SetActive(true);
     EXPECT_EQ(frames(), (Log{"A", "B", "C", "D"}));
-    // Off and on within one frame, by an earlier component: it still runs in that frame.
-    struct Toggler : engine::Component {
-        engine::Object* target = nullptr;
+    // What an earlier component does in its frame callback.
+    struct Switcher : engine::Component {
+        std::function<void()> action;
         void OnFrame() override {
-            if (!target) return;
-            target->SetActive(false);
-            target->SetActive(true);
+            if (action) std::exchange(action, nullptr)();
         }
     };
-    objects[0]->AddComponent<Toggler>()->target = objects[2];
+    auto* switcher = objects[0]->AddComponent<Switcher>();
+    frames();
+    // Off and on within one frame: it still runs in that frame.
+    switcher->action = [&] {
+        objects[2]->SetActive(false);
+        objects[2]->SetActive(true);
+    };
+    EXPECT_EQ(frames(), (Log{"A", "B", "C", "D"}));
+    // Off in a frame, on again before the next: it runs in the next.
+    switcher->action = [&] { objects[2]->SetActive(false); };
+    EXPECT_EQ(frames(), (Log{"A", "B", "D"}));
+    objects[2]->SetActive(true);
+    EXPECT_EQ(frames(), (Log{"A", "B", "C", "D"}));
+    // Off before a frame and on again during it: it waits for the frame after, as one that became
+    // active during a frame does.
+    objects[2]->SetActive(false);
+    switcher->action = [&] { objects[2]->SetActive(true); };
+    EXPECT_EQ(frames(), (Log{"A", "B", "D"}));
     EXPECT_EQ(frames(), (Log{"A", "B", "C", "D"}));
     // Destroyed while off: gone for good.
     objects[1]->SetActive(false);
