@@ -86,6 +86,32 @@ std::optional<T> ReadFixed(Span frame, std::string* why) {
     return NetUtil::PtrToStructure<T>(frame, why);
 }
 
+// An answer read by its reader; a malformed one is refused (logged) and comes back empty.
+template <class Reader>
+auto ReadAnswer(PacketType type, Span frame, Reader read) {
+    std::string why;
+    auto answer = read(frame, &why);
+    if (!answer) Refused(static_cast<int>(type), why);
+    return answer;
+}
+
+template <class T>
+std::optional<T> ReadAnswer(PacketType type, Span frame) {
+    return ReadAnswer(type, frame, ReadFixed<T>);
+}
+
+// An answer the player waits on: an unreadable one is taken as result 255 (logged), so that the
+// player is not left waiting.
+template <class T>
+T ReadOrResult255(PacketType type, Span frame) {
+    std::string why;
+    if (auto answer = ReadFixed<T>(frame, &why)) return *answer;
+    QLOG(Level1, "answer {} unreadable, taken as result 255: {}", static_cast<int>(type), why);
+    T unreadable{};
+    unreadable.btResult = 255;
+    return unreadable;
+}
+
 // The named information popup of a screen manager with a text and, when given, its OK action.
 void ShowInformation(FManager* manager, const std::string& name, std::optional<int32_t> textId,
                      std::optional<BackState> back) {
@@ -225,10 +251,8 @@ bool NetManager::Translate(const NetFrame& entry, const AnswerTable& handlers, c
 
 // 1002
 bool NetManager::Recv_E_S_MAIN_ANS_REG_MOBILE_KEY(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_MAIN_ANS_REG_MOBILE_KEY);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_MAIN_ANS_REG_MOBILE_KEY>(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer<MSG_E_S_MAIN_ANS_REG_MOBILE_KEY>(PacketType::E_S_MAIN_ANS_REG_MOBILE_KEY, frame);
+    if (!a) return false;
     if (a->btResult != 1) return true;
     engine::CurrentSettings().SetInt("KeyType", _keytype);
     engine::CurrentSettings().SetString("KeyID", _keyid);
@@ -239,9 +263,9 @@ bool NetManager::Recv_E_S_MAIN_ANS_REG_MOBILE_KEY(Span frame) {
 // 1004
 bool NetManager::Recv_E_S_MAIN_ANS_LOAD_CHARACTERLIST(Span frame) {
     constexpr int code = static_cast<int>(PacketType::E_S_MAIN_ANS_LOAD_CHARACTERLIST);
+    auto a = ReadAnswer(PacketType::E_S_MAIN_ANS_LOAD_CHARACTERLIST, frame, ReadCharacterListAnswer);
+    if (!a) return false;
     std::string why;
-    auto a = ReadCharacterListAnswer(frame, &why);
-    if (!a) return Refused(code, why);
     if (a->head.btResult == 1 &&
         !CheckCountedRun(frame.size(), WireSize<MSG_E_S_MAIN_ANS_LOAD_CHARACTERLIST>,
                          a->head.btCharacterCount, WireSize<CharacterListBaseInfo>, 0, &why))
@@ -263,9 +287,8 @@ bool NetManager::Recv_E_S_MAIN_ANS_LOAD_CHARACTERLIST(Span frame) {
 // 1006
 bool NetManager::Recv_E_S_MAIN_ANS_REG_CHARACTER(Span frame) {
     constexpr int code = static_cast<int>(PacketType::E_S_MAIN_ANS_REG_CHARACTER);
-    std::string why;
-    auto a = ReadRegCharacterAnswer(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer(PacketType::E_S_MAIN_ANS_REG_CHARACTER, frame, ReadRegCharacterAnswer);
+    if (!a) return false;
     const int result = a->head.btResult;
     if (result == 1 && a->head.btSlotIndex >= GameInfo::kAccountSlotCount)
         return Refused(code, fmt::format("slot index {} outside 0..19", a->head.btSlotIndex));
@@ -298,10 +321,8 @@ bool NetManager::Recv_E_S_MAIN_ANS_REG_CHARACTER(Span frame) {
 
 // 1008
 bool NetManager::Recv_E_S_MAIN_ANS_LOAD_REG_CHARACTER(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_MAIN_ANS_LOAD_REG_CHARACTER);
-    std::string why;
-    auto a = ReadRegisteredSlotsAnswer(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer(PacketType::E_S_MAIN_ANS_LOAD_REG_CHARACTER, frame, ReadRegisteredSlotsAnswer);
+    if (!a) return false;
     QLOG(Level1, "Recv E_S_MAIN_ANS_LOAD_REG_CHARACTER result:{}", a->head.btResult);
     if (a->head.btResult != 1) return true;
     if (GameInfo* info = GameInfo::Instance()) info->ApplyRegisteredSlots(a->slots);
@@ -326,9 +347,8 @@ bool NetManager::Recv_E_S_MAIN_ANS_LOAD_REG_CHARACTER(Span frame) {
 // 1010
 bool NetManager::Recv_E_S_MAIN_ANS_DEL_CHARACTER(Span frame) {
     constexpr int code = static_cast<int>(PacketType::E_S_MAIN_ANS_DEL_CHARACTER);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_MAIN_ANS_DEL_CHARACTER>(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer<MSG_E_S_MAIN_ANS_DEL_CHARACTER>(PacketType::E_S_MAIN_ANS_DEL_CHARACTER, frame);
+    if (!a) return false;
     if (a->btResult == 1 && a->btSlotIndex >= GameInfo::kAccountSlotCount)
         return Refused(code, fmt::format("slot index {} outside 0..19", a->btSlotIndex));
     QLOG(Level1, "Recv E_S_MAIN_ANS_DEL_CHARACTER result:{}", a->btResult);
@@ -352,10 +372,8 @@ bool NetManager::Recv_E_S_MAIN_ANS_DEL_CHARACTER(Span frame) {
 
 // 1012
 bool NetManager::Recv_E_S_MAIN_ANS_REG_AGREE(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_MAIN_ANS_REG_AGREE);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_MAIN_ANS_REG_AGREE>(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer<MSG_E_S_MAIN_ANS_REG_AGREE>(PacketType::E_S_MAIN_ANS_REG_AGREE, frame);
+    if (!a) return false;
     FManager* lobby = Manager(ScreenManagers::kLobby);
     Hide(lobby, "TermPopup");
     Hide(lobby, "AccountCharListPopup");
@@ -366,10 +384,8 @@ bool NetManager::Recv_E_S_MAIN_ANS_REG_AGREE(Span frame) {
 
 // 10002
 bool NetManager::Recv_E_S_ANS_ID_PW(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_ID_PW);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_ANS_ID_PW>(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer<MSG_E_S_ANS_ID_PW>(PacketType::E_S_ANS_ID_PW, frame);
+    if (!a) return false;
     QLOG(Level1, "Recv MSG_E_S_ANS_ID_PW result:{}", a->btResult);
     FManager* lobby = Manager(ScreenManagers::kLobby);
     if (a->btResult == 1) {
@@ -469,10 +485,8 @@ bool NetManager::Recv_E_C_NOTIFY_HEARTBEAT(Span) {
 
 // 5
 bool NetManager::Recv_E_S_ANS_RECONNECT(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_RECONNECT);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_ANS_RECONNECT>(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer<MSG_E_S_ANS_RECONNECT>(PacketType::E_S_ANS_RECONNECT, frame);
+    if (!a) return false;
     // Ends the wait for the lost game server (connection manager).
     ReConnectAnswer(a->btResult);
     return true;
@@ -480,10 +494,8 @@ bool NetManager::Recv_E_S_ANS_RECONNECT(Span frame) {
 
 // 10006
 bool NetManager::Recv_E_S_ANS_CHARACTER(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_CHARACTER);
-    std::string why;
-    auto a = ReadCharacterAnswer(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer(PacketType::E_S_ANS_CHARACTER, frame, ReadCharacterAnswer);
+    if (!a) return false;
     hold_ = eHoldClose::None;
     if (a->head.btResult != 1) {
         FailurePopup(NetResultText::Character(a->head.btResult), BackState::BackCharacterSelect);
@@ -505,10 +517,8 @@ bool NetManager::Recv_E_S_ANS_CHARACTER(Span frame) {
 
 // 10008
 bool NetManager::Recv_E_S_ANS_DUNGEON_ENTER(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_DUNGEON_ENTER);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_ANS_DUNGEON_ENTER>(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer<MSG_E_S_ANS_DUNGEON_ENTER>(PacketType::E_S_ANS_DUNGEON_ENTER, frame);
+    if (!a) return false;
     if (a->btResult != 1) {
         EnterFailure();
         return true;
@@ -522,10 +532,8 @@ bool NetManager::Recv_E_S_ANS_DUNGEON_ENTER(Span frame) {
 
 // 10010
 bool NetManager::Recv_E_S_ANS_DUNGEON_FINISH(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_DUNGEON_FINISH);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_ANS_DUNGEON_FINISH>(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer<MSG_E_S_ANS_DUNGEON_FINISH>(PacketType::E_S_ANS_DUNGEON_FINISH, frame);
+    if (!a) return false;
     if (a->btResult != 1) return true;
     TrimConsumables(*a);
     if (FComponent* hud = Screen(Manager(ScreenManagers::kGame), "GameMainPanel"))
@@ -544,10 +552,8 @@ bool NetManager::Recv_E_S_ANS_DUNGEON_FINISH(Span frame) {
 
 // 10012
 bool NetManager::Recv_E_S_ANS_DUNGEON_REWARD(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_DUNGEON_REWARD);
-    std::string why;
-    auto a = ReadDungeonRewardAnswer(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer(PacketType::E_S_ANS_DUNGEON_REWARD, frame, ReadDungeonRewardAnswer);
+    if (!a) return false;
     if (SoundGOManager* s = SoundGOManager::InstanceIfExists()) s->LoopAudioStop();
     if (!IsWin()) return true;
     FManager* game = Manager(ScreenManagers::kGame);
@@ -562,10 +568,8 @@ bool NetManager::Recv_E_S_ANS_DUNGEON_REWARD(Span frame) {
 
 // 10014
 bool NetManager::Recv_E_S_ANS_DUNGEON_EXIT(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_DUNGEON_EXIT);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_ANS_DUNGEON_EXIT>(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer<MSG_E_S_ANS_DUNGEON_EXIT>(PacketType::E_S_ANS_DUNGEON_EXIT, frame);
+    if (!a) return false;
     Params().SetParameter(P::Variable_Item, eVariableSendTime::DungeonToLobby);
     Send_E_C_REQ_MOBILE_ITEM_INFO_LOAD();
     return true;
@@ -573,10 +577,8 @@ bool NetManager::Recv_E_S_ANS_DUNGEON_EXIT(Span frame) {
 
 // 10016
 bool NetManager::Recv_E_S_ANS_GAMBLE_START(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_GAMBLE_START);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_ANS_GAMBLE_START>(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer<MSG_E_S_ANS_GAMBLE_START>(PacketType::E_S_ANS_GAMBLE_START, frame);
+    if (!a) return false;
     FManager* lobby = Manager(ScreenManagers::kLobby);
     if (a->btResult == 3) {
         if (auto* yesNo = dynamic_cast<UIYesNoPopup*>(lobby ? lobby->ShowUI("YesNoPopup", 0.0f) : nullptr)) {
@@ -599,10 +601,8 @@ bool NetManager::Recv_E_S_ANS_GAMBLE_START(Span frame) {
 
 // 10018
 bool NetManager::Recv_E_S_ANS_GAMBLE_HISTORY(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_GAMBLE_HISTORY);
-    std::string why;
-    auto a = ReadGambleHistoryAnswer(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer(PacketType::E_S_ANS_GAMBLE_HISTORY, frame, ReadGambleHistoryAnswer);
+    if (!a) return false;
     FManager* lobby = Manager(ScreenManagers::kLobby);
     FComponent* panel = Screen(lobby, "RoulettePanel");
     if (!panel) return true;
@@ -641,10 +641,9 @@ bool NetManager::Recv_E_S_ANS_MOBILE_ITEM_INFO_LOAD(Span frame) {
 
 // 10021
 bool NetManager::Recv_E_S_NOTIFY_MOBILE_CHARACTER_STATUS(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_NOTIFY_MOBILE_CHARACTER_STATUS);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_NOTIFY_MOBILE_CHARACTER_STATUS>(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer<MSG_E_S_NOTIFY_MOBILE_CHARACTER_STATUS>(
+        PacketType::E_S_NOTIFY_MOBILE_CHARACTER_STATUS, frame);
+    if (!a) return false;
     if (GameInfo* info = GameInfo::Instance()) info->SetCharacterStatus(*a);
     if (CurrentScene() != SCENETYPE::GAME)
         if (FComponent* main = Screen(Manager(ScreenManagers::kLobby), "LobbyMainPanel")) main->Renewal(true);
@@ -654,9 +653,9 @@ bool NetManager::Recv_E_S_NOTIFY_MOBILE_CHARACTER_STATUS(Span frame) {
 // 10022
 bool NetManager::Recv_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ALL(Span frame) {
     constexpr int code = static_cast<int>(PacketType::E_S_NOTIFY_MOBILE_INVENTORY_INFO_ALL);
+    auto a = ReadAnswer(PacketType::E_S_NOTIFY_MOBILE_INVENTORY_INFO_ALL, frame, ReadInventoryAllAnswer);
+    if (!a) return false;
     std::string why;
-    auto a = ReadInventoryAllAnswer(frame, &why);
-    if (!a) return Refused(code, why);
     if (!CheckCountedRun(frame.size(), WireSize<MSG_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ALL>,
                          a->head.wMobileItemCount, WireSize<MobileItemPacketData>, 0, &why))
         return Refused(code, why);
@@ -677,10 +676,8 @@ bool NetManager::Recv_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ALL(Span frame) {
 
 // 10023
 bool NetManager::Recv_E_S_NOTIFY_MOBILE_INVENTORY_INFO_ONE(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_NOTIFY_MOBILE_INVENTORY_INFO_ONE);
-    std::string why;
-    auto a = ReadInventoryOneAnswer(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer(PacketType::E_S_NOTIFY_MOBILE_INVENTORY_INFO_ONE, frame, ReadInventoryOneAnswer);
+    if (!a) return false;
     CharData* c = CurrentChar();
     if (!c) return true;
     const MobileItemPacketData& in = a->record;
@@ -748,14 +745,9 @@ bool NetManager::Recv_E_S_ANS_MOBILE_ITEM_DESTROY(Span frame) {
 
 // 10029
 bool NetManager::Recv_E_S_ANS_MOBILE_ITEM_ENCHANT(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_MOBILE_ITEM_ENCHANT);
-    std::string why;
-    auto read = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_ENCHANT>(frame, &why);
-    // An unreadable answer counts as result 255, so that the player is not left waiting.
-    if (!read) QLOG(Level1, "answer {} unreadable, taken as result 255: {}", code, why);
-    MSG_E_S_ANS_MOBILE_ITEM_ENCHANT unreadable{};
-    unreadable.btResult = 255;
-    const MSG_E_S_ANS_MOBILE_ITEM_ENCHANT* a = read ? &*read : &unreadable;
+    const MSG_E_S_ANS_MOBILE_ITEM_ENCHANT answer =
+        ReadOrResult255<MSG_E_S_ANS_MOBILE_ITEM_ENCHANT>(PacketType::E_S_ANS_MOBILE_ITEM_ENCHANT, frame);
+    const MSG_E_S_ANS_MOBILE_ITEM_ENCHANT* a = &answer;
     PlayEnchantSound();
     FManager* fx = Manager(ScreenManagers::kInventoryEffect);
     if (a->btResult == 1) {
@@ -777,14 +769,9 @@ bool NetManager::Recv_E_S_ANS_MOBILE_ITEM_ENCHANT(Span frame) {
 
 // 10031
 bool NetManager::Recv_E_S_ANS_MOBILE_ITEM_UPGRADE(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_MOBILE_ITEM_UPGRADE);
-    std::string why;
-    auto read = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_UPGRADE>(frame, &why);
-    // An unreadable answer is handled as result 255: the failure popup at once.
-    if (!read) QLOG(Level1, "answer {} unreadable, taken as result 255: {}", code, why);
-    MSG_E_S_ANS_MOBILE_ITEM_UPGRADE unreadable{};
-    unreadable.btResult = 255;
-    const MSG_E_S_ANS_MOBILE_ITEM_UPGRADE* a = read ? &*read : &unreadable;
+    const MSG_E_S_ANS_MOBILE_ITEM_UPGRADE answer =
+        ReadOrResult255<MSG_E_S_ANS_MOBILE_ITEM_UPGRADE>(PacketType::E_S_ANS_MOBILE_ITEM_UPGRADE, frame);
+    const MSG_E_S_ANS_MOBILE_ITEM_UPGRADE* a = &answer;
     PlayEnchantSound();
     FManager* fx = Manager(ScreenManagers::kInventoryEffect);
     FComponent* mixer = ActiveScreen(fx, "MixerPopup");
@@ -828,26 +815,23 @@ bool NetManager::Recv_E_S_ANS_MOBILE_ITEM_UPGRADE(Span frame) {
 
 // 10034
 bool NetManager::Recv_E_S_ANS_INFINITE_TOWER_STAGE_SYNC(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_INFINITE_TOWER_STAGE_SYNC);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_ANS_INFINITE_TOWER_STAGE_SYNC>(frame, &why);
-    return a ? true : Refused(code, why);
+    return ReadAnswer<MSG_E_S_ANS_INFINITE_TOWER_STAGE_SYNC>(PacketType::E_S_ANS_INFINITE_TOWER_STAGE_SYNC,
+                                                             frame)
+        .has_value();
 }
 
 // 10040
 bool NetManager::Recv_E_S_ANS_INFINITE_TOWER_STAGE_REWARD(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_INFINITE_TOWER_STAGE_REWARD);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_ANS_INFINITE_TOWER_STAGE_REWARD>(frame, &why);
-    return a ? true : Refused(code, why);
+    return ReadAnswer<MSG_E_S_ANS_INFINITE_TOWER_STAGE_REWARD>(
+               PacketType::E_S_ANS_INFINITE_TOWER_STAGE_REWARD, frame)
+        .has_value();
 }
 
 // 10036
 bool NetManager::Recv_E_S_ANS_INFINITE_TOWER_STAGE_ENTER(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_INFINITE_TOWER_STAGE_ENTER);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_ANS_INFINITE_TOWER_STAGE_ENTER>(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer<MSG_E_S_ANS_INFINITE_TOWER_STAGE_ENTER>(
+        PacketType::E_S_ANS_INFINITE_TOWER_STAGE_ENTER, frame);
+    if (!a) return false;
     if (a->btResult != 1) {
         EnterFailure();
         return true;
@@ -862,10 +846,8 @@ bool NetManager::Recv_E_S_ANS_INFINITE_TOWER_STAGE_ENTER(Span frame) {
 
 // 10038
 bool NetManager::Recv_E_S_ANS_INFINITE_TOWER_STAGE_FINISH(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_INFINITE_TOWER_STAGE_FINISH);
-    std::string why;
-    auto a = ReadTowerFinishAnswer(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer(PacketType::E_S_ANS_INFINITE_TOWER_STAGE_FINISH, frame, ReadTowerFinishAnswer);
+    if (!a) return false;
     FManager* fx = Manager(ScreenManagers::kDivazudeDevudGameEffect);
     FComponent* popup = fx ? fx->ShowUI("GameZyrQira3RewardPopup", 0.0f) : nullptr;
     if (!popup) return true;
@@ -881,10 +863,9 @@ bool NetManager::Recv_E_S_ANS_INFINITE_TOWER_STAGE_FINISH(Span frame) {
 
 // 10042
 bool NetManager::Recv_E_S_ANS_INFINITE_TOWER_STAGE_EXIT(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_INFINITE_TOWER_STAGE_EXIT);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_ANS_INFINITE_TOWER_STAGE_EXIT>(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer<MSG_E_S_ANS_INFINITE_TOWER_STAGE_EXIT>(PacketType::E_S_ANS_INFINITE_TOWER_STAGE_EXIT,
+                                                               frame);
+    if (!a) return false;
     if (a->btResult == 1) {
         Params().SetParameter(P::Variable_Item, eVariableSendTime::DungeonToLobby);
         SetTimeScale(1.0f);
@@ -895,10 +876,8 @@ bool NetManager::Recv_E_S_ANS_INFINITE_TOWER_STAGE_EXIT(Span frame) {
 
 // 10044
 bool NetManager::Recv_E_S_ANS_INFINITE_TOWER_RANKING_INFO(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_INFINITE_TOWER_RANKING_INFO);
-    std::string why;
-    auto a = ReadTowerRankingAnswer(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer(PacketType::E_S_ANS_INFINITE_TOWER_RANKING_INFO, frame, ReadTowerRankingAnswer);
+    if (!a) return false;
     if (a->head.btResult != 1) return true;
     FComponent* popup = Screen(Manager(ScreenManagers::kLobby), "RankingPopup");
     if (!popup) return true;
@@ -917,10 +896,8 @@ bool NetManager::Recv_E_S_ANS_INFINITE_TOWER_RANKING_INFO(Span frame) {
 // --- test answers ---
 // 900002
 bool NetManager::Recv_E_S_ANS_TEST_SET_MOBILE_INFO(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_TEST_SET_MOBILE_INFO);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_MAIN_ANS_REG_ACCOUNT>(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer<MSG_E_S_MAIN_ANS_REG_ACCOUNT>(PacketType::E_S_ANS_TEST_SET_MOBILE_INFO, frame);
+    if (!a) return false;
     if (a->btResult != 1) return true;
     if (CharData* c = CurrentChar()) c->TicketRaid = c->CoinStage = c->CoinRaid = 100;
     if (FManager* lobby = Manager(ScreenManagers::kLobby)) lobby->Renewal();
@@ -929,10 +906,9 @@ bool NetManager::Recv_E_S_ANS_TEST_SET_MOBILE_INFO(Span frame) {
 
 // 900004
 bool NetManager::Recv_E_S_ANS_TEST_ADD_MOBILE_DUNGEONTICKET(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_TEST_ADD_MOBILE_DUNGEONTICKET);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_MAIN_ANS_REG_ACCOUNT>(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a =
+        ReadAnswer<MSG_E_S_MAIN_ANS_REG_ACCOUNT>(PacketType::E_S_ANS_TEST_ADD_MOBILE_DUNGEONTICKET, frame);
+    if (!a) return false;
     if (a->btResult != 1) return true;
     if (CharData* c = CurrentChar())
         c->DungeonTicket.emplace_back(engine::FormatDateTime(engine::LocalNow(), "yyyy.MM.dd  hh:mmtt"), 3600,
@@ -942,28 +918,23 @@ bool NetManager::Recv_E_S_ANS_TEST_ADD_MOBILE_DUNGEONTICKET(Span frame) {
 
 // 900006
 bool NetManager::Recv_E_S_ANS_TEST_ADD_MOBILE_UPGRADE_ITEM(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_TEST_ADD_MOBILE_UPGRADE_ITEM);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_ANS_TEST_ADD_MOBILE_UPGRADE_ITEM>(frame, &why);
-    return a ? true : Refused(code, why);
+    return ReadAnswer<MSG_E_S_ANS_TEST_ADD_MOBILE_UPGRADE_ITEM>(
+               PacketType::E_S_ANS_TEST_ADD_MOBILE_UPGRADE_ITEM, frame)
+        .has_value();
 }
 
 // 900008
 bool NetManager::Recv_E_S_ANS_TEST_CLEAR_MOBILE_INVENTORY(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_TEST_CLEAR_MOBILE_INVENTORY);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_ANS_TEST_CLEAR_MOBILE_INVENTORY>(frame, &why);
-    if (!a) return Refused(code, why);
+    auto a = ReadAnswer<MSG_E_S_ANS_TEST_CLEAR_MOBILE_INVENTORY>(
+        PacketType::E_S_ANS_TEST_CLEAR_MOBILE_INVENTORY, frame);
+    if (!a) return false;
     QLOG(Level2, "Recv E_S_ANS_TEST_CLEAR_MOBILE_INVENTORY btResult:{}", a->btResult);
     return true;
 }
 
 // 900010
 bool NetManager::Recv_E_S_ANS_TEST_CHEAT_MSG(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_TEST_CHEAT_MSG);
-    std::string why;
-    auto a = ReadFixed<MSG_E_S_ANS_TEST_CHEAT_MSG>(frame, &why);
-    return a ? true : Refused(code, why);
+    return ReadAnswer<MSG_E_S_ANS_TEST_CHEAT_MSG>(PacketType::E_S_ANS_TEST_CHEAT_MSG, frame).has_value();
 }
 
 bool NetManager::TranslateGameProtocol(const NetFrame& entry) {
