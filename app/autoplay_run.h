@@ -56,6 +56,8 @@ public:
     bool botStarted() const { return botStarted_; }
     bool done() const { return done_; }
     bool stuck() const { return !stuckLine_.empty(); }
+    // The unscaled simulated time of the last progress the watchdog saw.
+    float lastProgress() const { return lastProgress_; }
     const std::string& stuckLine() const { return stuckLine_; }
     // "quor: run 2: stage 44: win, 38.52 s, kills 30, rewards 22"
     static std::string RunLine(int number, const Run& run);

@@ -26,19 +26,25 @@
 #include "data/game_info.h"
 #include "data/game_table.h"
 #include "data/zyr_online_data_table.h"
+#include "devtools/bot_tester.h"
 #include "devtools/devtools_content.h"
 #include "engine/native_plugin.h"
 #include "engine/object.h"
 #include "engine/real_clock.h"
 #include "engine/scene_manager.h"
+#include "engine/ui/label.h"
 #include "engine/world.h"
 #include "modes/battle_ui.h"
+#include "modes/divazude_devud_game_effect_ui_manager.h"
+#include "modes/game_ui_manager.h"
 #include "modes/mode_screen_templates.h"
 #include "modes/mode_screens.h"
 #include "modes/result_screens.h"
 #include "modes/roulette_screen_templates.h"
 #include "modes/roulette_screens.h"
 #include "modes/stage_run_screens.h"
+#include "modes/ui_game_rewards_result_popup.h"
+#include "modes/ui_game_zyr_qira3_rewards_result_popup.h"
 #include "net/dispatch_screen_hooks.h"
 #include "net/net_manager.h"
 #include "platform/brixa_json_result.h"
@@ -169,6 +175,39 @@ void WirePlatform() {
         });
 }
 
+// The play bot's log lines read the result popups of the running battle: the stage result's
+// rewards, the tower result's point and experience texts and its offered rewards.
+void WireBotResultSources(engine::World& world) {
+    auto& sources = world.AddSystem<BotTester::ResultSources>();
+    sources.stageRewards = [] {
+        BotTester::Rewards out;
+        GameUIManager* game = GameUIManager::Instance();
+        const auto* popup =
+            game ? game->GetUI<UIGameRewardsResultPopup>(UIGameRewardsResultPopup::kName) : nullptr;
+        if (popup)
+            for (const auto& r : popup->RewardList) out.emplace_back(r.nRewardItemID, r.nRewardItemsCount);
+        return out;
+    };
+    sources.towerTexts = [] {
+        BotTester::TowerTexts out;
+        auto* fx = DivazudeDevudGameEffectUIManager::Instance();
+        const auto* popup =
+            fx ? fx->GetUI<UIGameZyrQira3RewardsResultPopup>(UIGameZyrQira3RewardsResultPopup::kName)
+               : nullptr;
+        if (!popup) return out;
+        auto text = [](const engine::Ref<engine::ui::Label>& label) {
+            const engine::ui::Label* l = label.Get();
+            return l ? l->Text() : std::string();
+        };
+        out.point = text(popup->kWinPointText);
+        out.exp = text(popup->kWinExpText);
+        out.loseExp = text(popup->kLoseExpText);
+        for (const auto& r : popup->DivazudeDevudRewardList)
+            out.rewards.emplace_back(r.nRewardItemID, r.nRewardItemsCount);
+        return out;
+    };
+}
+
 }  // namespace
 
 void CompositionRoot::WireSeams() {
@@ -241,6 +280,7 @@ std::unique_ptr<AppBootstrap> CompositionRoot::MakeClient(AppOptions options,
         });
     // The developer console in the lobby and battle scenes, the lobby's item preview.
     DevtoolsContent::Install(client->world());
+    WireBotResultSources(client->world());
     client->SetWiring([](AppBootstrap&) { WireSeams(); });
     return client;
 }

@@ -2,8 +2,6 @@
 // asked for, the rest the text of "fuzz/data.json" below a private root. A path that climbs out of
 // the root or is absolute is refused; the data file loads as JSON or is refused as malformed.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,16 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/resources.h"
+#include "scratch_dir.h"
 
 namespace {
 
 std::filesystem::path Root() {
     static const std::filesystem::path dir = [] {
-        std::error_code ec;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                               ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path();
-        auto d = base / ("quor-fuzz-resources-" + std::to_string(::getpid())) / "root";
+        auto d = FuzzScratchDir("resources") / "root";
         std::filesystem::create_directories(d / "fuzz");
         // Beside the root, where no path may reach.
         std::ofstream(d.parent_path() / "outside.json") << "{}";

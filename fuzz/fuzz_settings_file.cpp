@@ -1,8 +1,6 @@
 // Arbitrary bytes as the settings file on disk: opened, read, changed and saved. The store never
 // fails; whatever the file holds, the values set afterwards read back.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,20 +8,12 @@
 #include <string>
 
 #include "engine/settings.h"
+#include "scratch_dir.h"
 
 namespace {
 
 std::filesystem::path Dir() {
-    static const std::filesystem::path dir = [] {
-        // Memory-backed when the system has it: the store is opened once per input.
-        std::error_code ec;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                               ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path();
-        auto d = base / ("quor-fuzz-settings-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
+    static const std::filesystem::path dir = FuzzScratchDir("settings");
     return dir;
 }
 

@@ -2,8 +2,6 @@
 // formula and character-effect rows from: each file is opened read-only, every reader's query runs
 // with its bound parameters, and a file that is no database, or lacks its table, answers nothing.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,19 +9,12 @@
 
 #include "core/log_sink.h"
 #include "data/sqlite_test.h"
+#include "scratch_dir.h"
 
 namespace {
 
 std::filesystem::path Dir() {
-    static const std::filesystem::path dir = [] {
-        std::error_code ec;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                               ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path();
-        auto d = base / ("quor-fuzz-table-db-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
+    static const std::filesystem::path dir = FuzzScratchDir("table-db");
     return dir;
 }
 

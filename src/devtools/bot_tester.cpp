@@ -97,6 +97,11 @@ engine::Object* FindAny(const engine::World& world, std::string_view path) {
 BotTester::BotTester() = default;
 BotTester::~BotTester() = default;
 
+void BotTester::OnCreate() {
+    if (const ResultSources* sources = world().GetSystem<ResultSources>())
+        SetResultSources(sources->stageRewards, sources->towerTexts);
+}
+
 void BotTester::OnBegin() { KeepAlive(); }
 
 void BotTester::Log(std::string text) {

@@ -19,6 +19,7 @@
 #include "data/item_analysis.h"
 #include "devtools/game_stage_analysys.h"
 #include "engine/routine.h"
+#include "engine/world_system.h"
 
 namespace quor {
 
@@ -69,6 +70,7 @@ public:
     BotTester();
     ~BotTester() override;
 
+    void OnCreate() override;
     void OnBegin() override;
 
     // Starts the routine of the configured game type; one already running goes on beside it.
@@ -119,6 +121,13 @@ public:
         rewardSource_ = std::move(stageRewards);
         towerTexts_ = std::move(towerTexts);
     }
+    // The readers a world gives every bot made in it (the composition root adds them, since the
+    // popups' screens are read there); a bot takes them when it is created.
+    struct ResultSources : engine::WorldSystem {
+        using engine::WorldSystem::WorldSystem;
+        std::function<Rewards()> stageRewards;
+        std::function<TowerTexts()> towerTexts;
+    };
 
     // The last lines the bot wrote to its text log, oldest first (at most kRecentLines).
     static constexpr std::size_t kRecentLines = 64;

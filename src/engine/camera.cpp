@@ -11,10 +11,26 @@
 
 namespace engine {
 
+namespace {
+
+// The first camera that Main would take below `o`: depth first in hierarchy order over the active
+// objects (as World::FindAllWithTag lists them), stopping at the first one found.
+Camera* FirstMainCamera(const Object& o) {
+    if (!o.ActiveInHierarchy()) return nullptr;
+    if (!o.IsBeingDestroyed() && o.CompareTag("MainCamera"))
+        for (const auto& c : o.Components())
+            if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->IsActiveAndEnabled())
+                return camera;
+    for (const Object* child : o.Children())
+        if (Camera* camera = FirstMainCamera(*child)) return camera;
+    return nullptr;
+}
+
+}  // namespace
+
 Camera* Camera::Main(const World& world) {
-    for (Object* o : world.FindAllWithTag("MainCamera"))
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->IsActiveAndEnabled()) return c;
+    for (const Object* root : world.Roots())
+        if (Camera* camera = FirstMainCamera(*root)) return camera;
     return nullptr;
 }
 

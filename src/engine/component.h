@@ -133,6 +133,11 @@ private:
     bool begun_ = false;      // OnBegin ran
     bool destroying_ = false;
     bool runnable_ = false;  // per-frame callbacks are due
+    // Switched on again in the lists it was switched off in, after a stage began: it waits for the
+    // next stage, as if the lists had been built without it (see World::ComponentActivated).
+    bool held_ = false;
+    std::uint64_t listed_ = 0;     // the world's list build that holds it (see World::RebuildLists)
+    std::uint64_t off_stage_ = 0;  // the world's stage in which its object went inactive
     std::vector<std::pair<std::string, MessageHandler>> handlers_;
 };
 

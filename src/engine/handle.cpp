@@ -16,9 +16,13 @@ struct Table {
     std::uint32_t live = 0;
 };
 
+// Made on first use and never destroyed: handles are looked up on every reference read (cheaply,
+// without a guarded static) and may still be released by objects that outlive static destruction.
+Table* g_table = nullptr;
+
 Table& table() {
-    static Table t;
-    return t;
+    if (!g_table) g_table = new Table;
+    return *g_table;
 }
 
 thread_local const Handled* g_running = nullptr;
@@ -66,7 +70,9 @@ RunningAs::~RunningAs() { g_running = previous_; }
 
 namespace handles {
 Handled* Lookup(std::uint32_t index, std::uint32_t generation) {
-    Table& t = table();
+    // No table yet: no handle was ever made.
+    if (!g_table) return nullptr;
+    const Table& t = *g_table;
     if (index == 0 || index >= t.slots.size()) return nullptr;
     const Slot& s = t.slots[index];
     return s.generation == generation ? s.ptr : nullptr;

@@ -328,8 +328,20 @@ void World::ComponentActivated(Component* c) {
         CallGuarded(*c, "OnActivated", [c] { c->OnActivated(); });
         QueueBegin(c);
     }
+    // Only a component with per-frame callbacks that the current lists do not hold needs them
+    // built again. One that they still hold from before its object went inactive runs at once
+    // when that was in this stage; otherwise it waits for the next stage, as it would if the
+    // lists had been built without it at the start of this one.
+    constexpr std::uint32_t kListed = Component::kFrameCb | Component::kPhysicsCb | Component::kLateCb;
+    if (c->callbacks_ & kListed) {
+        if (c->listed_ != lists_build_) {
+            lists_dirty_ = true;
+        } else if (c->off_stage_ != stage_ && !c->held_) {
+            c->held_ = true;
+            held_.push_back(Ref<Component>::Lasting(c));
+        }
+    }
     c->UpdateRunnable();
-    lists_dirty_ = true;
 }
 
 void World::ComponentDeactivated(Component* c) {
@@ -338,11 +350,22 @@ void World::ComponentDeactivated(Component* c) {
         c->activated_ = false;
         CallGuarded(*c, "OnDeactivated", [c] { c->OnDeactivated(); });
     }
+    // It stays in the lists, no longer runnable; the next build leaves it out.
+    c->off_stage_ = stage_;
     c->UpdateRunnable();
-    lists_dirty_ = true;
 }
 
 void World::PrepareStage() {
+    ++stage_;
+    if (!held_.empty()) {
+        auto held = std::move(held_);
+        held_.clear();
+        for (auto& r : held)
+            if (Component* c = r.Get()) {
+                c->held_ = false;
+                c->UpdateRunnable();
+            }
+    }
     while (!begin_queue_.empty()) {
         auto queue = std::move(begin_queue_);
         begin_queue_.clear();
@@ -361,6 +384,7 @@ void World::RebuildLists() {
     frame_list_.clear();
     physics_list_.clear();
     late_list_.clear();
+    ++lists_build_;
     for (Object* r : roots_) CollectLists(r);
     lists_dirty_ = false;
 }
@@ -370,6 +394,7 @@ void World::CollectLists(Object* o) {
     for (auto& up : o->components_) {
         Component* c = up.get();
         if (!c->enabled_ || c->destroying_) continue;
+        c->listed_ = lists_build_;
         if (c->callbacks_ & Component::kFrameCb) frame_list_.push_back(c);
         if (c->callbacks_ & Component::kPhysicsCb) physics_list_.push_back(c);
         if (c->callbacks_ & Component::kLateCb) late_list_.push_back(c);

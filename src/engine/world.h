@@ -188,9 +188,15 @@ private:
     std::vector<Ref<Object>> pending_objects_;
     std::vector<Ref<Component>> pending_components_;
     std::vector<Ref<Component>> begin_queue_;
+    // Built from the hierarchy when dirty. A component whose object goes inactive stays in them,
+    // not runnable, so that an object switched off and on again (a pooled one) costs no rebuild
+    // while the lists it is in are current (`lists_build_`, as its `listed_` says).
     std::vector<Component*> frame_list_, physics_list_, late_list_;
     bool lists_dirty_ = true;
-    int building_scene_ = -2;  // none
+    std::uint64_t lists_build_ = 0;
+    std::uint64_t stage_ = 0;           // counts PrepareStage
+    std::vector<Ref<Component>> held_;  // released at the next stage
+    int building_scene_ = -2;           // none
     std::vector<Hook> hooks_;
     std::vector<SystemEntry> systems_;
     int next_hook_id_ = 1;

@@ -7,6 +7,7 @@
 #include "modes/ui_game_zyr_qira3_rewards_result_popup.h"
 #include "modes/ui_object_panel.h"
 #include "modes/ui_pause_popup.h"
+#include "modes/ui_result_popup.h"
 
 namespace quor {
 
@@ -34,6 +35,7 @@ const std::vector<BattleScreen>& BattleUI::Screens() {
          &UIGameZyrQira3RewardsResultPopup::Build},
         {"ResultRaidPopup", Host::Game, Made::OnFirstUse, &ModeScreenTemplates::BuildResultRaidPopup},
         {"RaidNotiPopup", Host::Game, Made::OnFirstUse, &ModeScreenTemplates::BuildRaidNotiPopup},
+        {UIResultPopup::kName, Host::Game, Made::OnFirstUse, &UIResultPopup::Build},
     };
     return screens;
 }

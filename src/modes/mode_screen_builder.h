@@ -35,6 +35,15 @@ struct TopMenuLabels {
     engine::ui::Label* raidCoin = nullptr;
 };
 TopMenuLabels AddTopMenu(engine::World& w, engine::Object* root);
+// The top menu bound to a panel's key time, raid ticket, stage coin and raid coin labels.
+template <class Panel>
+void AddTopMenu(engine::World& w, engine::Object* root, Panel* panel) {
+    const TopMenuLabels top = AddTopMenu(w, root);
+    panel->kTELabel = top.keyTime;
+    panel->kTRLabel = top.raidTicket;
+    panel->kCELabel = top.stageCoin;
+    panel->kCRLabel = top.raidCoin;
+}
 // Their corner buttons: LT/Root/BackBtn, RT/Root/{OptionBtn, InvenBtn}.
 void AddCornerButtons(engine::World& w, engine::Object* root, std::function<void()> back,
                       std::function<void()> option, std::function<void()> inven);

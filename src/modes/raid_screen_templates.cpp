@@ -80,11 +80,7 @@ FList* AddRaidList(World& w, Object* parent) {
 Object* ModeScreenTemplates::BuildRaidPanel(World& w) {
     Object* root = ScreenRoot(w, nullptr, "RaidPanel", 10);
     auto* p = root->AddComponent<UIRaidPanel>();
-    const TopMenuLabels top = AddTopMenu(w, root);
-    p->kTELabel = top.keyTime;
-    p->kTRLabel = top.raidTicket;
-    p->kCELabel = top.stageCoin;
-    p->kCRLabel = top.raidCoin;
+    AddTopMenu(w, root, p);
     p->_listInstance = AddRaidList(w, root);
     AddCornerButtons(w, root, Call(p, &UIRaidPanel::OnClickBack), Call(p, &UIRaidPanel::OnClickOption),
                      Call(p, &UIRaidPanel::OnClickInven));

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "battle/battle_area_manager.h"
 #include "core/app_mgr.h"
 #include "core/game_world.h"
+#include "core/sound_go_manager.h"
 #include "data/game_info.h"
 #include "data/game_table.h"
 #include "engine/world.h"
@@ -72,6 +74,43 @@ void LoadStageOffline(int level) {
     }
     if (screens) screens->ShowUI("LoadingPopup", 0.0f, true);
     if (app) app->LoadScene(row->SceneName, SCENETYPE::GAME, kSceneMinTime);
+}
+
+eDungeonWin DungeonWin() {
+    return UIParameter::Instance()
+        .Get<eDungeonWin>(UIParameter::EParamType::Dungeon_Win)
+        .value_or(eDungeonWin::Win);
+}
+
+void PlayResultSound(bool lost) {
+    if (SoundGOManager* s = SoundGOManager::InstanceIfExists())
+        s->PlayAudioClip(lost ? "SFX_MISSION_FAILURE" : "SFX_MISSION_SUCCESS",
+                         SoundGOManager::AUDIOTYPE::SFX_UI, false);
+}
+
+void ReportLostRun() {
+    using K = eConsumeItem;
+    auto used = [](K kind) { return static_cast<std::uint16_t>(BattleAreaManager::UsedConsumeCount(kind)); };
+    if (NetManager* net = NetManager::Instance())
+        net->Send_E_C_REQ_DUNGEON_FINISH(255, used(K::LifePotion), used(K::ManaPotion), used(K::PowerScroll),
+                                         used(K::DefenseScroll), 0);
+}
+
+void OnlineOk(eDungeonWin d, bool towerLossEndsBattle) {
+    if (!GameSocketConnected()) {
+        ConnectionLost();
+        return;
+    }
+    if (d != eDungeonWin::Lose) {
+        RequestItemInfo(eVariableSendTime::DungeonToLobby);
+        return;
+    }
+    if (towerLossEndsBattle && lobbyscreens::GameType() == eGameType::DivazudeDevud) {
+        UIParameter::Instance().SetParameter(UIParameter::EParamType::Dungeon_Win, eDungeonWin::Lose);
+        if (BattleAreaManager* m = BattleAreaManager::Current()) m->EndBattle();
+        return;
+    }
+    ReportLostRun();
 }
 
 }  // namespace quor::resultactions

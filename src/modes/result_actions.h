@@ -28,6 +28,17 @@ void ConnectionLost();
 bool GameSocketConnected();
 // The next run of the stage of that level, loaded offline: nothing without a stage row.
 void LoadStageOffline(int level);
+// Dungeon_Win as the popups read it: Win when absent.
+eDungeonWin DungeonWin();
+// "SFX_MISSION_FAILURE" after a loss, else "SFX_MISSION_SUCCESS".
+void PlayResultSound(bool lost);
+// The lost run left from a popup: the dungeon-finish report for zone 255 with the consumables
+// used (inventory count less what the HUD buttons hold) and result 0.
+void ReportLostRun();
+// OK online: without the game connection the connection-lost message; after a run that was not
+// lost the item info with DungeonToLobby; after a loss the zone-255 report, or, in the tower game
+// type when `towerLossEndsBattle`, Dungeon_Win := Lose and the running battle ended.
+void OnlineOk(eDungeonWin d, bool towerLossEndsBattle);
 
 }  // namespace resultactions
 }  // namespace quor

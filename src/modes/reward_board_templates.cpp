@@ -92,11 +92,7 @@ ParticleObject* AddEffect(World& w, Object* parent, const std::string& name, con
 Object* ModeScreenTemplates::BuildRewardPanel(World& w) {
     Object* root = ScreenRoot(w, nullptr, "RewardPanel", 10);
     auto* p = root->AddComponent<UIRewardPanel>();
-    const TopMenuLabels top = AddTopMenu(w, root);
-    p->kTELabel = top.keyTime;
-    p->kTRLabel = top.raidTicket;
-    p->kCELabel = top.stageCoin;
-    p->kCRLabel = top.raidCoin;
+    AddTopMenu(w, root, p);
 
     Object* board = Child(w, root, "Board", 0.0f, 0.0f);
     for (int n = 0; n < kCards; ++n) p->kRewardList.emplace_back(AddCard(w, board, n));

@@ -2,13 +2,9 @@
 
 #include <string>
 
-#include "battle/battle_area_manager.h"
-#include "core/app_mgr.h"
-#include "core/sound_go_manager.h"
 #include "core/ui/f_list.h"
 #include "core/ui/ui_parameter.h"
 #include "data/char_data.h"
-#include "engine/clip_player.h"
 #include "engine/format.h"
 #include "engine/object.h"
 #include "engine/ui/label.h"
@@ -23,7 +19,6 @@
 #include "modes/result_actions.h"
 #include "modes/reward_info.h"
 #include "modes/ui_reward_slot.h"
-#include "net/net_manager.h"
 
 namespace quor {
 
@@ -32,21 +27,9 @@ namespace {
 using P = UIParameter::EParamType;
 using namespace resultactions;
 
-eDungeonWin DungeonWin() {
-    return UIParameter::Instance().Get<eDungeonWin>(P::Dungeon_Win).value_or(eDungeonWin::Win);
-}
-
 void SetText(const engine::Ref<engine::ui::Label>& r, const std::string& text) {
     if (engine::ui::Label* l = r.Get()) l->SetText(text);
 }
-
-void PlayResultSound(bool lost) {
-    if (SoundGOManager* s = SoundGOManager::InstanceIfExists())
-        s->PlayAudioClip(lost ? "SFX_MISSION_FAILURE" : "SFX_MISSION_SUCCESS",
-                         SoundGOManager::AUDIOTYPE::SFX_UI, false);
-}
-
-constexpr float kClipLength = 0.3f;
 
 }  // namespace
 
@@ -54,13 +37,7 @@ engine::Object* UIGameRewardsResultPopup::Build(const BattleUISite& site, engine
     namespace ui = engine::ui;
     using namespace screenparts;
     engine::World& w = site.world;
-    engine::Object* root = w.CreateObject(kName, parent);
-    root->SetActive(false);
-    root->AddComponent<ui::Panel>()->SetDepth(60);
-    root->AddComponent<ui::Widget>()->SetSize(1280.0f, 720.0f);
-    auto* clips = root->AddComponent<engine::ClipPlayer>();
-    for (const char* clip : {"ResultInWin", "ResultOutWin", "ResultInLose", "ResultOutLose"})
-        clips->AddClip({clip, kClipLength, engine::AnimationClip::Wrap::Once, {}});
+    engine::Object* root = BuildRoot(w, parent, kName, 60);
     auto* p = root->AddComponent<UIGameRewardsResultPopup>();
 
     engine::Object* win = Child(w, root, "Main");
@@ -133,52 +110,12 @@ void UIGameRewardsResultPopup::_UpdateListSlot(int index, engine::Object& row) {
 }
 
 void UIGameRewardsResultPopup::SetUIActive(bool active, float waitTime, bool animate) {
-    if (active && object().ActiveInHierarchy()) return;  // already open: nothing changes
-    CancelInvoke("OnClose");
-    CancelInvoke("OnWaitActive");
-    IsPreActive = active;
-    const eDungeonWin d = DungeonWin();
-    const bool lost = d != eDungeonWin::Win;
-    SetTimeScale(0.0f);
-    _timeAtLastFrame = 0.0f;
-    _timeAtCurrentFrame = 0.0f;
-    second_index_ = 0;
-    waitTime_ = 1.0f;
-    startPopupTime_ = static_cast<float>(world().clock().RealTimeSeconds());
-    if (active) {
-        if (d == eDungeonWin::Lose || RemainLoops() <= 0)
-            if (AppMgr* app = AppMgr::Instance()) app->ClearCharacter();
-        Renewal(false);
-        if (waitTime != 0.0f) {
-            FComponent::SetUIActive(true, waitTime, animate);
-        } else {
-            StopCloseClip();
-            object().SetActive(true);
-            if (!FreeMode()) PlayRealtime(lost ? InLose : InWin, {});
-            if (Offline())
-                if (NetManager* net = NetManager::Instance()) net->OnBegin();
-        }
-    } else if (bAniClose) {
-        engine::Ref<UIGameRewardsResultPopup> self(this);
-        PlayRealtime(lost ? OutLose : OutWin, [self] {
-            if (UIGameRewardsResultPopup* p = self.Get()) p->OnClose();
-        });
-    } else {
-        OnClose();
-    }
-    PlayResultSound(lost);
+    OpenOrClose(active, waitTime, animate, OpenRules{});
 }
 
-void UIGameRewardsResultPopup::Renewal(bool) {
-    const bool lose = UIParameter::Instance().Get<eDungeonWin>(P::Dungeon_Win) == eDungeonWin::Lose;
-    if (engine::Object* win = kWin.Get()) win->SetActive(!lose);
-    if (engine::Object* loseView = kLose.Get()) loseView->SetActive(lose);
+void UIGameRewardsResultPopup::Renewal(bool bChildren) {
+    ResultPopupBase::Renewal(bChildren);
     if (FList* list = _listInstance.Get()) list->RefreshNotMove();
-}
-
-void UIGameRewardsResultPopup::OnClose() {
-    FComponent::OnClose();
-    SetTimeScale(1.0f);
 }
 
 void UIGameRewardsResultPopup::UpdateRewardResultList(std::int32_t getExp, std::uint8_t btBeforeLevel,
@@ -201,14 +138,7 @@ void UIGameRewardsResultPopup::UpdateRewardResultList(std::int32_t getExp, std::
 }
 
 void UIGameRewardsResultPopup::OnFrame() {
-    if (isClicked_) return;
-    const float now = static_cast<float>(world().clock().RealTimeSeconds());
-    waitTime_ -= now - _timeAtLastFrame;
-    _timeAtLastFrame = now;
-    _timeAtCurrentFrame = now;
-    if (waitTime_ > 0.0f) return;
-    ++second_index_;
-    waitTime_ = 1.0f;
+    if (isClicked_ || !CountdownTick()) return;
     if (second_index_ >= buttonWaitSecond) {
         OnClickOK();
         isClicked_ = true;
@@ -232,19 +162,7 @@ void UIGameRewardsResultPopup::OnClickOK() {
         }
         return;
     }
-    if (!GameSocketConnected()) {
-        ConnectionLost();
-        return;
-    }
-    if (d != eDungeonWin::Lose) {
-        RequestItemInfo(eVariableSendTime::DungeonToLobby);
-        return;
-    }
-    using K = eConsumeItem;
-    auto used = [](K kind) { return static_cast<std::uint16_t>(BattleAreaManager::UsedConsumeCount(kind)); };
-    if (NetManager* net = NetManager::Instance())
-        net->Send_E_C_REQ_DUNGEON_FINISH(255, used(K::LifePotion), used(K::ManaPotion), used(K::PowerScroll),
-                                         used(K::DefenseScroll), 0);
+    OnlineOk(d, false);
 }
 
 void UIGameRewardsResultPopup::OnClickLobby() {
@@ -276,10 +194,6 @@ void UIGameRewardsResultPopup::LoopGame() {
         return;
     }
     RequestItemInfo(eVariableSendTime::LoopDungeon);
-}
-
-void UIGameRewardsResultPopup::OnClickDisconnect() {
-    if (NetManager* net = NetManager::Instance()) net->StopGameServer();
 }
 
 }  // namespace quor

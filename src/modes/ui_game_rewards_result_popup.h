@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/ui/f_component.h"
 #include "engine/ref.h"
+#include "modes/result_popup_base.h"
 #include "proto/msg_sub_records.h"
 
 namespace engine {
@@ -23,12 +23,11 @@ struct BattleUISite;
 // rewards of a won run, the experience and level change. While it is open the game stands
 // still (time scale 0) and a countdown runs on real time: after a win with repeat runs left it
 // starts the next run at the fifth tick, and it presses OK by itself at the sixtieth.
-class UIGameRewardsResultPopup : public FComponent {
+class UIGameRewardsResultPopup : public ResultPopupBase {
 public:
     static constexpr const char* kName = "GameRewardsResultPopup";
-    enum eAnimation { InWin = 0, OutWin = 1, InLose = 2, OutLose = 3 };
 
-    UIGameRewardsResultPopup() : FComponent(TYPE::Popup) {}
+    UIGameRewardsResultPopup() : ResultPopupBase(60) {}
 
     // The popup below the battle's screen manager: "Main" (the win view: the reward list "List"
     // of rows "Row" with Icon and Name, "ExpText", "LevelText", "OKBtn", "LobbyBtn"), "Img" (the
@@ -36,28 +35,18 @@ public:
     // InWin, OutWin, InLose, OutLose carry no curves.
     static engine::Object* Build(const BattleUISite& site, engine::Object* parent);
 
-    engine::Ref<engine::Object> kWin;
-    engine::Ref<engine::Object> kLose;
     engine::Ref<engine::ui::Label> kErndExpText;
     engine::Ref<engine::ui::Label> kChangeLevelText;
     engine::Ref<engine::ui::Label> kChangeSceneText;
-    bool isClicked_ = false;
-    int buttonWaitSecond = 60;
+    // The tick at which the automatic replay may start.
     int buttonWaitLoop = 5;
-    float _timeAtLastFrame = 0.0f;
-    float _timeAtCurrentFrame = 0.0f;
-    int second_index_ = 0;
-    float waitTime_ = 1.0f;
-    float startPopupTime_ = 0.0f;
     std::vector<RewardItemInfo> RewardList;
     engine::Ref<FList> _listInstance;
 
-    void OnPause() override { isClicked_ = false; }
     void OnCreate() override;
     void OnActivated() override;
     void SetUIActive(bool active, float waitTime, bool animate) override;
     void Renewal(bool bChildren) override;
-    void OnClose() override;
     void OnFrame() override;
 
     void UpdateRewardResultList(std::int32_t getExp, std::uint8_t btBeforeLevel, std::uint8_t btAfterLevel,
@@ -65,7 +54,6 @@ public:
     void OnClickOK();
     void OnClickLobby();
     void LoopGame();
-    void OnClickDisconnect();
     int _GetElementCount() const;
     void _UpdateListSlot(int index, engine::Object& row);
     void onCompleteTest() {}

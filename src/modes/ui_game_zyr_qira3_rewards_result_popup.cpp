@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "battle/battle_area_manager.h"
 #include "core/app_mgr.h"
-#include "core/sound_go_manager.h"
 #include "core/ui/ui_information_popup.h"
 #include "core/ui/ui_parameter.h"
 #include "data/char_data.h"
@@ -52,12 +50,6 @@ void SetText(const engine::Ref<engine::ui::Label>& r, const std::string& text) {
 }
 void Show(const engine::Ref<engine::Object>& r, bool on) {
     if (engine::Object* o = r.Get()) o->SetActive(on);
-}
-
-void PlayResultSound(bool lost) {
-    if (SoundGOManager* s = SoundGOManager::InstanceIfExists())
-        s->PlayAudioClip(lost ? "SFX_MISSION_FAILURE" : "SFX_MISSION_SUCCESS",
-                         SoundGOManager::AUDIOTYPE::SFX_UI, false);
 }
 
 // "{0:#,###}": a thousands-separated number, nothing for 0.
@@ -291,24 +283,7 @@ void UIGameZyrQira3RewardsResultPopup::OnClickOK() {
         }
         return;
     }
-    if (!GameSocketConnected()) {
-        ConnectionLost();
-        return;
-    }
-    if (d != static_cast<int>(eDungeonWin::Lose)) {
-        RequestItemInfo(eVariableSendTime::DungeonToLobby);
-        return;
-    }
-    if (lobbyscreens::GameType() == eGameType::DivazudeDevud) {
-        UIParameter::Instance().SetParameter(P::Dungeon_Win, eDungeonWin::Lose);
-        if (BattleAreaManager* m = BattleAreaManager::Current()) m->EndBattle();
-        return;
-    }
-    using K = eConsumeItem;
-    auto used = [](K kind) { return static_cast<std::uint16_t>(BattleAreaManager::UsedConsumeCount(kind)); };
-    if (NetManager* net = NetManager::Instance())
-        net->Send_E_C_REQ_DUNGEON_FINISH(255, used(K::LifePotion), used(K::ManaPotion), used(K::PowerScroll),
-                                         used(K::DefenseScroll), 0);
+    OnlineOk(static_cast<eDungeonWin>(d), true);
 }
 
 void UIGameZyrQira3RewardsResultPopup::OnClickLobby() {

@@ -100,6 +100,18 @@ std::optional<T> ReadAnswer(PacketType type, Span frame) {
     return ReadAnswer(type, frame, ReadFixed<T>);
 }
 
+// An answer the player waits on: an unreadable one is taken as result 255 (logged), so that the
+// player is not left waiting.
+template <class T>
+T ReadOrResult255(PacketType type, Span frame) {
+    std::string why;
+    if (auto answer = ReadFixed<T>(frame, &why)) return *answer;
+    QLOG(Level1, "answer {} unreadable, taken as result 255: {}", static_cast<int>(type), why);
+    T unreadable{};
+    unreadable.btResult = 255;
+    return unreadable;
+}
+
 // The named information popup of a screen manager with a text and, when given, its OK action.
 void ShowInformation(FManager* manager, const std::string& name, std::optional<int32_t> textId,
                      std::optional<BackState> back) {
@@ -733,14 +745,9 @@ bool NetManager::Recv_E_S_ANS_MOBILE_ITEM_DESTROY(Span frame) {
 
 // 10029
 bool NetManager::Recv_E_S_ANS_MOBILE_ITEM_ENCHANT(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_MOBILE_ITEM_ENCHANT);
-    std::string why;
-    auto read = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_ENCHANT>(frame, &why);
-    // An unreadable answer counts as result 255, so that the player is not left waiting.
-    if (!read) QLOG(Level1, "answer {} unreadable, taken as result 255: {}", code, why);
-    MSG_E_S_ANS_MOBILE_ITEM_ENCHANT unreadable{};
-    unreadable.btResult = 255;
-    const MSG_E_S_ANS_MOBILE_ITEM_ENCHANT* a = read ? &*read : &unreadable;
+    const MSG_E_S_ANS_MOBILE_ITEM_ENCHANT answer =
+        ReadOrResult255<MSG_E_S_ANS_MOBILE_ITEM_ENCHANT>(PacketType::E_S_ANS_MOBILE_ITEM_ENCHANT, frame);
+    const MSG_E_S_ANS_MOBILE_ITEM_ENCHANT* a = &answer;
     PlayEnchantSound();
     FManager* fx = Manager(ScreenManagers::kInventoryEffect);
     if (a->btResult == 1) {
@@ -762,14 +769,9 @@ bool NetManager::Recv_E_S_ANS_MOBILE_ITEM_ENCHANT(Span frame) {
 
 // 10031
 bool NetManager::Recv_E_S_ANS_MOBILE_ITEM_UPGRADE(Span frame) {
-    constexpr int code = static_cast<int>(PacketType::E_S_ANS_MOBILE_ITEM_UPGRADE);
-    std::string why;
-    auto read = ReadFixed<MSG_E_S_ANS_MOBILE_ITEM_UPGRADE>(frame, &why);
-    // An unreadable answer is handled as result 255: the failure popup at once.
-    if (!read) QLOG(Level1, "answer {} unreadable, taken as result 255: {}", code, why);
-    MSG_E_S_ANS_MOBILE_ITEM_UPGRADE unreadable{};
-    unreadable.btResult = 255;
-    const MSG_E_S_ANS_MOBILE_ITEM_UPGRADE* a = read ? &*read : &unreadable;
+    const MSG_E_S_ANS_MOBILE_ITEM_UPGRADE answer =
+        ReadOrResult255<MSG_E_S_ANS_MOBILE_ITEM_UPGRADE>(PacketType::E_S_ANS_MOBILE_ITEM_UPGRADE, frame);
+    const MSG_E_S_ANS_MOBILE_ITEM_UPGRADE* a = &answer;
     PlayEnchantSound();
     FManager* fx = Manager(ScreenManagers::kInventoryEffect);
     FComponent* mixer = ActiveScreen(fx, "MixerPopup");

@@ -24,6 +24,9 @@ TEST(AutoplayWatchdog, ARunWithoutProgressEndsWithTheStuckLine) {
     if (!site.Start(&error)) GTEST_SKIP() << error;
     AppOptions options = testsupport::ComposedClient::OfflineOptions();
     options.patchUrl = site.BaseUrl();
+    // As the headless executable runs: each frame waits for the title's downloads, so that they
+    // take the same frames on a loaded machine as on an idle one.
+    options.settleDownloads = true;
     testsupport::ComposedClient client("autoplay-watchdog", options);
     ASSERT_TRUE(client.Start(&error)) << error;
     AutoplayRun::Options o;
@@ -40,18 +43,24 @@ TEST(AutoplayWatchdog, ARunWithoutProgressEndsWithTheStuckLine) {
     ASSERT_NE(bot, nullptr);
     float lastAction = world.clock().RealTimeSeconds();
     std::uint64_t actions = bot->Actions();
+    bool acted = false;
     for (int frames = 0; frames < 30 * 600; ++frames) {
         world.clock().SetTimeScale(0.0f);
         if (!run.Step()) break;
         if (bot->Actions() != actions) {
             actions = bot->Actions();
             lastAction = world.clock().RealTimeSeconds();
+            acted = true;
         }
     }
     ASSERT_TRUE(run.stuck());
-    const float waited = world.clock().RealTimeSeconds() - lastAction;
-    EXPECT_GE(waited, 20.0f - 1.0f / 30.0f);  // within a frame of the last progress
-    EXPECT_LE(waited, 26.0f);                 // the screens are looked at a few times a second
+    // Stuck 20 s after the last progress the watchdog saw, within a frame; the bot's last action
+    // was progress too, and the screens it compares a few times a second lag it by little.
+    const float stuckAt = world.clock().RealTimeSeconds();
+    EXPECT_GE(stuckAt - run.lastProgress(), 20.0f - 1.0f / 60.0f);
+    EXPECT_LE(stuckAt - run.lastProgress(), 20.0f + 1.5f / 30.0f);
+    if (acted) EXPECT_GE(run.lastProgress(), lastAction - 1.0f / 60.0f);
+    EXPECT_LE(stuckAt - lastAction, 26.0f);
     EXPECT_EQ(run.stuckLine().rfind("quor: autoplay stuck: scene Lobby, screens [", 0), 0u)
         << run.stuckLine();
     EXPECT_NE(run.stuckLine().find("LobbyMainPanel"), std::string::npos) << run.stuckLine();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -50,7 +51,15 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::int32_t C(PacketType t) { return static_cast<std::int32_t>(t); }
 constexpr const char* kResult = "UI Root/GameUIManager/GameRewardsResultPopup";
 constexpr const char* kTower = "UI Root/DivazudeDevudGameEffectUIManager/GameZyrQira3RewardPopup";
+// A frame the client sends after each frame of the test and the peer does not answer: its
+// arrival tells that everything sent before it has arrived.
+constexpr std::int32_t kMarker = 0x7E01;
 
+// The network is settled after every frame: the fixture waits (bounded in wall time, a safety net
+// only) until the peer has read everything the client sent during the frame, has answered it,
+// and the client holds every answer (handled or queued for the next frame). An answer therefore
+// comes the same number of frames after its request on every run, however loaded the machine,
+// and the frame counts of the waits below are the test's real bounds.
 class OnlineRuns : public ::testing::Test, protected testsupport::OnlineClient {
 protected:
     OnlineRuns() : OnlineClient([this] { Step(); }), client("online-runs"), ui(client.app().world()) {}
@@ -62,9 +71,19 @@ protected:
         client.RunFrames(2);
         App().ConfigData()->ConnectServer = quor::eServerType::SocketServer;
         quor::GameInfo::Instance()->SetupOffline(quor::eCLASS_TYPE::CLASS_Warrior);
+        game.OnCode(kMarker, [this](std::span<const std::uint8_t>) {
+            ++markersSeen;
+            return std::vector<Bytes>{};
+        });
         ConnectGame();
+        quor::NetManager* net = quor::NetManager::Instance();
+        net->SetDispatch([this, net](quor::NetManager::SERVER server, const quor::NetFrame& frame) {
+            if (server == quor::NetManager::SERVER::Game) ++answersTaken;
+            return server == quor::NetManager::SERVER::Game ? net->TranslateGameProtocol(frame)
+                                                            : net->TranslateMainProtocol(frame);
+        });
         // What the game peer answers.
-        game.OnCode(C(PacketType::E_C_REQ_DUNGEON_FINISH), [](std::span<const std::uint8_t> f) {
+        Answer(C(PacketType::E_C_REQ_DUNGEON_FINISH), [](std::span<const std::uint8_t> f) {
             const auto req = Read<quor::MSG_E_C_REQ_DUNGEON_FINISH>(Bytes(f.begin(), f.end()));
             auto a = Msg<quor::MSG_E_S_ANS_DUNGEON_FINISH>();
             a.btResult = 1;
@@ -73,7 +92,7 @@ protected:
             a.wRemainPowerScrollCount = a.wRemainDefenseScrollCount = 99;
             return std::vector<Bytes>{FrameOf(a)};
         });
-        game.OnCode(C(PacketType::E_C_REQ_DUNGEON_REWARD), [](std::span<const std::uint8_t>) {
+        Answer(C(PacketType::E_C_REQ_DUNGEON_REWARD), [](std::span<const std::uint8_t>) {
             auto a = Msg<quor::MSG_E_S_ANS_DUNGEON_REWARD>();
             a.btResult = 1;
             a.nGetExp = 300;
@@ -85,12 +104,12 @@ protected:
             list[3] = {quor::GetItemNum(17, 6), 1};
             return std::vector<Bytes>{FrameOf(a, list)};
         });
-        game.OnCode(C(PacketType::E_C_REQ_MOBILE_ITEM_INFO_LOAD), [](std::span<const std::uint8_t>) {
+        Answer(C(PacketType::E_C_REQ_MOBILE_ITEM_INFO_LOAD), [](std::span<const std::uint8_t>) {
             auto a = Msg<quor::MSG_E_S_ANS_MOBILE_ITEM_INFO_LOAD>();
             a.btResult = 0;  // no key records: only the follow-up step runs
             return std::vector<Bytes>{FrameOf(a)};
         });
-        game.OnCode(C(PacketType::E_C_REQ_DUNGEON_ENTER), [](std::span<const std::uint8_t> f) {
+        Answer(C(PacketType::E_C_REQ_DUNGEON_ENTER), [](std::span<const std::uint8_t> f) {
             const auto req = Read<quor::MSG_E_C_REQ_DUNGEON_ENTER>(Bytes(f.begin(), f.end()));
             auto a = Msg<quor::MSG_E_S_ANS_DUNGEON_ENTER>();
             a.btResult = 1;
@@ -100,7 +119,7 @@ protected:
             a.nSuccessfulBlocking = 2;
             return std::vector<Bytes>{FrameOf(a)};
         });
-        game.OnCode(C(PacketType::E_C_REQ_INFINITE_TOWER_STAGE_ENTER), [](std::span<const std::uint8_t>) {
+        Answer(C(PacketType::E_C_REQ_INFINITE_TOWER_STAGE_ENTER), [](std::span<const std::uint8_t>) {
             auto a = Msg<quor::MSG_E_S_ANS_INFINITE_TOWER_STAGE_ENTER>();
             a.btResult = 1;
             a.wStageIndex = 3;
@@ -112,11 +131,45 @@ protected:
     engine::World& world() { return client.app().world(); }
     quor::UIParameter& Params() { return quor::UIParameter::Instance(); }
     quor::AppMgr& App() { return *quor::AppMgr::Instance(); }
-    // One frame, with the player's character played automatically; the peer answers on its own
-    // thread, so each frame leaves it a moment.
+    // The peer answers a code by the script; the answers are counted.
+    void Answer(std::int32_t code, testsupport::FakeGamePeer::Script script) {
+        game.OnCode(code, [this, script = std::move(script)](std::span<const std::uint8_t> frame) {
+            auto out = script(frame);
+            answersSent += out.size();
+            return out;
+        });
+    }
+    // A frame the peer sends by itself.
+    void SendToClient(const Bytes& frame) {
+        ++answersSent;
+        game.SendFrame(frame);
+    }
+    // Waits until the peer has read what the client sent so far and the client holds all the
+    // peer's answers; an empty text, else what did not settle within the safety net.
+    std::string Settle() {
+        quor::NetManager* net = quor::NetManager::InstanceIfExists();
+        if (!net || !net->isGameClientSocket()) return {};
+        const std::size_t marker = ++markersSent;
+        if (!net->Send(quor::NetManager::SERVER::Game, testsupport::FakeGamePeer::PlainFrame(kMarker, 8)))
+            return "the marker was not sent";
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto held = [&] { return answersTaken + net->GameQueueSize() >= answersSent.load(); };
+        while (markersSeen.load() < marker || !held()) {
+            if (std::chrono::steady_clock::now() > until)
+                return "markers " + std::to_string(markersSeen.load()) + " of " + std::to_string(marker) +
+                       ", answers taken " + std::to_string(answersTaken) + " queued " +
+                       std::to_string(net->GameQueueSize()) + " of " + std::to_string(answersSent.load());
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        return {};
+    }
+    // One frame, with the player's character played automatically, then the network settled.
     void Step() {
         client.RunFrames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (const std::string why = unsettled ? std::string() : Settle(); !why.empty()) {
+            unsettled = true;  // the later frames run unsettled: the test fails, and fast
+            ADD_FAILURE() << "the loopback peer did not settle within 10 s: " << why;
+        }
         const auto* generator = world().FindComponent<quor::CharacterGeneratorCtrl>();
         engine::Object* player = generator ? generator->SelfCtrl.Get() : nullptr;
         if (!player || player == autoPlayed) return;
@@ -150,7 +203,7 @@ protected:
         const auto all = game.ReceivedCodes();
         for (std::size_t i = from; i < all.size(); ++i)
             if (all[i] != C(PacketType::E_C_NOTIFY_HEARTBEAT) &&
-                all[i] != C(PacketType::E_C_REQ_INFINITE_TOWER_STAGE_SYNC))
+                all[i] != C(PacketType::E_C_REQ_INFINITE_TOWER_STAGE_SYNC) && all[i] != kMarker)
                 out.push_back(all[i]);
         return out;
     }
@@ -166,6 +219,11 @@ protected:
     testsupport::ComposedClient client;
     testsupport::UiDriver ui;
     engine::Object* autoPlayed = nullptr;
+    std::atomic<std::size_t> markersSent{0};
+    std::atomic<std::size_t> markersSeen{0};
+    std::atomic<std::size_t> answersSent{0};
+    std::size_t answersTaken = 0;
+    bool unsettled = false;
 };
 
 TEST_F(OnlineRuns, AWonStageAsksForItsRewardAndOkReturnsThroughTheItemInfo) {
@@ -225,7 +283,7 @@ TEST_F(OnlineRuns, AWonRunWithRunsLeftEntersTheNextThroughTheServer) {
     a.btResult = 1;
     std::array<quor::RewardItemInfo, 10> list{};
     for (auto& r : list) r.nRewardItemID = -1;
-    game.SendFrame(FrameOf(a, list));
+    SendToClient(FrameOf(a, list));
     ASSERT_TRUE(Until([&] { return Result() != nullptr; }, 300));
     ASSERT_TRUE(Until([&] { return ReceivedCode(PacketType::E_C_REQ_DUNGEON_ENTER); }, 30 * 8));
     ASSERT_TRUE(Until([&] { return App().IsLoading(); }, 300));
@@ -236,6 +294,98 @@ TEST_F(OnlineRuns, AWonRunWithRunsLeftEntersTheNextThroughTheServer) {
             .btDungeonGrade,
         1);
     EXPECT_EQ(Params().GetAsInt(P::LoopIndex), 2);
+}
+
+// A won floor: the finish answer's rewards on the reel, the pick by itself at the sixth tick, and
+// two seconds later the next floor through the item info and the tower enter; on the series' last
+// run the second view and its OK back to the lobby. Slot 3 of two rewards asks for nothing.
+TEST_F(OnlineRuns, TowerFloorsPickTheirRewardAndClimbOrLeave) {
+    auto towerFinish = [] {
+        auto a = Msg<quor::MSG_E_S_ANS_INFINITE_TOWER_STAGE_FINISH>();
+        a.btResult = 1;
+        a.nGetExp = 50;
+        a.dwGetPoint = 10;
+        a.dwTotalPoint = 1010;
+        std::array<quor::DivazudeDevudRewardItemInfo, 3> more{};
+        more[0] = {quor::GetItemNum(17, 4), 2};
+        more[1] = {quor::GetItemNum(17, 6), 1};
+        more[2] = {-1, 0};
+        return FrameOf(a, more);
+    };
+    Answer(C(PacketType::E_C_REQ_INFINITE_TOWER_STAGE_FINISH),
+           [towerFinish](std::span<const std::uint8_t>) { return std::vector<Bytes>{towerFinish()}; });
+    LoadStage("tower01", quor::eGameType::DivazudeDevud);
+    Params().SetParameter(P::LoopNum, 2);
+    Params().SetParameter(P::LoopIndex, 1);
+    auto endFloor = [&] {
+        ASSERT_TRUE(Until(
+            [] {
+                auto* m = quor::BattleAreaManager::Current();
+                return m && m->battleState == quor::BattleAreaTypes::BATTLE_STATE::BATTLE_STATE_START;
+            },
+            30 * 60));
+        Params().SetParameter(P::Dungeon_Win, quor::eDungeonWin::Win);
+        quor::BattleAreaManager::Current()->EndBattle();
+        ASSERT_TRUE(Until([&] { return ui.IsActive(std::string(kTower) + "/WinUI/Result1"); }, 30 * 20))
+            << ::testing::PrintToString(Codes()) << " popup " << ui.IsActive(kTower) << " result2 "
+            << ui.IsActive(std::string(kTower) + "/WinUI/Result2");
+    };
+    std::size_t before = game.ReceivedCodes().size();
+    endFloor();
+    if (HasFatalFailure()) return;
+    auto* popup =
+        quor::DivazudeDevudGameEffectUIManager::Instance()->GetUI<quor::UIGameZyrQira3RewardsResultPopup>(
+            quor::UIGameZyrQira3RewardsResultPopup::kName);
+    EXPECT_EQ(popup->DivazudeDevudRewardList.size(), 2u);
+    // The reel, then the countdown 5 .. 1 on the time label and the pick of slot 1 by itself.
+    const std::string label = std::string(kTower) + "/WinUI/Result1/TimeLabel";
+    std::vector<std::string> shown;
+    ASSERT_TRUE(Until(
+        [&] {
+            const std::string t = ui.Text(label).value_or("");
+            // (the label is shown when the reel ends, and its first tick writes it the frame after)
+            if (ui.IsActive(label) && !t.empty() && (shown.empty() || shown.back() != t)) shown.push_back(t);
+            return ReceivedCode(PacketType::E_C_REQ_INFINITE_TOWER_STAGE_REWARD);
+        },
+        30 * 40));
+    EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+    const float picked = world().clock().RealTimeSeconds();
+    const std::size_t infos = ReceivedOf(game, PacketType::E_C_REQ_MOBILE_ITEM_INFO_LOAD).size();
+    EXPECT_EQ(Read<quor::MSG_E_C_REQ_INFINITE_TOWER_STAGE_REWARD>(
+                  ReceivedOf(game, PacketType::E_C_REQ_INFINITE_TOWER_STAGE_REWARD).back())
+                  .btRewardSelect,
+              1);
+    // Two seconds after the pick, the item info with LoopDungeon.
+    ASSERT_TRUE(
+        Until([&] { return ReceivedCode(PacketType::E_C_REQ_MOBILE_ITEM_INFO_LOAD, infos + 1); }, 30 * 4));
+    EXPECT_NEAR(world().clock().RealTimeSeconds() - picked, 2.0f, 2.5f / 30.0f);
+    EXPECT_EQ(Params().Get<quor::eVariableSendTime>(P::Variable_Item), quor::eVariableSendTime::LoopDungeon);
+    ASSERT_TRUE(Until(
+        [&] { return InScene("tower0") && App().IsLoading() == false && quor::BattleAreaManager::Current(); },
+        30 * 40));
+    ASSERT_TRUE(Until([&] { return ReceivedCode(PacketType::E_C_REQ_INFINITE_TOWER_STAGE_ENTER); }, 30 * 40));
+    ASSERT_TRUE(Until([&] { return !App().IsLoading() && Params().GetAsInt(P::LoopIndex) == 2; }, 300));
+    EXPECT_EQ(Codes(before), (std::vector<std::int32_t>{10037, 10039, 10019, 10035}));
+    EXPECT_EQ(Params().GetAsInt(P::Select_StageLevel), 2);  // floor index of the enter answer
+
+    // The series' last floor, ended the same way: slot 3 of two rewards sends nothing; two
+    // seconds on, clip 5 brings the second view, whose OK returns through the item info.
+    before = game.ReceivedCodes().size();
+    endFloor();
+    if (HasFatalFailure()) return;
+    popup = quor::DivazudeDevudGameEffectUIManager::Instance()->GetUI<quor::UIGameZyrQira3RewardsResultPopup>(
+        quor::UIGameZyrQira3RewardsResultPopup::kName);
+    ASSERT_TRUE(Until([&] { return popup->isPlayRouletteComplete; }, 30 * 20));
+    ASSERT_TRUE(ui.Press(std::string(kTower) + "/WinUI/Result1/Slot3"));
+    EXPECT_TRUE(popup->isClicked_);
+    EXPECT_TRUE(popup->kSlot3FrameOn.Get()->ActiveSelf());
+    ASSERT_TRUE(Until([&] { return ui.IsActive(std::string(kTower) + "/WinUI/Result2"); }, 30 * 20));
+    EXPECT_EQ(Codes(before), (std::vector<std::int32_t>{10037}));
+    ASSERT_TRUE(ui.Press(std::string(kTower) + "/WinUI/Result2/OKBtn"));
+    ASSERT_TRUE(Until([&] { return InScene("Lobby"); }, 300));
+    EXPECT_EQ(Codes(before), (std::vector<std::int32_t>{10037, 10019}));
+    EXPECT_EQ(Params().Get<quor::eVariableSendTime>(P::Variable_Item),
+              quor::eVariableSendTime::DungeonToLobby);
 }
 
 }  // namespace
