@@ -11,8 +11,8 @@
 
 namespace quor {
 
-std::map<std::string, int>& UIDamage::damageDic() {
-    static std::map<std::string, int> dic;
+std::unordered_map<std::string, int>& UIDamage::damageDic() {
+    static std::unordered_map<std::string, int> dic;
     return dic;
 }
 

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
+#include <unordered_map>
 
 #include <glm/vec2.hpp>
 
@@ -33,7 +33,7 @@ public:
     static constexpr float kHeight = 2.5f;
 
     // Per target name: how many of its numbers are alive. Kept for the whole run.
-    static std::map<std::string, int>& damageDic();
+    static std::unordered_map<std::string, int>& damageDic();
     // The number's colour; red for a type without one.
     static engine::ui::Color ColorOf(DamageType type);
 
