@@ -1,7 +1,10 @@
 #include "modes/ui_game_main_panel.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
+
+#include <fmt/format.h>
 
 #include "battle/ai_ctrl.h"
 #include "battle/battle_area_manager.h"
@@ -317,6 +320,7 @@ void UIGameMainPanel::UpdateCharacterInfo() {
         }
     const CharacterStatus* status = state->Status();
     if (!status) return;
+    shownValues_ = {};
     hud::SetText(LabelAt(kHPLabelList, 0), std::to_string(status->HP()));
     hud::SetText(LabelAt(kHPLabelList, 1), std::to_string(status->MAX_HP()));
     hud::SetText(LabelAt(kMPLabelList, 0), std::to_string(status->MP()));
@@ -332,8 +336,11 @@ namespace {
 
 void MoveGauge(engine::ui::TweenPosition* tween, int height, float lost) {
     if (!tween) return;
+    const glm::vec3 end{0.0f, UIGameMainPanel::kGaugeTop - static_cast<float>(height) * lost, 0.0f};
+    // The same end again: a fill on its way there, or there, goes on as it is.
+    if (end == tween->to && (tween->IsPlaying() || tween->object().LocalPosition() == end)) return;
     tween->from = tween->object().LocalPosition();
-    tween->to = {0.0f, UIGameMainPanel::kGaugeTop - static_cast<float>(height) * lost, 0.0f};
+    tween->to = end;
     tween->ResetToBeginning();
     tween->PlayForward();
 }
@@ -392,19 +399,26 @@ void UIGameMainPanel::OnAppPause(bool paused) {
 
 void UIGameMainPanel::PlayClipRealtime(int index) { PlayRealtime(index, nullptr); }
 
+std::string UIGameMainPanel::TimerText(float seconds) {
+    // "{0:[b]0[/b].00}" of the time rounded to two decimals, from its whole hundredths.
+    const long long hundredths = std::llround(static_cast<double>(seconds) * 100.0);
+    return fmt::format("[b]{}[/b].{:02}", hundredths / 100, hundredths % 100);
+}
+
 void UIGameMainPanel::OnFrame() {
     const CharacterStatus* s = PlayerStatus();
     if (!s || world().clock().TimeScale() == 0.0f) return;
-    hud::SetText(LabelAt(kHPLabelList, 0), std::to_string(s->HP()));
-    hud::SetText(LabelAt(kHPLabelList, 1), std::to_string(s->MAX_HP()));
-    hud::SetText(LabelAt(kMPLabelList, 0), std::to_string(s->MP()));
-    hud::SetText(LabelAt(kMPLabelList, 1), std::to_string(s->MAX_MP()));
+    // The numbers are written when they change.
+    const std::array<std::int32_t, 4> values = {s->HP(), s->MAX_HP(), s->MP(), s->MAX_MP()};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (shownValues_[i] && *shownValues_[i] == values[i]) continue;
+        shownValues_[i] = values[i];
+        hud::SetText(LabelAt(i < 2 ? kHPLabelList : kMPLabelList, i % 2), std::to_string(values[i]));
+    }
     SetHPHeight(LostFraction(s->HP(), s->MAX_HP()));
     SetMPHeight(LostFraction(s->MP(), s->MAX_MP()));
     if (BattleAreaManager* manager = BattleAreaManager::Current(); manager && manager->LeftTime() >= 0.0f) {
-        // Rounded to two decimals before the whole seconds are cut off.
-        const double left = std::round(static_cast<double>(manager->LeftTime()) * 100.0) / 100.0;
-        const std::string text = engine::Format("{0:[b]0[/b].00}", left);
+        const std::string text = TimerText(manager->LeftTime());
         if (engine::Object* o = manager->TimeMissionCountLabel())
             hud::SetText(o->GetComponent<Label>(), text);
         hud::SetText(kMissionCountLabel.Get(), text);

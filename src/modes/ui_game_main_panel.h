@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +124,9 @@ public:
     void OnClickPause();
     void OnClickInven();
     void OnClickInput();
+    // The stage timer's text: "{0:[b]0[/b].00}" of the remaining seconds rounded to two decimals
+    // (whole seconds bold), e.g. 12.345 -> "[b]12[/b].35".
+    static std::string TimerText(float seconds);
     // Clip `index` in real time (the tower's end plays clip 1 while the game runs slowly).
     void PlayClipRealtime(int index);
 
@@ -130,6 +136,9 @@ public:
     static engine::Object* Build(const BattleUISite& site, engine::Object* parent);
 
 private:
+    // HP, MaxHP, MP, MaxMP as the labels show them (none before the first frame writes them).
+    std::array<std::optional<std::int32_t>, 4> shownValues_{};
+
     void ClearSingleMission();
     void ClearClassTexture();
     void MakeMissionRows();

@@ -183,8 +183,17 @@ TEST_F(BattleHud, TheStageTimerShowsWholeSecondsBoldAndTwoDecimals) {
     ASSERT_GT(left, 100.0f);
     const int whole = static_cast<int>(std::round(left * 100.0f)) / 100;
     EXPECT_EQ(text->Text().rfind("[b]" + std::to_string(whole) + "[/b].", 0), 0u) << text->Text();
-    EXPECT_EQ(engine::Format("{0:[b]0[/b].00}", std::round(5.004 * 100.0) / 100.0), "[b]5[/b].00");
-    EXPECT_EQ(engine::Format("{0:[b]0[/b].00}", std::round(12.345 * 100.0) / 100.0), "[b]12[/b].35");
+    EXPECT_EQ(quor::UIGameMainPanel::TimerText(5.004f), "[b]5[/b].00");
+    EXPECT_EQ(quor::UIGameMainPanel::TimerText(12.345f), "[b]12[/b].35");
+    EXPECT_EQ(quor::UIGameMainPanel::TimerText(9.999f), "[b]10[/b].00");
+    EXPECT_EQ(quor::UIGameMainPanel::TimerText(0.0f), "[b]0[/b].00");
+    // The same text as the runtime's format of the rounded time, over a stage's length.
+    for (int i = 0; i <= 18000; i += 7) {
+        const float t = static_cast<float>(i) / 100.0f + 0.004f;
+        EXPECT_EQ(quor::UIGameMainPanel::TimerText(t),
+                  engine::Format("{0:[b]0[/b].00}", std::round(static_cast<double>(t) * 100.0) / 100.0))
+            << t;
+    }
 }
 
 // Rows from the five templates: a time limit takes the yellow row, then by type; each at
