@@ -25,6 +25,8 @@
 #include "data/zyr_account_data.h"
 #include "data/zyr_online_data_table.h"
 #include "engine/object.h"
+#include "engine/settings.h"
+#include "engine/ui/button.h"
 #include "engine/world.h"
 #include "modes/game_ui_manager.h"
 #include "modes/ui_object_panel.h"
@@ -56,6 +58,24 @@ void StageRun::TurnOnAutoPlay(engine::Object& character) {
         ai->SetEnabled(true);
         ai->AIMODE(AICtrl::AIMode::Mission);
     }
+}
+
+bool StageRun::PressAutoToggle(engine::Object& player) {
+    engine::World& w = app_.world();
+    if (!w.Find(kAutoToggle)) {
+        // A battle scene without its HUD (the screens left out): the switch the toggle would make.
+        TurnOnAutoPlay(player);
+        return true;
+    }
+    const AppMgr* app = AppMgr::InstanceIfExists();
+    if (!app || app->MyControlObject.Get() != &player) return false;
+    // The toggle shows the state it is in: its manual button, pressed, selects automatic play.
+    engine::Object* manual = w.Find(std::string(kAutoToggle) + "/Manual");
+    auto* button = manual ? manual->GetComponent<engine::ui::Button>() : nullptr;
+    if (!button || !button->IsActiveAndEnabled()) return false;
+    button->Press(true);
+    button->Press(false);
+    return button->Click();
 }
 
 namespace {
@@ -147,6 +167,9 @@ bool StageRun::Begin(std::string* error) {
     auto& params = UIParameter::Instance();
     using P = UIParameter::EParamType;
     params.SetParameter(P::Select_StageLevel, static_cast<std::int32_t>(stage_ - 1));
+    // The HUD restores its automatic-play toggle from this setting: an earlier run must not
+    // decide this one.
+    engine::CurrentSettings().Delete("AutoPlay");
     info->SetStartGame(false);
     // Every hit the battle shows is counted on its way to the screens.
     if (!shownHit_) {
@@ -202,10 +225,7 @@ void StageRun::WatchBattle() {
         playerSeen_ = true;
         WatchPlayer(*player);
     }
-    if (autoPlay_ && !autoPlayOn_) {
-        TurnOnAutoPlay(*player);
-        autoPlayOn_ = true;
-    }
+    if (autoPlay_ && !autoPlayOn_) autoPlayOn_ = PressAutoToggle(*player);
     if (!playerStatus_ || &playerStatus_->object() != player)
         playerStatus_ = player->GetComponent<CharacterStatus>();
     if (const CharacterStatus* status = playerStatus_.Get(); status && status->MAX_HP() >= 1)

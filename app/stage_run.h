@@ -90,7 +90,14 @@ public:
     // "quor: stage 1 overlay: 150 numbers for 150 hits, 7 bars made, 7 removed, 0 left".
     std::string OverlayLine() const;
 
+    // The HUD's automatic-play toggle of the battle scenes.
+    static constexpr const char* kAutoToggle = "UI Root/GameUIManager/GameMainPanel/RT/Root/AutoToggle";
+
 private:
+    // Automatic play through the HUD: once the HUD holds the player's character
+    // (AppMgr.MyControlObject), its toggle is pressed; a scene without the HUD gets the switch
+    // itself. True once done.
+    bool PressAutoToggle(engine::Object& player);
     void WatchBattle();
     void WatchPlayer(engine::Object& player);
 

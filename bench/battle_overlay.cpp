@@ -14,6 +14,8 @@
 #include "engine/world.h"
 #include "modes/battle_ui.h"
 #include "modes/game_ui_manager.h"
+#include "modes/ui_game_main_panel.h"
+#include "modes/ui_skill_btn_unit.h"
 #include "support/composed_client.h"
 #include "support/test_world.h"
 
@@ -86,6 +88,68 @@ double OverlayFrameMicros(int frames) {
     for (int i = 0; i < frames; ++i) step();
     return (CpuMicros() - begin) / frames;
 }
+
+// The HUD's own frame work in stage 5's battle with every screen on (the real client, played
+// automatically): the main panel's frame (labels, gauges, the stage timer) and the skill buttons'
+// frames (cool-time fills and countdowns), run once more after each frame and timed alone; both
+// only redraw what the frame already set, so the battle is not changed by it. Mean processor
+// microseconds per frame, and the whole frame's beside it.
+struct HudFigures {
+    double hud = 0.0;
+    double frame = 0.0;
+};
+HudFigures HudFrameMicros(int frames) {
+    auto client = std::make_unique<testsupport::ComposedClient>("bench-hud-stage5");
+    std::string error;
+    if (!client->Start(&error)) return {};
+    quor::StageRun run(client->app(), 5);
+    if (!run.Begin(&error)) return {};
+    for (int i = 0; i < 30 * 60; ++i) {
+        const auto* m = quor::BattleAreaManager::Current();
+        if (m && m->battleState == quor::BattleAreaTypes::BATTLE_STATE::BATTLE_STATE_START) break;
+        run.Step();
+    }
+    quor::GameUIManager* game = quor::GameUIManager::Instance();
+    quor::UIGameMainPanel* hud =
+        game ? game->GetUI<quor::UIGameMainPanel>(quor::UIGameMainPanel::kName) : nullptr;
+    if (!hud) return {};
+    double inHud = 0.0, all = 0.0;
+    int ran = 0;
+    while (ran < frames) {
+        const double t0 = CpuMicros();
+        const bool more = run.Step();
+        const double t1 = CpuMicros();
+        hud->OnFrame();
+        for (const auto& button : hud->kSkillBtnList)
+            if (quor::UISkillBtnUnit* b = button.Get()) b->OnFrame();
+        inHud += CpuMicros() - t1;
+        all += t1 - t0;
+        ++ran;
+        if (!more) break;
+    }
+    return ran > 0 ? HudFigures{inHud / ran, all / ran} : HudFigures{};
+}
+
+void BM_HudInStage5(benchmark::State& state) {
+    double hud = 0.0, frame = 0.0, bare = 0.0;
+    int n = 0;
+    for (auto _ : state) {
+        const HudFigures f = HudFrameMicros(30 * 60);
+        hud += f.hud;
+        frame += f.frame;
+        bare += Stage5FrameMicros(30 * 60);
+        ++n;
+    }
+    hud /= n;
+    frame /= n;
+    bare /= n;
+    state.counters["hud_us_per_frame"] = hud;
+    state.counters["stage5_screens_us_per_frame"] = frame;
+    state.counters["stage5_bare_us_per_frame"] = bare;
+    state.counters["hud_pct_of_stage5"] = bare > 0.0 ? 100.0 * hud / bare : 0.0;
+    state.counters["screens_pct_of_stage5"] = bare > 0.0 ? 100.0 * (frame - bare) / bare : 0.0;
+}
+BENCHMARK(BM_HudInStage5)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_OverlayBesideStage5(benchmark::State& state) {
     double overlay = 0.0, stage = 0.0;

@@ -11,10 +11,12 @@
 
 namespace engine {
 
+// The world lists its objects by tag: no walk of the world.
 Camera* Camera::Main(const World& world) {
     for (Object* o : world.FindAllWithTag("MainCamera"))
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->IsActiveAndEnabled()) return c;
+        for (const auto& c : o->Components())
+            if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->IsActiveAndEnabled())
+                return camera;
     return nullptr;
 }
 

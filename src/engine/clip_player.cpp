@@ -252,8 +252,10 @@ void ClipPlayer::Advance(float seconds) {
 
     bool ends = to >= length;
     if (ends) to = length;
-    SendEvents(from, to, include_from);
-    if (serial != play_serial_) return;
+    if (!entry.events.empty()) {
+        SendEvents(from, to, include_from);
+        if (serial != play_serial_) return;
+    }
     time_ = to;
     if (ends) {
         bool realtime = realtime_;

@@ -68,6 +68,8 @@ public:
     virtual void OnDeactivated() {}
     virtual void OnDestroyed() {}
     virtual void OnAppQuit() {}
+    // The application went to the background (paused) or came back (not paused).
+    virtual void OnAppPause(bool /*paused*/) {}
     virtual void OnDebugDraw() {}
     virtual void OnContactEnter(const Contact&) {}
     virtual void OnContactStay(const Contact&) {}
@@ -134,6 +136,11 @@ private:
     bool begun_ = false;      // OnBegin ran
     bool destroying_ = false;
     bool runnable_ = false;  // per-frame callbacks are due
+    // Switched on again in the lists it was switched off in, after a stage began: it waits for the
+    // next stage, as if the lists had been built without it (see World::ComponentActivated).
+    bool held_ = false;
+    std::uint64_t listed_ = 0;     // the world's list build that holds it (see World::RebuildLists)
+    std::uint64_t off_stage_ = 0;  // the world's stage in which its object went inactive
     std::vector<std::pair<std::string, MessageHandler>> handlers_;
 };
 

@@ -19,9 +19,13 @@ struct Table {
     std::uint32_t live = 0;
 };
 
+// Made on first use and never destroyed: handles are looked up on every reference read (cheaply,
+// without a guarded static) and may still be released by objects that outlive static destruction.
+Table* g_table = nullptr;
+
 Table& table() {
-    static Table t;
-    return t;
+    if (!g_table) g_table = new Table;
+    return *g_table;
 }
 
 thread_local const Handled* g_running = nullptr;

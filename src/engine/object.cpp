@@ -66,7 +66,7 @@ void Object::PropagateActive(bool parent_active) {
     const bool now = parent_active && active_self_;
     if (now == active_in_hierarchy_) return;
     active_in_hierarchy_ = now;
-    world_->MarkListsDirty();
+    // The frame lists follow through each component's activation (World::ComponentActivated).
     if (destroying_) return;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         if (active_in_hierarchy_ != now) break;  // a callback switched us back

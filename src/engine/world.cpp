@@ -393,8 +393,20 @@ void World::ComponentActivated(Component* c) {
         CallGuarded(*c, "OnActivated", [c] { c->OnActivated(); });
         QueueBegin(c);
     }
+    // Only a component with per-frame callbacks that the current lists do not hold needs them
+    // built again. One that they still hold from before its object went inactive runs at once
+    // when that was in this stage; otherwise it waits for the next stage, as it would if the
+    // lists had been built without it at the start of this one.
+    constexpr std::uint32_t kListed = Component::kFrameCb | Component::kPhysicsCb | Component::kLateCb;
+    if (c->callbacks_ & kListed) {
+        if (c->listed_ != lists_build_) {
+            lists_dirty_ = true;
+        } else if (c->off_stage_ != stage_ && !c->held_) {
+            c->held_ = true;
+            held_.push_back(Ref<Component>::Lasting(c));
+        }
+    }
     c->UpdateRunnable();
-    lists_dirty_ = true;
 }
 
 void World::ComponentDeactivated(Component* c) {
@@ -403,11 +415,22 @@ void World::ComponentDeactivated(Component* c) {
         c->activated_ = false;
         CallGuarded(*c, "OnDeactivated", [c] { c->OnDeactivated(); });
     }
+    // It stays in the lists, no longer runnable; the next build leaves it out.
+    c->off_stage_ = stage_;
     c->UpdateRunnable();
-    lists_dirty_ = true;
 }
 
 void World::PrepareStage() {
+    ++stage_;
+    if (!held_.empty()) {
+        auto held = std::move(held_);
+        held_.clear();
+        for (auto& r : held)
+            if (Component* c = r.Get()) {
+                c->held_ = false;
+                c->UpdateRunnable();
+            }
+    }
     while (!begin_queue_.empty()) {
         auto queue = std::move(begin_queue_);
         begin_queue_.clear();
@@ -427,6 +450,7 @@ void World::RebuildLists() {
     physics_list_.clear();
     late_list_.clear();
     debug_list_.clear();
+    ++lists_build_;
     for (Object* r : roots_) CollectLists(r);
     lists_dirty_ = false;
 }
@@ -436,6 +460,7 @@ void World::CollectLists(Object* o) {
     for (auto& up : o->components_) {
         Component* c = up.get();
         if (!c->enabled_ || c->destroying_) continue;
+        c->listed_ = lists_build_;
         if (c->callbacks_ & Component::kFrameCb) frame_list_.push_back(c);
         if (c->callbacks_ & Component::kPhysicsCb) physics_list_.push_back(c);
         if (c->callbacks_ & Component::kLateCb) late_list_.push_back(c);
@@ -517,37 +542,40 @@ void World::Step() {
     in_frame_ = false;
 }
 
+std::vector<Ref<Component>> World::CollectComponents(std::uint32_t callbackMask) const {
+    std::vector<Ref<Component>> all;
+    for (Object* r : roots_)
+        r->Walk(false, [&](const Object& o) {
+            for (auto& c : o.components_)
+                if (callbackMask == 0 || (c->callbacks_ & callbackMask)) all.emplace_back(c.get());
+            return true;
+        });
+    return all;
+}
+
 void World::DebugDraw() {
     // The components that draw, in hierarchy order: the list kept with the frame's lists (brought
     // up to date here unless a frame is running, whose lists must stay as they are).
-    std::vector<Ref<Component>> all;
     if (lists_dirty_ && !in_frame_) RebuildLists();
-    if (!lists_dirty_) {
-        all.assign(debug_list_.begin(), debug_list_.end());
-    } else {
-        for (Object* r : roots_)
-            r->Walk(false, [&](const Object& o) {
-                for (auto& c : o.components_)
-                    if (c->callbacks_ & Component::kDebugDrawCb) all.emplace_back(c.get());
-                return true;
-            });
-    }
+    const std::vector<Ref<Component>> all = lists_dirty_
+                                                ? CollectComponents(Component::kDebugDrawCb)
+                                                : std::vector<Ref<Component>>(debug_list_.begin(), debug_list_.end());
     for (auto& r : all)
         if (Component* c = r.Get(); c && c->IsActiveAndEnabled())
             CallGuarded(*c, "OnDebugDraw", [c] { c->OnDebugDraw(); });
+}
+
+void World::AppPause(bool paused) {
+    for (auto& r : CollectComponents(0))
+        if (Component* c = r.Get(); c && c->created_ && c->IsActiveAndEnabled())
+            CallGuarded(*c, "OnAppPause", [c, paused] { c->OnAppPause(paused); });
 }
 
 void World::Quit() {
     if (quitting_) return;
     quitting_ = true;
     app_.RequestQuit();
-    std::vector<Ref<Component>> all;
-    for (Object* r : roots_)
-        r->Walk(false, [&](const Object& o) {
-            for (auto& c : o.components_) all.emplace_back(c.get());
-            return true;
-        });
-    for (auto& r : all)
+    for (auto& r : CollectComponents(0))
         if (Component* c = r.Get(); c && c->created_ && !c->destroying_ && c->object_->active_in_hierarchy_)
             CallGuarded(*c, "OnAppQuit", [c] { c->OnAppQuit(); });
     DestroyPendingNow();

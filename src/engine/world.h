@@ -134,6 +134,10 @@ public:
     // OnDebugDraw of every active, enabled component (not part of Step).
     void DebugDraw();
 
+    // The application paused (true) or resumed (false): OnAppPause of every active, enabled
+    // component, in hierarchy order (not part of Step).
+    void AppPause(bool paused);
+
     // Application quit: OnAppQuit to the components of every active object, then every object is
     // destroyed (OnDeactivated, OnDestroyed). Sets the quit request. Runs once.
     void Quit();
@@ -146,6 +150,9 @@ public:
     void MarkListsDirty() { lists_dirty_ = true; }
 
 private:
+    // The components of every object, in hierarchy order (callbackMask 0), or only those whose
+    // class overrides one of the masked callbacks.
+    std::vector<Ref<Component>> CollectComponents(std::uint32_t callbackMask) const;
     friend class Object;
     friend class Component;
 
@@ -192,11 +199,17 @@ private:
     std::vector<Ref<Object>> pending_objects_;
     std::vector<Ref<Component>> pending_components_;
     std::vector<Ref<Component>> begin_queue_;
+    // Built from the hierarchy when dirty. A component whose object goes inactive stays in them,
+    // not runnable, so that an object switched off and on again (a pooled one) costs no rebuild
+    // while the lists it is in are current (`lists_build_`, as its `listed_` says).
     std::vector<Component*> frame_list_, physics_list_, late_list_, debug_list_;
     // The objects by tag number (in no order; the finds put them in hierarchy order).
     std::vector<std::vector<Object*>> tagged_;
     bool lists_dirty_ = true;
-    int building_scene_ = -2;  // none
+    std::uint64_t lists_build_ = 0;
+    std::uint64_t stage_ = 0;           // counts PrepareStage
+    std::vector<Ref<Component>> held_;  // released at the next stage
+    int building_scene_ = -2;           // none
     std::vector<Hook> hooks_;
     std::vector<SystemEntry> systems_;
     int next_hook_id_ = 1;

@@ -6,6 +6,7 @@
 #include "modes/ui_game_tooltip_popup.h"
 #include "modes/ui_game_zyr_qira3_rewards_result_popup.h"
 #include "modes/ui_object_panel.h"
+#include "modes/ui_pause_popup.h"
 #include "modes/ui_result_popup.h"
 
 namespace quor {
@@ -26,6 +27,8 @@ const std::vector<BattleScreen>& BattleUI::Screens() {
         {"GameInformationPopup", Host::Game, Made::OnFirstUse, nullptr},
         {"GameInfoNotButtonPopup", Host::Game, Made::OnFirstUse, nullptr},
         {"LoadingPopup", Host::Game, Made::OnFirstUse, nullptr},
+        {UIPausePopup::kName, Host::Game, Made::OnFirstUse, &UIPausePopup::Build},
+        {UIGameMainPanel::kInventoryPopup, Host::Game, Made::OnFirstUse, &UIPausePopup::BuildInventoryPopup},
         {UIGameStagePopup::kName, Host::TowerEffect, Made::InScene, &UIGameStagePopup::Build},
         {UIGameRewardsResultPopup::kName, Host::Game, Made::InScene, &UIGameRewardsResultPopup::Build},
         {UIGameZyrQira3RewardsResultPopup::kName, Host::TowerEffect, Made::InScene,

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_camera.h"
 #include "engine/world.h"
 #include "modes/divazude_devud_game_effect_ui_manager.h"
+#include "modes/game_gui.h"
 #include "modes/game_ui_manager.h"
 #include "modes/ui_game_main_panel.h"
 #include "modes/ui_object_panel.h"
@@ -60,6 +61,12 @@ engine::Object* BattleUI::Build(engine::World& w, bool tower) {
             screen.build(site, host);
         }
     }
+    // The immediate-mode overlays of the battle scene.
+    if (!w.Find(kGameGui)) {
+        engine::Object* gui = w.CreateObject(kGameGui);
+        gui->AddComponent<GameResultGui>();
+        gui->AddComponent<GameTimerGui>();
+    }
     site.game->SetActive(true);
     if (site.towerEffect) site.towerEffect->SetActive(true);
     return uiRoot;
@@ -94,6 +101,9 @@ void BattleUI::InstallHooks() {
                 if (auto* fx = DivazudeDevudGameEffectUIManager::Instance())
                     fx->ShowUI(DivazudeDevudGameEffectUIManager::kStagePopup, 0.0f);
         };
+
+    // The HUD's main panel: mission redraw, consumable counts and presses, its clips.
+    UIGameMainPanel::InstallHooks();
 
     auto& hits = HitDisplay::hooks();
     if (!hits.addDamage)

@@ -49,6 +49,8 @@ public:
     static constexpr const char* kUICamera = "Camera";
     static constexpr const char* kGameManager = "GameUIManager";
     static constexpr const char* kTowerEffectManager = "DivazudeDevudGameEffectUIManager";
+    // The object of the immediate-mode overlays (GameResultGui, GameTimerGui).
+    static constexpr const char* kGameGui = "GameGui";
 
     // The screens, in build order (battle_screen_list.cpp).
     static const std::vector<BattleScreen>& Screens();
@@ -58,8 +60,9 @@ public:
     static engine::Object* Build(engine::World& world, bool tower);
     // The object templates of the screens made on first use that bring their own builder.
     static void RegisterTemplates(engine::TemplateRegistry& templates);
-    // The battle core's calls into the screens: the battle-area selection's follow-up, the hit
-    // numbers and bars, the drop mission's effect, whether the tower's banner starts the battle.
+    // The battle core's calls into the screens: the battle-area selection's follow-up, the HUD's
+    // slots, the hit numbers and bars, the drop mission's effect, whether the tower's banner starts the
+    // battle.
     static void InstallHooks();
 };
 

@@ -42,22 +42,29 @@ void GameUIManager::SetCharacterInfo() {
     engine::Object* player = generator ? generator->SelfCtrl.Get() : nullptr;
     if (!player) return;
     SetMainFrameHPMP(player);
-    const auto* controller = player->GetComponent<QUORSkillController>();
+    ForEachButtonSkill(*player, [this](int index, const std::string& icon, SkillInfo* skill) {
+        SetSkill(index, icon, skill);
+    });
+}
+
+void GameUIManager::ForEachButtonSkill(engine::Object& character,
+                                       const std::function<void(int, const std::string&, SkillInfo*)>& bind) {
+    const auto* controller = character.GetComponent<QUORSkillController>();
     if (!controller) return;
-    const auto* state = player->GetComponent<CharacterActionState>();
+    const auto* state = character.GetComponent<CharacterActionState>();
     const int branch = state ? static_cast<int>(state->CharacterClassBType()) : 0;
     using State = SkillInfo::ActionStateType;
     for (const auto& skill : controller->GetSkillInfo()) {
         if (!skill || skill->ClassBType != branch) continue;
         switch (skill->ActionState) {
             case State::NormalSkill:
-                SetSkill(0, skill->SkillIcon, skill.get());
+                bind(0, skill->SkillIcon, skill.get());
                 break;
             case State::Skill1:
-                SetSkill(1, skill->SkillIcon, skill.get());
+                bind(1, skill->SkillIcon, skill.get());
                 break;
             case State::Skill2:
-                SetSkill(2, skill->SkillIcon, skill.get());
+                bind(2, skill->SkillIcon, skill.get());
                 break;
             default:
                 break;

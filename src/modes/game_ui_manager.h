@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,10 @@ public:
     // 1, Skill2 to 2). Nothing without a generator or its player object.
     void SetCharacterInfo();
     void SetMainFrameHPMP(engine::Object* object);
+    // Calls bind(index, icon, skill) for each skill of the character's class branch (branch 0
+    // without an action state) that takes a button: NormalSkill 0, Skill1 1, Skill2 2.
+    static void ForEachButtonSkill(engine::Object& character,
+                                   const std::function<void(int, const std::string&, SkillInfo*)>& bind);
     void SetSkill(int index, const std::string& iconName, SkillInfo* skill);
 
     void AddHP(engine::Object* object, std::int32_t now, std::int32_t max, int spawnType,

@@ -3,7 +3,6 @@
 #include "battle/character_action_state.h"
 #include "engine/camera.h"
 #include "engine/clip_player.h"
-#include "engine/format.h"
 #include "engine/object.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_camera.h"
@@ -12,8 +11,8 @@
 
 namespace quor {
 
-std::map<std::string, int>& UIDamage::damageDic() {
-    static std::map<std::string, int> dic;
+std::unordered_map<std::string, int>& UIDamage::damageDic() {
+    static std::unordered_map<std::string, int> dic;
     return dic;
 }
 
@@ -35,6 +34,26 @@ engine::ui::Color UIDamage::ColorOf(DamageType type) {
     return Color{1.0f, 0.0f, 0.0f, 1.0f};
 }
 
+std::string UIDamage::DamageText(std::int32_t damage) {
+    // "{0:#,##0}" of an integer: its digits in groups of three with ",", a minus sign before.
+    char digits[16];
+    int n = 0;
+    std::uint32_t v =
+        damage < 0 ? 0u - static_cast<std::uint32_t>(damage) : static_cast<std::uint32_t>(damage);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    std::string out;
+    out.reserve(static_cast<std::size_t>(n + n / 3 + 1));
+    if (damage < 0) out += '-';
+    for (int i = n - 1; i >= 0; --i) {
+        out += digits[i];
+        if (i > 0 && i % 3 == 0) out += ',';
+    }
+    return out;
+}
+
 void UIDamage::OnCreate() {
     DamageTypeToFontSize = {normal_font_size,       critical_font_size,      superior_font_size,
                             doubledamage_font_size, ignoredefense_font_size, miss_font_size};
@@ -52,13 +71,14 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
     index_ = 0;
     _targetob = target;
     _uicamera = uiCamera;
-    panel_ = UIObjectPanel::Of(object());
     UIObjectPanel* panel = panel_.Get();
-    if (target && panel)
-        if (const auto at = panel->OverlayPoint(target->Position() + glm::vec3(0.0f, kHeight, 0.0f), {}))
-            object().SetLocalPosition(*at);
+    if (!panel || &panel->object() != object().Parent()) {
+        panel = UIObjectPanel::Of(object());
+        panel_ = panel;
+    }
+    if (target && panel) panel->PlaceOver(object(), *target, kHeight, {});
     if (engine::ui::Label* text = kText.Get()) {
-        text->SetText(type == DamageType::Miss ? std::string("Miss") : engine::Format("{0:#,##0}", damage));
+        text->SetText(type == DamageType::Miss ? std::string("Miss") : DamageText(damage));
         text->SetColor(ColorOf(type));
         text->SetFontSize(FontSizeOf(type));
     }
@@ -80,19 +100,21 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
     float life = 0.0f;
     if (auto* clips = object().GetComponent<engine::ClipPlayer>(); clips && clips->ClipCount() > 0) {
         clips->Play(0);
-        life = clips->ClipLength(clips->ClipNames().front());
+        life = clips->Clips().front().length;
     }
     endMicros_ = world().clock().GameTimeMicros() + engine::Clock::ToMicros(life);
 }
 
 void UIDamage::OnFrame() {
-    if (world().clock().FrameGameTimeMicros() >= endMicros_) {
+    const engine::Clock& clock = world().clock();
+    if (clock.FrameGameTimeMicros() >= endMicros_) {
         End();
         return;
     }
-    if (!_targetob.Get()) return;
-    f_ += world().clock().DeltaSeconds() * up_scroll_speed;
-    Place();
+    const engine::Object* target = _targetob.Get();
+    if (!target) return;
+    f_ += clock.DeltaSeconds() * up_scroll_speed;
+    Place(*target);
 }
 
 void UIDamage::Uncount() {
@@ -106,21 +128,19 @@ void UIDamage::End() {
     Uncount();
     _targetob.Reset();
     if (UIObjectPanel* panel = panel_.Get())
-        panel->Recycle(object());
+        panel->Recycle(*this);
     else
         world().Destroy(&object());
 }
 
-void UIDamage::Place() {
-    const engine::Object* target = _targetob.Get();
+void UIDamage::Place(const engine::Object& target) {
     UIObjectPanel* panel = panel_.Get();
-    if (!target || !panel) return;
+    if (!panel) return;
     glm::vec2 offset(0.0f);
     if (!isMyControl_ && index_ >= 0 && index_ < static_cast<int>(damage_offset_pos.size()))
         offset = damage_offset_pos[static_cast<std::size_t>(index_)];
     offset.y += f_;
-    if (const auto at = panel->OverlayPoint(target->Position() + glm::vec3(0.0f, kHeight, 0.0f), offset))
-        object().SetLocalPosition(*at);
+    panel->PlaceOver(object(), target, kHeight, offset);
 }
 
 // A number that goes with its scene before its end.

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
+#include <unordered_map>
 
 #include <glm/vec2.hpp>
 
@@ -33,7 +33,7 @@ public:
     static constexpr float kHeight = 2.5f;
 
     // Per target name: how many of its numbers are alive. Kept for the whole run.
-    static std::map<std::string, int>& damageDic();
+    static std::unordered_map<std::string, int>& damageDic();
     // The number's colour; red for a type without one.
     static engine::ui::Color ColorOf(DamageType type);
 
@@ -65,12 +65,14 @@ public:
     // The end of its life: its count drops and it goes (its overlay keeps it for the next number).
     void End();
 
+    // The number's text: "{0:#,##0}" of the damage (12345 gives "12,345").
+    static std::string DamageText(std::int32_t damage);
     // The font size of the type; 10 for a type without one.
     int FontSizeOf(DamageType type) const;
 
 private:
     engine::Ref<UIObjectPanel> panel_;  // the overlay it belongs to
-    void Place();
+    void Place(const engine::Object& target);
     // Its target's count of live numbers drops (once).
     void Uncount();
     bool counted_ = false;

@@ -21,7 +21,8 @@ void UIHPBar::InitUIHP(engine::ui::UiCamera* uiCamera, engine::Object* target, s
                        std::int32_t max, int spawnType, const std::string& name) {
     _targetob = target;
     _uicamera = uiCamera;
-    panel_ = UIObjectPanel::Of(object());
+    if (UIObjectPanel* panel = panel_.Get(); !panel || &panel->object() != object().Parent())
+        panel_ = UIObjectPanel::Of(object());
     if (spawnType == static_cast<int>(SpawnType::Boss)) {
         type = SpawnType::Boss;
         if (engine::ui::Label* label = kName.Get()) {
@@ -30,22 +31,21 @@ void UIHPBar::InitUIHP(engine::ui::UiCamera* uiCamera, engine::Object* target, s
         }
         if (engine::ui::Label* label = kHPLabel.Get()) label->SetText(engine::Format("{0}/{1}", now, max));
         object().SetLocalPosition(glm::vec3(0.0f, kBossY, 0.0f));
-    } else {
-        Follow();
+    } else if (target) {
+        Follow(*target);
     }
     if (engine::ui::Sprite* fg = kFG.Get()) fg->SetFillAmount(Fill(now, max));
 }
 
 void UIHPBar::OnFrame() {
-    if (type != SpawnType::Boss && _targetob.Get()) Follow();
+    if (type == SpawnType::Boss) return;
+    if (const engine::Object* target = _targetob.Get()) Follow(*target);
 }
 
-void UIHPBar::Follow() {
-    const engine::Object* target = _targetob.Get();
+void UIHPBar::Follow(const engine::Object& target) {
     UIObjectPanel* panel = panel_.Get();
-    if (!target || !panel) return;
-    if (const auto at = panel->OverlayPoint(target->Position() + glm::vec3(0.0f, kHeight, 0.0f), {}))
-        object().SetLocalPosition(*at);
+    if (!panel) return;
+    panel->PlaceOver(object(), target, kHeight, {});
 }
 
 }  // namespace quor

@@ -46,7 +46,7 @@ public:
 
 private:
     engine::Ref<UIObjectPanel> panel_;  // the overlay it belongs to
-    void Follow();
+    void Follow(const engine::Object& target);
 };
 
 }  // namespace quor

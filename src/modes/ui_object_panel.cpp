@@ -1,6 +1,7 @@
 #include "modes/ui_object_panel.h"
 
 #include <algorithm>
+#include <bit>
 
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
@@ -115,12 +116,13 @@ engine::Object* UIObjectPanel::Build(const BattleUISite& site, engine::Object* p
     return o;
 }
 
-std::optional<glm::vec3> UIObjectPanel::OverlayPoint(const glm::vec3& world, const glm::vec2& offset) {
+const UIObjectPanel::Projection* UIObjectPanel::Projected() {
     Projection& p = projection_;
     const std::uint64_t frame = this->world().clock().FrameCount();
     if (!p.taken || p.frame != frame) {
         p.taken = true;
         p.frame = frame;
+        ++p.serial;
         const engine::Camera* main = engine::Camera::Main(this->world());
         const engine::ui::UiCamera* overlay = kUICamera.Get();
         p.ok = main && overlay;
@@ -131,10 +133,44 @@ std::optional<glm::vec3> UIObjectPanel::OverlayPoint(const glm::vec3& world, con
             p.toPanel = object().WorldToLocalMatrix();
         }
     }
-    if (!p.ok) return std::nullopt;
-    const glm::vec3 s = p.main(world);
-    const glm::vec2 at = p.overlay(glm::vec2(s.x + offset.x, s.y + offset.y));
-    return glm::vec3(p.toPanel * glm::vec4(at.x, at.y, p.z, 1.0f));
+    return p.ok ? &p : nullptr;
+}
+
+std::optional<glm::vec3> UIObjectPanel::OverlayPoint(const glm::vec3& world, const glm::vec2& offset) {
+    const Projection* p = Projected();
+    if (!p) return std::nullopt;
+    const glm::vec3 s = ScreenPointOf(world);
+    const glm::vec2 at = p->overlay(glm::vec2(s.x + offset.x, s.y + offset.y));
+    return glm::vec3(p->toPanel * glm::vec4(at.x, at.y, p->z, 1.0f));
+}
+
+bool UIObjectPanel::PlaceOver(engine::Object& widget, const engine::Object& target, float height,
+                              const glm::vec2& offset) {
+    const Projection* p = Projected();
+    if (!p) return false;
+    // A root's position is its local one.
+    const glm::vec3 base = target.Parent() ? target.Position() : target.LocalPosition();
+    const glm::vec3 s = ScreenPointOf(base + glm::vec3(0.0f, height, 0.0f));
+    const glm::vec2 at = p->overlay(glm::vec2(s.x + offset.x, s.y + offset.y));
+    widget.SetLocalPosition(glm::vec3(p->toPanel * glm::vec4(at.x, at.y, p->z, 1.0f)));
+    return true;
+}
+
+glm::vec3 UIObjectPanel::ScreenPointOf(const glm::vec3& world) {
+    const std::uint32_t x = std::bit_cast<std::uint32_t>(world.x);
+    const std::uint32_t y = std::bit_cast<std::uint32_t>(world.y);
+    const std::uint32_t z = std::bit_cast<std::uint32_t>(world.z);
+    const std::uint32_t h = (((x * 0x9E3779B1u) ^ y) * 0x85EBCA77u ^ z) * 0xC2B2AE3Du;
+    ScreenPoint& slot = screenPoints_[(h >> 24) & (screenPoints_.size() - 1)];
+    // The same bits give the same point (a projection is a pure function of its point).
+    if (slot.serial != projection_.serial || slot.x != x || slot.y != y || slot.z != z) {
+        slot.serial = projection_.serial;
+        slot.x = x;
+        slot.y = y;
+        slot.z = z;
+        slot.screen = projection_.main(world);
+    }
+    return slot.screen;
 }
 
 UIObjectPanel* UIObjectPanel::Of(const engine::Object& widget) {
@@ -143,10 +179,27 @@ UIObjectPanel* UIObjectPanel::Of(const engine::Object& widget) {
 }
 
 engine::Object* UIObjectPanel::FindBar(const engine::Object& object) const {
+    // The index by name answers first; the list is the record (a bar renamed or gone is looked
+    // for there).
+    if (const auto it = barsByName_.find(object.name()); it != barsByName_.end())
+        if (const UIHPBar* hp = it->second.Get()) {
+            engine::Object& bar = hp->object();
+            if (!bar.IsBeingDestroyed() && bar.name() == object.name()) return &bar;
+        }
     for (const auto& ref : _namelist)
         if (engine::Object* bar = ref.Get(); bar && !bar->IsBeingDestroyed() && bar->name() == object.name())
             return bar;
     return nullptr;
+}
+
+UIHPBar* UIObjectPanel::FindBarOf(const engine::Object& object) const {
+    if (const auto it = barsByName_.find(object.name()); it != barsByName_.end())
+        if (UIHPBar* hp = it->second.Get())
+            if (const engine::Object& bar = hp->object();
+                !bar.IsBeingDestroyed() && bar.name() == object.name())
+                return hp;
+    engine::Object* bar = FindBar(object);
+    return bar ? bar->GetComponent<UIHPBar>() : nullptr;
 }
 
 engine::Object* UIObjectPanel::MakeFrom(int templateIndex) {
@@ -157,19 +210,20 @@ engine::Object* UIObjectPanel::MakeFrom(int templateIndex) {
 
 void UIObjectPanel::AddHP(engine::Object* target, std::int32_t now, std::int32_t max, int spawnType,
                           const std::string& name) {
-    engine::Object* bar = target ? FindBar(*target) : nullptr;
-    if (!bar && target) {
-        bar = MakeFrom(spawnType == static_cast<int>(UIHPBar::SpawnType::Boss) ? 2 : 0);
+    if (!target) return;
+    UIHPBar* hp = FindBarOf(*target);
+    if (!hp && !FindBar(*target)) {
+        engine::Object* bar = MakeFrom(spawnType == static_cast<int>(UIHPBar::SpawnType::Boss) ? 2 : 0);
         if (!bar) return;
         bar->SetName(target->name());
         // Bars that went with the scene leave the list here.
         std::erase_if(_namelist, [](const engine::Ref<engine::Object>& r) { return !r.Get(); });
         _namelist.emplace_back(bar);
+        hp = bar->GetComponent<UIHPBar>();
+        if (hp) barsByName_[bar->name()] = hp;
         ++tally_.barsMade;
     }
-    if (!bar) return;
-    if (auto* hp = bar->GetComponent<UIHPBar>())
-        hp->InitUIHP(kUICamera.Get(), target, now, max, spawnType, name);
+    if (hp) hp->InitUIHP(kUICamera.Get(), target, now, max, spawnType, name);
 }
 
 void UIObjectPanel::DelHP(engine::Object* target) {
@@ -177,12 +231,15 @@ void UIObjectPanel::DelHP(engine::Object* target) {
     if (!bar) return;
     std::erase_if(_namelist,
                   [bar](const engine::Ref<engine::Object>& r) { return r.Get() == bar || !r.Get(); });
+    if (const auto it = barsByName_.find(bar->name());
+        it != barsByName_.end() && (!it->second.Get() || &it->second.Get()->object() == bar))
+        barsByName_.erase(it);
     world().Destroy(bar);
     ++tally_.barsRemoved;
 }
 
-void UIObjectPanel::Recycle(engine::Object& number) {
-    number.SetActive(false);
+void UIObjectPanel::Recycle(UIDamage& number) {
+    number.object().SetActive(false);
     spareNumbers_.emplace_back(&number);
 }
 
@@ -196,22 +253,25 @@ int UIObjectPanel::BarsAlive() const {
 void UIObjectPanel::AddDamage(engine::Object* target, std::int32_t damage, DamageType damageType) {
     if (!target) return;
     // A number that ended is used again before a new one is made.
-    engine::Object* o = nullptr;
-    while (!o && !spareNumbers_.empty()) {
-        o = spareNumbers_.back().Get();
+    UIDamage* number = nullptr;
+    while (!number && !spareNumbers_.empty()) {
+        number = spareNumbers_.back().Get();
         spareNumbers_.pop_back();
-        if (o && o->IsBeingDestroyed()) o = nullptr;
+        if (number && number->object().IsBeingDestroyed()) number = nullptr;
     }
-    if (o) {
-        o->SetLocalPosition(glm::vec3(0.0f));
-        o->SetActive(true);
+    if (number) {
+        number->object().SetLocalPosition(glm::vec3(0.0f));
+        number->object().SetActive(true);
     } else {
-        o = MakeFrom(1);
+        engine::Object* o = MakeFrom(1);
+        if (!o) return;
+        ++tally_.numbers;
+        if ((number = o->GetComponent<UIDamage>()))
+            number->InitUIDamage(kUICamera.Get(), target, damage, damageType);
+        return;
     }
-    if (!o) return;
     ++tally_.numbers;
-    if (auto* number = o->GetComponent<UIDamage>())
-        number->InitUIDamage(kUICamera.Get(), target, damage, damageType);
+    number->InitUIDamage(kUICamera.Get(), target, damage, damageType);
 }
 
 void UIObjectPanel::AddEffect(engine::Object* target, EffectKind kind) {

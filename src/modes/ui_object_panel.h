@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -25,6 +26,8 @@ class TemplateRegistry;
 namespace quor {
 
 struct BattleUISite;
+class UIDamage;
+class UIHPBar;
 
 // The battle scene's overlay "ObjectPanel": widgets that belong to objects of the world. An HP
 // bar over every object that was hit (one per object name; a fixed bar with name and numbers for
@@ -67,8 +70,13 @@ public:
     // plane), given in the overlay's own space (the local position of a bar or number on it).
     // nullopt without either camera. The cameras and the overlay's pose are taken once a frame.
     std::optional<glm::vec3> OverlayPoint(const glm::vec3& world, const glm::vec2& offset);
+    // Places `widget` (a bar or number on the overlay) at the overlay position of the point
+    // `height` units above `target`, moved by `offset` screen pixels; false, and it stays, without
+    // either camera.
+    bool PlaceOver(engine::Object& widget, const engine::Object& target, float height,
+                   const glm::vec2& offset);
     // A number at its end: switched off and kept for the next one.
-    void Recycle(engine::Object& number);
+    void Recycle(UIDamage& number);
     // The overlay a bar or number belongs to (its parent's), or nullptr.
     static UIObjectPanel* Of(const engine::Object& widget);
 
@@ -92,11 +100,15 @@ public:
 
 private:
     engine::Object* MakeFrom(int templateIndex);
+    // The bar component of the bar named after the object, or nullptr.
+    UIHPBar* FindBarOf(const engine::Object& object) const;
+
     Tally tally_;
     // The two cameras' conversions as this frame took them.
     struct Projection {
         bool taken = false;
         std::uint64_t frame = 0;
+        std::uint64_t serial = 0;  // one per taking
         bool ok = false;
         engine::Camera::ScreenProjector main;
         engine::ui::UiCamera::ScreenMapping overlay;
@@ -104,7 +116,20 @@ private:
         glm::mat4 toPanel{1.0f};
     };
     Projection projection_;
-    std::vector<engine::Ref<engine::Object>> spareNumbers_;
+    // The conversions of this frame (taken now when not yet), or nullptr without either camera.
+    const Projection* Projected();
+    // The main camera's screen points of this taking, by world point: the numbers of one target
+    // (and the targets at one place) share one projection. A slot holds the last point hashed to it.
+    struct ScreenPoint {
+        std::uint64_t serial = 0;
+        std::uint32_t x = 0, y = 0, z = 0;  // the world point's bits
+        glm::vec3 screen{0.0f};
+    };
+    std::array<ScreenPoint, 256> screenPoints_{};
+    glm::vec3 ScreenPointOf(const glm::vec3& world);
+    std::vector<engine::Ref<UIDamage>> spareNumbers_;
+    // The bars of _namelist by name, for finding them.
+    std::unordered_map<std::string, engine::Ref<UIHPBar>> barsByName_;
 };
 
 }  // namespace quor

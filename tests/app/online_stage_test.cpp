@@ -68,19 +68,9 @@ TEST_F(OnlineStage, TheFirstStageAgainstItsOwnMonsterStrengthIsFoughtToAWin) {
     // The server's answer: stage 1 with the factors of its MonsterStat row.
     const auto* stat = info->ZyrOnlineData()->FindMonsterStat(1);
     ASSERT_NE(stat, nullptr);
-    auto answer = quor::NetUtil::NewMessage<quor::MSG_E_S_ANS_DUNGEON_ENTER>();
-    answer.btResult = 1;
-    answer.btStageGrade = 1;
-    answer.nMonLevel = static_cast<std::uint32_t>(stat->Level);
-    answer.nMonHP = static_cast<std::uint32_t>(stat->HP);
-    answer.nDamageMin = static_cast<std::uint32_t>(stat->damagemin);
-    answer.nDamageMax = static_cast<std::uint32_t>(stat->damagemax);
-    answer.nDefense = static_cast<std::uint32_t>(stat->defence);
-    answer.nAttackRating = static_cast<std::uint32_t>(stat->attackrating);
-    answer.nSuccessfulBlocking = static_cast<std::uint32_t>(stat->successfulbloking);
-    const auto frame = quor::NetUtil::BuildFrame(answer);
-    ASSERT_TRUE(frame.has_value());
-    game.Answer(C(PacketType::E_C_REQ_DUNGEON_ENTER), {*frame});
+    const auto answer = DungeonEnterAnswer(1, 1);
+    ASSERT_FALSE(answer.empty());
+    game.Answer(C(PacketType::E_C_REQ_DUNGEON_ENTER), answer);
 
     auto* net = quor::NetManager::Instance();
     ASSERT_TRUE(net->Send_E_C_REQ_DUNGEON_ENTER(1));

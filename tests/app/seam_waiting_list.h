@@ -17,18 +17,8 @@ struct WaitingSlot {
     int subsystem;
 };
 
-inline constexpr std::array kSeamWaitingList = {
-    // --- the generic popups' services ---
-
-    // --- the answer dispatch's screen hooks ---
-    WaitingSlot{"DispatchScreenHooks", "updateConsumeItem", 8},
-
-    // --- the battle flow's screens ---
-    // The result popups; the HUD's main panel and its consumable buttons.
-    WaitingSlot{"BattleScreens::Hooks", "gameUIUpdate", 8},
-    WaitingSlot{"BattleScreens::Hooks", "consumeCount", 8},
-    WaitingSlot{"BattleScreens::Hooks", "playMainPanelClip", 8},
-    WaitingSlot{"AICtrl::BattleLink", "pressConsumable", 8},
-};
+// Every slot is filled: the list is empty (a slot that waits again is listed here, with the size
+// of the array raised).
+inline constexpr std::array<WaitingSlot, 0> kSeamWaitingList{};
 
 }  // namespace apptest

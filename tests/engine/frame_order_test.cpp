@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene_manager.h"
@@ -103,6 +105,67 @@ TEST(FrameOrder, DisabledAndInactiveComponentsGetNoFrameCallbacks) {
     EXPECT_TRUE(log.empty());
     parent->SetActive(true);
     EXPECT_EQ(log, (Log{"activated"}));
+}
+
+// An object switched off and on again (as a pool does) keeps its place in the frame, whether or not
+// the frame lists were built again while it was off.
+TEST(FrameOrder, AnObjectSwitchedOffAndOnAgainKeepsItsPlaceInTheFrame) {
+    Log log;  // outlives the world, whose end destroys the recorders
+    testsupport::TestWorld tw;
+    std::vector<engine::Object*> objects;
+    for (const char* name : {"A", "B", "C"}) {
+        objects.push_back(tw->CreateObject(name));
+        objects.back()->AddComponent<Recorder>(&log, name);
+    }
+    const auto frames = [&] {
+        log.clear();
+        tw.Step(0.0);
+        Log out;
+        for (const auto& entry : log)
+            if (entry.ends_with(":frame")) out.push_back(entry.substr(0, entry.find(':')));
+        return out;
+    };
+    frames();
+    objects[1]->SetActive(false);
+    EXPECT_EQ(frames(), (Log{"A", "C"}));
+    objects[1]->SetActive(true);
+    EXPECT_EQ(frames(), (Log{"A", "B", "C"}));
+    // Off while something else makes the lists be built again.
+    objects[1]->SetActive(false);
+    tw->CreateObject("D")->AddComponent<Recorder>(&log, "D");
+    EXPECT_EQ(frames(), (Log{"A", "C", "D"}));
+    objects[1]->SetActive(true);
+    EXPECT_EQ(frames(), (Log{"A", "B", "C", "D"}));
+    // What an earlier component does in its frame callback.
+    struct Switcher : engine::Component {
+        std::function<void()> action;
+        void OnFrame() override {
+            if (action) std::exchange(action, nullptr)();
+        }
+    };
+    auto* switcher = objects[0]->AddComponent<Switcher>();
+    frames();
+    // Off and on within one frame: it still runs in that frame.
+    switcher->action = [&] {
+        objects[2]->SetActive(false);
+        objects[2]->SetActive(true);
+    };
+    EXPECT_EQ(frames(), (Log{"A", "B", "C", "D"}));
+    // Off in a frame, on again before the next: it runs in the next.
+    switcher->action = [&] { objects[2]->SetActive(false); };
+    EXPECT_EQ(frames(), (Log{"A", "B", "D"}));
+    objects[2]->SetActive(true);
+    EXPECT_EQ(frames(), (Log{"A", "B", "C", "D"}));
+    // Off before a frame and on again during it: it waits for the frame after, as one that became
+    // active during a frame does.
+    objects[2]->SetActive(false);
+    switcher->action = [&] { objects[2]->SetActive(true); };
+    EXPECT_EQ(frames(), (Log{"A", "B", "D"}));
+    EXPECT_EQ(frames(), (Log{"A", "B", "C", "D"}));
+    // Destroyed while off: gone for good.
+    objects[1]->SetActive(false);
+    tw->Destroy(objects[1]);
+    EXPECT_EQ(frames(), (Log{"A", "C", "D"}));
 }
 
 TEST(FrameOrder, AComponentDisabledByAnEarlierOneIsSkippedThatFrame) {

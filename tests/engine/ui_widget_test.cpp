@@ -207,4 +207,39 @@ TEST_F(LabelTest, OverflowModesDecideSizeAndLines) {
     EXPECT_EQ(l->FontName(), "NanumGothic");
 }
 
+// A freely sized label takes the metric's lines and size for any text: plain ASCII lines (laid out
+// without decoding) and texts with breaks, tags, wide glyphs or bad bytes alike.
+TEST_F(LabelTest, FreelySizedTextTakesTheMetricsLinesAndSize) {
+    struct Case {
+        const char* text;
+        bool markup;
+        float spacing;
+    };
+    const Case cases[] = {{"12,345", true, 0.0f},       {"Miss", true, 1.5f},     {"", true, 0.0f},
+                          {"a", true, -3.0f},           {"[b]7[/b]", true, 0.0f}, {"[b]7[/b]", false, 2.0f},
+                          {"300/1200", true, 0.25f},    {"one\ntwo", true, 0.0f}, {"보스 A", true, 1.0f},
+                          {"bad \xff byte", true, 0.0f}};
+    auto* l = MakeLabel();
+    l->SetOverflow(ui::Label::Overflow::ResizeFreely);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        l->SetSupportsMarkup(c.markup);
+        l->SetSpacing(c.spacing, 3.0f);
+        for (const int size : {20, 35}) {
+            l->SetFontSize(size);
+            l->SetText(c.text);
+            const std::string plain = l->PlainText();
+            const auto lines = ui::TextMetrics::Wrap(plain, size, c.spacing, 0.0f);
+            std::string joined;
+            for (std::size_t i = 0; i < lines.size(); ++i) joined += (i ? "\n" : "") + lines[i];
+            const ui::TextSize want = ui::TextMetrics::Measure(joined, size, c.spacing, 3.0f);
+            EXPECT_EQ(l->ProcessedLines(), lines);
+            EXPECT_EQ(l->MeasuredSize(), want);
+            EXPECT_EQ(l->Width(), want.width);
+            EXPECT_EQ(l->Height(), want.height);
+            EXPECT_EQ(l->EffectiveFontSize(), size);
+        }
+    }
+}
+
 }  // namespace

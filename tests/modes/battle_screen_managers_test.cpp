@@ -15,12 +15,14 @@
 #include "core/app_mgr.h"
 #include "engine/object.h"
 #include "engine/ui/label.h"
+#include "engine/ui/texture.h"
 #include "engine/world.h"
 #include "modes/divazude_devud_game_effect_ui_manager.h"
 #include "modes/game_ui_manager.h"
 #include "modes/ui_game_main_panel.h"
 #include "modes/ui_hp_bar.h"
 #include "modes/ui_object_panel.h"
+#include "modes/ui_skill_btn_unit.h"
 #include "support/composed_client.h"
 
 namespace {
@@ -75,14 +77,13 @@ TEST_F(StageScreens, TheWarriorsBranchBindsItsNormalSkillAndFirstTwoSkills) {
     Load(1);
     auto* panel = quor::GameUIManager::Instance()->GetUI<quor::UIGameMainPanel>("GameMainPanel");
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->selfCtrlObject.Get(), Player());
     EXPECT_EQ(quor::AppMgr::Instance()->MyControlObject.Get(), Player());
-    std::vector<std::string> bound(3);
-    for (const auto& b : panel->skillBindings) {
-        ASSERT_TRUE(b.index >= 0 && b.index < 3) << b.index;
-        ASSERT_NE(b.skill, nullptr);
-        bound[static_cast<std::size_t>(b.index)] = b.skill->name;
-        EXPECT_EQ(b.iconName, b.skill->SkillIcon);
+    std::vector<std::string> bound;
+    for (const auto& button : panel->kSkillBtnList) {
+        const quor::SkillInfo* skill = button ? button->skillInfo() : nullptr;
+        if (!skill) continue;
+        bound.push_back(skill->name);
+        EXPECT_EQ(button->kIconTex->TextureName(), "UI/Icon/Skill/" + skill->SkillIcon + ".png");
     }
     // Returning Blade is the Warrior's Skill3: no button takes it.
     EXPECT_EQ(bound, (std::vector<std::string>{"Fierce Attack", "Twisting Slash", "Smash"}));

@@ -2,6 +2,8 @@
 // and the overlay's UI camera, their look, slots, lives, and the mended empty maximum.
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "battle/character_action_state.h"
 #include "core/localize_string.h"
 #include "engine/camera.h"
+#include "engine/format.h"
 #include "engine/input/input.h"
 #include "engine/object.h"
 #include "engine/ui/label.h"
@@ -85,6 +88,31 @@ TEST_F(OverlayTest, NumbersOfOneTargetTakeTheSlotsInTurnAndRise) {
     EXPECT_EQ(quor::UIDamage::damageDic().at("mon_a"), 5);
 }
 
+// Bars and numbers take their places from the points of this frame: a camera that moved, a target
+// that moved since the frame, and two targets at one place each come out right.
+TEST_F(OverlayTest, PlacesFollowTheCameraAndTheTargetsOfEachFrame) {
+    engine::Object* a = Target("mon_f", quor::UIDamage::kHeight);
+    engine::Object* b = Target("mon_g", quor::UIDamage::kHeight);
+    game->AddDamage(a, 10, DamageType::Normal);
+    Frame();
+    // b moves after the frame, onto a's place and then 1 unit up (the overlay camera's scale
+    // keeps world units and pixels apart, so the expectation is measured from a's number).
+    b->SetPosition(a->Position() + glm::vec3(0.0f, 1.0f, 0.0f));
+    game->AddDamage(b, 10, DamageType::Normal);
+    game->AddDamage(a, 10, DamageType::Normal);
+    const auto numbers = Numbers();
+    ASSERT_EQ(numbers.size(), 3u);
+    const glm::vec2 aAt = At(numbers[2]->object());
+    ExpectNear(aAt, {0.0f, 0.0f});
+    EXPECT_GT(At(numbers[1]->object()).y, aAt.y + 1.0f) << "b's number over b's new place";
+    // The main camera moves right: every number moves left on the overlay, the still ones too.
+    const glm::vec2 before = At(numbers[2]->object());
+    world().Find("Main Camera")->SetPosition({1.0f, 0.0f, -10.0f});
+    Frame();
+    EXPECT_LT(At(numbers[2]->object()).x, before.x + 50.0f - 1.0f) << "slot 1's offset and the camera's move";
+    EXPECT_LT(At(numbers[0]->object()).x, -50.0f - 1.0f) << "slot 0's offset and the camera's move";
+}
+
 TEST_F(OverlayTest, NumbersOverThePlayersOwnCharacterHaveNoOffset) {
     engine::Object* player = Target("player", quor::UIDamage::kHeight);
     player->AddComponent<quor::CharacterActionState>()->IS_MY_CONTROL(true);
@@ -122,6 +150,16 @@ TEST_F(OverlayTest, EachKindItsTextColourAndSize) {
     const auto unknown = static_cast<DamageType>(9);
     EXPECT_EQ(quor::UIDamage::ColorOf(unknown), (engine::ui::Color{1.0f, 0.0f, 0.0f, 1.0f}));
     EXPECT_EQ(Numbers().back()->FontSizeOf(unknown), 10);
+}
+
+// The number's text is what "{0:#,##0}" formats, for any damage.
+TEST(DamageText, IsTheGroupedFormatOfTheDamage) {
+    for (const std::int32_t damage :
+         {0, 7, 999, 1000, 12345, 100000, 1000000, 999999999, -1, -999, -1000, -1234567,
+          std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
+        SCOPED_TRACE(damage);
+        EXPECT_EQ(quor::UIDamage::DamageText(damage), engine::Format("{0:#,##0}", damage));
+    }
 }
 
 TEST_F(OverlayTest, ANumberLivesItsClipAndStaysPutOnceItsTargetWent) {

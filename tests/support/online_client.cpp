@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "data/game_info.h"
+#include "data/zyr_online_data_table.h"
 #include "net/net_manager.h"
+#include "proto/net_util.h"
 
 namespace testsupport {
 
@@ -46,6 +49,26 @@ void OnlineClient::StopServers(quor::NetManager* net) {
     if (!net) return;
     net->ForceStopGameServer();
     net->ForceStopMainServer();
+}
+
+std::vector<Bytes> OnlineClient::DungeonEnterAnswer(std::uint8_t grade, int statId) {
+    const quor::GameInfo* info = quor::GameInfo::InstanceIfExists();
+    const quor::ZyrOnlineDataTable* zyr = info ? info->ZyrOnlineData() : nullptr;
+    const auto* stat = zyr ? zyr->FindMonsterStat(statId) : nullptr;
+    if (!stat) return {};
+    auto answer = quor::NetUtil::NewMessage<quor::MSG_E_S_ANS_DUNGEON_ENTER>();
+    answer.btResult = 1;
+    answer.btStageGrade = grade;
+    answer.nMonLevel = static_cast<std::uint32_t>(stat->Level);
+    answer.nMonHP = static_cast<std::uint32_t>(stat->HP);
+    answer.nDamageMin = static_cast<std::uint32_t>(stat->damagemin);
+    answer.nDamageMax = static_cast<std::uint32_t>(stat->damagemax);
+    answer.nDefense = static_cast<std::uint32_t>(stat->defence);
+    answer.nAttackRating = static_cast<std::uint32_t>(stat->attackrating);
+    answer.nSuccessfulBlocking = static_cast<std::uint32_t>(stat->successfulbloking);
+    auto frame = quor::NetUtil::BuildFrame(answer);
+    if (!frame) return {};
+    return {std::move(*frame)};
 }
 
 }  // namespace testsupport

@@ -37,6 +37,10 @@ public:
     void ConnectMain();
     // Connects to the game server and waits until the connection stands.
     void ConnectGame(const std::string& account = "acct", const std::string& character = "hero");
+    // The game server's dungeon enter answer (result 1) for stage `grade` with the monster
+    // strength of the data set's MonsterStat row `statId`; empty when there is no such row.
+    static std::vector<Bytes> DungeonEnterAnswer(std::uint8_t grade, int statId);
+
     // Stops both connections of `net` (nothing if the fixture never made it).
     static void StopServers(quor::NetManager* net);
 

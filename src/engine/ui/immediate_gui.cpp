@@ -19,7 +19,9 @@ ImmediateGui& ImmediateGui::Of(World& world) {
 }
 
 void ImmediateGui::Record(Kind kind, Area r, std::string_view caption, std::string value) {
-    current_.push_back({kind, {r.x, r.y, r.x + r.w, r.y + r.h}, StripMarkup(caption), std::move(value)});
+    const float x = r.x * scale_.x, y = r.y * scale_.y;
+    current_.push_back(
+        {kind, {x, y, x + r.w * scale_.x, y + r.h * scale_.y}, StripMarkup(caption), std::move(value)});
 }
 
 bool ImmediateGui::TakePress(const std::string& caption) {
@@ -62,6 +64,7 @@ void ImmediateGui::TypeInto(std::string_view name, std::string_view text) {
 void ImmediateGui::BeginPass() {
     in_pass_ = true;
     current_.clear();
+    scale_ = {1.0f, 1.0f};
 }
 
 void ImmediateGui::EndPass() {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/component.h"
 #include "engine/ui/rect.h"
 
@@ -53,6 +55,11 @@ public:
     // Returns the new value (a queued TypeInto for `name` replaces it).
     std::string TextField(Area r, std::string_view name, std::string_view value);
 
+    // The drawing scale of the rest of the pass (a pass starts at 1, 1): every rectangle given
+    // after it is multiplied by it.
+    void SetScale(float x, float y) { scale_ = {x, y}; }
+    glm::vec2 Scale() const { return scale_; }
+
     // --- for tests and tools ---
     // Starts a pass, runs the world's OnDebugDraw, ends the pass.
     void DrawPass();
@@ -70,6 +77,7 @@ private:
     bool TakePress(const std::string& caption);
 
     bool in_pass_ = false;
+    glm::vec2 scale_{1.0f, 1.0f};
     std::vector<Control> current_;
     std::vector<Control> last_;
     std::deque<std::string> presses_;

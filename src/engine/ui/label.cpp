@@ -47,7 +47,36 @@ void Label::SetMaxLineCount(int n) {
     Layout();
 }
 
+bool Label::LayoutAsciiLine() {
+    for (const char ch : text_) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 || b == '\n' || (markup_ && b == '[')) return false;
+    }
+    // The text is its one line; its size is what TextMetrics::Measure gives for it, summed in the
+    // same order (each glyph font_size / 2, spacing between neighbours).
+    lines_.resize(1);
+    lines_[0] = text_;
+    measured_ = {};
+    if (!text_.empty()) {
+        float width = 0.0f;
+        for (std::size_t i = 0; i < text_.size(); ++i) {
+            width += font_size_ * 0.5f;
+            if (i + 1 < text_.size()) width += spacing_x_;
+        }
+        measured_.width = std::max(0.0f, width);
+        const int lines = 1;
+        measured_.height = lines * static_cast<float>(font_size_) + (lines - 1) * spacing_y_;
+    }
+    return true;
+}
+
 void Label::Layout() {
+    effective_size_ = font_size_;
+    // Freely sized plain ASCII on one line (a number, a counter) needs no decoding or wrapping.
+    if (overflow_ == Overflow::ResizeFreely && LayoutAsciiLine()) {
+        SetSize(measured_.width, measured_.height);
+        return;
+    }
     const std::string shown = ShownText();
     auto limit_lines = [&](std::vector<std::string> lines) {
         if (max_lines_ > 0 && static_cast<int>(lines.size()) > max_lines_)

@@ -57,6 +57,9 @@ public:
 
 private:
     void Layout();
+    // Lays out a text of ASCII characters without line breaks or tags as its one line; false
+    // (nothing changed) for any other text.
+    bool LayoutAsciiLine();
     std::string ShownText() const { return markup_ ? StripMarkup(text_) : text_; }
 
     std::string text_;
