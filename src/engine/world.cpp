@@ -557,9 +557,9 @@ void World::DebugDraw() {
     // The components that draw, in hierarchy order: the list kept with the frame's lists (brought
     // up to date here unless a frame is running, whose lists must stay as they are).
     if (lists_dirty_ && !in_frame_) RebuildLists();
-    const std::vector<Ref<Component>> all = lists_dirty_
-                                                ? CollectComponents(Component::kDebugDrawCb)
-                                                : std::vector<Ref<Component>>(debug_list_.begin(), debug_list_.end());
+    const std::vector<Ref<Component>> all =
+        lists_dirty_ ? CollectComponents(Component::kDebugDrawCb)
+                     : std::vector<Ref<Component>>(debug_list_.begin(), debug_list_.end());
     for (auto& r : all)
         if (Component* c = r.Get(); c && c->IsActiveAndEnabled())
             CallGuarded(*c, "OnDebugDraw", [c] { c->OnDebugDraw(); });
