@@ -11,12 +11,14 @@
 #include "battle/ai_ctrl.h"
 #include "battle/battle_mission.h"
 #include "battle/self_ctrl.h"
+#include "core/audio_source_component.h"
 #include "core/localize_string.h"
 #include "core/ui/back_state.h"
 #include "core/ui/f_toggle.h"
 #include "core/ui/ui_button_escape.h"
 #include "core/ui/ui_yes_no_popup.h"
 #include "data/game_info.h"
+#include "engine/audio.h"
 #include "engine/format.h"
 #include "engine/settings.h"
 #include "engine/ui/immediate_gui.h"
@@ -287,6 +289,28 @@ TEST_F(BattleHud, TheToggleSwitchesTheControllersAndItsChoiceIsRestored) {
     Panel()->SetSelfCtrlObject(player);
     EXPECT_TRUE(ai->enabled());
     EXPECT_EQ(Panel()->kAutoToggle->kSelect, 0);
+}
+
+// The toggle's callback clicks at every call, its activation's too; the restore at binding is
+// silent.
+TEST_F(BattleHud, TheToggleClicksAtEveryCallbackButNotAtTheRestore) {
+    Load();
+    engine::AudioRecorder recorder;
+    quor::AudioSourceComponent::SetOutput(&recorder);
+    const auto played = [&] { return recorder.history().size(); };
+    std::size_t before = played();
+    Panel()->OnCallbackToggleSelect(quor::UIGameMainPanel::kManualState, quor::SelectEvent::Enable);
+    EXPECT_EQ(played(), before + 1);
+    Frames(6);  // past the sound manager's repeat guard
+    before = played();
+    engine::CurrentSettings().SetInt("AutoPlay", 0);
+    Panel()->UpdateCharacterInfo();
+    EXPECT_EQ(Panel()->kAutoToggle->kSelect, 0);
+    EXPECT_EQ(played(), before);
+    Frames(6);
+    ASSERT_TRUE(ui().Press(Path("RT/Root/AutoToggle/Auto")));
+    EXPECT_GT(played(), before);
+    quor::AudioSourceComponent::SetOutput(nullptr);
 }
 
 // The pause popup: its open clip's event stops the time; Continue starts it; Exit (once) hides it
