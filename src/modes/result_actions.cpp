@@ -18,6 +18,7 @@ namespace quor::resultactions {
 
 namespace {
 constexpr float kSceneMinTime = 3.5f;
+using P = UIParameter::EParamType;
 }  // namespace
 
 bool Offline() { return !lobbyscreens::ConnectServer(); }
@@ -74,6 +75,20 @@ void LoadStageOffline(int level) {
     }
     if (screens) screens->ShowUI("LoadingPopup", 0.0f, true);
     if (app) app->LoadScene(row->SceneName, SCENETYPE::GAME, kSceneMinTime);
+}
+
+void LoopGame() {
+    const auto selected = UIParameter::Instance().Get<int32_t>(P::Select_StageLevel);
+    const int level = selected ? *selected + 1 : -1;
+    if (Offline()) {
+        LoadStageOffline(level);
+        return;
+    }
+    if (!GameSocketConnected()) {
+        ConnectionLost();
+        return;
+    }
+    RequestItemInfo(eVariableSendTime::LoopDungeon);
 }
 
 eDungeonWin DungeonWin() {

@@ -28,6 +28,9 @@ void ConnectionLost();
 bool GameSocketConnected();
 // The next run of the stage of that level, loaded offline: nothing without a stage row.
 void LoadStageOffline(int level);
+// The next run of the series: offline the next stage level's scene; online, without the game
+// connection the connection-lost message, else the item info with LoopDungeon.
+void LoopGame();
 // Dungeon_Win as the popups read it: Win when absent.
 eDungeonWin DungeonWin();
 // "SFX_MISSION_FAILURE" after a loss, else "SFX_MISSION_SUCCESS".

@@ -24,7 +24,6 @@ namespace quor {
 
 namespace {
 
-using P = UIParameter::EParamType;
 using namespace resultactions;
 
 void SetText(const engine::Ref<engine::ui::Label>& r, const std::string& text) {
@@ -182,18 +181,6 @@ void UIGameRewardsResultPopup::OnClickLobby() {
     RequestItemInfo(eVariableSendTime::DungeonToLobby);
 }
 
-void UIGameRewardsResultPopup::LoopGame() {
-    const auto selected = UIParameter::Instance().Get<int32_t>(P::Select_StageLevel);
-    const int level = selected ? *selected + 1 : -1;
-    if (Offline()) {
-        LoadStageOffline(level);
-        return;
-    }
-    if (!GameSocketConnected()) {
-        ConnectionLost();
-        return;
-    }
-    RequestItemInfo(eVariableSendTime::LoopDungeon);
-}
+void UIGameRewardsResultPopup::LoopGame() { resultactions::LoopGame(); }
 
 }  // namespace quor

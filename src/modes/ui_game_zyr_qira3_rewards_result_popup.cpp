@@ -344,19 +344,7 @@ void UIGameZyrQira3RewardsResultPopup::OnClickContinue() {
     if (AppMgr* app = AppMgr::Instance()) app->LoadScene(scene, SCENETYPE::GAME, kSceneMinTime);
 }
 
-void UIGameZyrQira3RewardsResultPopup::LoopGame() {
-    const auto selected = UIParameter::Instance().Get<int32_t>(P::Select_StageLevel);
-    const int level = selected ? *selected + 1 : -1;
-    if (Offline()) {
-        LoadStageOffline(level);
-        return;
-    }
-    if (!GameSocketConnected()) {
-        ConnectionLost();
-        return;
-    }
-    RequestItemInfo(eVariableSendTime::LoopDungeon);
-}
+void UIGameZyrQira3RewardsResultPopup::LoopGame() { resultactions::LoopGame(); }
 
 void UIGameZyrQira3RewardsResultPopup::OnClickDisconnect() {
     if (NetManager* net = NetManager::Instance()) net->StopGameServer();
