@@ -20,6 +20,10 @@
 
 namespace {
 
+// One battle frame, a function of its own so that a profiler can count the battle's frames alone
+// (valgrind --tool=callgrind --toggle-collect='*BattleFrame*').
+[[gnu::noinline]] bool BattleFrame(quor::StageRun& run) { return run.Step(); }
+
 // The thread's own processor time: with and without the screens compare on a busy machine too.
 double CpuSeconds() {
     timespec t{};
@@ -73,7 +77,7 @@ Played PlayStage5(quor::eCLASS_TYPE cls, bool screens, const char* sceneData = n
     const double cpuBegin = CpuSeconds();
     for (int i = 0; i < 30 * gameSeconds; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
-        const bool more = run.Step();
+        const bool more = BattleFrame(run);
         out.frames.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         if (!more) break;
