@@ -21,7 +21,14 @@ World::~World() {
     DestroyAllNow();
     scheduler_.Clear();
     // Systems go last, in reverse order of addition: components unregister from them as they die.
-    while (!systems_.empty()) systems_.pop_back();
+    // GetSystem keeps no answer across a removal (a system's destructor may ask for another).
+    while (!systems_.empty()) {
+        std::unique_ptr<WorldSystem> last = std::move(systems_.back().system);
+        systems_.pop_back();
+        found_systems_.clear();
+        last.reset();
+        found_systems_.clear();
+    }
 }
 
 void World::SetRealClock(std::unique_ptr<RealClockSource> source) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -121,14 +122,27 @@ public:
         auto sys = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T& ref = *sys;
         systems_.push_back(SystemEntry{std::type_index(typeid(T)), std::move(sys)});
+        found_systems_.clear();
         return ref;
     }
-    // The system of type T, or nullptr.
+    // The system of type T, or nullptr. The answers are kept by the address of T's type_info (a
+    // missing one too) until the system list changes: comparing type_index runs strcmp on every
+    // entry passed over, and the battle asks for its few systems many times a frame. A type with
+    // a second type_info object (from another shared object) gets an entry of its own, found by
+    // the full comparison.
     template <class T>
     T* GetSystem() const {
+        const std::type_info* key = &typeid(T);
+        for (const FoundSystem& f : found_systems_)
+            if (f.type == key) return static_cast<T*>(f.system);
+        WorldSystem* out = nullptr;
         for (const auto& e : systems_)
-            if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.system.get());
-        return nullptr;
+            if (e.type == std::type_index(*key)) {
+                out = e.system.get();
+                break;
+            }
+        found_systems_.push_back(FoundSystem{key, out});
+        return static_cast<T*>(out);
     }
 
     // OnDebugDraw of every active, enabled component (not part of Step).
@@ -212,6 +226,12 @@ private:
     int building_scene_ = -2;           // none
     std::vector<Hook> hooks_;
     std::vector<SystemEntry> systems_;
+    // GetSystem's answers by type_info address; cleared whenever systems_ changes.
+    struct FoundSystem {
+        const std::type_info* type;
+        WorldSystem* system;
+    };
+    mutable std::vector<FoundSystem> found_systems_;
     int next_hook_id_ = 1;
     bool quitting_ = false;
     bool in_frame_ = false;

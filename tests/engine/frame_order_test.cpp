@@ -226,4 +226,32 @@ TEST(FrameOrder, SystemsJoinTheirStagesInTheOrderTheyWereAdded) {
                         "hook:contacts", "frame", "A:animation", "B:animation", "late", "A:late", "B:late"}));
 }
 
+// GetSystem keeps its answers: a system missing when asked is found once added, and a system
+// leaving the world at its end is not given to one that asks for it from its destructor.
+class AskingSystem : public engine::WorldSystem {
+public:
+    AskingSystem(engine::World& w, bool* secondSeenAtEnd) : engine::WorldSystem(w), seen_(secondSeenAtEnd) {}
+    ~AskingSystem() override { *seen_ = world().GetSystem<SecondSystem>() != nullptr; }
+
+private:
+    bool* seen_;
+};
+
+TEST(FrameOrder, AnAskedForSystemIsFoundOnceAddedAndNotAfterItLeft) {
+    Log log;
+    bool secondSeenAtEnd = true;
+    {
+        testsupport::TestWorld tw;
+        tw->AddSystem<AskingSystem>(&secondSeenAtEnd);
+        EXPECT_EQ(tw->GetSystem<SecondSystem>(), nullptr);
+        auto& b = tw->AddSystem<SecondSystem>(&log);
+        EXPECT_EQ(tw->GetSystem<SecondSystem>(), &b);
+        EXPECT_EQ(tw->GetSystem<RecordingSystem>(), nullptr);  // a base is not its derived type
+        auto& a = tw->AddSystem<RecordingSystem>(&log, "A");
+        EXPECT_EQ(tw->GetSystem<RecordingSystem>(), &a);
+        EXPECT_EQ(tw->GetSystem<SecondSystem>(), &b);
+    }
+    EXPECT_FALSE(secondSeenAtEnd);  // systems leave in reverse order: the second one went first
+}
+
 }  // namespace
