@@ -12,7 +12,22 @@
 
 namespace engine {
 
-Object::Object(World* world, std::string name) : world_(world), name_(std::move(name)) {}
+namespace {
+
+std::uint64_t NextTreeStamp() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
+Object::Object(World* world, std::string name)
+    : world_(world), name_(std::move(name)), tree_stamp_(NextTreeStamp()) {}
+
+void Object::TouchTree() {
+    const std::uint64_t stamp = NextTreeStamp();
+    for (Object* o = this; o; o = o->parent_) o->tree_stamp_ = stamp;
+}
 
 Object::~Object() = default;
 
@@ -66,6 +81,7 @@ void Object::PropagateActive(bool parent_active) {
     const bool now = parent_active && active_self_;
     if (now == active_in_hierarchy_) return;
     active_in_hierarchy_ = now;
+    TouchTree();
     // The frame lists follow through each component's activation (World::ComponentActivated).
     if (destroying_) return;
     for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -94,10 +110,12 @@ bool Object::SetParent(Object* parent, bool keep_world_pose) {
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), this));
+        parent_->TouchTree();
     } else {
         world_->DetachRoot(this);
     }
     parent_ = parent;
+    TouchTree();
     if (parent_) {
         parent_->children_.push_back(this);
         SetSceneRecursive(parent_->scene_);
@@ -133,6 +151,7 @@ void Object::SetSiblingIndex(int index) {
     sib.erase(it);
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    if (parent_) parent_->TouchTree();
     world_->MarkListsDirty();
 }
 
@@ -212,6 +231,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
     component_callbacks_ |= c->callbacks_;
     components_.push_back(std::move(component));
     found_.clear();
+    TouchTree();
     world_->MarkListsDirty();
     if (destroying_) {
         c->destroying_ = true;

@@ -64,6 +64,12 @@ public:
     void SetSiblingIndex(int index);  // clamped
     Object* Root();
     bool IsChildOf(const Object* ancestor) const;  // true for the object itself
+    // A number that changes whenever something below this object (itself included) changes in a
+    // way GetComponentsInChildren could tell: an object joins, leaves or moves among the children,
+    // goes active or inactive in the hierarchy, starts being destroyed, or gains or loses a
+    // component (or one starts being destroyed). Never 0, never given twice in a process: an
+    // answer kept with the number is current while the number is the same.
+    std::uint64_t TreeStamp() const { return tree_stamp_; }
     // Descendant by relative path "A/B/C" (inactive ones included); nullptr if absent.
     Object* FindChild(std::string_view path) const;
     // "Root/.../Name".
@@ -196,6 +202,8 @@ private:
     }
     void PropagateActive(bool parent_active);
     void SetSceneRecursive(int scene);
+    // A new TreeStamp for this object and every ancestor.
+    void TouchTree();
 
     World* world_;
     std::string name_;
@@ -211,6 +219,7 @@ private:
     int scene_ = 0;
     std::size_t world_index_ = 0;  // slot in the world's object list
     Object* parent_ = nullptr;
+    std::uint64_t tree_stamp_;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     // GetComponent's answers by type (typeid's address), as the type's pointer.

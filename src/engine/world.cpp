@@ -58,6 +58,7 @@ Object* World::CreateObject(std::string name, Object* parent) {
         parent->children_.push_back(o);
         o->scene_ = parent->scene_;
         o->active_in_hierarchy_ = parent->active_in_hierarchy_;
+        parent->TouchTree();
     } else {
         AttachRoot(o);
     }
@@ -92,6 +93,7 @@ void World::DetachRoot(Object* o) {
 void World::MarkDestroying(Object* o) {
     o->destroying_ = true;
     o->found_.clear();
+    o->TouchTree();
     for (auto& c : o->components_) {
         c->destroying_ = true;
         c->UpdateRunnable();
@@ -110,6 +112,7 @@ void World::Destroy(Component* component) {
     if (!component || !component->object_ || component->destroying_) return;
     component->destroying_ = true;
     component->object_->found_.clear();
+    component->object_->TouchTree();
     component->UpdateRunnable();
     pending_components_.push_back(Ref<Component>::Lasting(component));
     lists_dirty_ = true;
@@ -132,6 +135,7 @@ void World::DestroyComponentNow(Component* c) {
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);  // frees the component
     o->found_.clear();
+    o->TouchTree();
     lists_dirty_ = true;
 }
 
@@ -168,6 +172,7 @@ void World::DestroyObjectNow(Object* o) {
     if (o->parent_) {
         auto& sib = o->parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), o));
+        o->parent_->TouchTree();
         o->parent_ = nullptr;
     } else {
         DetachRoot(o);
@@ -217,6 +222,7 @@ Object* World::CopyTree(const Object& src, Object* parent) {
     // Build inactive so that no callback sees a half-made copy, then switch on.
     o->active_self_ = false;
     o->active_in_hierarchy_ = false;
+    o->TouchTree();
     if (parent) o->SetParent(parent, false);
     for (std::size_t i = 0; i < src.components_.size(); ++i) {
         const Component* c = src.components_[i].get();

@@ -95,6 +95,59 @@ TEST_F(VisualEffectsTest, ABlinkDuringABlinkExtendsItAndAPausedGameHoldsIt) {
     EXPECT_TRUE(StepUntil([&] { return !blink->IsBlinking(); }, 20));
 }
 
+// The blink keeps the renderers it found; each change of the model shows in the next blink.
+TEST_F(VisualEffectsTest, ABlinkColoursTheRenderersTheFigureHasNow) {
+    engine::Object* g = Struck({1, 0, 3});
+    auto* blink = g->GetComponent<BlinkEffect>();
+    blink->m_blinkColor = {1.0f, 0.5f, 0.25f, 1.0f};
+    Step();
+    auto colour = [](engine::Renderer* r) {
+        return r->MaterialAt(0)->GetColor(BlinkEffect::kBlinkColor).value_or(glm::vec4(-1.0f));
+    };
+    auto blinkOnce = [&] {
+        ASSERT_TRUE(StepUntil([&] { return !blink->IsBlinking(); }, 20));
+        engine::SendMessage(g, "StartBlink");
+    };
+    auto withRenderer = [&](const char* name, engine::Object* parent) {
+        auto* r = world().CreateObject(name, parent)->AddComponent<engine::MeshRenderer>();
+        r->SetSharedMaterials({std::make_shared<engine::Material>()});
+        return r;
+    };
+    engine::SkinnedMeshRenderer* body = renderer;
+    blinkOnce();
+    EXPECT_EQ(colour(body), blink->m_blinkColor);
+
+    // A weapon taken up after the first blink.
+    engine::MeshRenderer* weapon = withRenderer("Weapon", g);
+    blinkOnce();
+    EXPECT_EQ(colour(weapon), blink->m_blinkColor);
+
+    // The body switched off (after the last blink ended): only the weapon blinks.
+    ASSERT_TRUE(StepUntil([&] { return !blink->IsBlinking(); }, 20));
+    body->object().SetActive(false);
+    blinkOnce();
+    EXPECT_EQ(colour(body), kRest);
+    EXPECT_EQ(colour(weapon), blink->m_blinkColor);
+    body->object().SetActive(true);
+
+    // The weapon's renderer removed and a shield put deep under the body.
+    world().Destroy(weapon);
+    engine::MeshRenderer* shield = withRenderer("Shield", world().CreateObject("Arm", &body->object()));
+    blinkOnce();
+    EXPECT_EQ(colour(body), blink->m_blinkColor);
+    EXPECT_EQ(colour(shield), blink->m_blinkColor);
+
+    // A copy of the figure blinks its own renderers, not the original's.
+    ASSERT_TRUE(StepUntil([&] { return !blink->IsBlinking(); }, 20));
+    engine::Object* copy = world().Instantiate(*g);
+    auto* copyBody = copy->FindChild("Body")->GetComponent<engine::Renderer>();
+    ASSERT_NE(copyBody, nullptr);
+    engine::SendMessage(copy, "StartBlink");
+    EXPECT_EQ(colour(copyBody), blink->m_blinkColor);
+    EXPECT_EQ(colour(body), kRest);
+    EXPECT_EQ(colour(shield), kRest);
+}
+
 // A model whose state names are its clip names, as the after-image looks clips up by state name.
 std::shared_ptr<const engine::AnimatorController> ModelController() {
     auto made = engine::AnimatorController::FromJson(nlohmann::json::parse(R"({

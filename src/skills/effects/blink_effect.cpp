@@ -25,8 +25,26 @@ void BlinkEffect::StartBlink() {
     SetBlink(true);
 }
 
+std::vector<engine::Renderer*> BlinkEffect::Renderers() {
+    const std::uint64_t stamp = object().TreeStamp();
+    std::vector<engine::Renderer*> out;
+    if (renderers_.stamp == stamp) {
+        out.reserve(renderers_.list.size());
+        for (const auto& r : renderers_.list)
+            if (engine::Renderer* p = r.Get())
+                out.push_back(p);
+            else
+                break;
+        if (out.size() == renderers_.list.size()) return out;
+    }
+    out = object().GetComponentsInChildren<engine::Renderer>(false);
+    renderers_.stamp = stamp;
+    renderers_.list.assign(out.begin(), out.end());
+    return out;
+}
+
 void BlinkEffect::SetBlink(bool inOn) {
-    for (engine::Renderer* r : object().GetComponentsInChildren<engine::Renderer>(false))
+    for (engine::Renderer* r : Renderers())
         for (engine::Material* m : r->materials()) {
             if (Invert) m->SetFloat(kInvert, inOn ? 1.0f : 0.0f);
             m->SetColor(kBlinkColor, inOn ? m_blinkColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));

@@ -8,9 +8,17 @@
 //
 // Main thread only.
 
+#include <cstdint>
+#include <vector>
+
 #include <glm/vec4.hpp>
 
 #include "engine/component.h"
+#include "engine/ref.h"
+
+namespace engine {
+class Renderer;
+}
 
 namespace quor {
 
@@ -38,6 +46,26 @@ public:
     bool Invert = false;
     float m_nextLightBlink = 0.0f;
     bool m_bBlink = false;
+
+private:
+    // The renderers of the figure (GetComponentsInChildren, active ones), kept while the figure's
+    // TreeStamp is the one they were found under: a struck figure blinks on and off many times
+    // and walking the whole model for them cost more than colouring its materials. A copy
+    // (Clone) finds its own.
+    struct FoundRenderers {
+        FoundRenderers() = default;
+        FoundRenderers(const FoundRenderers&) {}
+        FoundRenderers& operator=(const FoundRenderers&) {
+            stamp = 0;
+            list.clear();
+            return *this;
+        }
+        std::uint64_t stamp = 0;  // 0: none found yet
+        std::vector<engine::Ref<engine::Renderer>> list;
+    };
+    // The renderers' current list (found again when the figure changed or one of them is gone).
+    std::vector<engine::Renderer*> Renderers();
+    FoundRenderers renderers_;
 };
 
 }  // namespace quor
