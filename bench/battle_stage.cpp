@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,10 @@
 
 namespace {
 
+// One battle frame, a function of its own so that a profiler can count the battle's frames alone
+// (valgrind --tool=callgrind --toggle-collect='*BattleFrame*').
+[[gnu::noinline]] bool BattleFrame(quor::StageRun& run) { return run.Step(); }
+
 // The thread's own processor time: with and without the screens compare on a busy machine too.
 double CpuSeconds() {
     timespec t{};
@@ -37,12 +42,13 @@ struct Played {
 };
 
 // Stage 5 on the real client, headless, played automatically from the start of the battle to its
-// result (or ten minutes of game time) by the test character of a class, with the battle screens
+// result (or `gameSeconds` of game time) by the test character of a class, with the battle screens
 // (the overlay's bars and numbers) or without them (the stage scenes get no screens). With
 // `sceneData` the stage's scene is built from that scene data instead (a bench scene fought as
 // stage 5: its monster strength, its stage level), and the player's character never dies (it
 // fights on at 1 HP), so that the battle goes on through the scene's waves.
-Played PlayStage5(quor::eCLASS_TYPE cls, bool screens, const char* sceneData = nullptr) {
+Played PlayStage5(quor::eCLASS_TYPE cls, bool screens, const char* sceneData = nullptr,
+                  int gameSeconds = 600) {
     Played out;
     auto owned = std::make_unique<testsupport::ComposedClient>("bench-stage5");
     testsupport::ComposedClient& client = *owned;
@@ -69,9 +75,9 @@ Played PlayStage5(quor::eCLASS_TYPE cls, bool screens, const char* sceneData = n
     const std::uint64_t searchesBefore = world.SearchCount();
     const auto begin = std::chrono::steady_clock::now();
     const double cpuBegin = CpuSeconds();
-    for (int i = 0; i < 30 * 600; ++i) {
+    for (int i = 0; i < 30 * gameSeconds; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
-        const bool more = run.Step();
+        const bool more = BattleFrame(run);
         out.frames.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         if (!more) break;
@@ -81,6 +87,12 @@ Played PlayStage5(quor::eCLASS_TYPE cls, bool screens, const char* sceneData = n
     out.simulated = world.clock().GameTimeSeconds() - gameStart;
     out.searches = world.SearchCount() - searchesBefore;
     out.line = run.ResultLine();
+    // An undecided run's line has no kills (they are counted at the result): where it stood.
+    if (const auto* m = quor::BattleAreaManager::Current();
+        m && out.line.find("undecided") != std::string::npos)
+        out.line +=
+            fmt::format(" (so far {} died, area {}, wave {}, {:.0f} game s)",
+                        quor::StageRun::CountKills(m->EventLog()), m->area(), m->spawngroup(), out.simulated);
     ownedRun.reset();
     owned.reset();
     return out;
@@ -162,12 +174,18 @@ BENCHMARK(BM_Stage5PlayedByClass)
 // the battle screens: Scenes/Bench/wave300 (ten areas of two waves of fifteen) and
 // Scenes/Bench/pack300 (stage 5's three areas, every wave ten times as large). Each one's figures
 // (s5_, w300_, p300_) and the ratios of their frame times to stage 5's (w300_per_s5, p300_per_s5).
+// The bench scenes are played to their end: wave300's ten areas take the player some thirteen
+// minutes of game time, longer than stage 5's ten-minute bound (it stood undecided in area 7).
+constexpr int kBenchSceneSeconds = 1800;
+
 void BM_Stage5And300(benchmark::State& state) {
     Figures stage5, wave300, pack300;
     for (auto _ : state) {
         Played p = PlayStage5(quor::eCLASS_TYPE::CLASS_Warrior, true);
-        Played q = PlayStage5(quor::eCLASS_TYPE::CLASS_Warrior, true, "Scenes/Bench/wave300");
-        Played r = PlayStage5(quor::eCLASS_TYPE::CLASS_Warrior, true, "Scenes/Bench/pack300");
+        Played q =
+            PlayStage5(quor::eCLASS_TYPE::CLASS_Warrior, true, "Scenes/Bench/wave300", kBenchSceneSeconds);
+        Played r =
+            PlayStage5(quor::eCLASS_TYPE::CLASS_Warrior, true, "Scenes/Bench/pack300", kBenchSceneSeconds);
         if (!p.error.empty() || !q.error.empty() || !r.error.empty()) {
             state.SkipWithError((p.error + q.error + r.error).c_str());
             return;

@@ -753,15 +753,23 @@ void CharacterActionState::PushListRayAttack(float angle, float distance, float 
     // Positive angles turn to the character's left (about +Y, counter-clockwise seen from above).
     const glm::quat turn = glm::angleAxis(glm::radians(-angle), glm::vec3(0.0f, 1.0f, 0.0f));
     const glm::vec3 dir = turn * object().Forward();
-    for (const auto& hit : physics->RaycastAll(origin, dir, distance, info->HitLayer())) {
+    // Bodies of this character or of one already struck by an earlier ray add nothing: the ray
+    // does not test them (an attack's ten rays mostly cross the same few bodies).
+    auto listed = [&](const engine::Object* root) {
+        return std::any_of(hitObject_.begin(), hitObject_.end(),
+                           [&](const engine::Ref<engine::Object>& r) { return r.Get() == root; });
+    };
+    auto skip = [&](const engine::physics::Collider& c) {
+        const engine::Object* root = c.object().Root();
+        return root == &object() || listed(root);
+    };
+    for (const auto& hit : physics->RaycastAll(origin, dir, distance, info->HitLayer(),
+                                               engine::physics::QueryTriggers::kUseGlobal, skip)) {
         engine::Object* o = hit.object();
         if (!o) continue;
         engine::Object* root = o->Root();
-        if (root == &object()) continue;
-        const bool listed =
-            std::any_of(hitObject_.begin(), hitObject_.end(),
-                        [&](const engine::Ref<engine::Object>& r) { return r.Get() == root; });
-        if (!listed) hitObject_.emplace_back(root);
+        if (root == &object() || listed(root)) continue;
+        hitObject_.emplace_back(root);
     }
 }
 

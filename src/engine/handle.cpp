@@ -7,6 +7,7 @@ namespace engine {
 namespace handles::detail {
 const Slot* g_slots = nullptr;
 std::uint32_t g_slot_count = 0;
+thread_local constinit const Handled* g_running = nullptr;
 }  // namespace handles::detail
 
 namespace {
@@ -27,8 +28,6 @@ Table& table() {
     if (!g_table) g_table = new Table;
     return *g_table;
 }
-
-thread_local const Handled* g_running = nullptr;
 
 std::uint32_t Acquire(Handled* h, std::uint32_t* generation) {
     Table& t = table();
@@ -70,15 +69,8 @@ void Handled::NewLife() {
     if (life_ == 0) life_ = 1;  // 0 marks a reference of the target's own tree
 }
 
-RunningAs::RunningAs(const Handled* subject) : previous_(g_running) { g_running = subject; }
-RunningAs::~RunningAs() { g_running = previous_; }
-
 namespace handles {
 std::uint32_t LiveCount() { return table().live; }
-const Handled* Running() { return g_running; }
-bool TakenFromOwnTree(const Handled* target) {
-    return g_running && target && g_running->LifeDomain() == target->LifeDomain();
-}
 }  // namespace handles
 
 }  // namespace engine

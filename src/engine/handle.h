@@ -53,8 +53,8 @@ private:
 // handler.
 class RunningAs {
 public:
-    explicit RunningAs(const Handled* subject);
-    ~RunningAs();
+    inline explicit RunningAs(const Handled* subject);
+    inline ~RunningAs();
     RunningAs(const RunningAs&) = delete;
     RunningAs& operator=(const RunningAs&) = delete;
 
@@ -71,6 +71,8 @@ struct Slot {
 // The table's slots as they stand (kept by the table as it grows), for the inline lookup.
 extern const Slot* g_slots;
 extern std::uint32_t g_slot_count;
+// The subject of the innermost RunningAs (read inline on every callback and reference taken).
+extern thread_local constinit const Handled* g_running;
 }  // namespace detail
 // The instance in a slot if the generation still matches, else nullptr.
 inline Handled* Lookup(std::uint32_t index, std::uint32_t generation) {
@@ -81,9 +83,17 @@ inline Handled* Lookup(std::uint32_t index, std::uint32_t generation) {
 // Number of slots in use (for tests of leaks).
 std::uint32_t LiveCount();
 // The subject of the innermost RunningAs, or nullptr.
-const Handled* Running();
+inline const Handled* Running() { return detail::g_running; }
 // Whether a reference to `target` taken now belongs to the target's own tree.
-bool TakenFromOwnTree(const Handled* target);
+inline bool TakenFromOwnTree(const Handled* target) {
+    const Handled* running = detail::g_running;
+    return running && target && running->LifeDomain() == target->LifeDomain();
+}
 }  // namespace handles
+
+inline RunningAs::RunningAs(const Handled* subject) : previous_(handles::detail::g_running) {
+    handles::detail::g_running = subject;
+}
+RunningAs::~RunningAs() { handles::detail::g_running = previous_; }
 
 }  // namespace engine

@@ -211,6 +211,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
     c->world_ = world_;
     component_callbacks_ |= c->callbacks_;
     components_.push_back(std::move(component));
+    found_.clear();
     world_->MarkListsDirty();
     if (destroying_) {
         c->destroying_ = true;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -101,13 +102,27 @@ public:
     // The callback bits of every component ever added (a component's own bits decide).
     std::uint32_t ComponentCallbacks() const { return component_callbacks_; }
 
+    // The first component of the type that is not being destroyed. The answers are kept by type
+    // (a missing one too) until the component list changes or one of them starts being destroyed:
+    // a battle asks each character for the same few components many times a step, and each
+    // component passed over costs a failed cast.
     template <class T>
     T* GetComponent() const {
+        const void* key = &typeid(T);
+        for (const Found& f : found_)
+            if (f.type == key) return static_cast<T*>(f.component);
+        T* out = nullptr;
         for (auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    out = t;
+                    break;
+                }
+        found_.push_back(Found{key, const_cast<void*>(static_cast<const void*>(out))});
+        return out;
     }
+    // For the world: the component list or a component's destruction mark changed.
+    void ForgetFoundComponents() { found_.clear(); }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
@@ -198,6 +213,12 @@ private:
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // GetComponent's answers by type (typeid's address), as the type's pointer.
+    struct Found {
+        const void* type;
+        void* component;
+    };
+    mutable std::vector<Found> found_;
     glm::vec3 local_position_{0.0f};
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale_{1.0f};

@@ -84,6 +84,7 @@ void World::DetachRoot(Object* o) {
 
 void World::MarkDestroying(Object* o) {
     o->destroying_ = true;
+    o->found_.clear();
     for (auto& c : o->components_) {
         c->destroying_ = true;
         c->UpdateRunnable();
@@ -101,6 +102,7 @@ void World::Destroy(Object* obj) {
 void World::Destroy(Component* component) {
     if (!component || !component->object_ || component->destroying_) return;
     component->destroying_ = true;
+    component->object_->found_.clear();
     component->UpdateRunnable();
     pending_components_.push_back(Ref<Component>::Lasting(component));
     lists_dirty_ = true;
@@ -118,9 +120,11 @@ void World::DestroyComponentNow(Component* c) {
     }
     if (c->created_) CallGuarded(*c, "OnDestroyed", [c] { c->OnDestroyed(); });
     scheduler_.ForgetOwner(c);
-    auto& list = c->object_->components_;
+    Object* o = c->object_;
+    auto& list = o->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);  // frees the component
+    o->found_.clear();
     lists_dirty_ = true;
 }
 

@@ -1,6 +1,7 @@
 #include "modes/ui_game_main_panel.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -399,14 +400,41 @@ void UIGameMainPanel::OnAppPause(bool paused) {
 
 void UIGameMainPanel::PlayClipRealtime(int index) { PlayRealtime(index, nullptr); }
 
-std::string UIGameMainPanel::TimerText(float seconds) {
+namespace {
+
+long long TimerHundredths(float seconds) { return std::llround(static_cast<double>(seconds) * 100.0); }
+
+std::string TimerTextOf(long long hundredths) {
     // "{0:[b]0[/b].00}" of the time rounded to two decimals, from its whole hundredths.
-    const long long hundredths = std::llround(static_cast<double>(seconds) * 100.0);
-    return fmt::format("[b]{}[/b].{:02}", hundredths / 100, hundredths % 100);
+    if (hundredths < 0) return fmt::format("[b]{}[/b].{:02}", hundredths / 100, hundredths % 100);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
+    const int cents = static_cast<int>(hundredths % 100);
+    std::string text = "[b]";
+    text.append(digits, end);
+    text += "[/b].";
+    text += static_cast<char>('0' + cents / 10);
+    text += static_cast<char>('0' + cents % 10);
+    return text;
+}
+
+}  // namespace
+
+std::string UIGameMainPanel::TimerText(float seconds) { return TimerTextOf(TimerHundredths(seconds)); }
+
+CharacterStatus* UIGameMainPanel::FramePlayerStatus() {
+    engine::Object* player = Player();
+    if (!player) return nullptr;
+    const CharacterActionState* state = playerState_.Get();
+    if (!state || &state->object() != player || state->IsBeingDestroyed()) {
+        playerState_ = player->GetComponent<CharacterActionState>();
+        state = playerState_.Get();
+    }
+    return state ? state->Status() : nullptr;
 }
 
 void UIGameMainPanel::OnFrame() {
-    const CharacterStatus* s = PlayerStatus();
+    const CharacterStatus* s = FramePlayerStatus();
     if (!s || world().clock().TimeScale() == 0.0f) return;
     // The numbers are written when they change.
     const std::array<std::int32_t, 4> values = {s->HP(), s->MAX_HP(), s->MP(), s->MAX_MP()};
@@ -418,10 +446,20 @@ void UIGameMainPanel::OnFrame() {
     SetHPHeight(LostFraction(s->HP(), s->MAX_HP()));
     SetMPHeight(LostFraction(s->MP(), s->MAX_MP()));
     if (BattleAreaManager* manager = BattleAreaManager::Current(); manager && manager->LeftTime() >= 0.0f) {
-        const std::string text = TimerText(manager->LeftTime());
-        if (engine::Object* o = manager->TimeMissionCountLabel())
-            hud::SetText(o->GetComponent<Label>(), text);
-        hud::SetText(kMissionCountLabel.Get(), text);
+        // The text changes with the shown hundredths only.
+        const long long hundredths = TimerHundredths(manager->LeftTime());
+        if (timerHundredths_ != hundredths) {
+            timerHundredths_ = hundredths;
+            timerText_ = TimerTextOf(hundredths);
+        }
+        if (engine::Object* o = manager->TimeMissionCountLabel()) {
+            if (timeLabelObject_.Get() != o || !timeLabel_ || timeLabel_->IsBeingDestroyed()) {
+                timeLabelObject_ = o;
+                timeLabel_ = o->GetComponent<Label>();
+            }
+            hud::SetText(timeLabel_.Get(), timerText_);
+        }
+        hud::SetText(kMissionCountLabel.Get(), timerText_);
     }
     if (CheatGesture::Step(world(), cheatTouch_, touchLimitTime_))
         if (engine::Object* button = kCommandInputBtn.Get(); button && !button->ActiveSelf())

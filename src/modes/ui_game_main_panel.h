@@ -24,6 +24,8 @@ class TweenPosition;
 namespace quor {
 
 struct BattleUISite;
+class CharacterActionState;
+class CharacterStatus;
 class FToggle;
 class SkillInfo;
 class UIBuffUnit;
@@ -138,6 +140,16 @@ public:
 private:
     // HP, MaxHP, MP, MaxMP as the labels show them (none before the first frame writes them).
     std::array<std::optional<std::int32_t>, 4> shownValues_{};
+    // The player's action state, looked for again only when the player's object changes.
+    engine::Ref<CharacterActionState> playerState_;
+    // The stage timer's last text by its whole hundredths, and the label of the time-limited
+    // mission's row with its object.
+    std::optional<long long> timerHundredths_;
+    std::string timerText_;
+    engine::Ref<engine::Object> timeLabelObject_;
+    engine::Ref<engine::ui::Label> timeLabel_;
+
+    CharacterStatus* FramePlayerStatus();
 
     void ClearSingleMission();
     void ClearClassTexture();

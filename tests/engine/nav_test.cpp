@@ -85,6 +85,32 @@ TEST_F(NavFixture, NearestPointWithinADistanceOrAMiss) {
     EXPECT_FALSE(InsideWall(hit.position));
 }
 
+// The same question asked again (as by the monsters chasing one target in one step) has the
+// same answer, a miss too; a new mesh answers anew, with the wall gone from the middle.
+TEST_F(NavFixture, TheSameSampleAgainAndOnANewMesh) {
+    NavMeshHit first, again;
+    ASSERT_TRUE(nav->SamplePosition(glm::vec3(0.0f, 0.0f, 0.0f), 3.0f, &first));
+    for (int i = 0; i < 20; ++i) {
+        NavMeshHit other;
+        nav->SamplePosition(glm::vec3(static_cast<float>(i % 9) - 4.0f, 0.0f, 8.0f), 1.0f, &other);
+        ASSERT_TRUE(nav->SamplePosition(glm::vec3(0.0f, 0.0f, 0.0f), 3.0f, &again));
+        EXPECT_EQ(again.position, first.position);
+        EXPECT_EQ(again.polygon, first.polygon);
+        NavMeshHit untouched;
+        untouched.distance = -7.0f;
+        EXPECT_FALSE(nav->SamplePosition(glm::vec3(0.0f, 0.0f, 14.0f), 2.0f, &untouched));
+        EXPECT_EQ(untouched.distance, -7.0f);
+    }
+    NavMeshSource open;
+    open.AddQuad(glm::vec3(-10, 0, -10), glm::vec3(10, 0, -10), glm::vec3(10, 0, 10), glm::vec3(-10, 0, 10));
+    auto mesh = NavMesh::Build(open, {});
+    ASSERT_TRUE(mesh.ok()) << mesh.error();
+    nav->SetMesh(*mesh);
+    ASSERT_TRUE(nav->SamplePosition(glm::vec3(0.0f, 0.0f, 0.0f), 3.0f, &again));
+    EXPECT_NEAR(again.position.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(again.position.z, 0.0f, 1e-3f);
+}
+
 TEST_F(NavFixture, AgentWalksRoundToItsStoppingDistance) {
     NavMeshAgent* agent = Agent(glm::vec3(-6, 0, 0));
     agent->set_stopping_distance(1.0f);

@@ -84,6 +84,33 @@ TEST(Object, TagsAndComponentSearches) {
     EXPECT_EQ(tw->FindWithTag("Enemy"), c2);
 }
 
+// GetComponent answers by type as the component list stands: after an add, while a component is
+// being destroyed (the next of its type answers) and after it is gone, on the object destroyed.
+TEST(Object, ComponentFindsFollowAddsAndDestruction) {
+    testsupport::TestWorld tw;
+    auto* o = tw->CreateObject("O");
+    EXPECT_EQ(o->GetComponent<A>(), nullptr);
+    auto* b = o->AddComponent<B>();
+    EXPECT_EQ(o->GetComponent<A>(), nullptr);
+    auto* sub = o->AddComponent<SubA>();
+    auto* a = o->AddComponent<A>();
+    EXPECT_EQ(o->GetComponent<A>(), sub);
+    EXPECT_EQ(o->GetComponent<SubA>(), sub);
+    EXPECT_EQ(o->GetComponent<B>(), b);
+    tw->Destroy(sub);
+    EXPECT_EQ(o->GetComponent<A>(), a);
+    EXPECT_EQ(o->GetComponent<SubA>(), nullptr);
+    tw.Step(0.02);
+    EXPECT_EQ(o->GetComponent<A>(), a);
+    EXPECT_EQ(o->GetComponent<SubA>(), nullptr);
+    auto* sub2 = o->AddComponent<SubA>();
+    EXPECT_EQ(o->GetComponent<SubA>(), sub2);
+    EXPECT_EQ(o->GetComponent<A>(), a);
+    tw->Destroy(o);
+    EXPECT_EQ(o->GetComponent<A>(), nullptr);
+    EXPECT_EQ(o->GetComponent<B>(), nullptr);
+}
+
 TEST(Object, WorldPoseFollowsTheParent) {
     testsupport::TestWorld tw;
     auto* p = tw->CreateObject("P");

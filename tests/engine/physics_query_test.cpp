@@ -173,6 +173,46 @@ TEST(PhysicsQueries, AllHitsAreNearestFirstAndTiesGoByCreation) {
     EXPECT_EQ(around[3], near);
 }
 
+// Rays that pass a capsule by are told from those that graze it (the clear ones are never cast
+// against it), and colliders a query skips are never hit while the others keep their order.
+TEST(PhysicsQueries, RaysPastCapsulesAndSkippedColliders) {
+    testsupport::TestWorld tw;
+    auto& physics = tw->AddSystem<PhysicsWorld>();
+    Collider* body = Make(tw.world(), Shape::kCapsule, glm::vec3(3.0f, 0.0f, 0.0f), 0, false, "Body");
+    struct Case {
+        glm::vec3 origin, direction;
+        float length;
+        bool hits;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {1, 0, 0}, 10, true},      {{0, 0, 0.45f}, {1, 0, 0}, 10, true},
+        {{0, 0, 0.499f}, {1, 0, 0}, 10, true}, {{0, 0, 0.52f}, {1, 0, 0}, 10, false},
+        {{0, 0.99f, 0}, {1, 0, 0}, 10, true},  {{0, 1.02f, 0}, {1, 0, 0}, 10, false},
+        {{0, 0, 0}, {1, 0, 0}, 2.4f, false},   {{4, 0, 0}, {1, 0, 0}, 10, false},
+        {{3, 0, -5}, {0, 0, 1}, 10, true},     {{3.6f, 0, -5}, {0, 0, 1}, 10, false},
+        {{0, 0, 2}, {1, 0, -0.6f}, 10, true},  {{0, 0, 2}, {1, 0, -0.3f}, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.origin.x) + "," + std::to_string(c.origin.y) + "," +
+                     std::to_string(c.origin.z));
+        const auto hits = physics.RaycastAll(c.origin, c.direction, c.length);
+        EXPECT_EQ(hits.size() == 1 && hits[0].collider.Get() == body, c.hits);
+    }
+
+    Collider* middle = Make(tw.world(), Shape::kCapsule, glm::vec3(6.0f, 0.0f, 0.0f), 0, false, "Middle");
+    Collider* far = Make(tw.world(), Shape::kSphere, glm::vec3(9.0f, 0.0f, 0.0f), 0, false, "Far");
+    const auto all = physics.RaycastAll(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), 20.0f);
+    ASSERT_EQ(all.size(), 3u);
+    const auto some =
+        physics.RaycastAll(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), 20.0f, engine::physics::Layers::kAll,
+                           QueryTriggers::kUseGlobal, [&](const Collider& c) { return &c == middle; });
+    ASSERT_EQ(some.size(), 2u);
+    EXPECT_EQ(some[0].collider.Get(), body);
+    EXPECT_EQ(some[1].collider.Get(), far);
+    EXPECT_EQ(some[0].distance, all[0].distance);
+    EXPECT_EQ(some[1].distance, all[2].distance);
+}
+
 TEST(PhysicsQueries, TransformScaleCentreAndSwitchesApply) {
     testsupport::TestWorld tw;
     auto& physics = tw->AddSystem<PhysicsWorld>();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -122,6 +124,37 @@ TEST_F(TriggerFixture, ASphereMeetsACapsuleWithinTheirRadiiOfItsSegment) {
         tw->Destroy(body);
         tw->Destroy(sense);
         Step();
+    }
+}
+
+// A pair of colliders that stand still keeps its last answer; a new size of either one (the
+// objects not moved) is a new answer at the next step.
+TEST_F(TriggerFixture, StillPairsFollowANewSizeOfEitherSide) {
+    Object* sense = Trigger("Sense", glm::vec3(0.0f), 2.0f);
+    Object* other = Trigger("Other", glm::vec3(3.0f, 0.0f, 0.0f), 0.5f);
+    Object* body = Body("A", glm::vec3(-3.0f, 0.0f, 0.0f));
+    Step();
+    EXPECT_TRUE(log.empty());
+    struct Change {
+        std::function<void()> apply;
+        Log heard;
+    };
+    const Change changes[] = {
+        {[&] { sense->GetComponent<SphereCollider>()->SetRadius(2.6f); },
+         {"Sense enter Other", "Other enter Sense", "Sense enter A", "A enter Sense"}},
+        {[] {}, {"Sense stay Other", "Other stay Sense", "Sense stay A", "A stay Sense"}},
+        {[&] { body->GetComponent<CapsuleCollider>()->SetRadius(0.1f); },
+         {"Sense exit A", "A exit Sense", "Sense stay Other", "Other stay Sense"}},
+        {[&] { other->GetComponent<SphereCollider>()->SetRadius(0.3f); },
+         {"Sense exit Other", "Other exit Sense"}},
+        {[&] { body->GetComponent<CapsuleCollider>()->SetRadius(0.5f); }, {"Sense enter A", "A enter Sense"}},
+    };
+    for (std::size_t k = 0; k < std::size(changes); ++k) {
+        SCOPED_TRACE(k);
+        log.clear();
+        changes[k].apply();
+        Step();
+        EXPECT_EQ(log, changes[k].heard);
     }
 }
 

@@ -82,4 +82,25 @@ TEST_F(ImmediateGuiTest, PressesOnlyWhatIsDrawn) {
     EXPECT_EQ(&ui::ImmediateGui::Of(world), &gui);  // one per world
 }
 
+// The GUI a world's overlays draw into is that world's own, and a destroyed one is made again.
+TEST_F(ImmediateGuiTest, EachWorldKeepsItsOwnGuiUntilItIsDestroyed) {
+    testsupport::TestWorld other;
+    ui::ImmediateGui& mine = ui::ImmediateGui::Of(world);
+    ui::ImmediateGui& theirs = ui::ImmediateGui::Of(other.world());
+    EXPECT_NE(&mine, &theirs);
+    EXPECT_EQ(&theirs.world(), &other.world());
+    EXPECT_EQ(&ui::ImmediateGui::Of(world), &mine);
+    EXPECT_EQ(&ui::ImmediateGui::Of(other.world()), &theirs);
+
+    world.Destroy(&mine.object());
+    ui::ImmediateGui& again = ui::ImmediateGui::Of(world);  // the old one is on its way out
+    EXPECT_NE(&again, &mine);
+    EXPECT_FALSE(again.object().IsBeingDestroyed());
+    world.DestroyPendingNow();
+    EXPECT_EQ(&ui::ImmediateGui::Of(world), &again);
+    testsupport::UiDriver drv(world);
+    drv.DrawGui();
+    EXPECT_TRUE(drv.GuiShows("HP 100"));
+}
+
 }  // namespace

@@ -242,4 +242,84 @@ TEST_F(LabelTest, FreelySizedTextTakesTheMetricsLinesAndSize) {
     }
 }
 
+// Every overflow mode lays a text out as the metric's wrap and measure say, whether the text is one
+// ASCII line that fits (laid out without decoding or wrapping) or not: too wide, too high, with
+// breaks, wide glyphs or negative spacing.
+TEST_F(LabelTest, EveryOverflowModeTakesTheMetricsLayout) {
+    using O = ui::Label::Overflow;
+    const auto joined = [](const std::vector<std::string>& lines) {
+        std::string out;
+        for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
+        return out;
+    };
+    struct Want {
+        std::vector<std::string> lines;
+        ui::TextSize measured;
+        int effective = 0;
+    };
+    // The layout written out from the metric, mode by mode.
+    const auto expected = [&](O mode, const std::string& plain, int fs, float sx, float sy, float w,
+                              float h) {
+        const auto limit = [](std::vector<std::string> lines, int max) {
+            if (max > 0 && static_cast<int>(lines.size()) > max) lines.resize(static_cast<std::size_t>(max));
+            return lines;
+        };
+        Want out;
+        out.effective = fs;
+        switch (mode) {
+            case O::ResizeFreely:
+            case O::ResizeHeight:
+                out.lines =
+                    limit(ui::TextMetrics::Wrap(plain, fs, sx, mode == O::ResizeFreely ? 0.0f : w), 2);
+                break;
+            case O::ShrinkContent:
+                for (int size = fs; size >= 1; --size) {
+                    out.effective = size;
+                    out.lines = limit(ui::TextMetrics::Wrap(plain, size, sx, w), 2);
+                    const auto m = ui::TextMetrics::Measure(joined(out.lines), size, sx, sy);
+                    if (m.height <= h && m.width <= w) break;
+                }
+                break;
+            case O::ClampContent:
+                for (const auto& line : limit(ui::TextMetrics::Wrap(plain, fs, sx, w), 2)) {
+                    out.lines.push_back(line);
+                    if (ui::TextMetrics::Measure(joined(out.lines), fs, sx, sy).height > h) {
+                        out.lines.pop_back();
+                        break;
+                    }
+                }
+                break;
+        }
+        out.measured = ui::TextMetrics::Measure(joined(out.lines), out.effective, sx, sy);
+        return out;
+    };
+    const char* texts[] = {"[b]12[/b].35", "1,234",      "",     "x",
+                           "a long line",  "two\nlines", "보스", "[ff0000]ab cd[-]"};
+    const float spacings[] = {0.0f, 1.5f, -4.0f};
+    const ui::TextSize boxes[] = {
+        {200.0f, 40.0f}, {60.0f, 40.0f}, {200.0f, 12.0f}, {0.0f, 40.0f}, {5.0f, 5.0f}};
+    auto* l = MakeLabel();
+    l->SetMaxLineCount(2);
+    for (const O mode : {O::ShrinkContent, O::ClampContent, O::ResizeHeight, O::ResizeFreely})
+        for (const char* text : texts)
+            for (const float sx : spacings)
+                for (const ui::TextSize box : boxes) {
+                    SCOPED_TRACE(testing::Message() << static_cast<int>(mode) << " '" << text << "' " << sx
+                                                    << " " << box.width << "x" << box.height);
+                    l->SetOverflow(mode);
+                    l->SetSpacing(sx, 2.0f);
+                    l->SetSize(box.width, box.height);
+                    l->SetText(text);
+                    const Want want = expected(mode, l->PlainText(), 20, sx, 2.0f, box.width, box.height);
+                    EXPECT_EQ(l->ProcessedLines(), want.lines);
+                    EXPECT_EQ(l->MeasuredSize(), want.measured);
+                    EXPECT_EQ(l->EffectiveFontSize(), want.effective);
+                    if (mode == O::ResizeFreely) {
+                        EXPECT_EQ(l->Width(), want.measured.width);
+                    }
+                    const bool sized = mode == O::ResizeFreely || mode == O::ResizeHeight;
+                    EXPECT_EQ(l->Height(), sized ? want.measured.height : box.height);
+                }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 
@@ -47,6 +48,7 @@ void Navigation::SetMesh(std::shared_ptr<const NavMesh> mesh) {
     query_ = nullptr;
     mesh_ = std::move(mesh);
     ++version_;
+    for (Sample& s : samples_) s.max_distance = -1.0f;
     if (mesh_ && mesh_->detour()) {
         query_ = dtAllocNavMeshQuery();
         if (!query_ || dtStatusFailed(query_->init(mesh_->detour(), kMaxNodes))) {
@@ -60,6 +62,18 @@ void Navigation::SetMesh(std::shared_ptr<const NavMesh> mesh) {
 bool Navigation::SamplePosition(const glm::vec3& p, float max_distance, NavMeshHit* hit,
                                 int area_mask) const {
     if (!query_ || !(max_distance >= 0.0f)) return false;
+    for (const Sample& s : samples_)
+        if (s.max_distance == max_distance && s.area_mask == area_mask &&
+            std::memcmp(&s.p, &p, sizeof p) == 0) {  // the same bits (a zero's sign too)
+            if (s.found && hit) *hit = s.hit;
+            return s.found;
+        }
+    Sample& s = samples_[next_sample_];
+    next_sample_ = (next_sample_ + 1) % kSamples;
+    s.p = p;
+    s.max_distance = max_distance;
+    s.area_mask = area_mask;
+    s.found = false;
     const dtQueryFilter filter = FilterFor(area_mask);
     const float ext[3] = {max_distance, max_distance, max_distance};
     dtPolyRef ref = 0;
@@ -68,11 +82,11 @@ bool Navigation::SamplePosition(const glm::vec3& p, float max_distance, NavMeshH
     const glm::vec3 at(nearest[0], nearest[1], nearest[2]);
     const float d = glm::distance(at, p);
     if (d > max_distance) return false;
-    if (hit) {
-        hit->position = at;
-        hit->distance = d;
-        hit->polygon = ref;
-    }
+    s.found = true;
+    s.hit.position = at;
+    s.hit.distance = d;
+    s.hit.polygon = ref;
+    if (hit) *hit = s.hit;
     return true;
 }
 

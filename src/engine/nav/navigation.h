@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,6 +73,18 @@ private:
     std::vector<NavMeshAgent*> agents_;
     std::vector<NavMeshAgent*> stepping_;  // the copy walked by a step
     std::uint64_t agents_version_ = 0;     // moves on with each change of agents_
+    // The last answers of SamplePosition (a pure function of the mesh and its arguments): the
+    // monsters chasing one target ask for the same points in one step.
+    struct Sample {
+        glm::vec3 p{0.0f};
+        float max_distance = -1.0f;  // below 0: empty
+        int area_mask = 0;
+        bool found = false;
+        NavMeshHit hit;
+    };
+    static constexpr std::size_t kSamples = 8;
+    mutable Sample samples_[kSamples];
+    mutable std::size_t next_sample_ = 0;
 };
 
 }  // namespace engine::nav

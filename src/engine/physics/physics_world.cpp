@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string_view>
 #include <tuple>
 
@@ -75,11 +76,13 @@ struct TriggerPairFilter : btOverlapFilterCallback {
 struct QueryFilter {
     std::uint32_t mask = Layers::kAll;
     bool triggers = true;
+    const std::function<bool(const Collider&)>* skip = nullptr;  // colliders passed over
     bool Accept(const btBroadphaseProxy* proxy) const {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!o->getUserPointer()) return false;
         if (!triggers && o->getUserIndex2()) return false;
-        return (Layers::MaskOf(o->getUserIndex()) & mask) != 0;
+        if ((Layers::MaskOf(o->getUserIndex()) & mask) == 0) return false;
+        return !skip || !*skip || !(*skip)(*ColliderOf(o));
     }
 };
 
@@ -134,6 +137,9 @@ struct RayWalk : btBroadphaseRayCallback {
             Box(obj, static_cast<const btBoxShape&>(*shape));
             return true;
         }
+        if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+            Clear(obj, static_cast<const btCapsuleShape&>(*shape)))
+            return true;
         btTransform a, b;
         a.setIdentity();
         a.setOrigin(from_);
@@ -144,6 +150,58 @@ struct RayWalk : btBroadphaseRayCallback {
     }
 
 private:
+    // Whether the ray passes the capsule clearly outside it, so that Bullet's cast cannot report
+    // a hit: the cast reports one only where the ray comes within a thousandth of a unit of the
+    // surface, and the segments' distance is taken here in double precision with a hundredth to
+    // spare. A melee swing's rays cross many bodies' tree leaves (stretched ahead of their
+    // motion) and pass most bodies by; each cast that misses is an iterative search.
+    bool Clear(const btCollisionObject* obj, const btCapsuleShape& capsule) const {
+        const btTransform& t = obj->getWorldTransform();
+        const btVector3 half = t.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+        const double reach = static_cast<double>(capsule.getRadius()) + 0.01;
+        return SegmentDistanceSquared(from_, to_, t.getOrigin() - half, t.getOrigin() + half) > reach * reach;
+    }
+
+    // The squared distance of the segments p0-p1 and q0-q1, in double precision.
+    static double SegmentDistanceSquared(const btVector3& p0, const btVector3& p1, const btVector3& q0,
+                                         const btVector3& q1) {
+        struct V {
+            double x, y, z;
+            V operator-(const V& o) const { return {x - o.x, y - o.y, z - o.z}; }
+            V operator+(const V& o) const { return {x + o.x, y + o.y, z + o.z}; }
+            V operator*(double k) const { return {x * k, y * k, z * k}; }
+            double dot(const V& o) const { return x * o.x + y * o.y + z * o.z; }
+        };
+        auto v = [](const btVector3& b) { return V{b.x(), b.y(), b.z()}; };
+        const V p = v(p0), q = v(q0), d1 = v(p1) - p, d2 = v(q1) - q, r = p - q;
+        const double a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+        const double eps = 1e-12;
+        double s = 0.0, u = 0.0;
+        if (a <= eps && e <= eps) {
+            s = u = 0.0;
+        } else if (a <= eps) {
+            u = std::clamp(f / e, 0.0, 1.0);
+        } else {
+            const double c = d1.dot(r);
+            if (e <= eps) {
+                s = std::clamp(-c / a, 0.0, 1.0);
+            } else {
+                const double b = d1.dot(d2), den = a * e - b * b;
+                s = den > eps ? std::clamp((b * f - c * e) / den, 0.0, 1.0) : 0.0;
+                u = (b * s + f) / e;
+                if (u < 0.0) {
+                    u = 0.0;
+                    s = std::clamp(-c / a, 0.0, 1.0);
+                } else if (u > 1.0) {
+                    u = 1.0;
+                    s = std::clamp((b - c) / a, 0.0, 1.0);
+                }
+            }
+        }
+        const V gap = (p + d1 * s) - (q + d2 * u);
+        return gap.dot(gap);
+    }
+
     void Box(const btCollisionObject* obj, const btBoxShape& box) {
         const btTransform& t = obj->getWorldTransform();
         const btTransform inv = t.inverse();
@@ -264,12 +322,77 @@ bool SphereCapsule(const btCollisionObject* o0, const btCollisionObject* o1, boo
     return true;
 }
 
+// The answer of a sphere-capsule or sphere-sphere pair, kept on the pair as its collision
+// algorithm (Bullet frees it with the pair), with the update revisions of both objects it was
+// found for: while neither object got a new transform or shape, the same shapes at the same
+// places give the same answer. (These tests keep no state of their own; the iterative tests of
+// other pairs start from what they found last, and are run every step.)
+struct KeptTouch : btCollisionAlgorithm {
+    KeptTouch(const btCollisionAlgorithmConstructionInfo& ci, btCollisionAlgorithm* inner_algorithm)
+        : btCollisionAlgorithm(ci), inner(inner_algorithm) {}
+    ~KeptTouch() override {
+        if (inner) {
+            inner->~btCollisionAlgorithm();
+            m_dispatcher->freeCollisionAlgorithm(inner);
+        }
+    }
+    void processCollision(const btCollisionObjectWrapper*, const btCollisionObjectWrapper*,
+                          const btDispatcherInfo&, btManifoldResult*) override {}
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+    void getAllContactManifolds(btManifoldArray& out) override {
+        if (inner) inner->getAllContactManifolds(out);
+    }
+
+    btCollisionAlgorithm* inner;  // Bullet's sphere-sphere test; none for a sphere and a capsule
+    bool kept = false;
+    int revision0 = 0, revision1 = 0;
+    bool touching = false;
+    btVector3 point{0, 0, 0};
+};
+
+// Whether the pair's answer may be kept (see KeptTouch): a sphere with a capsule or a sphere.
+bool Keepable(const btCollisionObject* o0, const btCollisionObject* o1) {
+    const int t0 = o0->getCollisionShape()->getShapeType(), t1 = o1->getCollisionShape()->getShapeType();
+    if (t0 == SPHERE_SHAPE_PROXYTYPE) return t1 == SPHERE_SHAPE_PROXYTYPE || t1 == CAPSULE_SHAPE_PROXYTYPE;
+    return t0 == CAPSULE_SHAPE_PROXYTYPE && t1 == SPHERE_SHAPE_PROXYTYPE;
+}
+
 // Runs Bullet's narrow phase on each broad-phase pair and keeps the touching ones.
 struct TouchDispatcher : btCollisionDispatcher {
     explicit TouchDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         setNearCallback(&Near);
     }
     std::vector<Touch>* out = nullptr;
+
+    // Runs the test of a keepable pair and keeps its answer on the pair; none when Bullet has no
+    // test for the pair.
+    static KeptTouch* Find(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info,
+                           const btCollisionObject* o0, const btCollisionObject* o1) {
+        btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+        if (!pair.m_algorithm) {
+            btCollisionAlgorithmConstructionInfo ci(&d, 0);
+            btCollisionAlgorithm* inner = nullptr;
+            if (o0->getCollisionShape()->getShapeType() == o1->getCollisionShape()->getShapeType())
+                inner = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+            pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(KeptTouch))) KeptTouch(ci, inner);
+        }
+        auto* kept = static_cast<KeptTouch*>(pair.m_algorithm);
+        kept->kept = false;
+        kept->touching = false;
+        if (!SphereCapsule(o0, o1, kept->touching, kept->point)) {
+            if (!kept->inner) return nullptr;
+            TouchResult r(&w0, &w1);
+            kept->inner->processCollision(&w0, &w1, info, &r);
+            kept->touching = r.touching;
+            kept->point = r.point;
+        }
+        kept->kept = true;
+        return kept;
+    }
 
     static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
         auto& self = static_cast<TouchDispatcher&>(d);
@@ -278,10 +401,17 @@ struct TouchDispatcher : btCollisionDispatcher {
         Collider* a = ColliderOf(o0);
         Collider* b = ColliderOf(o1);
         if (!a || !b || !self.out) return;
-        bool touching = false;
-        btVector3 point(0, 0, 0);
-        if (SphereCapsule(o0, o1, touching, point)) {
-            if (touching) self.out->push_back(Touch{a, b, point});
+        // A collider's shape kind never changes, so a pair is keepable for its whole life.
+        if (Keepable(o0, o1)) {
+            auto* kept = static_cast<KeptTouch*>(pair.m_algorithm);
+            const int r0 = o0->getUpdateRevisionInternal(), r1 = o1->getUpdateRevisionInternal();
+            if (!kept || !kept->kept || kept->revision0 != r0 || kept->revision1 != r1) {
+                kept = Find(pair, d, info, o0, o1);
+                if (!kept) return;
+                kept->revision0 = r0;
+                kept->revision1 = r1;
+            }
+            if (kept->touching) self.out->push_back(Touch{a, b, kept->point});
             return;
         }
         btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
@@ -544,6 +674,13 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                                  float max_distance, std::uint32_t layer_mask,
                                                  QueryTriggers triggers) {
+    return RaycastAll(origin, direction, max_distance, layer_mask, triggers, {});
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float max_distance, std::uint32_t layer_mask,
+                                                 QueryTriggers triggers,
+                                                 const std::function<bool(const Collider&)>& skip) {
     std::vector<RaycastHit> out;
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(max_distance > 0.0f)) return out;
@@ -551,7 +688,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     const float dist = std::min(max_distance, kMaxQueryDistance);
     RayCollector cb;
     cb.all = true;
-    cb.filter = QueryFilter{layer_mask, SeesTriggers(triggers)};
+    cb.filter = QueryFilter{layer_mask, SeesTriggers(triggers), &skip};
     RayTest(bt_->world, Bt(origin), Bt(origin + dir * dist), cb);
     out.reserve(cb.hits.size());
     for (const RawHit& h : cb.hits) {
@@ -727,9 +864,12 @@ bool PhysicsWorld::FindContacts() {
         });
     }
     live_.clear();
+    // Outside component code (as the contact stage runs) every Ref holds its target's life.
+    const bool outside = handles::Running() == nullptr;
     for (const PairKey& key : keys_) {
         const Touch& t = touches[key.index];
-        live_.push_back(LivePair{t.a, t.b, LivePair::Seen::Of(t.a), LivePair::Seen::Of(t.b)});
+        live_.push_back(
+            LivePair{t.a, t.b, LivePair::Seen::Of(t.a, outside), LivePair::Seen::Of(t.b, outside)});
     }
     return same;
 }
@@ -846,14 +986,17 @@ void PhysicsWorld::DropSwitchedOff(std::size_t current_count) {
 
 namespace {
 
-// Objects and components are freed only at the end of a frame (never during this stage), and a
-// handler can only add components meanwhile: walking by index over the first n is safe.
-// The callback bit of a contact callback.
-std::uint32_t BitOf(void (Component::*cb)(const Contact&)) {
-    return cb == &Component::OnContactEnter  ? Component::kContactEnterCb
-           : cb == &Component::OnContactExit ? Component::kContactExitCb
-                                             : Component::kContactStayCb;
-}
+// One contact callback: its member, its bit and its name, by event kind (exit, enter, stay).
+struct Callback {
+    void (Component::*member)(const Contact&);
+    std::uint32_t bit;
+    std::string_view name;
+};
+const Callback kCallbacks[] = {
+    {&Component::OnContactExit, Component::kContactExitCb, "OnContactExit"},
+    {&Component::OnContactEnter, Component::kContactEnterCb, "OnContactEnter"},
+    {&Component::OnContactStay, Component::kContactStayCb, "OnContactStay"},
+};
 
 // Whether any component of the object may take the callback.
 bool Wants(const Object& obj, std::uint32_t bit) { return (obj.ComponentCallbacks() & bit) != 0; }
@@ -868,30 +1011,27 @@ Contact About(Collider* other, const glm::vec3& point) {
     return c;
 }
 
-void SendTo(Object* obj, void (Component::*cb)(const Contact&), const Contact& contact) {
-    if (!obj) return;
-    const std::uint32_t bit = BitOf(cb);
-    if (!Wants(*obj, bit)) return;
-    using namespace std::string_view_literals;
-    const std::string_view name = cb == &Component::OnContactEnter  ? "OnContactEnter"sv
-                                  : cb == &Component::OnContactExit ? "OnContactExit"sv
-                                                                    : "OnContactStay"sv;
+// Objects and components are freed only at the end of a frame (never during this stage), and a
+// handler can only add components meanwhile: walking by index over the first n is safe.
+void SendTo(Object* obj, const Callback& cb, const Contact& contact) {
+    if (!obj || !Wants(*obj, cb.bit)) return;
     const auto& comps = obj->Components();
     for (std::size_t i = 0, n = comps.size(); i < n && i < comps.size(); ++i) {
         if (obj->IsBeingDestroyed() || !obj->ActiveInHierarchy()) return;
         Component* c = comps[i].get();
         // Active and enabled, the object's part just checked; components without a contact
         // callback are passed over.
-        if (!(c->CallbackBits() & bit) || !c->enabled() || c->IsBeingDestroyed()) continue;
-        CallGuarded(*c, name, [&] { (c->*cb)(contact); });
+        if (!(c->CallbackBits() & cb.bit) || !c->enabled() || c->IsBeingDestroyed()) continue;
+        CallGuarded(*c, cb.name, [&] { (c->*cb.member)(contact); });
     }
 }
 
 }  // namespace
 
-PhysicsWorld::LivePair::Seen PhysicsWorld::LivePair::Seen::Of(const Collider* c) {
+PhysicsWorld::LivePair::Seen PhysicsWorld::LivePair::Seen::Of(const Collider* c, bool outside) {
     // As a Ref taken now would hold it.
-    return Seen{c->HandleIndex(), c->HandleGeneration(), handles::TakenFromOwnTree(c) ? 0u : c->Life()};
+    return Seen{c->HandleIndex(), c->HandleGeneration(),
+                !outside && handles::TakenFromOwnTree(c) ? 0u : c->Life()};
 }
 
 bool PhysicsWorld::LivePair::Seen::Still(const Collider* c) const {
@@ -914,9 +1054,7 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
         auto side_b = [&] { return live ? live->B() : p.b.Get(); };
         Collider* a = side_a();
         Collider* b = side_b();
-        void (Component::*cb)(const Contact&) = e.kind == Event::kExit    ? &Component::OnContactExit
-                                                : e.kind == Event::kEnter ? &Component::OnContactEnter
-                                                                          : &Component::OnContactStay;
+        const Callback& cb = kCallbacks[e.kind];
         if (e.kind != Event::kExit) {
             // Switched off, destroyed or re-registered by an earlier handler of this stage: the
             // contact is dropped (its exit, if any, comes from that change).
@@ -931,20 +1069,19 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
                     // The side still there hears the exit now.
                     Collider* there = a_ok ? a : b;
                     Collider* gone = a_ok ? b : a;
-                    SendTo(&there->object(), &Component::OnContactExit, About(gone, p.point));
+                    SendTo(&there->object(), kCallbacks[Event::kExit], About(gone, p.point));
                 }
                 continue;
             }
         }
         // To a's object about b, then to b's object about a (re-read: a handler may destroy). A
         // side none of whose components takes the callback is passed over.
-        const std::uint32_t bit = BitOf(cb);
-        if (a && Wants(a->object(), bit)) {
+        if (a && Wants(a->object(), cb.bit)) {
             SendTo(&a->object(), cb, About(b, p.point));
             a = side_a();
         }
         b = side_b();
-        if (b && Wants(b->object(), bit)) SendTo(&b->object(), cb, About(a, p.point));
+        if (b && Wants(b->object(), cb.bit)) SendTo(&b->object(), cb, About(a, p.point));
     }
 }
 

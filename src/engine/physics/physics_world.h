@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -69,6 +70,10 @@ public:
                                        float max_distance = kInfinity,
                                        std::uint32_t layer_mask = Layers::kAll,
                                        QueryTriggers triggers = QueryTriggers::kUseGlobal);
+    // The same, without testing the colliders for which `skip` is true (they are never hit).
+    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                       float max_distance, std::uint32_t layer_mask, QueryTriggers triggers,
+                                       const std::function<bool(const Collider&)>& skip);
     // A sphere swept from origin along direction; colliders it starts inside are not hit.
     bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                     RaycastHit* hit = nullptr, float max_distance = kInfinity,
@@ -124,7 +129,8 @@ private:
         // What a Ref taken when the pair was found holds of its collider.
         struct Seen {
             std::uint32_t index, generation, life;
-            static Seen Of(const Collider* c);
+            // `outside`: no component's code runs (handles::Running() is none).
+            static Seen Of(const Collider* c, bool outside);
             bool Still(const Collider* c) const;
         };
         Collider* a;

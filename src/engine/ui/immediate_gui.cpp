@@ -3,19 +3,31 @@
 #include <algorithm>
 
 #include "engine/object.h"
+#include "engine/ref.h"
 #include "engine/ui/markup.h"
 #include "engine/world.h"
 
 namespace engine::ui {
 
 ImmediateGui& ImmediateGui::Of(World& world) {
+    // The overlays ask every drawing pass: the last one found is kept while it is still the
+    // world's (a live root's component; a world never holds more than the one made here).
+    thread_local Ref<ImmediateGui> last;
+    if (ImmediateGui* g = last.Get(); g && &g->world() == &world && !g->IsBeingDestroyed() &&
+                                      !g->object().IsBeingDestroyed() && !g->object().Parent())
+        return *g;
     // Searched among inactive objects too: the GUI object is never deactivated, but stay safe.
     for (Object* r : world.Roots())
         if (!r->IsBeingDestroyed())
-            if (auto* g = r->GetComponent<ImmediateGui>()) return *g;
+            if (auto* g = r->GetComponent<ImmediateGui>()) {
+                last = g;
+                return *g;
+            }
     Object* o = world.CreateObject("[ImmediateGui]");
     world.DontDestroyOnLoad(o);
-    return *o->AddComponent<ImmediateGui>();
+    ImmediateGui* made = o->AddComponent<ImmediateGui>();
+    last = made;
+    return *made;
 }
 
 void ImmediateGui::Record(Kind kind, Area r, std::string_view caption, std::string value) {

@@ -47,37 +47,67 @@ void Label::SetMaxLineCount(int n) {
     Layout();
 }
 
-bool Label::LayoutAsciiLine() {
-    for (const char ch : text_) {
+bool Label::LayoutOneLine(const std::string& shown) {
+    for (const char ch : shown) {
         const auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 || b == '\n' || (markup_ && b == '[')) return false;
+        if (b >= 0x80 || b == '\n') return false;
     }
-    // The text is its one line; its size is what TextMetrics::Measure gives for it, summed in the
-    // same order (each glyph font_size / 2, spacing between neighbours).
-    lines_.resize(1);
-    lines_[0] = text_;
-    measured_ = {};
-    if (!text_.empty()) {
+    // The size TextMetrics::Measure gives for the line, summed in the same order (each glyph
+    // font_size / 2, spacing between neighbours).
+    TextSize size;
+    if (!shown.empty()) {
         float width = 0.0f;
-        for (std::size_t i = 0; i < text_.size(); ++i) {
+        for (std::size_t i = 0; i < shown.size(); ++i) {
             width += font_size_ * 0.5f;
-            if (i + 1 < text_.size()) width += spacing_x_;
+            if (i + 1 < shown.size()) width += spacing_x_;
         }
-        measured_.width = std::max(0.0f, width);
+        size.width = std::max(0.0f, width);
         const int lines = 1;
-        measured_.height = lines * static_cast<float>(font_size_) + (lines - 1) * spacing_y_;
+        size.height = lines * static_cast<float>(font_size_) + (lines - 1) * spacing_y_;
     }
+    // Whether TextMetrics::Wrap keeps the line whole at that width. Widths only grow glyph by
+    // glyph when the spacing is not negative: the line then breaks nowhere exactly when its whole
+    // width fits.
+    const auto whole = [&](float max_width) {
+        if (max_width <= 0.0f || shown.size() <= 1) return true;
+        return spacing_x_ >= 0.0f && !(size.width > max_width);
+    };
+    switch (overflow_) {
+        case Overflow::ResizeFreely:
+            break;
+        case Overflow::ResizeHeight:
+        case Overflow::ShrinkContent:
+            if (!whole(Width())) return false;
+            // A text that does not fit at its own size is shrunk by the general layout.
+            if (overflow_ == Overflow::ShrinkContent && !(size.height <= Height() && size.width <= Width()))
+                return false;
+            break;
+        case Overflow::ClampContent:
+            if (!whole(Width())) return false;
+            if (size.height > Height()) {
+                lines_.clear();
+                measured_ = {};
+                return true;
+            }
+            break;
+    }
+    lines_.resize(1);
+    lines_[0] = shown;
+    measured_ = size;
+    if (overflow_ == Overflow::ResizeFreely) SetSize(measured_.width, measured_.height);
+    if (overflow_ == Overflow::ResizeHeight) SetHeight(measured_.height);
     return true;
 }
 
 void Label::Layout() {
     effective_size_ = font_size_;
-    // Freely sized plain ASCII on one line (a number, a counter) needs no decoding or wrapping.
-    if (overflow_ == Overflow::ResizeFreely && LayoutAsciiLine()) {
-        SetSize(measured_.width, measured_.height);
-        return;
-    }
-    const std::string shown = ShownText();
+    // Only text with a bracket can hold a tag.
+    const bool tagged = markup_ && text_.find('[') != std::string::npos;
+    std::string stripped;
+    if (tagged) stripped = StripMarkup(text_);
+    const std::string& shown = tagged ? stripped : text_;
+    // A text shown as its one line (a number, a counter, a timer) needs no decoding or wrapping.
+    if (LayoutOneLine(shown)) return;
     auto limit_lines = [&](std::vector<std::string> lines) {
         if (max_lines_ > 0 && static_cast<int>(lines.size()) > max_lines_)
             lines.resize(static_cast<std::size_t>(max_lines_));

@@ -57,9 +57,10 @@ public:
 
 private:
     void Layout();
-    // Lays out a text of ASCII characters without line breaks or tags as its one line; false
-    // (nothing changed) for any other text.
-    bool LayoutAsciiLine();
+    // Lays out the shown text (markup stripped) as its one line when it is ASCII without line
+    // breaks and the overflow mode keeps it whole at its own font size, exactly as the general
+    // layout would; false (nothing changed) otherwise.
+    bool LayoutOneLine(const std::string& shown);
     std::string ShownText() const { return markup_ ? StripMarkup(text_) : text_; }
 
     std::string text_;

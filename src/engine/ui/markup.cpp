@@ -95,8 +95,19 @@ std::vector<TextRun> ParseMarkup(std::string_view text, Color base) {
 }
 
 std::string StripMarkup(std::string_view text) {
+    // The runs' texts joined: every character that is not part of a tag, in order.
     std::string out;
-    for (const auto& run : ParseMarkup(text)) out += run.text;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '[')
+            if (auto tag = ReadTag(text, i)) {
+                i += tag->length;
+                continue;
+            }
+        out += text[i];
+        ++i;
+    }
     return out;
 }
 
