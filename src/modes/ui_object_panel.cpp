@@ -239,21 +239,24 @@ void UIObjectPanel::TrackNumber(UIDamage& number, engine::Object* target) {
         liveNumbers_.push_back({&number, &number.object(), offset});
     } else {
         for (LiveNumber& e : liveNumbers_)
-            if (e.number == &number) e.offset = offset;
+            if (e.widget == &number) e.offset = offset;
     }
     const std::uint32_t was = number.pass_.target;
     number.pass_.target = AcquireTarget(target, number._targetob, false, was);
     ReleaseTarget(was, false);
 }
 
-void UIObjectPanel::UntrackNumber(UIDamage& number) {
-    if (number.pass_.tracked) {
-        number.pass_.tracked = false;
-        std::erase_if(liveNumbers_, [&number](const LiveNumber& e) { return e.number == &number; });
+template <class Entry, class Widget>
+void UIObjectPanel::Untrack(std::vector<Entry>& list, Widget& widget, bool bar) {
+    if (widget.pass_.tracked) {
+        widget.pass_.tracked = false;
+        std::erase_if(list, [&widget](const Entry& e) { return e.widget == &widget; });
     }
-    ReleaseTarget(number.pass_.target, false);
-    number.pass_.target = 0;
+    ReleaseTarget(widget.pass_.target, bar);
+    widget.pass_.target = 0;
 }
+
+void UIObjectPanel::UntrackNumber(UIDamage& number) { Untrack(liveNumbers_, number, false); }
 
 void UIObjectPanel::TrackBar(UIHPBar& bar, engine::Object* target) {
     if (!bar.pass_.tracked) {
@@ -266,14 +269,7 @@ void UIObjectPanel::TrackBar(UIHPBar& bar, engine::Object* target) {
     ReleaseTarget(was, true);
 }
 
-void UIObjectPanel::UntrackBar(UIHPBar& bar) {
-    if (bar.pass_.tracked) {
-        bar.pass_.tracked = false;
-        std::erase_if(bars_, [&bar](const LiveBar& e) { return e.bar == &bar; });
-    }
-    ReleaseTarget(bar.pass_.target, true);
-    bar.pass_.target = 0;
-}
+void UIObjectPanel::UntrackBar(UIHPBar& bar) { Untrack(bars_, bar, true); }
 
 void UIObjectPanel::OnFrame() {
     engine::World& w = world();
@@ -297,7 +293,7 @@ void UIObjectPanel::OnFrame() {
     // The bars that are not boss bars follow their objects.
     if (p)
         for (const LiveBar& e : bars_) {
-            const UIHPBar& bar = *e.bar;
+            const UIHPBar& bar = *e.widget;
             if (bar.IsBeingDestroyed() || !bar.enabled() || !e.object->ActiveInHierarchy() ||
                 bar.pass_.stage >= stage)
                 continue;
@@ -318,7 +314,7 @@ void UIObjectPanel::OnFrame() {
     LiveNumber* it = liveNumbers_.data();
     LiveNumber* end = it + liveNumbers_.size();
     while (it != end) {
-        UIDamage& n = *it->number;
+        UIDamage& n = *it->widget;
         engine::Object& o = *it->object;
         if (!n.IsBeingDestroyed() && n.enabled() && o.ActiveInHierarchy() && n.pass_.stage < stage) {
             if (now >= n.endMicros_) {

@@ -167,12 +167,12 @@ private:
     // The live numbers and the bars the pass runs, with their objects.
     // A number's slot offset is taken as it starts (its slot and target are set then).
     struct LiveNumber {
-        UIDamage* number;
+        UIDamage* widget;
         engine::Object* object;
         glm::vec2 offset;
     };
     struct LiveBar {
-        UIHPBar* bar;
+        UIHPBar* widget;
         engine::Object* object;
     };
     std::vector<LiveNumber> liveNumbers_;
@@ -185,6 +185,8 @@ private:
     void UntrackNumber(UIDamage& number);
     void TrackBar(UIHPBar& bar, engine::Object* target);
     void UntrackBar(UIHPBar& bar);
+    template <class Entry, class Widget>
+    void Untrack(std::vector<Entry>& list, Widget& widget, bool bar);
 
     std::vector<engine::Ref<UIDamage>> spareNumbers_;
     // The bars of _namelist by name, for finding them.
