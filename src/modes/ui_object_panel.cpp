@@ -128,7 +128,7 @@ const UIObjectPanel::Projection* UIObjectPanel::Projected() {
             p.main = main->WorldToScreenProjector();
             p.overlay = overlay->ScreenToWorldMapping();
             p.z = overlay->object().Position().z;
-            p.toPanel = object().WorldToLocalMatrix();
+            if (PanelPosesChanged()) p.toPanel = object().WorldToLocalMatrix();
             const float unit = p.overlay.UnitsPerPixel();
             p.pixelX = glm::vec3(p.toPanel[0]) * unit;
             p.pixelY = glm::vec3(p.toPanel[1]) * unit;
@@ -141,6 +141,27 @@ const UIObjectPanel::Projection* UIObjectPanel::Projected() {
         }
     }
     return p.ok ? &p : nullptr;
+}
+
+bool UIObjectPanel::PanelPosesChanged() {
+    bool changed = false;
+    std::size_t i = 0;
+    for (const engine::Object* o = &object(); o; o = o->Parent(), ++i) {
+        const Pose now{o->LocalPosition(), o->LocalRotation(), o->LocalScale()};
+        if (i == panelPoses_.size()) {
+            panelPoses_.push_back(now);
+            changed = true;
+        } else if (Pose& was = panelPoses_[i];
+                   was.position != now.position || was.rotation != now.rotation || was.scale != now.scale) {
+            was = now;
+            changed = true;
+        }
+    }
+    if (i != panelPoses_.size()) {
+        panelPoses_.resize(i);
+        changed = true;
+    }
+    return changed;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -135,6 +136,15 @@ private:
         }
     };
     Projection projection_;
+    // The local poses of the overlay and its parents as toPanel was last taken from them: the
+    // matrix depends on nothing else, so it is taken again only when one of them changed.
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    std::vector<Pose> panelPoses_;
+    bool PanelPosesChanged();
     // The conversions of this frame (taken now when not yet), or nullptr without either camera.
     const Projection* Projected();
     // PlaceOver without an offset, by the frame pass's own conversion (bars and numbers at their

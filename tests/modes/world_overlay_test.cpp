@@ -13,6 +13,7 @@
 #include "battle/character_action_state.h"
 #include "core/localize_string.h"
 #include "engine/camera.h"
+#include "engine/clip_player.h"
 #include "engine/format.h"
 #include "engine/input/input.h"
 #include "engine/object.h"
@@ -194,12 +195,18 @@ TEST_F(OverlayTest, ANumberEndsInTheFrameItsClipEndsIn) {
         game->AddDamage(monster, 10, DamageType::Normal);
         ASSERT_EQ(Numbers().size(), 1u);
         quor::UIDamage* number = Numbers().front();
+        const auto* clips = number->object().GetComponent<engine::ClipPlayer>();
         float rise = 1.0f;
+        float played = 0.0f;
         for (std::size_t i = 0; i + 1 < c.frames.size(); ++i) {
             Frame(c.frames[i]);
             rise += static_cast<float>(c.frames[i]) * 1e-6f * 40.0f;
+            played += static_cast<float>(c.frames[i]) * 1e-6f;
             ASSERT_EQ(Numbers().size(), 1u) << "frame " << i;
             EXPECT_NEAR(number->f_, rise, 1e-3f);
+            // Its clip plays along.
+            EXPECT_TRUE(clips->IsPlaying());
+            EXPECT_NEAR(clips->Time(), played, 1e-4f);
         }
         Frame(c.frames.back());
         EXPECT_TRUE(Numbers().empty());
