@@ -40,8 +40,8 @@ void CharacterStatusGui::OnFrame() { deltaTime += (world().clock().DeltaSeconds(
 
 void CharacterStatusGui::OnDebugDraw() {
     SyncSwitchesFromConfig();
-    lastDrawn_ =
-        LogSink::Instance().DrawPass(world().clock().DeltaSeconds(), nameRectWidth_, kRowHeight, kFontSize);
+    LogSink::Instance().DrawPass(world().clock().DeltaSeconds(), nameRectWidth_, kRowHeight, kFontSize,
+                                 lastDrawn_);
 }
 
 }  // namespace quor

@@ -63,8 +63,10 @@ bool LogSink::Push(std::string text, eLogLevel level) {
         if (!switches_.configured || !switches_.pushLog) return false;
         if (static_cast<int>(switches_.logLevel) < static_cast<int>(level)) return false;
         while (lines_.size() >= kMaxLines) lines_.pop_front();
-        lines_.push_back(MakeLine(std::move(text), level));
-        copy = lines_.back().log;
+        LogString line = MakeLine(std::move(text), level);
+        const size_t length = DisplayLength(line.log);
+        lines_.push_back({std::move(line), length});
+        copy = lines_.back().line.log;
     }
     Notify(copy, level, eSpecialLog::None);
     return true;
@@ -91,7 +93,10 @@ bool LogSink::PushSpecial(std::string text, eSpecialLog category) {
 
 std::vector<LogString> LogSink::Lines() const {
     std::lock_guard lock(mutex_);
-    return {lines_.begin(), lines_.end()};
+    std::vector<LogString> out;
+    out.reserve(lines_.size());
+    for (const StoredLine& s : lines_) out.push_back(s.line);
+    return out;
 }
 
 std::vector<LogString> LogSink::SpecialLines() const {
@@ -107,20 +112,35 @@ void LogSink::Clear() {
 
 std::vector<LogSink::Row> LogSink::DrawPass(float dt, float rowWidth, float rowHeight, float fontSize) {
     std::vector<Row> rows;
+    DrawPass(dt, rowWidth, rowHeight, fontSize, rows);
+    return rows;
+}
+
+void LogSink::DrawPass(float dt, float rowWidth, float rowHeight, float fontSize, std::vector<Row>& rows) {
+    // The rows are written over the previous pass's, whose texts keep their room.
+    std::size_t n = 0;
+    const auto put = [&](float y, const LogString& line, bool special) {
+        if (n == rows.size()) rows.emplace_back();
+        Row& r = rows[n++];
+        r.x = 30.0f;
+        r.y = y;
+        r.width = rowWidth;
+        r.height = rowHeight;
+        r.color = {line.m_color.r, line.m_color.g, line.m_color.b, line.alpha};
+        if (r.text != line.log) r.text = line.log;
+        r.special = special;
+    };
     std::lock_guard lock(mutex_);
-    if (!switches_.configured || !switches_.pushLog) return rows;
+    if (!switches_.configured || !switches_.pushLog) {
+        rows.clear();
+        return;
+    }
 
     int row = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        LogString& line = lines_[i];
-        rows.push_back({30.0f,
-                        60.0f + 20.0f * static_cast<float>(row),
-                        rowWidth,
-                        rowHeight,
-                        {line.m_color.r, line.m_color.g, line.m_color.b, line.alpha},
-                        line.log,
-                        false});
-        const float textWidth = static_cast<float>(DisplayLength(line.log)) * fontSize;
+        LogString& line = lines_[i].line;
+        put(60.0f + 20.0f * static_cast<float>(row), line, false);
+        const float textWidth = static_cast<float>(lines_[i].length) * fontSize;
         row += textWidth >= rowWidth + 400.0f ? 2 : 1;
         if (!RunTime(line, dt)) {
             lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -129,19 +149,13 @@ std::vector<LogSink::Row> LogSink::DrawPass(float dt, float rowWidth, float rowH
     }
     for (size_t i = 0; i < special_.size(); ++i) {
         LogString& line = special_[i];
-        rows.push_back({30.0f,
-                        200.0f + 20.0f * static_cast<float>(i),
-                        rowWidth,
-                        rowHeight,
-                        {line.m_color.r, line.m_color.g, line.m_color.b, line.alpha},
-                        line.log,
-                        true});
+        put(200.0f + 20.0f * static_cast<float>(i), line, true);
         if (!RunTime(line, dt)) {
             special_.erase(special_.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
     }
-    return rows;
+    rows.resize(n);
 }
 
 int LogSink::AddListener(Listener listener) {

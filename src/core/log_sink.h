@@ -74,6 +74,8 @@ public:
     // counts down its duration, then fades; a line faded out is removed and ends that list's
     // walk. Nothing is drawn or aged while PushLog is off.
     std::vector<Row> DrawPass(float dt, float rowWidth, float rowHeight, float fontSize);
+    // The same pass written into `rows` (what it held is replaced; its texts' room is reused).
+    void DrawPass(float dt, float rowWidth, float rowHeight, float fontSize, std::vector<Row>& rows);
 
     int AddListener(Listener listener);
     void RemoveListener(int id);
@@ -90,7 +92,12 @@ private:
     // the special category stored (-1: none).
     std::atomic<int> threshold_{-1};
     std::atomic<int> special_on_{-1};
-    std::deque<LogString> lines_;
+    // A normal line with its display length, counted once when stored.
+    struct StoredLine {
+        LogString line;
+        size_t length = 0;
+    };
+    std::deque<StoredLine> lines_;
     std::deque<LogString> special_;
 
     struct ListenerEntry {

@@ -131,6 +131,40 @@ TEST_F(LogSinkTest, NothingIsDrawnOrAgedWhileTheSwitchIsOff) {
     EXPECT_EQ(sink.Lines().at(0).duration, 10.0f);
 }
 
+// A pass written into the rows of the previous one (as the overlay keeps them) gives the rows a
+// fresh pass gives: fewer as lines fade out, other texts, none with the switch off.
+TEST_F(LogSinkTest, APassIntoKeptRowsReplacesThem) {
+    LogSink fresh;
+    fresh.SetSwitches({true, true, eLogLevel::Level3, eSpecialLog::DamageInfo});
+    const auto push = [&](const std::string& text, bool special) {
+        for (LogSink* s : {&sink, &fresh})
+            special ? s->PushSpecial(text, eSpecialLog::DamageInfo) : s->Push(text, eLogLevel::Level3);
+    };
+    const auto same = [](const std::vector<LogSink::Row>& a, const std::vector<LogSink::Row>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].text, b[i].text);
+            EXPECT_EQ(a[i].y, b[i].y);
+            EXPECT_EQ(a[i].color.a, b[i].color.a);
+            EXPECT_EQ(a[i].special, b[i].special);
+        }
+    };
+    std::vector<LogSink::Row> kept(3);
+    kept[0].text = "left over";
+    push("first line, long enough to leave the short string room", false);
+    push("s", true);
+    for (int pass = 0; pass < 30; ++pass) {
+        if (pass == 5) push(std::string(100, 'x'), false);
+        if (pass == 12) push("special", true);
+        sink.DrawPass(0.5f, 1000, 24, 17, kept);
+        SCOPED_TRACE(pass);
+        same(kept, fresh.DrawPass(0.5f, 1000, 24, 17));
+    }
+    sink.SetSwitches({true, false, eLogLevel::Level3, eSpecialLog::None});
+    sink.DrawPass(0.5f, 1000, 24, 17, kept);
+    EXPECT_TRUE(kept.empty());
+}
+
 TEST(LogSinkLength, CountsUtf16Units) {
     EXPECT_EQ(LogSink::DisplayLength("abc"), 3u);
     EXPECT_EQ(LogSink::DisplayLength("인첸트"), 3u);

@@ -242,6 +242,27 @@ TEST_F(LabelTest, FreelySizedTextTakesTheMetricsLinesAndSize) {
     }
 }
 
+// The lines read after a change are those of the widget's size at the change, whatever size it
+// took since, until the next change or Relayout.
+TEST_F(LabelTest, LinesAreThoseOfTheSizeAtTheLastChange) {
+    for (const auto mode : {ui::Label::Overflow::ShrinkContent, ui::Label::Overflow::ClampContent}) {
+        auto* l = MakeLabel();
+        l->SetOverflow(mode);
+        l->SetSize(40.0f, 100.0f);
+        l->SetText("abcd efgh");  // 90 wide at size 20
+        l->SetSize(400.0f, 100.0f);
+        const std::vector<std::string> narrow = l->ProcessedLines();
+        EXPECT_GT(narrow.size(), 1u);
+        l->Relayout();
+        EXPECT_EQ(l->ProcessedLines(), (std::vector<std::string>{"abcd efgh"}));
+        EXPECT_EQ(l->MeasuredSize(), (ui::TextSize{90.0f, 20.0f}));
+        l->SetSize(40.0f, 100.0f);
+        EXPECT_EQ(l->ProcessedLines(), (std::vector<std::string>{"abcd efgh"}));
+        l->SetText("abcd efgh");
+        EXPECT_EQ(l->ProcessedLines(), narrow);
+    }
+}
+
 // Every overflow mode lays a text out as the metric's wrap and measure say, whether the text is one
 // ASCII line that fits (laid out without decoding or wrapping) or not: too wide, too high, with
 // breaks, wide glyphs or negative spacing.

@@ -47,7 +47,7 @@ void Label::SetMaxLineCount(int n) {
     Layout();
 }
 
-bool Label::LayoutOneLine(const std::string& shown) {
+bool Label::ArrangeOneLine(const std::string& shown, float box_width, float box_height) const {
     for (const char ch : shown) {
         const auto b = static_cast<unsigned char>(ch);
         if (b >= 0x80 || b == '\n') return false;
@@ -77,14 +77,15 @@ bool Label::LayoutOneLine(const std::string& shown) {
             break;
         case Overflow::ResizeHeight:
         case Overflow::ShrinkContent:
-            if (!whole(Width())) return false;
+            if (!whole(box_width)) return false;
             // A text that does not fit at its own size is shrunk by the general layout.
-            if (overflow_ == Overflow::ShrinkContent && !(size.height <= Height() && size.width <= Width()))
+            if (overflow_ == Overflow::ShrinkContent &&
+                !(size.height <= box_height && size.width <= box_width))
                 return false;
             break;
         case Overflow::ClampContent:
-            if (!whole(Width())) return false;
-            if (size.height > Height()) {
+            if (!whole(box_width)) return false;
+            if (size.height > box_height) {
                 lines_.clear();
                 measured_ = {};
                 return true;
@@ -94,12 +95,33 @@ bool Label::LayoutOneLine(const std::string& shown) {
     lines_.resize(1);
     lines_[0] = shown;
     measured_ = size;
-    if (overflow_ == Overflow::ResizeFreely) SetSize(measured_.width, measured_.height);
-    if (overflow_ == Overflow::ResizeHeight) SetHeight(measured_.height);
     return true;
 }
 
 void Label::Layout() {
+    layout_width_ = Width();
+    layout_height_ = Height();
+    // A label that takes the size of its text is laid out at once; the others when their lines
+    // are first read, at the size the widget had here.
+    if (overflow_ == Overflow::ResizeFreely || overflow_ == Overflow::ResizeHeight) {
+        layout_due_ = false;
+        Arrange(layout_width_, layout_height_);
+        if (overflow_ == Overflow::ResizeFreely)
+            SetSize(measured_.width, measured_.height);
+        else
+            SetHeight(measured_.height);
+        return;
+    }
+    layout_due_ = true;
+}
+
+void Label::EnsureLaidOut() const {
+    if (!layout_due_) return;
+    layout_due_ = false;
+    Arrange(layout_width_, layout_height_);
+}
+
+void Label::Arrange(float box_width, float box_height) const {
     effective_size_ = font_size_;
     // Only text with a bracket can hold a tag.
     const bool tagged = markup_ && text_.find('[') != std::string::npos;
@@ -107,7 +129,7 @@ void Label::Layout() {
     if (tagged) stripped = StripMarkup(text_);
     const std::string& shown = tagged ? stripped : text_;
     // A text shown as its one line (a number, a counter, a timer) needs no decoding or wrapping.
-    if (LayoutOneLine(shown)) return;
+    if (ArrangeOneLine(shown, box_width, box_height)) return;
     auto limit_lines = [&](std::vector<std::string> lines) {
         if (max_lines_ > 0 && static_cast<int>(lines.size()) > max_lines_)
             lines.resize(static_cast<std::size_t>(max_lines_));
@@ -122,30 +144,28 @@ void Label::Layout() {
         case Overflow::ResizeFreely: {
             lines_ = limit_lines(TextMetrics::Wrap(shown, font_size_, spacing_x_, 0.0f));
             measured_ = measure(lines_, font_size_);
-            SetSize(measured_.width, measured_.height);
             return;
         }
         case Overflow::ResizeHeight: {
-            lines_ = limit_lines(TextMetrics::Wrap(shown, font_size_, spacing_x_, Width()));
+            lines_ = limit_lines(TextMetrics::Wrap(shown, font_size_, spacing_x_, box_width));
             measured_ = measure(lines_, font_size_);
-            SetHeight(measured_.height);
             return;
         }
         case Overflow::ShrinkContent: {
             for (int size = font_size_; size >= 1; --size) {
                 effective_size_ = size;
-                lines_ = limit_lines(TextMetrics::Wrap(shown, size, spacing_x_, Width()));
+                lines_ = limit_lines(TextMetrics::Wrap(shown, size, spacing_x_, box_width));
                 measured_ = measure(lines_, size);
-                if (measured_.height <= Height() && measured_.width <= Width()) break;
+                if (measured_.height <= box_height && measured_.width <= box_width) break;
             }
             return;
         }
         case Overflow::ClampContent: {
-            auto all = limit_lines(TextMetrics::Wrap(shown, font_size_, spacing_x_, Width()));
+            auto all = limit_lines(TextMetrics::Wrap(shown, font_size_, spacing_x_, box_width));
             lines_.clear();
             for (auto& line : all) {
                 lines_.push_back(line);
-                if (measure(lines_, font_size_).height > Height()) {
+                if (measure(lines_, font_size_).height > box_height) {
                     lines_.pop_back();
                     break;
                 }

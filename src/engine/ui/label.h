@@ -46,21 +46,36 @@ public:
     void SetMaxLineCount(int n);
 
     // The font size the text is shown with (lower than FontSize() when shrunk).
-    int EffectiveFontSize() const { return effective_size_; }
+    int EffectiveFontSize() const {
+        EnsureLaidOut();
+        return effective_size_;
+    }
     // The lines as shown (plain text, wrapped and clamped as the overflow mode says).
-    const std::vector<std::string>& ProcessedLines() const { return lines_; }
+    const std::vector<std::string>& ProcessedLines() const {
+        EnsureLaidOut();
+        return lines_;
+    }
     // The size of the shown text.
-    TextSize MeasuredSize() const { return measured_; }
+    TextSize MeasuredSize() const {
+        EnsureLaidOut();
+        return measured_;
+    }
 
     // Re-runs the layout after a size change made from outside (SetWidth etc.).
     void Relayout() { Layout(); }
 
 private:
+    // After every change of the text or its look: a label that sizes itself to its text is laid
+    // out at once; the others keep the widget's size of this moment and are laid out at it when
+    // their lines, size or font size are first read.
     void Layout();
+    void EnsureLaidOut() const;
+    // Lines, measured size and effective font size of the text in a box of that size.
+    void Arrange(float box_width, float box_height) const;
     // Lays out the shown text (markup stripped) as its one line when it is ASCII without line
     // breaks and the overflow mode keeps it whole at its own font size, exactly as the general
     // layout would; false (nothing changed) otherwise.
-    bool LayoutOneLine(const std::string& shown);
+    bool ArrangeOneLine(const std::string& shown, float box_width, float box_height) const;
     std::string ShownText() const { return markup_ ? StripMarkup(text_) : text_; }
 
     std::string text_;
@@ -71,9 +86,12 @@ private:
     float spacing_y_ = 0.0f;
     Overflow overflow_ = Overflow::ShrinkContent;
     int max_lines_ = 0;
-    int effective_size_ = 16;
-    std::vector<std::string> lines_;
-    TextSize measured_;
+    mutable int effective_size_ = 16;
+    mutable std::vector<std::string> lines_;
+    mutable TextSize measured_;
+    mutable bool layout_due_ = false;
+    float layout_width_ = 0.0f;
+    float layout_height_ = 0.0f;
 };
 
 }  // namespace engine::ui
