@@ -204,6 +204,23 @@ void BM_Stage5And300(benchmark::State& state) {
 }
 BENCHMARK(BM_Stage5And300)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
+// One bench scene alone, played once (0 wave300, 1 pack300): for a profiler's count of its frames.
+void BM_Bench300Scene(benchmark::State& state) {
+    const char* scene = state.range(0) == 0 ? "Scenes/Bench/wave300" : "Scenes/Bench/pack300";
+    Figures figures;
+    for (auto _ : state) {
+        Played p = PlayStage5(quor::eCLASS_TYPE::CLASS_Warrior, true, scene, kBenchSceneSeconds);
+        if (!p.error.empty()) {
+            state.SkipWithError(p.error.c_str());
+            return;
+        }
+        figures.Add(std::move(p));
+    }
+    figures.Report(state, "");
+    state.SetLabel(figures.line);
+}
+BENCHMARK(BM_Bench300Scene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -827,6 +827,24 @@ void PhysicsWorld::OnPhysicsStep() {
             b->Step(dt, gravity_);
 }
 
+namespace {
+
+// A touching pair's two ids in one number (the first above), with its index among the touches:
+// sorting these compares one number instead of two (a crowd of three hundred has thousands of
+// pairs, sorted again whenever one comes or goes).
+struct PackedKey {
+    std::uint64_t key;
+    std::size_t index;
+};
+
+// The contact stages' scratch list (they run on the main thread only).
+std::vector<PackedKey>& PackedKeys() {
+    static std::vector<PackedKey> keys;
+    return keys;
+}
+
+}  // namespace
+
 bool PhysicsWorld::FindContacts() {
     std::vector<Touch>& touches = bt_->touches;
     touches.clear();
@@ -856,12 +874,27 @@ bool PhysicsWorld::FindContacts() {
     }
     if (!same) {
         keys_.clear();
+        bool packable = true;  // both ids below 2^32: a pair's key fits one 64-bit number
         for (std::size_t k = 0; k < touches.size(); ++k)
-            if (touch_ids_[k].first != 0)
+            if (touch_ids_[k].first != 0) {
                 keys_.push_back(PairKey{touch_ids_[k].first, touch_ids_[k].second, k});
-        std::sort(keys_.begin(), keys_.end(), [](const PairKey& x, const PairKey& y) {
-            return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
-        });
+                packable = packable && (touch_ids_[k].first | touch_ids_[k].second) >> 32 == 0;
+            }
+        // Each pair is touching once, so its key orders it alone: any sort gives this order.
+        if (packable) {
+            std::vector<PackedKey>& packed = PackedKeys();
+            packed.clear();
+            for (const PairKey& key : keys_)
+                packed.push_back(PackedKey{key.id_a << 32 | key.id_b, key.index});
+            std::sort(packed.begin(), packed.end(),
+                      [](const PackedKey& x, const PackedKey& y) { return x.key < y.key; });
+            for (std::size_t k = 0; k < packed.size(); ++k)
+                keys_[k] = PairKey{packed[k].key >> 32, packed[k].key & 0xFFFFFFFFu, packed[k].index};
+        } else {
+            std::sort(keys_.begin(), keys_.end(), [](const PairKey& x, const PairKey& y) {
+                return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
+            });
+        }
     }
     live_.clear();
     // Outside component code (as the contact stage runs) every Ref holds its target's life.
