@@ -130,18 +130,21 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
     }
     endMicros_ = w.clock().GameTimeMicros() + lifeMicros_;
     pass_.stage = w.StageCount();
-    if (panel) {
+    if (panel)
         panel->TrackNumber(*this, target);
-    } else {
-        // On no overlay (no frame pass runs it): it only ends after its clip.
-        CancelInvoke(kEndCall);
-        Invoke(
-            kEndCall,
-            [this] {
-                if (counted_) End();
-            },
-            life);
-    }
+    else
+        EndOnItsOwn();  // on no overlay (no frame pass runs it)
+}
+
+void UIDamage::EndOnItsOwn() {
+    const std::int64_t left = endMicros_ - world().clock().GameTimeMicros();
+    CancelInvoke(kEndCall);
+    Invoke(
+        kEndCall,
+        [this] {
+            if (counted_) End();
+        },
+        left > 0 ? static_cast<float>(static_cast<double>(left) / 1e6) : 0.0f);
 }
 
 void UIDamage::Uncount() {

@@ -69,6 +69,8 @@ public:
     void OnDestroyed() override;
     // The end of its life: its count drops and it goes (its overlay keeps it for the next number).
     void End();
+    // Without an overlay's pass (none, or its overlay went before it): it only ends, after its clip.
+    void EndOnItsOwn();
 
     // The number's text: "{0:#,##0}" of the damage (12345 gives "12,345").
     static std::string DamageText(std::int32_t damage);

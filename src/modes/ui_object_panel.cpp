@@ -292,6 +292,10 @@ void UIObjectPanel::TrackBar(UIHPBar& bar, engine::Object* target) {
 
 void UIObjectPanel::UntrackBar(UIHPBar& bar) { Untrack(bars_, bar, true); }
 
+void UIObjectPanel::OnDestroyed() {
+    for (const LiveNumber& e : liveNumbers_) e.widget->EndOnItsOwn();
+}
+
 void UIObjectPanel::OnFrame() {
     engine::World& w = world();
     const std::uint64_t stage = w.StageCount();

@@ -84,6 +84,8 @@ public:
     // then end, in the order of the overlay's children. Each target's point is taken once for all
     // its numbers and its bar.
     void OnFrame() override;
+    // Numbers that outlive the overlay (its component went, not its object) end on their own.
+    void OnDestroyed() override;
     // The overlay a bar or number belongs to (its parent's), or nullptr.
     static UIObjectPanel* Of(const engine::Object& widget);
 

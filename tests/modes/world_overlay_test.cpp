@@ -336,8 +336,8 @@ TEST_F(OverlayTest, BarsAndNumbersDestroyedFromOutsideLeaveThePass) {
 }
 
 // The manager forwards to the overlay that "ObjectPanel" holds at each call: a new overlay
-// component on the registered object once the first is gone; none once the object is being
-// destroyed.
+// component on the registered object once the first is gone (whose number still ends after its
+// clip); none once the object is being destroyed.
 TEST_F(OverlayTest, TheForwardingReachesTheOverlayRegisteredNow) {
     engine::Object* monster = Target("mon_l", quor::UIDamage::kHeight);
     game->AddDamage(monster, 10, DamageType::Normal);
@@ -352,7 +352,10 @@ TEST_F(OverlayTest, TheForwardingReachesTheOverlayRegisteredNow) {
     EXPECT_EQ(panel->tally().numbers, 1);
     EXPECT_EQ(again->tally().numbers, 1);
     EXPECT_EQ(again->tally().barsMade, 1);
-    Frame();
+    // The first overlay's number still ends after its clip.
+    for (int i = 0; i < 31; ++i) Frame();
+    EXPECT_EQ(screen.GetComponentsInChildren<quor::UIDamage>().size(), 0u);
+    EXPECT_EQ(quor::UIDamage::damageDic().at("mon_l"), 0);
     world().Destroy(&screen);
     game->AddDamage(monster, 10, DamageType::Normal);
     game->AddHP(monster, 1, 2, 0, "Goblin");
