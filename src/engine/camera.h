@@ -87,6 +87,12 @@ public:
         // The screen point (z: the distance in front of the camera).
         glm::vec3 operator()(const glm::vec3& world) const;
         glm::vec3 Viewport(const glm::vec3& world) const;
+        // Its parts, for a caller that folds them into a conversion of its own: world to clip
+        // space; the viewport's size and its origin on the screen, in pixels. The screen point's
+        // x is (clip.x / clip.w + 1) / 2 * size.x + origin.x, and so for y.
+        const glm::mat4& WorldToClip() const { return worldToClip_; }
+        glm::vec2 ViewportPixels() const { return pixels_; }
+        glm::vec2 ViewportOrigin() const { return origin_; }
 
     private:
         friend class Camera;

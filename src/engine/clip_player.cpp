@@ -216,16 +216,31 @@ void ClipPlayer::SendEvents(float from, float to, bool include_from) {
     }
 }
 
+// A clip that plays once and has no events only moves on (the common case: a widget's one clip,
+// every frame): `seconds` of the clip's own time pass and it may end. False for any other clip.
+inline bool ClipPlayer::AdvanceQuietly(const AnimationClip& entry, float seconds) {
+    if (entry.wrap != AnimationClip::Wrap::Once || !entry.events.empty()) return false;
+    fresh_ = false;
+    const float to = time_ + seconds;
+    if (to < entry.length) {
+        time_ = to;
+        return true;
+    }
+    End();
+    return true;
+}
+
 void ClipPlayer::Advance(float seconds) {
     if (playing_ < 0) return;
     seconds = std::max(seconds, 0.0f);
-    const std::uint64_t serial = play_serial_;
     // Only the length, the wrap and the speed are kept: the events are read from the clip's
     // entry as each sending starts (a handler may change the list).
     const AnimationClip& entry = clips_[static_cast<std::size_t>(playing_)];
     const float length = entry.length;
     const AnimationClip::Wrap wrap = entry.wrap;
     seconds *= entry.speed;
+    if (AdvanceQuietly(entry, seconds)) return;
+    const std::uint64_t serial = play_serial_;
     bool include_from = fresh_;
     fresh_ = false;
     float from = time_;
@@ -257,15 +272,17 @@ void ClipPlayer::Advance(float seconds) {
         if (serial != play_serial_) return;
     }
     time_ = to;
-    if (ends) {
-        bool realtime = realtime_;
-        auto done = std::move(on_complete_);
-        playing_ = -1;
-        realtime_ = false;
-        time_ = 0.0f;
-        ++play_serial_;
-        if (realtime && done) complete_next_frame_ = std::move(done);
-    }
+    if (ends) End();
+}
+
+void ClipPlayer::End() {
+    bool realtime = realtime_;
+    auto done = std::move(on_complete_);
+    playing_ = -1;
+    realtime_ = false;
+    time_ = 0.0f;
+    ++play_serial_;
+    if (realtime && done) complete_next_frame_ = std::move(done);
 }
 
 void ClipPlayer::OnLateFrame() {
@@ -281,7 +298,9 @@ void ClipPlayer::OnLateFrame() {
         Advance(0.0f);
         return;
     }
-    Advance(realtime_ ? clock.UnscaledDeltaSeconds() : clock.DeltaSeconds());
+    const float seconds = std::max(realtime_ ? clock.UnscaledDeltaSeconds() : clock.DeltaSeconds(), 0.0f);
+    const AnimationClip& entry = clips_[static_cast<std::size_t>(playing_)];
+    if (!AdvanceQuietly(entry, seconds * entry.speed)) Advance(seconds);
 }
 
 }  // namespace engine

@@ -91,6 +91,9 @@ public:
 
 private:
     void Start(int index, bool realtime, std::function<void()> on_complete, bool send_events = true);
+    // The playing clip reached its end: none plays; a real-time clip's completion is due next frame.
+    void End();
+    bool AdvanceQuietly(const AnimationClip& entry, float seconds);
     void SendEvents(float from, float to, bool include_from);
 
     std::vector<AnimationClip> clips_;

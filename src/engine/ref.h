@@ -32,8 +32,12 @@ public:
     // destroyed), whoever takes it: for the engine's own bookkeeping and for records an object
     // owns.
     static Ref Lasting(T* p) {
-        Ref r(p);
-        r.life_ = 0;
+        Ref r;
+        if (p) {
+            const Handled* h = p;
+            r.index_ = h->HandleIndex();
+            r.generation_ = h->HandleGeneration();
+        }
         return r;
     }
 

@@ -145,6 +145,12 @@ public:
         return static_cast<T*>(out);
     }
 
+    // Counts the callback stages begun (the input, each physics step, the frame callbacks and the
+    // late ones each begin one). A component made or switched on during stage S has its per-frame
+    // callbacks from a later stage on: a component that runs the frame of others (a pass over its
+    // widgets) compares the stage they started in with this.
+    std::uint64_t StageCount() const { return stage_; }
+
     // OnDebugDraw of every active, enabled component (not part of Step).
     void DebugDraw();
 

@@ -80,21 +80,39 @@ void GameUIManager::SetSkill(int index, const std::string& iconName, SkillInfo* 
     if (auto* panel = GetUI<UIGameMainPanel>(kMainPanel)) panel->SetSelfCtrlSkill(index, iconName, skill);
 }
 
+UIObjectPanel* GameUIManager::ObjectPanel() {
+    if (!objectPanelEntry_) {
+        const auto& screens = UIComponentDic();
+        const auto it = screens.find(std::string_view(kObjectPanel));
+        if (it == screens.end()) return nullptr;
+        objectPanelEntry_ = &it->second;
+    }
+    // As the registry reads its entry: the object while it lives and is not being destroyed.
+    engine::Object* o = objectPanelEntry_->Get();
+    if (!o || o->IsBeingDestroyed()) return nullptr;
+    UIObjectPanel* panel = objectPanel_.Get();
+    if (!panel || panel->IsBeingDestroyed() || &panel->object() != o) {
+        panel = o->GetComponent<UIObjectPanel>();
+        objectPanel_ = engine::Ref<UIObjectPanel>::Lasting(panel);
+    }
+    return panel;
+}
+
 void GameUIManager::AddHP(engine::Object* object, std::int32_t now, std::int32_t max, int spawnType,
                           const std::string& name) {
-    if (auto* panel = GetUI<UIObjectPanel>(kObjectPanel)) panel->AddHP(object, now, max, spawnType, name);
+    if (auto* panel = ObjectPanel()) panel->AddHP(object, now, max, spawnType, name);
 }
 
 void GameUIManager::DelHP(engine::Object* object) {
-    if (auto* panel = GetUI<UIObjectPanel>(kObjectPanel)) panel->DelHP(object);
+    if (auto* panel = ObjectPanel()) panel->DelHP(object);
 }
 
 void GameUIManager::AddDamage(engine::Object* object, std::int32_t damage, DamageType damageType) {
-    if (auto* panel = GetUI<UIObjectPanel>(kObjectPanel)) panel->AddDamage(object, damage, damageType);
+    if (auto* panel = ObjectPanel()) panel->AddDamage(object, damage, damageType);
 }
 
 void GameUIManager::AddEffect(engine::Object* object, EffectKind kind) {
-    if (auto* panel = GetUI<UIObjectPanel>(kObjectPanel)) panel->AddEffect(object, kind);
+    if (auto* panel = ObjectPanel()) panel->AddEffect(object, kind);
 }
 
 }  // namespace quor

@@ -7,6 +7,7 @@
 
 #include "battle/hit_display.h"
 #include "core/ui/f_manager.h"
+#include "engine/ref.h"
 #include "modes/ui_object_panel_types.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ class Object;
 namespace quor {
 
 class SkillInfo;
+class UIObjectPanel;
 
 // The screen manager of the battle scenes, and the battle core's single way into the HUD: it
 // binds the player's character and skills to "GameMainPanel" and forwards HP bars, damage numbers
@@ -54,6 +56,14 @@ public:
     void DelHP(engine::Object* object);
     void AddDamage(engine::Object* object, std::int32_t damage, DamageType damageType);
     void AddEffect(engine::Object* object, EffectKind kind);
+
+private:
+    // "ObjectPanel" as GetUI finds it, without the search by name for every hit: the registry's
+    // entry of that name (entries are never removed) and the overlay component last found on its
+    // object (components are only added after it, so it stays the first while it lives).
+    UIObjectPanel* ObjectPanel();
+    const engine::Ref<engine::Object>* objectPanelEntry_ = nullptr;
+    engine::Ref<UIObjectPanel> objectPanel_;
 };
 
 }  // namespace quor

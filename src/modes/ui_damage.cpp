@@ -1,5 +1,8 @@
 #include "modes/ui_damage.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "battle/character_action_state.h"
 #include "engine/camera.h"
 #include "engine/clip_player.h"
@@ -34,24 +37,31 @@ engine::ui::Color UIDamage::ColorOf(DamageType type) {
     return Color{1.0f, 0.0f, 0.0f, 1.0f};
 }
 
-std::string UIDamage::DamageText(std::int32_t damage) {
+std::size_t UIDamage::DamageText(std::int32_t damage, char (&out)[16]) {
     // "{0:#,##0}" of an integer: its digits in groups of three with ",", a minus sign before.
-    char digits[16];
-    int n = 0;
     std::uint32_t v =
         damage < 0 ? 0u - static_cast<std::uint32_t>(damage) : static_cast<std::uint32_t>(damage);
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
+    std::size_t digits = 1;
+    for (std::uint32_t bound = 10; digits < 10 && v >= bound; bound *= 10) ++digits;
+    const std::size_t len = (damage < 0 ? 1u : 0u) + digits + (digits - 1) / 3;
+    // From the last digit backwards.
+    char* at = out + len;
+    for (std::size_t group = 0;; ++group) {
+        if (group == 3) {
+            *--at = ',';
+            group = 0;
+        }
+        *--at = static_cast<char>('0' + v % 10);
         v /= 10;
-    } while (v != 0);
-    std::string out;
-    out.reserve(static_cast<std::size_t>(n + n / 3 + 1));
-    if (damage < 0) out += '-';
-    for (int i = n - 1; i >= 0; --i) {
-        out += digits[i];
-        if (i > 0 && i % 3 == 0) out += ',';
+        if (v == 0) break;
     }
-    return out;
+    if (damage < 0) out[0] = '-';
+    return len;
+}
+
+std::string UIDamage::DamageText(std::int32_t damage) {
+    char text[16];
+    return std::string(text, DamageText(damage, text));
 }
 
 void UIDamage::OnCreate() {
@@ -73,14 +83,20 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
     _uicamera = uiCamera;
     UIObjectPanel* panel = panel_.Get();
     if (!panel || &panel->object() != object().Parent()) {
+        if (panel) panel->UntrackNumber(*this);  // moved off that overlay
         panel = UIObjectPanel::Of(object());
         panel_ = panel;
     }
-    if (target && panel) panel->PlaceOver(object(), *target, kHeight, {});
+    if (target && panel) panel->PlaceAbove(object(), *target, kHeight);
     if (engine::ui::Label* text = kText.Get()) {
-        text->SetText(type == DamageType::Miss ? std::string("Miss") : DamageText(damage));
+        // A number used again often shows what it showed: the label is laid out only for a change.
+        char digits[16];
+        const std::string_view shown = type == DamageType::Miss
+                                           ? std::string_view("Miss")
+                                           : std::string_view(digits, DamageText(damage, digits));
+        if (text->Text() != shown) text->SetText(std::string(shown));
         text->SetColor(ColorOf(type));
-        text->SetFontSize(FontSizeOf(type));
+        if (const int size = FontSizeOf(type); text->FontSize() != std::max(size, 1)) text->SetFontSize(size);
     }
     f_ = 1.0f;
     targetName_ = target ? target->name() : std::string();
@@ -98,23 +114,37 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
         isMyControl_ = state->IS_MY_CONTROL();
     // The number lives exactly its clip's length (0 without a clip).
     float life = 0.0f;
-    if (auto* clips = object().GetComponent<engine::ClipPlayer>(); clips && clips->ClipCount() > 0) {
+    engine::ClipPlayer* clips = clips_.Get();
+    if (!clips || clips->IsBeingDestroyed() || &clips->object() != &object()) {
+        clips = object().GetComponent<engine::ClipPlayer>();
+        clips_ = engine::Ref<engine::ClipPlayer>::Lasting(clips);
+    }
+    if (clips && clips->ClipCount() > 0) {
         clips->Play(0);
         life = clips->Clips().front().length;
     }
-    endMicros_ = world().clock().GameTimeMicros() + engine::Clock::ToMicros(life);
+    engine::World& w = world();
+    if (life != lifeSeconds_) {
+        lifeSeconds_ = life;
+        lifeMicros_ = engine::Clock::ToMicros(life);
+    }
+    endMicros_ = w.clock().GameTimeMicros() + lifeMicros_;
+    pass_.stage = w.StageCount();
+    if (panel)
+        panel->TrackNumber(*this, target);
+    else
+        EndOnItsOwn();  // on no overlay (no frame pass runs it)
 }
 
-void UIDamage::OnFrame() {
-    const engine::Clock& clock = world().clock();
-    if (clock.FrameGameTimeMicros() >= endMicros_) {
-        End();
-        return;
-    }
-    const engine::Object* target = _targetob.Get();
-    if (!target) return;
-    f_ += clock.DeltaSeconds() * up_scroll_speed;
-    Place(*target);
+void UIDamage::EndOnItsOwn() {
+    const std::int64_t left = endMicros_ - world().clock().GameTimeMicros();
+    CancelInvoke(kEndCall);
+    Invoke(
+        kEndCall,
+        [this] {
+            if (counted_) End();
+        },
+        left > 0 ? static_cast<float>(static_cast<double>(left) / 1e6) : 0.0f);
 }
 
 void UIDamage::Uncount() {
@@ -127,23 +157,18 @@ void UIDamage::Uncount() {
 void UIDamage::End() {
     Uncount();
     _targetob.Reset();
-    if (UIObjectPanel* panel = panel_.Get())
+    if (UIObjectPanel* panel = panel_.Get()) {
+        panel->UntrackNumber(*this);
         panel->Recycle(*this);
-    else
+    } else {
         world().Destroy(&object());
-}
-
-void UIDamage::Place(const engine::Object& target) {
-    UIObjectPanel* panel = panel_.Get();
-    if (!panel) return;
-    glm::vec2 offset(0.0f);
-    if (!isMyControl_ && index_ >= 0 && index_ < static_cast<int>(damage_offset_pos.size()))
-        offset = damage_offset_pos[static_cast<std::size_t>(index_)];
-    offset.y += f_;
-    panel->PlaceOver(object(), target, kHeight, offset);
+    }
 }
 
 // A number that goes with its scene before its end.
-void UIDamage::OnDestroyed() { Uncount(); }
+void UIDamage::OnDestroyed() {
+    Uncount();
+    if (UIObjectPanel* panel = panel_.Get()) panel->UntrackNumber(*this);
+}
 
 }  // namespace quor

@@ -11,8 +11,10 @@
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/ui/color.h"
+#include "modes/ui_object_panel_types.h"
 
 namespace engine {
+class ClipPlayer;
 class Object;
 namespace ui {
 class Label;
@@ -31,6 +33,8 @@ class UIDamage : public engine::Cloneable<UIDamage> {
 public:
     using DamageType = HitDisplay::DamageType;
     static constexpr float kHeight = 2.5f;
+    // The delayed end of a number on no overlay.
+    static constexpr const char* kEndCall = "UIDamage.End";
 
     // Per target name: how many of its numbers are alive. Kept for the whole run.
     static std::unordered_map<std::string, int>& damageDic();
@@ -59,24 +63,33 @@ public:
     void OnCreate() override;
     void InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* object, std::int32_t damage,
                       DamageType type);
-    // Rises and follows its target; once its clip's length has passed it ends.
-    void OnFrame() override;
+    // Its frame (rising and following its target while the target exists; its end once its clip's
+    // length has passed) is run by its overlay's frame pass (UIObjectPanel::OnFrame). A number
+    // that is on no overlay only ends after its clip.
     void OnDestroyed() override;
     // The end of its life: its count drops and it goes (its overlay keeps it for the next number).
     void End();
+    // Without an overlay's pass (none, or its overlay went before it): it only ends, after its clip.
+    void EndOnItsOwn();
 
     // The number's text: "{0:#,##0}" of the damage (12345 gives "12,345").
     static std::string DamageText(std::int32_t damage);
+    // The same into `out` (room for any damage); returns its length.
+    static std::size_t DamageText(std::int32_t damage, char (&out)[16]);
     // The font size of the type; 10 for a type without one.
     int FontSizeOf(DamageType type) const;
 
 private:
+    friend class UIObjectPanel;
     engine::Ref<UIObjectPanel> panel_;  // the overlay it belongs to
-    void Place(const engine::Object& target);
+    engine::Ref<engine::ClipPlayer> clips_;
     // Its target's count of live numbers drops (once).
     void Uncount();
     bool counted_ = false;
     std::int64_t endMicros_ = 0;  // game time of its end
+    float lifeSeconds_ = 0.0f;    // its clip's length as last converted, and that in microseconds
+    std::int64_t lifeMicros_ = 0;
+    UIObjectPanelTypes::PassEntry pass_;
 };
 
 }  // namespace quor

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -407,15 +408,13 @@ long long TimerHundredths(float seconds) { return std::llround(static_cast<doubl
 std::string TimerTextOf(long long hundredths) {
     // "{0:[b]0[/b].00}" of the time rounded to two decimals, from its whole hundredths.
     if (hundredths < 0) return fmt::format("[b]{}[/b].{:02}", hundredths / 100, hundredths % 100);
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
+    char text[48] = "[b]";
+    char* at = std::to_chars(text + 3, text + 28, hundredths / 100).ptr;
+    for (const char c : std::string_view("[/b].")) *at++ = c;
     const int cents = static_cast<int>(hundredths % 100);
-    std::string text = "[b]";
-    text.append(digits, end);
-    text += "[/b].";
-    text += static_cast<char>('0' + cents / 10);
-    text += static_cast<char>('0' + cents % 10);
-    return text;
+    *at++ = static_cast<char>('0' + cents / 10);
+    *at++ = static_cast<char>('0' + cents % 10);
+    return std::string(text, at);
 }
 
 }  // namespace

@@ -21,8 +21,11 @@ void UIHPBar::InitUIHP(engine::ui::UiCamera* uiCamera, engine::Object* target, s
                        std::int32_t max, int spawnType, const std::string& name) {
     _targetob = target;
     _uicamera = uiCamera;
-    if (UIObjectPanel* panel = panel_.Get(); !panel || &panel->object() != object().Parent())
+    if (UIObjectPanel* panel = panel_.Get(); !panel || &panel->object() != object().Parent()) {
+        if (panel) panel->UntrackBar(*this);  // moved off that overlay
         panel_ = UIObjectPanel::Of(object());
+    }
+    if (UIObjectPanel* panel = panel_.Get()) panel->TrackBar(*this, target);
     if (spawnType == static_cast<int>(SpawnType::Boss)) {
         type = SpawnType::Boss;
         if (engine::ui::Label* label = kName.Get()) {
@@ -37,15 +40,14 @@ void UIHPBar::InitUIHP(engine::ui::UiCamera* uiCamera, engine::Object* target, s
     if (engine::ui::Sprite* fg = kFG.Get()) fg->SetFillAmount(Fill(now, max));
 }
 
-void UIHPBar::OnFrame() {
-    if (type == SpawnType::Boss) return;
-    if (const engine::Object* target = _targetob.Get()) Follow(*target);
+void UIHPBar::OnDestroyed() {
+    if (UIObjectPanel* panel = panel_.Get()) panel->UntrackBar(*this);
 }
 
 void UIHPBar::Follow(const engine::Object& target) {
     UIObjectPanel* panel = panel_.Get();
     if (!panel) return;
-    panel->PlaceOver(object(), target, kHeight, {});
+    panel->PlaceAbove(object(), target, kHeight);
 }
 
 }  // namespace quor

@@ -5,6 +5,7 @@
 
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "modes/ui_object_panel_types.h"
 
 namespace engine {
 class Camera;
@@ -39,14 +40,18 @@ public:
 
     void InitUIHP(engine::ui::UiCamera* uiCamera, engine::Object* object, std::int32_t now, std::int32_t max,
                   int spawnType, const std::string& name);
-    void OnFrame() override;
+    // Its frame (a bar that is not a boss bar follows its object while the object exists) is run
+    // by its overlay's frame pass (UIObjectPanel::OnFrame).
+    void OnDestroyed() override;
 
     // The fill of now / max; a maximum of 0 fills nothing (no division by zero).
     static float Fill(std::int32_t now, std::int32_t max);
 
 private:
+    friend class UIObjectPanel;
     engine::Ref<UIObjectPanel> panel_;  // the overlay it belongs to
     void Follow(const engine::Object& target);
+    UIObjectPanelTypes::PassEntry pass_;
 };
 
 }  // namespace quor

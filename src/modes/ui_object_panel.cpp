@@ -1,7 +1,6 @@
 #include "modes/ui_object_panel.h"
 
 #include <algorithm>
-#include <bit>
 
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
@@ -122,7 +121,6 @@ const UIObjectPanel::Projection* UIObjectPanel::Projected() {
     if (!p.taken || p.frame != frame) {
         p.taken = true;
         p.frame = frame;
-        ++p.serial;
         const engine::Camera* main = engine::Camera::Main(this->world());
         const engine::ui::UiCamera* overlay = kUICamera.Get();
         p.ok = main && overlay;
@@ -130,47 +128,248 @@ const UIObjectPanel::Projection* UIObjectPanel::Projected() {
             p.main = main->WorldToScreenProjector();
             p.overlay = overlay->ScreenToWorldMapping();
             p.z = overlay->object().Position().z;
-            p.toPanel = object().WorldToLocalMatrix();
+            if (PanelPosesChanged()) p.toPanel = object().WorldToLocalMatrix();
+            const float unit = p.overlay.UnitsPerPixel();
+            p.pixelX = glm::vec3(p.toPanel[0]) * unit;
+            p.pixelY = glm::vec3(p.toPanel[1]) * unit;
+            p.worldToClip = p.main.WorldToClip();
+            const glm::vec2 half = p.main.ViewportPixels() * 0.5f;
+            const glm::vec2 centre = p.overlay(half + p.main.ViewportOrigin());
+            p.centre = glm::vec3(p.toPanel * glm::vec4(centre.x, centre.y, p.z, 1.0f));
+            p.perNdcX = p.pixelX * half.x;
+            p.perNdcY = p.pixelY * half.y;
         }
     }
     return p.ok ? &p : nullptr;
 }
 
+bool UIObjectPanel::PanelPosesChanged() {
+    bool changed = false;
+    std::size_t i = 0;
+    for (const engine::Object* o = &object(); o; o = o->Parent(), ++i) {
+        const Pose now{o->LocalPosition(), o->LocalRotation(), o->LocalScale()};
+        if (i == panelPoses_.size()) {
+            panelPoses_.push_back(now);
+            changed = true;
+        } else if (Pose& was = panelPoses_[i];
+                   was.position != now.position || was.rotation != now.rotation || was.scale != now.scale) {
+            was = now;
+            changed = true;
+        }
+    }
+    if (i != panelPoses_.size()) {
+        panelPoses_.resize(i);
+        changed = true;
+    }
+    return changed;
+}
+
+namespace {
+
+// A root's position is its local one.
+glm::vec3 BaseOf(const engine::Object& target) {
+    return target.Parent() ? target.Position() : target.LocalPosition();
+}
+
+}  // namespace
+
 std::optional<glm::vec3> UIObjectPanel::OverlayPoint(const glm::vec3& world, const glm::vec2& offset) {
     const Projection* p = Projected();
     if (!p) return std::nullopt;
-    const glm::vec3 s = ScreenPointOf(world);
+    const glm::vec3 s = p->main(world);
     const glm::vec2 at = p->overlay(glm::vec2(s.x + offset.x, s.y + offset.y));
     return glm::vec3(p->toPanel * glm::vec4(at.x, at.y, p->z, 1.0f));
 }
 
-bool UIObjectPanel::PlaceOver(engine::Object& widget, const engine::Object& target, float height,
-                              const glm::vec2& offset) {
+void UIObjectPanel::PlaceAbove(engine::Object& widget, const engine::Object& target, float height) {
     const Projection* p = Projected();
-    if (!p) return false;
-    // A root's position is its local one.
-    const glm::vec3 base = target.Parent() ? target.Position() : target.LocalPosition();
-    const glm::vec3 s = ScreenPointOf(base + glm::vec3(0.0f, height, 0.0f));
-    const glm::vec2 at = p->overlay(glm::vec2(s.x + offset.x, s.y + offset.y));
-    widget.SetLocalPosition(glm::vec3(p->toPanel * glm::vec4(at.x, at.y, p->z, 1.0f)));
-    return true;
+    if (!p) return;
+    const glm::mat4& m = p->worldToClip;
+    widget.SetLocalPosition(p->PanelPointOfClip(m * glm::vec4(BaseOf(target), 1.0f) + m[1] * height));
 }
 
-glm::vec3 UIObjectPanel::ScreenPointOf(const glm::vec3& world) {
-    const std::uint32_t x = std::bit_cast<std::uint32_t>(world.x);
-    const std::uint32_t y = std::bit_cast<std::uint32_t>(world.y);
-    const std::uint32_t z = std::bit_cast<std::uint32_t>(world.z);
-    const std::uint32_t h = (((x * 0x9E3779B1u) ^ y) * 0x85EBCA77u ^ z) * 0xC2B2AE3Du;
-    ScreenPoint& slot = screenPoints_[(h >> 24) & (screenPoints_.size() - 1)];
-    // The same bits give the same point (a projection is a pure function of its point).
-    if (slot.serial != projection_.serial || slot.x != x || slot.y != y || slot.z != z) {
-        slot.serial = projection_.serial;
-        slot.x = x;
-        slot.y = y;
-        slot.z = z;
-        slot.screen = projection_.main(world);
+bool UIObjectPanel::PlaceOver(engine::Object& widget, const engine::Object& target, float height,
+                              const glm::vec2& offset) {
+    const std::optional<glm::vec3> at = OverlayPoint(BaseOf(target) + glm::vec3(0.0f, height, 0.0f), offset);
+    if (at) widget.SetLocalPosition(*at);
+    return at.has_value();
+}
+
+std::uint32_t UIObjectPanel::AcquireTarget(engine::Object* object, const engine::Ref<engine::Object>& ref,
+                                           bool bar, std::uint32_t hint) {
+    if (!object) return 0;
+    // Two references to one object reach it alike unless they hold different lives.
+    const std::uint32_t life = ref.IsLasting() ? 0u : object->Life();
+    if (Target& t = targets_[hint]; hint != 0 && t.life == life && t.ref == ref) {
+        ++(bar ? t.bars : t.numbers);
+        return hint;
     }
-    return slot.screen;
+    std::uint32_t& first = targetIndex_.try_emplace(ref.Key(), 0u).first->second;
+    std::uint32_t index = first;
+    while (index != 0 && targets_[index].life != life) index = targets_[index].next;
+    if (index == 0) {
+        if (freeTargets_.empty()) {
+            index = static_cast<std::uint32_t>(targets_.size());
+            targets_.emplace_back();
+        } else {
+            index = freeTargets_.back();
+            freeTargets_.pop_back();
+        }
+        Target& t = targets_[index];
+        t = Target{};
+        t.ref = ref;
+        t.life = life;
+        t.next = first;
+        first = index;
+    }
+    ++(bar ? targets_[index].bars : targets_[index].numbers);
+    return index;
+}
+
+void UIObjectPanel::ReleaseTarget(std::uint32_t index, bool bar) {
+    if (index == 0 || index >= targets_.size()) return;
+    Target& t = targets_[index];
+    --(bar ? t.bars : t.numbers);
+    if (t.bars > 0 || t.numbers > 0) return;
+    const auto it = targetIndex_.find(t.ref.Key());
+    if (it != targetIndex_.end()) {
+        if (it->second == index) {
+            it->second = t.next;
+        } else {
+            for (std::uint32_t i = it->second; i != 0; i = targets_[i].next)
+                if (targets_[i].next == index) {
+                    targets_[i].next = t.next;
+                    break;
+                }
+        }
+        if (it->second == 0) targetIndex_.erase(it);
+    }
+    t = Target{};
+    freeTargets_.push_back(index);
+}
+
+void UIObjectPanel::TrackNumber(UIDamage& number, engine::Object* target) {
+    // Its slot's offset; none over the player's own character.
+    glm::vec2 offset(0.0f);
+    if (!number.isMyControl_ && number.index_ >= 0 &&
+        number.index_ < static_cast<int>(number.damage_offset_pos.size()))
+        offset = number.damage_offset_pos[static_cast<std::size_t>(number.index_)];
+    if (!number.pass_.tracked) {
+        number.pass_.tracked = true;
+        if (number.pass_.order == 0) number.pass_.order = ++numbersMade_;
+        liveNumbers_.push_back({&number, &number.object(), offset});
+    } else {
+        for (LiveNumber& e : liveNumbers_)
+            if (e.widget == &number) e.offset = offset;
+    }
+    const std::uint32_t was = number.pass_.target;
+    number.pass_.target = AcquireTarget(target, number._targetob, false, was);
+    ReleaseTarget(was, false);
+}
+
+template <class Entry, class Widget>
+void UIObjectPanel::Untrack(std::vector<Entry>& list, Widget& widget, bool bar) {
+    if (widget.pass_.tracked) {
+        widget.pass_.tracked = false;
+        std::erase_if(list, [&widget](const Entry& e) { return e.widget == &widget; });
+    }
+    ReleaseTarget(widget.pass_.target, bar);
+    widget.pass_.target = 0;
+}
+
+void UIObjectPanel::UntrackNumber(UIDamage& number) { Untrack(liveNumbers_, number, false); }
+
+void UIObjectPanel::TrackBar(UIHPBar& bar, engine::Object* target) {
+    if (!bar.pass_.tracked) {
+        bar.pass_.tracked = true;
+        bar.pass_.stage = world().StageCount();
+        bars_.push_back({&bar, &bar.object()});
+    }
+    const std::uint32_t was = bar.pass_.target;
+    bar.pass_.target = AcquireTarget(target, bar._targetob, true, was);
+    ReleaseTarget(was, true);
+}
+
+void UIObjectPanel::UntrackBar(UIHPBar& bar) { Untrack(bars_, bar, true); }
+
+void UIObjectPanel::OnDestroyed() {
+    for (const LiveNumber& e : liveNumbers_) e.widget->EndOnItsOwn();
+}
+
+void UIObjectPanel::OnFrame() {
+    engine::World& w = world();
+    const std::uint64_t stage = w.StageCount();
+    const engine::Clock& clock = w.clock();
+    const Projection* p = Projected();
+
+    // Each followed object's points, once: its clip point, and those of the points above it.
+    for (std::size_t i = 1; i < targets_.size(); ++i) {
+        Target& t = targets_[i];
+        if (t.numbers == 0 && t.bars == 0) continue;
+        const engine::Object* o = t.ref.Get();
+        t.alive = o != nullptr;
+        if (!o || !p) continue;
+        const glm::mat4& m = p->worldToClip;
+        const glm::vec4 clip = m * glm::vec4(BaseOf(*o), 1.0f);
+        if (t.numbers > 0) t.numberAt = p->PanelPointOfClip(clip + m[1] * UIDamage::kHeight);
+        if (t.bars > 0) t.barAt = p->PanelPointOfClip(clip + m[1] * UIHPBar::kHeight);
+    }
+
+    // The bars that are not boss bars follow their objects.
+    if (p)
+        for (const LiveBar& e : bars_) {
+            const UIHPBar& bar = *e.widget;
+            if (bar.IsBeingDestroyed() || !bar.enabled() || !e.object->ActiveInHierarchy() ||
+                bar.pass_.stage >= stage)
+                continue;
+            if (bar.type == UIHPBar::SpawnType::Boss) continue;
+            if (const Target& t = targets_[bar.pass_.target]; t.alive) e.object->SetLocalPosition(t.barAt);
+        }
+
+    // The numbers rise and follow theirs; those whose life is over leave the pass (the last one
+    // takes the place of each: the list has no order).
+    const std::int64_t now = clock.FrameGameTimeMicros();
+    const float delta = clock.DeltaSeconds();
+    // The overlay's space is mostly the screen's, scaled: then x follows only x and y only y.
+    const glm::vec3 px = p ? p->pixelX : glm::vec3(0.0f);
+    const glm::vec3 py = p ? p->pixelY : glm::vec3(0.0f);
+    const bool aligned = px.y == 0.0f && px.z == 0.0f && py.x == 0.0f && py.z == 0.0f;
+    const Target* targets = targets_.data();
+    ending_.clear();
+    LiveNumber* it = liveNumbers_.data();
+    LiveNumber* end = it + liveNumbers_.size();
+    while (it != end) {
+        UIDamage& n = *it->widget;
+        engine::Object& o = *it->object;
+        if (!n.IsBeingDestroyed() && n.enabled() && o.ActiveInHierarchy() && n.pass_.stage < stage) {
+            if (now >= n.endMicros_) {
+                n.pass_.tracked = false;
+                ending_.push_back(&n);
+                *it = *--end;
+                continue;
+            }
+            if (const Target& t = targets[n.pass_.target]; t.alive) {
+                const float f = n.f_ + delta * n.up_scroll_speed;
+                n.f_ = f;
+                if (p) {
+                    const float ox = it->offset.x;
+                    const float oy = it->offset.y + f;
+                    if (aligned)
+                        o.SetLocalPosition(
+                            {t.numberAt.x + px.x * ox, t.numberAt.y + py.y * oy, t.numberAt.z});
+                    else
+                        o.SetLocalPosition(t.numberAt + px * ox + py * oy);
+                }
+            }
+        }
+        ++it;
+    }
+    liveNumbers_.resize(static_cast<std::size_t>(end - liveNumbers_.data()));
+    // In the order of the overlay's children, as their own frames would have ended them.
+    for (std::size_t i = 1; i < ending_.size(); ++i)
+        for (std::size_t j = i; j > 0 && ending_[j - 1]->pass_.order > ending_[j]->pass_.order; --j)
+            std::swap(ending_[j - 1], ending_[j]);
+    for (UIDamage* n : ending_) n->End();
 }
 
 UIObjectPanel* UIObjectPanel::Of(const engine::Object& widget) {
@@ -240,7 +439,8 @@ void UIObjectPanel::DelHP(engine::Object* target) {
 
 void UIObjectPanel::Recycle(UIDamage& number) {
     number.object().SetActive(false);
-    spareNumbers_.emplace_back(&number);
+    // The number is of the overlay's own tree: its reference follows it across lives.
+    spareNumbers_.push_back(engine::Ref<UIDamage>::Lasting(&number));
 }
 
 int UIObjectPanel::BarsAlive() const {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -77,6 +78,14 @@ public:
                    const glm::vec2& offset);
     // A number at its end: switched off and kept for the next one.
     void Recycle(UIDamage& number);
+    // The frame of every bar and live number of the overlay, in one pass: each does what a frame
+    // callback of its own would do (UIHPBar, UIDamage), when its own would run (its object active,
+    // and switched on in an earlier callback stage than this one); the numbers whose life is over
+    // then end, in the order of the overlay's children. Each target's point is taken once for all
+    // its numbers and its bar.
+    void OnFrame() override;
+    // Numbers that outlive the overlay (its component went, not its object) end on their own.
+    void OnDestroyed() override;
     // The overlay a bar or number belongs to (its parent's), or nullptr.
     static UIObjectPanel* Of(const engine::Object& widget);
 
@@ -99,6 +108,9 @@ public:
     static constexpr float kDamageClipLength = 1.0f;
 
 private:
+    friend class UIDamage;
+    friend class UIHPBar;
+
     engine::Object* MakeFrom(int templateIndex);
     // The bar component of the bar named after the object, or nullptr.
     UIHPBar* FindBarOf(const engine::Object& object) const;
@@ -108,25 +120,86 @@ private:
     struct Projection {
         bool taken = false;
         std::uint64_t frame = 0;
-        std::uint64_t serial = 0;  // one per taking
         bool ok = false;
         engine::Camera::ScreenProjector main;
         engine::ui::UiCamera::ScreenMapping overlay;
         float z = 0.0f;
         glm::mat4 toPanel{1.0f};
+        // One screen pixel right and up, in the overlay's space.
+        glm::vec3 pixelX{0.0f}, pixelY{0.0f};
+        // The whole conversion folded for the frame pass: the main camera's world to clip space,
+        // then from the clip point's x / w and y / w (both 0 at the viewport's centre) straight to
+        // the overlay's space.
+        glm::mat4 worldToClip{1.0f};
+        glm::vec3 centre{0.0f}, perNdcX{0.0f}, perNdcY{0.0f};
+        glm::vec3 PanelPointOfClip(const glm::vec4& clip) const {
+            const float w = clip.w != 0.0f ? clip.w : 1e-20f;
+            return centre + perNdcX * (clip.x / w) + perNdcY * (clip.y / w);
+        }
     };
     Projection projection_;
+    // The local poses of the overlay and its parents as toPanel was last taken from them: the
+    // matrix depends on nothing else, so it is taken again only when one of them changed.
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    std::vector<Pose> panelPoses_;
+    bool PanelPosesChanged();
     // The conversions of this frame (taken now when not yet), or nullptr without either camera.
     const Projection* Projected();
-    // The main camera's screen points of this taking, by world point: the numbers of one target
-    // (and the targets at one place) share one projection. A slot holds the last point hashed to it.
-    struct ScreenPoint {
-        std::uint64_t serial = 0;
-        std::uint32_t x = 0, y = 0, z = 0;  // the world point's bits
-        glm::vec3 screen{0.0f};
+    // PlaceOver without an offset, by the frame pass's own conversion (bars and numbers at their
+    // start).
+    void PlaceAbove(engine::Object& widget, const engine::Object& target, float height);
+
+    // The objects that bars and live numbers follow, one record per reference (shared by all the
+    // numbers and the bar of one target), with the points the frame pass took for them. Record 0
+    // stands for no object.
+    struct Target {
+        engine::Ref<engine::Object> ref;
+        std::uint32_t life = 0;  // the life the reference holds; 0 when it follows every life
+        std::uint32_t next = 0;  // the next record of the same object (another life), 0 for none
+        int numbers = 0;         // live numbers and bars that follow it
+        int bars = 0;
+        bool alive = false;        // the reference reached its object in this frame's pass
+        glm::vec3 numberAt{0.0f};  // the numbers' point, UIDamage::kHeight above it
+        glm::vec3 barAt{0.0f};     // the bar's point, UIHPBar::kHeight above it
     };
-    std::array<ScreenPoint, 256> screenPoints_{};
-    glm::vec3 ScreenPointOf(const glm::vec3& world);
+    std::vector<Target> targets_{Target{}};
+    std::vector<std::uint32_t> freeTargets_;
+    // The first record of each object (by the references' Key()).
+    std::unordered_map<std::uint64_t, std::uint32_t> targetIndex_;
+    // The record of `ref` (taken just now from `object`), made when there is none; counts a user.
+    // `hint` is a record to try first (the one the user had).
+    std::uint32_t AcquireTarget(engine::Object* object, const engine::Ref<engine::Object>& ref, bool bar,
+                                std::uint32_t hint);
+    void ReleaseTarget(std::uint32_t index, bool bar);
+
+    // The live numbers and the bars the pass runs, with their objects.
+    // A number's slot offset is taken as it starts (its slot and target are set then).
+    struct LiveNumber {
+        UIDamage* widget;
+        engine::Object* object;
+        glm::vec2 offset;
+    };
+    struct LiveBar {
+        UIHPBar* widget;
+        engine::Object* object;
+    };
+    std::vector<LiveNumber> liveNumbers_;
+    std::vector<LiveBar> bars_;
+    std::vector<UIDamage*> ending_;  // of this pass
+    std::uint64_t numbersMade_ = 0;  // gives each number its place among the overlay's children
+    // A number that starts (again) on this overlay, following `target`.
+    void TrackNumber(UIDamage& number, engine::Object* target);
+    // A number that ends or goes: the pass leaves it.
+    void UntrackNumber(UIDamage& number);
+    void TrackBar(UIHPBar& bar, engine::Object* target);
+    void UntrackBar(UIHPBar& bar);
+    template <class Entry, class Widget>
+    void Untrack(std::vector<Entry>& list, Widget& widget, bool bar);
+
     std::vector<engine::Ref<UIDamage>> spareNumbers_;
     // The bars of _namelist by name, for finding them.
     std::unordered_map<std::string, engine::Ref<UIHPBar>> barsByName_;

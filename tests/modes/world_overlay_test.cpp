@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "battle/character_action_state.h"
 #include "core/localize_string.h"
 #include "engine/camera.h"
+#include "engine/clip_player.h"
 #include "engine/format.h"
 #include "engine/input/input.h"
 #include "engine/object.h"
@@ -178,6 +180,191 @@ TEST_F(OverlayTest, ANumberLivesItsClipAndStaysPutOnceItsTargetWent) {
     for (int i = 0; i < 2; ++i) Frame();
     EXPECT_TRUE(Numbers().empty());
     EXPECT_EQ(quor::UIDamage::damageDic().at("mon_c"), 0);
+}
+
+// A number lives until the first frame whose game time reaches its start plus its clip's length,
+// however the frames fall about that moment, and rises by each frame's game time until then.
+TEST_F(OverlayTest, ANumberEndsInTheFrameItsClipEndsIn) {
+    struct Case {
+        std::vector<std::int64_t> frames;  // micros; the number is gone after the last
+    };
+    const Case cases[] = {{{500000, 500000}}, {{400000, 400000, 250000}}, {{999999, 1}}, {{1500000}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames.front());
+        engine::Object* monster = Target("mon_e", quor::UIDamage::kHeight);
+        game->AddDamage(monster, 10, DamageType::Normal);
+        ASSERT_EQ(Numbers().size(), 1u);
+        quor::UIDamage* number = Numbers().front();
+        const auto* clips = number->object().GetComponent<engine::ClipPlayer>();
+        float rise = 1.0f;
+        float played = 0.0f;
+        for (std::size_t i = 0; i + 1 < c.frames.size(); ++i) {
+            Frame(c.frames[i]);
+            rise += static_cast<float>(c.frames[i]) * 1e-6f * 40.0f;
+            played += static_cast<float>(c.frames[i]) * 1e-6f;
+            ASSERT_EQ(Numbers().size(), 1u) << "frame " << i;
+            EXPECT_NEAR(number->f_, rise, 1e-3f);
+            // Its clip plays along.
+            EXPECT_TRUE(clips->IsPlaying());
+            EXPECT_NEAR(clips->Time(), played, 1e-4f);
+        }
+        Frame(c.frames.back());
+        EXPECT_TRUE(Numbers().empty());
+        EXPECT_EQ(quor::UIDamage::damageDic().at("mon_e"), 0);
+        world().Destroy(monster);
+        Frame();
+    }
+}
+
+// Adds a number in its frame callback when armed: before the overlay's pass on an object ahead of
+// the overlay, after it on one behind.
+class HitInFrame : public engine::Component {
+public:
+    void OnFrame() override {
+        if (target)
+            quor::GameUIManager::Instance()->AddDamage(std::exchange(target, nullptr), 10,
+                                                       DamageType::Normal);
+    }
+    engine::Object* target = nullptr;
+};
+
+// A number started during the frame callbacks, a new one or one used again, before or after the
+// overlay's pass, keeps its start place in that frame and first rises in the next.
+TEST_F(OverlayTest, ANumberStartedInTheFrameCallbacksFirstRisesInTheNextFrame) {
+    engine::Object* ahead = world().Find("Main Camera");  // a root made before the overlay's
+    engine::Object* behind = world().CreateObject("Behind");
+    for (engine::Object* host : {ahead, behind})
+        for (const bool pooled : {false, true}) {
+            SCOPED_TRACE(std::string(host->name()) + (pooled ? " pooled" : " new"));
+            engine::Object* monster = Target("mon_h", quor::UIDamage::kHeight);
+            if (pooled) {
+                game->AddDamage(monster, 10, DamageType::Normal);
+                for (int i = 0; i < 31; ++i) Frame();
+                ASSERT_TRUE(Numbers().empty());
+            }
+            auto* hit = host->AddComponent<HitInFrame>();
+            Frame();  // the component's first frame
+            hit->target = monster;
+            Frame();
+            const auto numbers = Numbers();
+            ASSERT_EQ(numbers.size(), 1u);
+            ExpectNear(At(numbers.front()->object()), {0.0f, 0.0f});
+            EXPECT_FLOAT_EQ(numbers.front()->f_, 1.0f);
+            Frame();
+            ExpectNear(At(numbers.front()->object()), {-50.0f, 1.0f + kFrame * 40.0f});
+            // It lives its clip's length from its start.
+            for (int i = 0; i < 29; ++i) Frame();
+            EXPECT_EQ(Numbers().size(), 1u);
+            Frame();
+            EXPECT_TRUE(Numbers().empty());
+            world().Destroy(hit);
+            world().Destroy(monster);
+            Frame();
+        }
+}
+
+// Numbers that end in one frame are kept for reuse in the order of the overlay's children, the
+// last child used first, whatever order they were started or used again in; a number used again
+// starts as a new one (text, colour, size, slot, rise, life).
+TEST_F(OverlayTest, NumbersUsedAgainComeBackInTheOrderOfTheOverlaysChildren) {
+    engine::Object* monster = Target("mon_i", quor::UIDamage::kHeight);
+    game->AddDamage(monster, 10, DamageType::Normal);
+    game->AddDamage(monster, 10, DamageType::Normal);
+    for (int i = 0; i < 15; ++i) Frame();
+    game->AddDamage(monster, 10, DamageType::Normal);
+    const auto made = Numbers();  // a, b, c in the order of the children
+    ASSERT_EQ(made.size(), 3u);
+    for (int i = 0; i < 17; ++i) Frame();  // a and b end; one frame more passes
+    ASSERT_EQ(Numbers().size(), 1u);
+    // b, then a, come back (b the later child), with the kind of their new hit.
+    game->AddDamage(monster, 12345, DamageType::IgnoreDefense);
+    game->AddDamage(monster, 0, DamageType::Miss);
+    auto live = Numbers();
+    ASSERT_EQ(live.size(), 3u);
+    EXPECT_EQ(live[0], made[0]);
+    EXPECT_EQ(live[1], made[1]);
+    EXPECT_EQ(made[1]->kText.Get()->Text(), "12,345");
+    EXPECT_EQ(made[1]->kText.Get()->FontSize(), 35);
+    EXPECT_EQ(made[0]->kText.Get()->Text(), "Miss");
+    EXPECT_EQ(made[1]->index_, 1);
+    EXPECT_EQ(made[0]->index_, 2);
+    EXPECT_FLOAT_EQ(made[0]->f_, 1.0f);
+    ExpectNear(At(made[0]->object()), {0.0f, 0.0f});
+    Frame();
+    ExpectNear(At(made[0]->object()), {-50.0f, -50.0f + 1.0f + kFrame * 40.0f});
+    // c ends; b and a end together and come back b first.
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_TRUE(Numbers().empty());
+    game->AddDamage(monster, 1, DamageType::Normal);
+    live = Numbers();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live.front(), made[1]);
+    EXPECT_EQ(quor::UIDamage::damageDic().at("mon_i"), 1);
+}
+
+// Bars and numbers that go from outside (their objects destroyed with a frame between) leave the
+// overlay's pass: the others still follow and rise, the counts drop, nothing is touched again.
+TEST_F(OverlayTest, BarsAndNumbersDestroyedFromOutsideLeaveThePass) {
+    engine::Object* a = Target("mon_j", quor::UIHPBar::kHeight);
+    engine::Object* b = Target("mon_k", quor::UIHPBar::kHeight);
+    for (engine::Object* m : {a, b}) {
+        game->AddHP(m, 10, 20, 0, "Goblin");
+        game->AddDamage(m, 10, DamageType::Normal);
+        game->AddDamage(m, 10, DamageType::Normal);
+    }
+    auto numbers = Numbers();
+    ASSERT_EQ(numbers.size(), 4u);
+    world().Destroy(&numbers[0]->object());
+    world().Destroy(panel->FindBar(*a));
+    Frame();
+    EXPECT_EQ(quor::UIDamage::damageDic().at("mon_j"), 1);
+    numbers = Numbers();
+    ASSERT_EQ(numbers.size(), 3u);
+    // b moves up by one unit: its bar and numbers follow it, a's last number stays over a.
+    const glm::vec2 barWas = At(*panel->FindBar(*b));
+    const glm::vec2 aWas = At(numbers[0]->object());
+    const glm::vec2 bWas = At(numbers[1]->object());
+    b->SetPosition(b->Position() + glm::vec3(0.0f, 1.0f, 0.0f));
+    Frame();
+    EXPECT_GT(At(*panel->FindBar(*b)).y, barWas.y + 1.0f);
+    EXPECT_NEAR(At(numbers[0]->object()).y, aWas.y + kFrame * 40.0f, 0.01f);
+    EXPECT_GT(At(numbers[1]->object()).y, bWas.y + kFrame * 40.0f + 1.0f);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_TRUE(Numbers().empty());
+    EXPECT_EQ(quor::UIDamage::damageDic().at("mon_j"), 0);
+    EXPECT_EQ(quor::UIDamage::damageDic().at("mon_k"), 0);
+}
+
+// The manager forwards to the overlay that "ObjectPanel" holds at each call: a new overlay
+// component on the registered object once the first is gone (whose number still ends after its
+// clip); none once the object is being destroyed.
+TEST_F(OverlayTest, TheForwardingReachesTheOverlayRegisteredNow) {
+    engine::Object* monster = Target("mon_l", quor::UIDamage::kHeight);
+    game->AddDamage(monster, 10, DamageType::Normal);
+    ASSERT_EQ(Numbers().size(), 1u);
+    engine::Object& screen = panel->object();
+    world().Destroy(panel);
+    auto* again = screen.AddComponent<quor::UIObjectPanel>();
+    again->kUICamera = panel->kUICamera;
+    ASSERT_EQ(game->GetUI<quor::UIObjectPanel>("ObjectPanel"), again);
+    game->AddDamage(monster, 10, DamageType::Normal);
+    game->AddHP(monster, 1, 2, 0, "Goblin");
+    EXPECT_EQ(panel->tally().numbers, 1);
+    EXPECT_EQ(again->tally().numbers, 1);
+    EXPECT_EQ(again->tally().barsMade, 1);
+    // The first overlay's number still ends after its clip.
+    for (int i = 0; i < 31; ++i) Frame();
+    EXPECT_EQ(screen.GetComponentsInChildren<quor::UIDamage>().size(), 0u);
+    EXPECT_EQ(quor::UIDamage::damageDic().at("mon_l"), 0);
+    world().Destroy(&screen);
+    game->AddDamage(monster, 10, DamageType::Normal);
+    game->AddHP(monster, 1, 2, 0, "Goblin");
+    game->DelHP(monster);
+    EXPECT_EQ(again->tally().numbers, 1) << "an overlay being destroyed gets nothing";
+    EXPECT_EQ(again->tally().barsRemoved, 0);
+    Frame();
+    EXPECT_EQ(game->GetUI<quor::UIObjectPanel>("ObjectPanel"), nullptr);
+    game->AddDamage(monster, 10, DamageType::Normal);
 }
 
 TEST_F(OverlayTest, OneBarPerNameFollowingItsObjectThroughBothCameras) {

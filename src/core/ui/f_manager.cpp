@@ -41,9 +41,20 @@ void FManager::RegisterScreens() {
 }
 
 engine::Object* FManager::Registered(std::string_view name) const {
-    auto it = UIComponentDic_.find(name);
-    if (it == UIComponentDic_.end()) return nullptr;
-    engine::Object* o = it->second.Get();
+    const LookupCache::Entry* entry = nullptr;
+    for (const LookupCache::Entry* e : lookups_.entries)
+        if (e && e->first == name) {
+            entry = e;
+            break;
+        }
+    if (!entry) {
+        auto it = UIComponentDic_.find(name);
+        if (it == UIComponentDic_.end()) return nullptr;
+        entry = &*it;
+        lookups_.entries[lookups_.next] = entry;
+        lookups_.next = (lookups_.next + 1) % LookupCache::kSize;
+    }
+    engine::Object* o = entry->second.Get();
     return o && !o->IsBeingDestroyed() ? o : nullptr;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -92,6 +94,23 @@ private:
                    const FComponent* keep);
 
     std::map<std::string, engine::Ref<engine::Object>, std::less<>> UIComponentDic_;
+    // The registry entries of the last names looked up (the screens' frame checks ask for the same
+    // few names every frame); entries are never removed, so they stay valid while the manager
+    // lives. A copy of the manager starts without them.
+    struct LookupCache {
+        using Entry = std::pair<const std::string, engine::Ref<engine::Object>>;
+        static constexpr std::size_t kSize = 4;
+        std::array<const Entry*, kSize> entries{};
+        std::size_t next = 0;
+        LookupCache() = default;
+        LookupCache(const LookupCache&) {}
+        LookupCache& operator=(const LookupCache&) {
+            entries = {};
+            next = 0;
+            return *this;
+        }
+    };
+    mutable LookupCache lookups_;
     std::string enteredAs_;
 };
 

@@ -28,8 +28,10 @@ UiCamera::ScreenMapping UiCamera::ScreenToWorldMapping() const {
     ScreenMapping m;
     const glm::vec3 pos = object().Position();
     m.origin_ = glm::vec2(pos.x, pos.y);
-    m.halfScreen_ = ScreenSize() * 0.5f;
-    m.unitsPerPixel_ = UnitsPerPixel();
+    // ScreenSize() and UnitsPerPixel() of one root, found once.
+    const Root* r = FindRootFor(object());
+    m.halfScreen_ = (r ? r->ScreenSize() : glm::vec2(1280.0f, 720.0f)) * 0.5f;
+    m.unitsPerPixel_ = r ? r->PixelSizeAdjustment() : 1.0f;
     return m;
 }
 

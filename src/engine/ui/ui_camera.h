@@ -32,6 +32,8 @@ public:
         glm::vec2 operator()(glm::vec2 screen) const {
             return origin_ + (screen - halfScreen_) * unitsPerPixel_;
         }
+        // World units of one screen pixel (on either axis).
+        float UnitsPerPixel() const { return unitsPerPixel_; }
 
     private:
         friend class UiCamera;

@@ -87,6 +87,36 @@ TEST_F(FManagerTest, AMissingScreenIsMadeFromItsTemplateOnceAndReused) {
     EXPECT_EQ(built, 1);
 }
 
+// Lookups by name follow the registry however often and in whatever order the names are asked
+// for: a name asked for before its screen was made, a screen destroyed and made again.
+TEST_F(FManagerTest, LookupsByNameFollowTheRegistry) {
+    int built = 0;
+    RegisterPanelTemplate(world(), "Shop", &built);
+    FManager* m = MakeManager<FManager>("Manager", {"Shop"});
+    std::vector<CountingScreen*> screens;
+    for (const char* name : {"S0", "S1", "S2", "S3", "S4", "S5"})
+        screens.push_back(MakeScreen(&m->object(), name, TYPE::Panel));
+    Frame();
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < screens.size(); ++i) {
+            const std::string name = "S" + std::to_string(i);
+            EXPECT_EQ(m->GetUI(name), screens[i]) << name;
+            EXPECT_EQ(m->GetUI(name), screens[i]) << name;
+        }
+    EXPECT_EQ(m->GetUI("Shop"), nullptr);
+    FComponent* shop = m->ShowUI("Shop", 0.0f, true);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(m->GetActiveUI("Shop"), shop);
+    world().Destroy(&shop->object());
+    EXPECT_EQ(m->GetUI("Shop"), nullptr);  // on its way out
+    Frame();
+    FComponent* again = m->ShowUI("Shop", 0.0f, true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(m->GetActiveUI("Shop"), again);
+    EXPECT_EQ(m->GetUI("S5"), screens[5]);
+}
+
 TEST_F(FManagerTest, HideAllDeactivatesWithoutClipsOrOnClose) {
     FManager* m = MakeManager<FManager>("Manager");
     const std::vector<Clip> clips = {{"Open", 0.2f}, {"Close", 0.3f}};
