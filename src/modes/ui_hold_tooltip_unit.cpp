@@ -1,6 +1,8 @@
 #include "modes/ui_hold_tooltip_unit.h"
 
 #include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/ui/button.h"
 #include "engine/ui/root.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widget.h"
@@ -23,6 +25,13 @@ void UIHoldTooltipUnit::OnRelease() {
     m_startTime = -1.0f;
     if (GameUIManager* game = GameUIManager::Instance(); game && game->GetActiveUI(UIGameTooltipPopup::kName))
         game->HideUI(UIGameTooltipPopup::kName);
+}
+
+void UIHoldTooltipUnit::BindHold(engine::ui::Button& button) {
+    engine::Ref<UIHoldTooltipUnit> ref = this;
+    button.AddPressHandler([ref](bool down) {
+        if (UIHoldTooltipUnit* u = ref.Get()) down ? u->OnPress() : u->OnRelease();
+    });
 }
 
 int UIHoldTooltipUnit::convertScreenX(engine::ui::Anchor::Side side, int x) const {

@@ -4,8 +4,9 @@
 #include "engine/ui/anchor.h"
 
 namespace engine::ui {
+class Button;
 class Widget;
-}
+}  // namespace engine::ui
 
 namespace quor {
 
@@ -27,6 +28,8 @@ public:
     void OnPress();
     // Forgets the press and hides "ToolTip".
     void OnRelease();
+    // Makes `button`'s press start and its release end the hold (nothing once this unit is gone).
+    void BindHold(engine::ui::Button& button);
 
     // A button's local x as a distance from the root's left edge, by the side of the anchor that
     // holds it: the left sides keep x, the right sides add the root's width, top, bottom and

@@ -146,9 +146,7 @@ engine::Object* UIItemBtnUnit::Build(engine::Object* parent, const std::string& 
     button->AddClickHandler([ref] {
         if (UIItemBtnUnit* u = ref.Get()) u->OnClickItem();
     });
-    button->AddPressHandler([ref](bool down) {
-        if (UIItemBtnUnit* u = ref.Get()) down ? u->OnPress() : u->OnRelease();
-    });
+    unit->BindHold(*button);
     return o;
 }
 

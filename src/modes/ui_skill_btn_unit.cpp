@@ -150,9 +150,7 @@ engine::Object* UISkillBtnUnit::Build(engine::Object* parent, const std::string&
     button->AddClickHandler([ref] {
         if (UISkillBtnUnit* u = ref.Get()) u->OnClickSkill();
     });
-    button->AddPressHandler([ref](bool down) {
-        if (UISkillBtnUnit* u = ref.Get()) down ? u->OnPress() : u->OnRelease();
-    });
+    unit->BindHold(*button);
     return o;
 }
 

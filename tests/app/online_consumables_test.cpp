@@ -44,12 +44,9 @@ protected:
         : OnlineClient([this] { client.RunFrames(1); }), client("online-consumables", Options()) {}
     ~OnlineConsumables() override { StopServers(quor::NetManager::InstanceIfExists()); }
 
-    quor::AppOptions Options() {
-        quor::AppOptions options;
-        options.offline = false;
-        options.seed = 7;
-        options.server = quor::AppOptions::Endpoint{main.Host(), main.Port()};
-        return options;
+    // Online, with the main server at the fake main peer (which answers nothing).
+    quor::AppOptions Options() const {
+        return testsupport::ComposedClient::OnlineOptions(main.Host(), main.Port());
     }
     static quor::UIItemBtnUnit* Button(int i) {
         quor::GameUIManager* game = quor::GameUIManager::Instance();

@@ -42,12 +42,8 @@ protected:
     ~OnlineStage() override { StopServers(quor::NetManager::InstanceIfExists()); }
 
     // Online, with the main server at the fake main peer (which answers nothing).
-    quor::AppOptions Options() {
-        quor::AppOptions options;
-        options.offline = false;
-        options.seed = 7;
-        options.server = quor::AppOptions::Endpoint{main.Host(), main.Port()};
-        return options;
+    quor::AppOptions Options() const {
+        return testsupport::ComposedClient::OnlineOptions(main.Host(), main.Port());
     }
 
     testsupport::ComposedClient client;

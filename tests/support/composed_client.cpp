@@ -15,6 +15,13 @@ quor::AppOptions ComposedClient::OfflineOptions() {
     return o;
 }
 
+quor::AppOptions ComposedClient::OnlineOptions(const std::string& host, std::uint16_t port) {
+    quor::AppOptions o = OfflineOptions();
+    o.offline = false;
+    o.server = quor::AppOptions::Endpoint{host, port};
+    return o;
+}
+
 ComposedClient::ComposedClient(const std::string& name, quor::AppOptions options) {
     ResetProcessState();
     dir_ = FreshDir("client-" + name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ public:
     ComposedClient& operator=(const ComposedClient&) = delete;
 
     static quor::AppOptions OfflineOptions();
+    // Online, with the main server at `host`:`port` (a test's loopback peer), seed 7.
+    static quor::AppOptions OnlineOptions(const std::string& host, std::uint16_t port);
 
     quor::AppBootstrap& app() { return *app_; }
     // Starts the client; false with the reason when it cannot.
