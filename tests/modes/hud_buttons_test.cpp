@@ -119,7 +119,13 @@ TEST_F(HudButtons, AHoldShowsTheTooltipOnceAndReleaseHidesIt) {
     Load();
     quor::GameUIManager* game = Game();
     quor::UISkillBtnUnit* button = Skill(1);
-    button->OnPress();
+    // Held and let go through the buttons' own widgets.
+    const auto press = [](engine::Component* unit, bool down) {
+        auto* widget = unit->object().GetComponent<engine::ui::Button>();
+        ASSERT_NE(widget, nullptr);
+        widget->Press(down);
+    };
+    press(button, true);
     Frames(8);  // 0.27 s
     EXPECT_EQ(game->GetActiveUI("ToolTip"), nullptr);
     Frames(3);
@@ -139,17 +145,17 @@ TEST_F(HudButtons, AHoldShowsTheTooltipOnceAndReleaseHidesIt) {
     tooltip->sprUIFrame->SetWidth(width);
     Frames(5);
     EXPECT_FLOAT_EQ(tooltip->sprUIFrame->Width(), width);
-    button->OnRelease();
+    press(button, false);
     Frames(1);
     EXPECT_EQ(game->GetActiveUI("ToolTip"), nullptr);
     // A consumable's tooltip is its item's, the frame as sized.
-    Item(0)->OnPress();
+    press(Item(0), true);
     Frames(12);
     tooltip = game->GetActiveUI<quor::UIGameTooltipPopup>("ToolTip");
     ASSERT_NE(tooltip, nullptr);
     EXPECT_EQ(tooltip->itemType_, 17);
     EXPECT_EQ(tooltip->itemIndex_, 4);
-    Item(0)->OnRelease();
+    press(Item(0), false);
     Frames(1);
     // A press stamped at game time 0.
     button->m_startTime = 0.0f;
