@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <tuple>
 
@@ -1044,19 +1045,43 @@ Contact About(Collider* other, const glm::vec3& point) {
     return c;
 }
 
+// Whether the component hears the callback now (its object's part is checked apart).
+bool Hears(const Component* c, std::uint32_t bit) {
+    return (c->CallbackBits() & bit) && c->enabled() && !c->IsBeingDestroyed();
+}
+
+// Asks a component's stay gate.
+bool StayDue(Component* c) {
+    bool due = false;
+    CallGuarded(*c, "ContactStayDue", [&] { due = c->ContactStayDue(); });
+    return due;
+}
+
 // Objects and components are freed only at the end of a frame (never during this stage), and a
-// handler can only add components meanwhile: walking by index over the first n is safe.
-void SendTo(Object* obj, const Callback& cb, const Contact& contact) {
-    if (!obj || !Wants(*obj, cb.bit)) return;
+// handler can only add components meanwhile: walking by index over the first n is safe. The
+// contact is made for the first component that hears it (no component code runs before that but
+// the stay gates, which only count). Components from `from` on are asked, of the first `n`;
+// `heard` counts the handlers called.
+void SendFrom(Object* obj, const Callback& cb, Collider* other, const glm::vec3& point, std::size_t from,
+              std::size_t n, std::optional<Contact>& contact, std::uint64_t& heard) {
+    const bool stay = cb.bit == Component::kContactStayCb;
     const auto& comps = obj->Components();
-    for (std::size_t i = 0, n = comps.size(); i < n && i < comps.size(); ++i) {
+    for (std::size_t i = from; i < n && i < comps.size(); ++i) {
         if (obj->IsBeingDestroyed() || !obj->ActiveInHierarchy()) return;
         Component* c = comps[i].get();
         // Active and enabled, the object's part just checked; components without a contact
         // callback are passed over.
-        if (!(c->CallbackBits() & cb.bit) || !c->enabled() || c->IsBeingDestroyed()) continue;
-        CallGuarded(*c, cb.name, [&] { (c->*cb.member)(contact); });
+        if (!Hears(c, cb.bit) || (stay && !StayDue(c))) continue;
+        if (!contact) contact = About(other, point);
+        ++heard;
+        CallGuarded(*c, cb.name, [&] { (c->*cb.member)(*contact); });
     }
+}
+
+void SendTo(Object* obj, const Callback& cb, Collider* other, const glm::vec3& point, std::uint64_t& heard) {
+    if (!obj || !Wants(*obj, cb.bit)) return;
+    std::optional<Contact> contact;
+    SendFrom(obj, cb, other, point, 0, obj->Components().size(), contact, heard);
 }
 
 }  // namespace
@@ -1076,13 +1101,62 @@ Collider* PhysicsWorld::LivePair::A() const { return seen_a.Still(a) ? a : nullp
 
 Collider* PhysicsWorld::LivePair::B() const { return seen_b.Still(b) ? b : nullptr; }
 
+bool PhysicsWorld::QuietStay(ContactPair& p, const LivePair& live, StaySide& side) {
+    // As the whole path has it: both sides still there, else it drops the pair.
+    Collider* b = live.B();
+    if (!b || b->physics_ != this || b->epoch_ != p.epoch_b || b->IsBeingDestroyed()) return false;
+    Collider* a = live.a;
+    if (side.collider != a || side.heard != heard_) {
+        // Pairs found in one stage see each collider alike (no code runs while they are found).
+        side = StaySide{};
+        if (!live.A() || a->physics_ != this || a->IsBeingDestroyed()) return false;
+        side.collider = a;
+        side.heard = heard_;
+        const Object& obj = a->object();
+        side.quiet = true;
+        if (Wants(obj, Component::kContactStayCb) && !obj.IsBeingDestroyed() && obj.ActiveInHierarchy()) {
+            const auto& comps = obj.Components();
+            for (std::size_t i = 0; i < comps.size(); ++i) {
+                if (!Hears(comps[i].get(), Component::kContactStayCb)) continue;
+                if (side.receiver) {
+                    side.quiet = false;
+                    break;
+                }
+                side.receiver = comps[i].get();
+                side.index = i;
+            }
+        }
+    }
+    if (!side.quiet || a->epoch_ != p.epoch_a) return false;
+    const Callback& cb = kCallbacks[Event::kStay];
+    const std::uint64_t before = heard_;
+    if (side.receiver && StayDue(side.receiver)) {
+        // Due: the receiver hears it, then the components after it as the whole path has them.
+        Component* c = side.receiver;
+        Object* obj = &a->object();
+        const std::size_t n = obj->Components().size();  // those added meanwhile are not asked
+        std::optional<Contact> contact = About(b, p.point);
+        ++heard_;
+        CallGuarded(*c, cb.name, [&] { (c->*cb.member)(*contact); });
+        SendFrom(obj, cb, b, p.point, side.index + 1, n, contact, heard_);
+    }
+    if (heard_ != before) {
+        a = live.A();
+        b = live.B();
+    }
+    if (b && Wants(b->object(), cb.bit)) SendTo(&b->object(), cb, a, p.point, heard_);
+    return true;
+}
+
 void PhysicsWorld::Deliver(std::vector<Event>& events) {
+    StaySide side;
     for (const Event& e : events) {
         ContactPair& p = pairs_[e.pair];
         if (p.id_a == 0) continue;
         // The pairs found in this stage keep their colliders at hand (nothing is freed while
         // delivering); a handle renewed meanwhile reads as gone, as through the pair's refs.
         const LivePair* live = e.pair < live_.size() ? &live_[e.pair] : nullptr;
+        if (e.kind == Event::kStay && live && QuietStay(p, *live, side)) continue;
         auto side_a = [&] { return live ? live->A() : p.a.Get(); };
         auto side_b = [&] { return live ? live->B() : p.b.Get(); };
         Collider* a = side_a();
@@ -1102,7 +1176,7 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
                     // The side still there hears the exit now.
                     Collider* there = a_ok ? a : b;
                     Collider* gone = a_ok ? b : a;
-                    SendTo(&there->object(), kCallbacks[Event::kExit], About(gone, p.point));
+                    SendTo(&there->object(), kCallbacks[Event::kExit], gone, p.point, heard_);
                 }
                 continue;
             }
@@ -1110,11 +1184,11 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
         // To a's object about b, then to b's object about a (re-read: a handler may destroy). A
         // side none of whose components takes the callback is passed over.
         if (a && Wants(a->object(), cb.bit)) {
-            SendTo(&a->object(), cb, About(b, p.point));
+            SendTo(&a->object(), cb, b, p.point, heard_);
             a = side_a();
         }
         b = side_b();
-        if (b && Wants(b->object(), cb.bit)) SendTo(&b->object(), cb, About(a, p.point));
+        if (b && Wants(b->object(), cb.bit)) SendTo(&b->object(), cb, a, p.point, heard_);
     }
 }
 

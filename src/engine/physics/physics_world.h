@@ -14,6 +14,10 @@
 #include "engine/ref.h"
 #include "engine/world_system.h"
 
+namespace engine {
+class Component;
+}
+
 namespace engine::physics {
 
 class Collider;
@@ -162,6 +166,19 @@ private:
     void Sorted(std::vector<ContactPair>& out) const;
     void DropSwitchedOff(std::size_t current_count);
     void Deliver(std::vector<Event>& events);
+    // What the trigger side of a run of stays hears (a trigger's pairs follow each other in
+    // delivery order): looked up at the run's first stay, it stands while no handler runs (the
+    // stay gates only count).
+    struct StaySide {
+        const Collider* collider = nullptr;
+        std::uint64_t heard = 0;  // heard_ when looked up
+        bool quiet = false;       // its object has at most one component that hears stays
+        Component* receiver = nullptr;
+        std::size_t index = 0;  // the receiver's place in its object's list
+    };
+    // Delivers a stay whose two sides are still there, the trigger's side by what `side` keeps;
+    // false (having done nothing) when the stay needs the whole path.
+    bool QuietStay(ContactPair& p, const LivePair& live, StaySide& side);
 
     Layers layers_;
     bool queries_hit_triggers_ = true;
@@ -178,6 +195,7 @@ private:
     std::vector<std::pair<std::uint64_t, std::uint64_t>> touch_ids_;  // per touch in Bullet's order
     std::vector<LivePair> live_;  // beside the first pairs_ while delivering
     std::vector<Event> events_, delivery_;
+    std::uint64_t heard_ = 0;  // the contact handlers called (gates not counted)
     std::uint64_t next_id_ = 1;
     std::uint64_t next_epoch_ = 1;
     std::uint64_t matrix_version_ = 0;
