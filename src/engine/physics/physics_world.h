@@ -126,6 +126,7 @@ private:
     struct PairKey {
         std::uint64_t id_a, id_b;
         std::size_t index;  // into the narrow phase's touches
+        std::size_t slot;   // in the broad phase's pair list
     };
 
     // A pair found in this contact stage, with its colliders as found.
@@ -158,10 +159,10 @@ private:
     std::vector<RaycastHit> Sweep(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                   float max_distance, std::uint32_t mask, QueryTriggers triggers, bool all);
     // Finds the touching pairs (keys_ in delivery order, live_ beside them); true when they are
-    // the same pairs in Bullet's same order as in the last stage.
+    // exactly pairs_, with the same registrations (all stay).
     bool FindContacts();
-    // Whether the pairs found are exactly pairs_, with the same registrations.
-    bool AllStay() const;
+    // Puts keys_ in delivery order again after some slots of the broad phase's pair list changed.
+    void Resort(std::size_t slots);
     // The pairs found, as contact pairs in delivery order.
     void Sorted(std::vector<ContactPair>& out) const;
     void DropSwitchedOff(std::size_t current_count);
@@ -191,9 +192,13 @@ private:
     std::vector<ContactPair> pairs_;    // sorted by key
     // Scratch lists of the contact stage, kept to spare allocations.
     std::vector<ContactPair> now_, exits_;
-    std::vector<PairKey> keys_;                                       // the touching pairs in delivery order
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> touch_ids_;  // per touch in Bullet's order
-    std::vector<LivePair> live_;  // beside the first pairs_ while delivering
+    std::vector<PairKey> keys_;  // the touching pairs in delivery order
+    // Per slot of the broad phase's pair list: the touching pair's ids ({0, 0}: none), in this
+    // stage and the last one; and the touch found there.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> slot_ids_, last_slot_ids_;
+    std::vector<std::size_t> slot_touch_;
+    std::vector<PairKey> fresh_, merged_;  // scratch of Resort
+    std::vector<LivePair> live_;           // beside the first pairs_ while delivering
     std::vector<Event> events_, delivery_;
     std::uint64_t heard_ = 0;  // the contact handlers called (gates not counted)
     std::uint64_t next_id_ = 1;
