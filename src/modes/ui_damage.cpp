@@ -5,7 +5,6 @@
 
 #include "battle/character_action_state.h"
 #include "engine/camera.h"
-#include "engine/clip_player.h"
 #include "engine/object.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_camera.h"
@@ -112,20 +111,11 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
     isMyControl_ = false;
     if (const auto* state = target ? target->GetComponent<CharacterActionState>() : nullptr)
         isMyControl_ = state->IS_MY_CONTROL();
-    // The number lives exactly its clip's length (0 without a clip).
-    float life = 0.0f;
-    engine::ClipPlayer* clips = clips_.Get();
-    if (!clips || clips->IsBeingDestroyed() || &clips->object() != &object()) {
-        clips = object().GetComponent<engine::ClipPlayer>();
-        clips_ = engine::Ref<engine::ClipPlayer>::Lasting(clips);
-    }
-    if (clips && clips->ClipCount() > 0) {
-        clips->Play(0);
-        life = clips->Clips().front().length;
-    }
+    // The number lives exactly lifeSeconds of game time (none below 0).
+    const float life = std::max(lifeSeconds, 0.0f);
     engine::World& w = world();
-    if (life != lifeSeconds_) {
-        lifeSeconds_ = life;
+    if (life != lifeConverted_) {
+        lifeConverted_ = life;
         lifeMicros_ = engine::Clock::ToMicros(life);
     }
     endMicros_ = w.clock().GameTimeMicros() + lifeMicros_;

@@ -14,7 +14,6 @@
 #include "modes/ui_object_panel_types.h"
 
 namespace engine {
-class ClipPlayer;
 class Object;
 namespace ui {
 class Label;
@@ -28,7 +27,7 @@ class UIObjectPanel;
 
 // One damage number of the overlay: it rises from 2.5 units above the struck object, offset by
 // its slot (how many numbers of that object's name are alive, mod 4; none on the player's own
-// character), and ends after its own clip.
+// character), and ends once its life (lifeSeconds of game time) is over.
 class UIDamage : public engine::Cloneable<UIDamage> {
 public:
     using DamageType = HitDisplay::DamageType;
@@ -59,17 +58,19 @@ public:
     int index_ = 0;
     float f_ = 1.0f;
     std::string targetName_;
+    // How long a number lives, in game seconds (its template sets UIObjectPanel::kDamageLifeSeconds).
+    float lifeSeconds = 0.0f;
 
     void OnCreate() override;
     void InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* object, std::int32_t damage,
                       DamageType type);
-    // Its frame (rising and following its target while the target exists; its end once its clip's
-    // length has passed) is run by its overlay's frame pass (UIObjectPanel::OnFrame). A number
-    // that is on no overlay only ends after its clip.
+    // Its frame (rising and following its target while the target exists; its end once its life
+    // has passed) is run by its overlay's frame pass (UIObjectPanel::OnFrame). A number that is on
+    // no overlay only ends after its life.
     void OnDestroyed() override;
     // The end of its life: its count drops and it goes (its overlay keeps it for the next number).
     void End();
-    // Without an overlay's pass (none, or its overlay went before it): it only ends, after its clip.
+    // Without an overlay's pass (none, or its overlay went before it): it only ends, after its life.
     void EndOnItsOwn();
 
     // The number's text: "{0:#,##0}" of the damage (12345 gives "12,345").
@@ -82,12 +83,11 @@ public:
 private:
     friend class UIObjectPanel;
     engine::Ref<UIObjectPanel> panel_;  // the overlay it belongs to
-    engine::Ref<engine::ClipPlayer> clips_;
     // Its target's count of live numbers drops (once).
     void Uncount();
     bool counted_ = false;
     std::int64_t endMicros_ = 0;  // game time of its end
-    float lifeSeconds_ = 0.0f;    // its clip's length as last converted, and that in microseconds
+    float lifeConverted_ = 0.0f;  // lifeSeconds as last converted, and that in microseconds
     std::int64_t lifeMicros_ = 0;
     UIObjectPanelTypes::PassEntry pass_;
 };

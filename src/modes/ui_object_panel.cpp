@@ -9,7 +9,6 @@
 #include "core/resource_mgr.h"
 #include "engine/asset_data.h"
 #include "engine/camera.h"
-#include "engine/clip_player.h"
 #include "engine/object.h"
 #include "engine/particle_system.h"
 #include "engine/template_registry.h"
@@ -82,9 +81,8 @@ engine::Object* BuildBar(engine::World& w, bool boss) {
 engine::Object* BuildDamage(engine::World& w) {
     engine::Object* o = w.CreateObject("Damage");
     o->SetActive(false);
-    auto* clips = o->AddComponent<engine::ClipPlayer>();
-    clips->AddClip({"DamageRise", UIObjectPanel::kDamageClipLength, engine::AnimationClip::Wrap::Once, {}});
     auto* number = o->AddComponent<UIDamage>();
+    number->lifeSeconds = UIObjectPanel::kDamageLifeSeconds;
     // The number's label is on its own object: one object a number.
     auto* text = o->AddComponent<engine::ui::Label>();
     text->SetSize(160.0f, static_cast<float>(number->normal_font_size) + 4.0f);

@@ -103,9 +103,9 @@ public:
 
     // The overlay below `parent`, drawn by the root's UI camera.
     static engine::Object* Build(const BattleUISite& site, engine::Object* parent);
-    // The templates "HPBar", "Damage" (one clip of kDamageClipLength) and "BossHPBar".
+    // The templates "HPBar", "Damage" (a number living kDamageLifeSeconds) and "BossHPBar".
     static void RegisterTemplates(engine::TemplateRegistry& templates);
-    static constexpr float kDamageClipLength = 1.0f;
+    static constexpr float kDamageLifeSeconds = 1.0f;
 
 private:
     friend class UIDamage;
