@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -358,6 +359,67 @@ TEST_F(OverlayTest, TheForwardingReachesTheOverlayRegisteredNow) {
     Frame();
     EXPECT_EQ(game->GetUI<quor::UIObjectPanel>("ObjectPanel"), nullptr);
     game->AddDamage(monster, 10, DamageType::Normal);
+}
+
+// A hit finds its bar and its slot count by the struck object's name at that hit, whatever the
+// overlay kept from the object's earlier hits: a renamed object, a bar gone, renamed or taken over
+// by another, and the counts emptied each change the answer.
+TEST_F(OverlayTest, EachHitFindsTheBarAndTheCountOfTheNameAtThatHit) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::Object& monster, engine::Object& bar)> change;
+        const char* countedAs;  // the name the second number counts in
+        int slot;               // the second number's slot
+        bool newBar;            // the second hit makes a bar
+    };
+    const Case cases[] = {
+        {"nothing", [](engine::Object&, engine::Object&) {}, "mon_m", 1, false},
+        {"the object renamed", [](engine::Object& m, engine::Object&) { m.SetName("mon_n"); }, "mon_n", 0,
+         true},
+        {"its bar removed", [this](engine::Object& m, engine::Object&) { game->DelHP(&m); }, "mon_m", 1,
+         true},
+        {"its bar destroyed",
+         [this](engine::Object&, engine::Object& bar) {
+             world().Destroy(&bar);
+             Frame();
+         },
+         "mon_m", 1, true},
+        {"its bar renamed", [](engine::Object&, engine::Object& bar) { bar.SetName("mon_x"); }, "mon_m", 1,
+         true},
+        {"the counts emptied", [](engine::Object&, engine::Object&) { quor::UIDamage::damageDic().clear(); },
+         "mon_m", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Object* monster = Target("mon_m", quor::UIDamage::kHeight);
+        game->AddHP(monster, 10, 20, 0, "Goblin");
+        game->AddDamage(monster, 10, DamageType::Normal);
+        ASSERT_EQ(Numbers().size(), 1u);
+        const quor::UIDamage* first = Numbers().front();
+        engine::Object* bar = panel->FindBar(*monster);
+        ASSERT_NE(bar, nullptr);
+        const int made = panel->tally().barsMade;
+        c.change(*monster, *bar);
+        game->AddHP(monster, 5, 20, 0, "Goblin");
+        game->AddDamage(monster, 10, DamageType::Normal);
+        const auto numbers = Numbers();
+        ASSERT_EQ(numbers.size(), 2u);
+        EXPECT_EQ((numbers[0] == first ? numbers[1] : numbers[0])->index_, c.slot);
+        EXPECT_EQ(quor::UIDamage::damageDic().at(c.countedAs), c.slot + 1);
+        EXPECT_EQ(panel->tally().barsMade, made + (c.newBar ? 1 : 0));
+        engine::Object* now = panel->FindBar(*monster);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->name(), monster->name());
+        EXPECT_FLOAT_EQ(now->GetComponent<quor::UIHPBar>()->kFG.Get()->FillAmount(), 0.25f);
+        // Both end; no count is left over nor goes below 0.
+        for (int i = 0; i < 31; ++i) Frame();
+        EXPECT_TRUE(Numbers().empty());
+        EXPECT_EQ(quor::UIDamage::damageDic().at(c.countedAs), 0);
+        for (engine::Object* b = panel->FindBar(*monster); b; b = panel->FindBar(*monster))
+            game->DelHP(monster);
+        world().Destroy(monster);
+        Frame();
+    }
 }
 
 TEST_F(OverlayTest, OneBarPerNameFollowingItsObjectThroughBothCameras) {
