@@ -7,17 +7,35 @@
 
 #include "engine/object.h"
 #include "engine/platform.h"
+#include "engine/ref.h"
 #include "engine/world.h"
 
 namespace engine {
 
-// The world lists its objects by tag: no walk of the world.
+// The world lists its objects by tag: no walk of the world. The last answer is kept (by handle)
+// and given again while it is sure to be the same: the only object that carries the tag still
+// carries it, is active, and has that camera, enabled, as its first camera.
 Camera* Camera::Main(const World& world) {
-    for (Object* o : world.FindAllWithTag("MainCamera"))
+    thread_local std::uint32_t tag = 0;  // tag numbers are the same for the whole process
+    thread_local const World* lastWorld = nullptr;
+    thread_local Ref<Camera> last;
+    if (tag == 0) tag = KnownTagId("MainCamera");
+    if (tag != 0 && lastWorld == &world && world.CountWithTagId(tag) == 1)
+        if (Camera* c = last.Get(); c && &c->world() == &world && c->IsActiveAndEnabled() &&
+                                    c->object().tag_id() == tag && c->object().GetComponent<Camera>() == c)
+            return c;
+    Camera* found = nullptr;
+    for (Object* o : world.FindAllWithTag("MainCamera")) {
         for (const auto& c : o->Components())
-            if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->IsActiveAndEnabled())
-                return camera;
-    return nullptr;
+            if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->IsActiveAndEnabled()) {
+                found = camera;
+                break;
+            }
+        if (found) break;
+    }
+    lastWorld = &world;
+    last = Ref<Camera>::Lasting(found);
+    return found;
 }
 
 std::vector<Camera*> Camera::All(const World& world) {

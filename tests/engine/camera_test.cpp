@@ -1,3 +1,7 @@
+#include <functional>
+#include <string_view>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -84,6 +88,72 @@ TEST_F(CameraFixture, OrthographicAndViewportRect) {
     platform.set_screen_size(800, 600);
     EXPECT_EQ(cam->pixel_height(), 600);
     ExpectNear(cam->WorldToScreenPoint(glm::vec3(0.0f)), glm::vec3(600.0f, 300.0f, 10.0f));
+}
+
+// The main camera is asked every frame; each change between two asks that could move the answer
+// gives the answer a fresh search gives (the enabled camera of the first active tagged object).
+TEST_F(CameraFixture, TheMainCameraFollowsEveryChangeOfTheCameras) {
+    struct Case {
+        const char* what;
+        std::function<void(CameraFixture&)> change;
+        const char* want;  // the main camera's object, nullptr for none
+    };
+    const Case cases[] = {
+        {"nothing", [](CameraFixture&) {}, "Main Camera"},
+        {"disabled", [](CameraFixture& f) { f.cam->SetEnabled(false); }, nullptr},
+        {"its object off", [](CameraFixture& f) { f.cam->object().SetActive(false); }, nullptr},
+        {"untagged", [](CameraFixture& f) { f.cam->object().SetTag("Untagged"); }, nullptr},
+        {"destroyed",
+         [](CameraFixture& f) {
+             f.tw->Destroy(f.cam);
+             f.tw.Step();
+         },
+         nullptr},
+        {"its object destroyed", [](CameraFixture& f) { f.tw->Destroy(&f.cam->object()); }, nullptr},
+        {"a tagged camera before it",
+         [](CameraFixture& f) {
+             Object* o = f.tw->CreateObject("Earlier Camera");
+             o->SetTag("MainCamera");
+             o->AddComponent<Camera>();
+             o->SetSiblingIndex(0);
+         },
+         "Earlier Camera"},
+        {"the camera before it on its object enabled again",
+         [](CameraFixture& f) {
+             Camera* second = f.cam->object().AddComponent<Camera>();
+             f.cam->SetEnabled(false);
+             ASSERT_EQ(Camera::Main(f.tw.world()), second);
+             f.cam->SetEnabled(true);
+         },
+         "Main Camera"},
+        {"another object tagged and the first off",
+         [](CameraFixture& f) {
+             Object* o = f.tw->CreateObject("Spare Camera");
+             o->AddComponent<Camera>();
+             o->SetTag("MainCamera");
+             f.cam->object().SetActive(false);
+         },
+         "Spare Camera"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(Camera::Main(tw.world()), nullptr);
+        c.change(*this);
+        Camera* main = Camera::Main(tw.world());
+        if (!c.want) {
+            EXPECT_EQ(main, nullptr);
+        } else {
+            ASSERT_NE(main, nullptr);
+            EXPECT_EQ(main->object().name(), c.want);
+            EXPECT_TRUE(main->IsActiveAndEnabled());
+            if (c.want == std::string_view("Main Camera")) EXPECT_EQ(main, cam);
+        }
+        // A fresh scene for the next case.
+        for (Object* o : tw->FindAllWithTag("MainCamera")) tw->Destroy(o);
+        for (Object* o : std::vector<Object*>(tw->Roots())) tw->Destroy(o);
+        tw.Step();
+        SetUp();
+    }
 }
 
 TEST_F(CameraFixture, MainCameraByTagAndTheTapRay) {
