@@ -40,6 +40,75 @@ struct CameraFixture : ::testing::Test {
     }
 };
 
+// The screen point as the camera's matrices give it now, taken afresh.
+glm::vec3 FreshScreenPoint(const Camera& c, const glm::vec3& world) {
+    const glm::vec4 clip = c.projection_matrix() * c.world_to_camera_matrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 view = c.world_to_camera_matrix() * glm::vec4(world, 1.0f);
+    const glm::vec4& r = c.rect();
+    const float sw = static_cast<float>(engine::CurrentPlatform().screen_width());
+    const float sh = static_cast<float>(engine::CurrentPlatform().screen_height());
+    return {(clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(c.pixel_width()) + r.x * sw,
+            (clip.y / clip.w + 1.0f) * 0.5f * static_cast<float>(c.pixel_height()) + r.y * sh, -view.z};
+}
+
+// Screen points are asked many times a frame; every change of the camera's pose (its own or a
+// parent's), its lens, its viewport or the screen between two asks shows in the next answer.
+TEST_F(CameraFixture, ScreenPointsFollowEveryChangeOfTheCameraAndTheScreen) {
+    Object* rig = tw->CreateObject("Rig");
+    cam->object().SetParent(rig, true);
+    struct Case {
+        const char* what;
+        std::function<void(CameraFixture&, Object& rig)> change;
+        bool movesPoints = true;  // the screen points (the clip planes move only the clip depth)
+        bool movesClip = true;    // the clip space (a viewport of the same shape keeps it)
+    };
+    const Case cases[] = {
+        {"moved",
+         [](CameraFixture& f, Object&) {
+             f.cam->object().SetPosition({1.0f, 2.0f, -9.0f});
+         }},
+        {"turned", [](CameraFixture& f,
+                      Object&) { f.cam->object().SetRotation(glm::quat(glm::vec3(0.2f, 0.1f, 0.0f))); }},
+        {"its parent moved",
+         [](CameraFixture&, Object& rig) {
+             rig.SetPosition({-3.0f, 0.5f, 1.0f});
+         }},
+        {"its parent turned",
+         [](CameraFixture&, Object& rig) { rig.SetRotation(glm::quat(glm::vec3(0.0f, 0.3f, 0.0f))); }},
+        {"field of view", [](CameraFixture& f, Object&) { f.cam->set_field_of_view(40.0f); }},
+        {"orthographic", [](CameraFixture& f, Object&) { f.cam->set_orthographic(true); }},
+        {"orthographic size",
+         [](CameraFixture& f, Object&) { f.cam->set_orthographic_size(f.cam->orthographic_size() * 2.0f); }},
+        {"clip planes",
+         [](CameraFixture& f, Object&) {
+             f.cam->set_near_clip_plane(1.0f);
+             f.cam->set_far_clip_plane(50.0f);
+         },
+         false},
+        {"viewport",
+         [](CameraFixture& f, Object&) {
+             f.cam->set_rect({0.5f, 0.25f, 0.5f, 0.5f});
+         },
+         true, false},
+        {"screen", [](CameraFixture& f, Object&) { f.platform.set_screen_size(800, 600); }},
+    };
+    const glm::vec3 points[] = {{0.0f, 0.0f, 0.0f}, {2.0f, -1.0f, 5.0f}, {-4.0f, 3.0f, 20.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::vec3 before = cam->WorldToScreenPoint(points[1]);
+        const glm::mat4 clipBefore = cam->WorldToScreenProjector().WorldToClip();
+        c.change(*this, *rig);
+        if (c.movesClip) EXPECT_NE(cam->WorldToScreenProjector().WorldToClip(), clipBefore);
+        EXPECT_EQ(cam->WorldToScreenProjector().WorldToClip(),
+                  cam->projection_matrix() * cam->world_to_camera_matrix());
+        if (c.movesPoints) EXPECT_NE(cam->WorldToScreenPoint(points[1]), before);
+        for (const glm::vec3& p : points) {
+            ExpectNear(cam->WorldToScreenPoint(p), FreshScreenPoint(*cam, p));
+            ExpectNear(cam->WorldToScreenProjector()(p), FreshScreenPoint(*cam, p));
+        }
+    }
+}
+
 TEST_F(CameraFixture, PerspectiveScreenAndWorldRoundTrip) {
     ExpectNear(cam->WorldToScreenPoint(glm::vec3(0.0f)), glm::vec3(640.0f, 360.0f, 10.0f));
     // At distance d the half height seen is d * tan(30 degrees).
