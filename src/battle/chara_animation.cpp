@@ -119,12 +119,15 @@ const std::map<CharaAnimation::AnimState, std::string>& CharaAnimation::AniState
 }
 
 bool CharaAnimation::IsETCAnimation(std::string_view tag) {
-    const auto& tags = CharacterEffectShowBase::aniStateToNormalTag();
-    for (int s = static_cast<int>(AnimState::ani_00); s <= static_cast<int>(AnimState::ani_10); ++s) {
-        auto it = tags.find(static_cast<AnimState>(s));
-        if (it != tags.end() && it->second == tag) return true;
-    }
-    return false;
+    // The normal tags of ani_00 .. ani_10, taken once from the table (it never changes).
+    static const std::vector<std::string> etcTags = [] {
+        std::vector<std::string> out;
+        const auto& tags = CharacterEffectShowBase::aniStateToNormalTag();
+        for (int s = static_cast<int>(AnimState::ani_00); s <= static_cast<int>(AnimState::ani_10); ++s)
+            if (auto it = tags.find(static_cast<AnimState>(s)); it != tags.end()) out.push_back(it->second);
+        return out;
+    }();
+    return std::find(etcTags.begin(), etcTags.end(), tag) != etcTags.end();
 }
 
 bool CharaAnimation::HasParameter(std::string_view name, const engine::Animator& animator) {

@@ -15,8 +15,17 @@ class StateBehaviour {
 public:
     virtual ~StateBehaviour() = default;
     virtual void OnStateEnter(Animator&, const AnimatorStateInfo&, int /*layer*/) {}
-    virtual void OnStateUpdate(Animator&, const AnimatorStateInfo&, int /*layer*/) {}
+    // This one does nothing but note that the class has no update of its own: the animator then
+    // leaves the behaviour out of its updates (and builds no state info for it). An override that
+    // calls it thus gets no more updates.
+    virtual void OnStateUpdate(Animator&, const AnimatorStateInfo&, int /*layer*/) { updates_ = false; }
     virtual void OnStateExit(Animator&, const AnimatorStateInfo&, int /*layer*/) {}
+
+    // False once the update above ran: the class has none of its own.
+    bool HasStateUpdate() const { return updates_; }
+
+private:
+    bool updates_ = true;
 };
 
 }  // namespace engine

@@ -357,19 +357,25 @@ double Animator::SecondsToExit(int li, int state, double time, bool fresh,
 }
 
 void Animator::Hooks(int li, int state, double time, int which) {
-    auto& list = behaviours_[layer_base_[static_cast<std::size_t>(li)] + static_cast<std::size_t>(state)];
-    if (list.empty()) return;
+    const std::size_t slot = layer_base_[static_cast<std::size_t>(li)] + static_cast<std::size_t>(state);
+    const std::size_t n = behaviours_[slot].size();
+    if (n == 0) return;
     const std::uint64_t gen = generation_;
-    const AnimatorStateInfo info = Info(li, state, time);
-    const auto copy = list;  // a hook may add behaviours
-    for (const auto& b : copy) {
+    // Built for the first behaviour that is called (an update skips those without one).
+    std::optional<AnimatorStateInfo> info;
+    // A hook may add behaviours to the list (they join at the next pass) or drop the controller
+    // (the pass ends): the ones present at the start are called, each kept alive through its call.
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::shared_ptr<StateBehaviour> b = behaviours_[slot][i];
+        if (which == kUpdate && !b->HasStateUpdate()) continue;
+        if (!info) info = Info(li, state, time);
         // A hook that throws is reported as the animator's and the others still run.
         if (which == kEnter)
-            CallGuarded(*this, "OnStateEnter", [&] { b->OnStateEnter(*this, info, li); });
+            CallGuarded(*this, "OnStateEnter", [&] { b->OnStateEnter(*this, *info, li); });
         else if (which == kUpdate)
-            CallGuarded(*this, "OnStateUpdate", [&] { b->OnStateUpdate(*this, info, li); });
+            CallGuarded(*this, "OnStateUpdate", [&] { b->OnStateUpdate(*this, *info, li); });
         else
-            CallGuarded(*this, "OnStateExit", [&] { b->OnStateExit(*this, info, li); });
+            CallGuarded(*this, "OnStateExit", [&] { b->OnStateExit(*this, *info, li); });
         if (generation_ != gen) return;
     }
 }

@@ -62,7 +62,7 @@ Object* World::CreateObject(std::string name, Object* parent) {
     } else {
         AttachRoot(o);
     }
-    lists_dirty_ = true;
+    // Without components it changes no frame list (its components mark them when added).
     return o;
 }
 
@@ -105,7 +105,8 @@ void World::Destroy(Object* obj) {
     if (!obj || obj->world_ != this || obj->destroying_) return;
     MarkDestroying(obj);
     pending_objects_.push_back(Ref<Object>::Lasting(obj));
-    lists_dirty_ = true;
+    // The lists may hold its components until they are freed at the end of the frame (which
+    // marks them): no longer runnable, they are passed over.
 }
 
 void World::Destroy(Component* component) {
@@ -115,7 +116,7 @@ void World::Destroy(Component* component) {
     component->object_->TouchTree();
     component->UpdateRunnable();
     pending_components_.push_back(Ref<Component>::Lasting(component));
-    lists_dirty_ = true;
+    // As for an object: passed over until it is freed.
 }
 
 void World::DontDestroyOnLoad(Object* obj) {

@@ -227,6 +227,35 @@ TEST_F(AnimatorTest, AFrameThatChangesStateTwiceRunsTheHooksInOrder) {
     EXPECT_EQ(*updates, (Strings{"enter ChainC", "update ChainC"}));
 }
 
+// Updates reach the behaviours with an update of their own, every step, in their order, whatever
+// behaviours without one stand before them; a behaviour added by an update joins from the next step.
+TEST_F(AnimatorTest, UpdatesReachEachBehaviourWithAnUpdateOfItsOwn) {
+    struct EnterOnly : engine::StateBehaviour {
+        explicit EnterOnly(std::shared_ptr<Strings> log) : log(std::move(log)) {}
+        void OnStateEnter(Animator&, const engine::AnimatorStateInfo& s, int) override {
+            log->push_back("plain enter " + s.name);
+        }
+        std::shared_ptr<Strings> log;
+    };
+    struct Adder : engine::StateBehaviour {
+        explicit Adder(std::shared_ptr<Strings> log) : log(std::move(log)) {}
+        void OnStateUpdate(Animator& a, const engine::AnimatorStateInfo& s, int) override {
+            log->push_back("adder " + s.name);
+            if (!added) a.AddBehaviour(0, "Idle", std::make_shared<HookLog>(log, true));
+            added = true;
+        }
+        std::shared_ptr<Strings> log;
+        bool added = false;
+    };
+    auto log = std::make_shared<Strings>();
+    animator->AddBehaviour(0, "Idle", std::make_shared<EnterOnly>(log));
+    animator->AddBehaviour(0, "Idle", std::make_shared<engine::StateBehaviour>());
+    animator->AddBehaviour(0, "Idle", std::make_shared<Adder>(log));
+    for (int i = 0; i < 3; ++i) tw.Step();
+    EXPECT_EQ(*log, (Strings{"plain enter Idle", "adder Idle", "adder Idle", "update Idle", "adder Idle",
+                             "update Idle"}));
+}
+
 TEST_F(AnimatorTest, AnOverrideControllerReplacesAClipByName) {
     engine::AnimClipLibrary clips;
     ASSERT_TRUE(clips.Load(nlohmann::json::parse(R"({"clips": [

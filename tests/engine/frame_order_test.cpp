@@ -87,6 +87,49 @@ TEST(FrameOrder, ComponentAddedDuringAFrameBeginsBeforeItsFirstCallback) {
     EXPECT_EQ(log, (Log{"new:physics", "new:frame", "new:late"}));
 }
 
+// Changes made by a frame callback: a destroyed recorder gets no callback after it (it is freed at
+// the end of the frame), an object made empty and then given a recorder, a component without frame
+// callbacks and one that only draws all take their places, the frame order stays the hierarchy's.
+TEST(FrameOrder, ObjectsMadeAndDestroyedDuringAFrameKeepTheListsRight) {
+    Log log;  // outlives the world, whose end destroys the recorders
+    testsupport::TestWorld tw;
+    struct Plain : engine::Component {};
+    struct Drawer : engine::Component {
+        Log* log = nullptr;
+        void OnDebugDraw() override { log->push_back("draw"); }
+    };
+    struct Changer : engine::Component {
+        Log* log = nullptr;
+        engine::Object* doomed = nullptr;
+        void OnFrame() override {
+            if (!doomed) return;
+            world().Destroy(doomed);
+            doomed = nullptr;
+            engine::Object* made = world().CreateObject("Made", object().Parent());
+            object().AddComponent<Plain>();
+            made->AddComponent<Recorder>(log, "made");
+            made->AddComponent<Drawer>()->log = log;
+        }
+    };
+    engine::Object* root = tw->CreateObject("Root");
+    auto* changer = tw->CreateObject("C", root)->AddComponent<Changer>();
+    changer->log = &log;
+    tw->CreateObject("A", root)->AddComponent<Recorder>(&log, "a");
+    engine::Object* doomed = tw->CreateObject("D", root);
+    doomed->AddComponent<Recorder>(&log, "d");
+    tw->CreateObject("Z")->AddComponent<Recorder>(&log, "z");
+    tw.Step(0.0);
+    log.clear();
+    changer->doomed = doomed;
+    tw.Step(0.0);
+    tw->DebugDraw();
+    EXPECT_EQ(log, (Log{"made:create", "made:activated", "a:frame", "z:frame", "made:begin", "a:late",
+                        "made:late", "z:late", "d:deactivated", "d:destroyed", "draw"}));
+    log.clear();
+    tw.Step(0.0);
+    EXPECT_EQ(log, (Log{"a:frame", "made:frame", "z:frame", "a:late", "made:late", "z:late"}));
+}
+
 TEST(FrameOrder, DisabledAndInactiveComponentsGetNoFrameCallbacks) {
     Log log;  // outlives the world, whose end destroys the recorders
     testsupport::TestWorld tw;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -318,6 +320,89 @@ TEST(PhysicsLayers, NamesMasksAndMatrix) {
     layers.SetCollide(9, 8, false);
     EXPECT_FALSE(layers.Collide(8, 9));
     EXPECT_EQ(layers.CollisionMask(8) & (1u << 9), 0u);
+}
+
+// The same rays asked again while the bodies change between the asks (moved, turned, resized, given
+// another shape axis, destroyed and another made in the same place) answer as a world that was never
+// asked them: the very same distances and normals, bit for bit, from RaycastAll and Raycast alike.
+TEST(PhysicsQueries, RaysAskedAgainAnswerAsNeverAsked) {
+    struct Pose {
+        glm::vec3 capsule, sphere;
+        float yaw = 0.0f, radius = 0.5f;
+        int axis = 1;
+    };
+    auto build = [](engine::World& w, const Pose& p) {
+        auto* capsule =
+            static_cast<CapsuleCollider*>(Make(w, Shape::kCapsule, p.capsule, 0, false, "Capsule"));
+        capsule->SetRadius(p.radius);
+        capsule->SetDirection(p.axis);
+        capsule->object().SetRotation(glm::angleAxis(glm::radians(p.yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
+        return std::pair<CapsuleCollider*, Collider*>(capsule,
+                                                      Make(w, Shape::kSphere, p.sphere, 0, false, "Sphere"));
+    };
+    struct Ray {
+        glm::vec3 origin, direction;
+    };
+    const Ray rays[] = {{{0, 0.3f, 0}, {1, 0, 0}},
+                        {{0, 0.3f, 0}, {1, 0, 0.1f}},
+                        {{0, -0.2f, 0.4f}, {1, 0, -0.05f}},
+                        {{3, 0.1f, -4}, {0, 0, 1}}};
+    auto ask = [&](PhysicsWorld& physics) {
+        std::vector<std::string> out;
+        for (const Ray& r : rays) {
+            std::string line;
+            for (const RaycastHit& h : physics.RaycastAll(r.origin, r.direction, 10.0f))
+                line += h.collider->object().name() + " " + std::to_string(h.distance) + " " +
+                        std::to_string(h.normal.x) + " " + std::to_string(h.normal.z) + "; ";
+            RaycastHit first;
+            if (physics.Raycast(r.origin, r.direction, &first, 10.0f))
+                line += "first " + first.collider->object().name() + " " + std::to_string(first.distance);
+            out.push_back(line);
+        }
+        return out;
+    };
+    const Pose poses[] = {
+        {{3, 0, 0}, {6, 0, 0}},
+        {{3, 0, 0}, {6, 0, 0}},                              // nothing changed
+        {{3.2f, 0, 0.1f}, {6, 0, 0}},                        // the capsule moved
+        {{3.2f, 0, 0.1f}, {6, 0, 0}, 30.0f},                 // turned
+        {{3.2f, 0, 0.1f}, {6, 0, 0}, 30.0f, 0.7f},           // grown
+        {{3.2f, 0, 0.1f}, {6, 0, 0}, 30.0f, 0.7f, 0},        // lying along x
+        {{3.2f, 0, 0.1f}, {5.5f, 0.2f, 0}, 30.0f, 0.7f, 0},  // the sphere moved
+    };
+    testsupport::TestWorld asked;
+    auto& physics = asked->AddSystem<PhysicsWorld>();
+    std::pair<CapsuleCollider*, Collider*> bodies{nullptr, nullptr};
+    // Each pose by changing the bodies, then once more by new bodies made in their place.
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < std::size(poses); ++i) {
+            SCOPED_TRACE("pass " + std::to_string(pass) + ", pose " + std::to_string(i));
+            const Pose& p = poses[i];
+            if (!bodies.first || pass == 1) {
+                if (bodies.first) {
+                    asked->Destroy(&bodies.first->object());
+                    asked->Destroy(&bodies.second->object());
+                    asked.Step(0.02);
+                }
+                bodies = build(asked.world(), p);
+            } else {
+                Object& o = bodies.first->object();
+                o.SetPosition(p.capsule);
+                o.SetRotation(glm::angleAxis(glm::radians(p.yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
+                bodies.first->SetRadius(p.radius);
+                bodies.first->SetDirection(p.axis);
+                bodies.second->object().SetPosition(p.sphere);
+            }
+            physics.SyncTransforms();
+            const auto first = ask(physics);
+            EXPECT_EQ(ask(physics), first);  // asked again at once
+
+            testsupport::TestWorld fresh;
+            auto& reference = fresh->AddSystem<PhysicsWorld>();
+            build(fresh.world(), p);
+            reference.SyncTransforms();
+            EXPECT_EQ(first, ask(reference));
+        }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <tuple>
@@ -112,12 +113,73 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 };
 
+// The answers of Bullet's test of a ray against a capsule or a sphere, for the last few asked. The
+// test is an iterative search (the costliest part of a melee swing) and a pure function of the ray,
+// the body's pose and shape and the nearest hit the callback holds so far, all kept here bit for
+// bit: an answer kept is the answer the test would give. Attacks ask the same ones again (a
+// swing's event reached twice, a fighter striking one who stands still).
+class RayMemo {
+public:
+    struct Ask {
+        btVector3 from, to;
+        const btCollisionObject* object = nullptr;
+        btTransform pose;
+        const btCollisionShape* shape = nullptr;
+        btVector3 dims, scaling;
+        btScalar margin = 0;
+        int axis = 0;
+        btScalar closest = 0;  // the callback's nearest hit before the test
+        bool all = false;
+        bool operator==(const Ask& o) const {
+            return object == o.object && shape == o.shape && all == o.all && axis == o.axis &&
+                   Same(&margin, &o.margin, 1) && Same(&closest, &o.closest, 1) && Same(from, o.from) &&
+                   Same(to, o.to) && Same(pose.getOrigin(), o.pose.getOrigin()) &&
+                   Same(pose.getBasis()[0], o.pose.getBasis()[0]) &&
+                   Same(pose.getBasis()[1], o.pose.getBasis()[1]) &&
+                   Same(pose.getBasis()[2], o.pose.getBasis()[2]) && Same(dims, o.dims) &&
+                   Same(scaling, o.scaling);
+        }
+    };
+    // What the test did to the callback: no hit, or one hit with the nearest hit after it.
+    struct Answer {
+        bool hit = false;
+        btScalar fraction = 0;
+        btVector3 normal{0, 0, 0};
+        btScalar closest = 0;
+    };
+
+    const Answer* Find(const Ask& ask) const {
+        for (const Entry& e : entries_)
+            if (e.used && e.ask == ask) return &e.answer;
+        return nullptr;
+    }
+    void Keep(const Ask& ask, const Answer& answer) {
+        entries_[next_] = Entry{true, ask, answer};
+        next_ = (next_ + 1) % kSize;
+    }
+
+private:
+    static bool Same(const btScalar* a, const btScalar* b, int n) {
+        return std::memcmp(a, b, sizeof(btScalar) * n) == 0;
+    }
+    static bool Same(const btVector3& a, const btVector3& b) { return Same(a.m_floats, b.m_floats, 3); }
+    struct Entry {
+        bool used = false;
+        Ask ask;
+        Answer answer;
+    };
+    static constexpr std::size_t kSize = 16;
+    Entry entries_[kSize];
+    std::size_t next_ = 0;
+};
+
 // The broadphase walk of a ray. Bullet's own test of a convex shape is an iterative cast whose
 // tolerance grows with the shape, so a long, thin box (a stage's ground) lets some rays through
 // it. Boxes are tested exactly here (ray against the box in its own frame; a ray starting inside a box
 // does not hit it, as Bullet's test has it); every other shape goes to Bullet's test.
 struct RayWalk : btBroadphaseRayCallback {
-    RayWalk(const btVector3& from, const btVector3& to, RayCollector& cb) : from_(from), to_(to), cb_(cb) {
+    RayWalk(const btVector3& from, const btVector3& to, RayCollector& cb, RayMemo& memo)
+        : from_(from), to_(to), cb_(cb), memo_(memo) {
         btVector3 dir = to - from;
         dir.normalize();
         for (int i = 0; i < 3; ++i) {
@@ -140,16 +202,64 @@ struct RayWalk : btBroadphaseRayCallback {
         if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
             Clear(obj, static_cast<const btCapsuleShape&>(*shape)))
             return true;
+        if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE ||
+            shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            Remembered(obj, static_cast<const btConvexInternalShape&>(*shape));
+            return true;
+        }
+        Cast(obj, shape);
+        return true;
+    }
+
+private:
+    void Cast(btCollisionObject* obj, const btCollisionShape* shape) {
         btTransform a, b;
         a.setIdentity();
         a.setOrigin(from_);
         b.setIdentity();
         b.setOrigin(to_);
         btCollisionWorld::rayTestSingle(a, b, obj, shape, obj->getWorldTransform(), cb_);
-        return true;
     }
 
-private:
+    // Bullet's test through the memo: a convex shape's test adds one hit or none.
+    void Remembered(btCollisionObject* obj, const btConvexInternalShape& shape) {
+        RayMemo::Ask ask;
+        ask.from = from_;
+        ask.to = to_;
+        ask.object = obj;
+        ask.pose = obj->getWorldTransform();
+        ask.shape = &shape;
+        ask.dims = shape.getImplicitShapeDimensions();
+        ask.scaling = shape.getLocalScaling();
+        ask.margin = shape.getMargin();
+        ask.axis = shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE
+                       ? static_cast<const btCapsuleShape&>(shape).getUpAxis()
+                       : 0;
+        ask.closest = cb_.m_closestHitFraction;
+        ask.all = cb_.all;
+        if (const RayMemo::Answer* known = memo_.Find(ask)) {
+            if (known->hit) {
+                cb_.hits.push_back(
+                    RawHit{ColliderOf(obj), static_cast<float>(known->fraction), known->normal});
+                cb_.m_collisionObject = obj;
+                cb_.m_closestHitFraction = known->closest;
+            }
+            return;
+        }
+        const std::size_t before = cb_.hits.size();
+        Cast(obj, &shape);
+        RayMemo::Answer answer;
+        if (cb_.hits.size() == before + 1) {
+            answer.hit = true;
+            answer.fraction = cb_.hits.back().fraction;
+            answer.normal = cb_.hits.back().normal;
+            answer.closest = cb_.m_closestHitFraction;
+        } else if (cb_.hits.size() != before || cb_.m_closestHitFraction != ask.closest) {
+            return;  // not the one hit or none a convex test gives: not kept
+        }
+        memo_.Keep(ask, answer);
+    }
+
     // Whether the ray passes the capsule clearly outside it, so that Bullet's cast cannot report
     // a hit: the cast reports one only where the ray comes within a thousandth of a unit of the
     // surface, and the segments' distance is taken here in double precision with a hundredth to
@@ -218,12 +328,8 @@ private:
 
     btVector3 from_, to_;
     RayCollector& cb_;
+    RayMemo& memo_;
 };
-
-void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to, RayCollector& cb) {
-    RayWalk walk(from, to, cb);
-    world.getBroadphase()->rayTest(from, to, walk);
-}
 
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     QueryFilter filter;
@@ -432,7 +538,17 @@ struct BulletWorld {
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     TriggerPairFilter pair_filter;
     std::vector<Touch> touches;
+    RayMemo rays;
 };
+
+namespace {
+
+void RayTest(BulletWorld& bt, const btVector3& from, const btVector3& to, RayCollector& cb) {
+    RayWalk walk(from, to, cb, bt.rays);
+    bt.broadphase.rayTest(from, to, walk);
+}
+
+}  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), bt_(std::make_unique<BulletWorld>()) {
     bt_->pair_filter.layers = &layers_;
@@ -653,7 +769,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     cb.filter = QueryFilter{layer_mask, SeesTriggers(triggers)};
     const btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
     cb.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
-    RayTest(bt_->world, from, to, cb);
+    RayTest(*bt_, from, to, cb);
     const RawHit* best = nullptr;
     for (const RawHit& h : cb.hits) {
         if (!h.collider) continue;
@@ -689,7 +805,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     RayCollector cb;
     cb.all = true;
     cb.filter = QueryFilter{layer_mask, SeesTriggers(triggers), &skip};
-    RayTest(bt_->world, Bt(origin), Bt(origin + dir * dist), cb);
+    RayTest(*bt_, Bt(origin), Bt(origin + dir * dist), cb);
     out.reserve(cb.hits.size());
     for (const RawHit& h : cb.hits) {
         if (!h.collider) continue;
