@@ -9,7 +9,6 @@
 #include "core/resource_mgr.h"
 #include "engine/asset_data.h"
 #include "engine/camera.h"
-#include "engine/clip_player.h"
 #include "engine/object.h"
 #include "engine/particle_system.h"
 #include "engine/template_registry.h"
@@ -82,9 +81,8 @@ engine::Object* BuildBar(engine::World& w, bool boss) {
 engine::Object* BuildDamage(engine::World& w) {
     engine::Object* o = w.CreateObject("Damage");
     o->SetActive(false);
-    auto* clips = o->AddComponent<engine::ClipPlayer>();
-    clips->AddClip({"DamageRise", UIObjectPanel::kDamageClipLength, engine::AnimationClip::Wrap::Once, {}});
     auto* number = o->AddComponent<UIDamage>();
+    number->lifeSeconds = UIObjectPanel::kDamageLifeSeconds;
     // The number's label is on its own object: one object a number.
     auto* text = o->AddComponent<engine::ui::Label>();
     text->SetSize(160.0f, static_cast<float>(number->normal_font_size) + 4.0f);
@@ -248,7 +246,21 @@ void UIObjectPanel::ReleaseTarget(std::uint32_t index, bool bar) {
     freeTargets_.push_back(index);
 }
 
-void UIObjectPanel::TrackNumber(UIDamage& number, engine::Object* target) {
+void UIObjectPanel::FollowNumber(UIDamage& number, engine::Object* target) {
+    const std::uint32_t was = number.pass_.target;
+    number.pass_.target = AcquireTarget(target, number._targetob, false, was);
+    ReleaseTarget(was, false);
+}
+
+DamageCounts::Entry& UIObjectPanel::CountOf(const UIDamage& number, const engine::Object& target) {
+    Target& t = targets_[number.pass_.target];
+    if (number.pass_.target == 0) return UIDamage::damageDic().Of(target.name());
+    if (!t.count || !t.count->present || *t.count->name != target.name())
+        t.count = &UIDamage::damageDic().Of(target.name());
+    return *t.count;
+}
+
+void UIObjectPanel::TrackNumber(UIDamage& number) {
     // Its slot's offset; none over the player's own character.
     glm::vec2 offset(0.0f);
     if (!number.isMyControl_ && number.index_ >= 0 &&
@@ -262,9 +274,6 @@ void UIObjectPanel::TrackNumber(UIDamage& number, engine::Object* target) {
         for (LiveNumber& e : liveNumbers_)
             if (e.widget == &number) e.offset = offset;
     }
-    const std::uint32_t was = number.pass_.target;
-    number.pass_.target = AcquireTarget(target, number._targetob, false, was);
-    ReleaseTarget(was, false);
 }
 
 template <class Entry, class Widget>
@@ -286,6 +295,10 @@ void UIObjectPanel::TrackBar(UIHPBar& bar, engine::Object* target) {
         bars_.push_back({&bar, &bar.object()});
     }
     const std::uint32_t was = bar.pass_.target;
+    // Refilled for the object it follows: its record stays.
+    if (const Target& t = targets_[was]; was != 0 && target && t.ref == bar._targetob &&
+                                         t.life == (bar._targetob.IsLasting() ? 0u : target->Life()))
+        return;
     bar.pass_.target = AcquireTarget(target, bar._targetob, true, was);
     ReleaseTarget(was, true);
 }
@@ -391,6 +404,30 @@ engine::Object* UIObjectPanel::FindBar(const engine::Object& object) const {
     return nullptr;
 }
 
+UIHPBar* UIObjectPanel::BarOfName(const engine::Object& object) {
+    const auto found = targetIndex_.find(engine::Ref<engine::Object>::KeyOf(&object));
+    Target* t = found != targetIndex_.end() ? &targets_[found->second] : nullptr;
+    if (t && t->barsSeen == barsChanged_ && t->barName && *t->barName == object.name())
+        if (UIHPBar* hp = t->bar.Get())
+            if (const engine::Object& bar = hp->object();
+                !bar.IsBeingDestroyed() && bar.name() == object.name())
+                return hp;
+    const auto it = barsByName_.find(object.name());
+    if (it != barsByName_.end())
+        if (UIHPBar* hp = it->second.Get())
+            if (const engine::Object& bar = hp->object();
+                !bar.IsBeingDestroyed() && bar.name() == object.name()) {
+                if (t) {
+                    t->bar = it->second;
+                    t->barName = &it->first;
+                    t->barsSeen = barsChanged_;
+                }
+                return hp;
+            }
+    engine::Object* bar = FindBar(object);
+    return bar ? bar->GetComponent<UIHPBar>() : nullptr;
+}
+
 UIHPBar* UIObjectPanel::FindBarOf(const engine::Object& object) const {
     if (const auto it = barsByName_.find(object.name()); it != barsByName_.end())
         if (UIHPBar* hp = it->second.Get())
@@ -410,7 +447,7 @@ engine::Object* UIObjectPanel::MakeFrom(int templateIndex) {
 void UIObjectPanel::AddHP(engine::Object* target, std::int32_t now, std::int32_t max, int spawnType,
                           const std::string& name) {
     if (!target) return;
-    UIHPBar* hp = FindBarOf(*target);
+    UIHPBar* hp = BarOfName(*target);
     if (!hp && !FindBar(*target)) {
         engine::Object* bar = MakeFrom(spawnType == static_cast<int>(UIHPBar::SpawnType::Boss) ? 2 : 0);
         if (!bar) return;
@@ -419,7 +456,10 @@ void UIObjectPanel::AddHP(engine::Object* target, std::int32_t now, std::int32_t
         std::erase_if(_namelist, [](const engine::Ref<engine::Object>& r) { return !r.Get(); });
         _namelist.emplace_back(bar);
         hp = bar->GetComponent<UIHPBar>();
-        if (hp) barsByName_[bar->name()] = hp;
+        if (hp) {
+            barsByName_[bar->name()] = hp;
+            ++barsChanged_;
+        }
         ++tally_.barsMade;
     }
     if (hp) hp->InitUIHP(kUICamera.Get(), target, now, max, spawnType, name);
@@ -431,8 +471,10 @@ void UIObjectPanel::DelHP(engine::Object* target) {
     std::erase_if(_namelist,
                   [bar](const engine::Ref<engine::Object>& r) { return r.Get() == bar || !r.Get(); });
     if (const auto it = barsByName_.find(bar->name());
-        it != barsByName_.end() && (!it->second.Get() || &it->second.Get()->object() == bar))
+        it != barsByName_.end() && (!it->second.Get() || &it->second.Get()->object() == bar)) {
         barsByName_.erase(it);
+        ++barsChanged_;
+    }
     world().Destroy(bar);
     ++tally_.barsRemoved;
 }
