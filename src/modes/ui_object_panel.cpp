@@ -317,7 +317,9 @@ void UIObjectPanel::OnDestroyed() {
 }
 
 template <bool kPlace, bool kAligned>
-UIObjectPanel::LiveNumber* UIObjectPanel::RiseNumbers(LiveNumber* it, LiveNumber* end, const Rise& r) {
+UIObjectPanel::LiveNumber* UIObjectPanel::RiseNumbers(LiveNumber* it, LiveNumber* end, const Rise& rise) {
+    // Kept in locals: the stores of the pass cannot change them.
+    const Rise r = rise;
     while (it != end) {
         UIDamage& n = *it->widget;
         engine::Object& o = *it->object;
