@@ -1,6 +1,7 @@
 #include "modes/ui_damage.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 
@@ -62,15 +63,13 @@ engine::ui::Color UIDamage::ColorOf(DamageType type) {
 }
 
 std::size_t UIDamage::DamageText(std::int32_t damage, char (&out)[16]) {
-    // "{0:#,##0}" of an integer: its digits in groups of three with ",", a minus sign before.
+    // "{0:#,##0}" of an integer: its digits in groups of three with ",", a minus sign before;
+    // written from the last digit backwards (at most 14 characters).
     std::uint32_t v =
         damage < 0 ? 0u - static_cast<std::uint32_t>(damage) : static_cast<std::uint32_t>(damage);
-    std::size_t digits = 1;
-    for (std::uint32_t bound = 10; digits < 10 && v >= bound; bound *= 10) ++digits;
-    const std::size_t len = (damage < 0 ? 1u : 0u) + digits + (digits - 1) / 3;
-    // From the last digit backwards.
-    char* at = out + len;
-    for (std::size_t group = 0;; ++group) {
+    char text[16];
+    char* at = text + sizeof(text);
+    for (int group = 0;; ++group) {
         if (group == 3) {
             *--at = ',';
             group = 0;
@@ -79,7 +78,9 @@ std::size_t UIDamage::DamageText(std::int32_t damage, char (&out)[16]) {
         v /= 10;
         if (v == 0) break;
     }
-    if (damage < 0) out[0] = '-';
+    if (damage < 0) *--at = '-';
+    const auto len = static_cast<std::size_t>(text + sizeof(text) - at);
+    std::memcpy(out, at, len);
     return len;
 }
 

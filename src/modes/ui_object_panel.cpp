@@ -169,6 +169,13 @@ glm::vec3 BaseOf(const engine::Object& target) {
     return target.Parent() ? target.Position() : target.LocalPosition();
 }
 
+// m * (point, 1), in the steps glm's product takes (the same bits), kept inline in the passes.
+[[gnu::always_inline]] inline glm::vec4 ClipOf(const glm::mat4& m, const glm::vec3& point) {
+    const glm::vec4 add0 = m[0] * point.x + m[1] * point.y;
+    const glm::vec4 add1 = m[2] * point.z + m[3] * 1.0f;
+    return add0 + add1;
+}
+
 }  // namespace
 
 std::optional<glm::vec3> UIObjectPanel::OverlayPoint(const glm::vec3& world, const glm::vec2& offset) {
@@ -183,7 +190,7 @@ void UIObjectPanel::PlaceAbove(engine::Object& widget, const engine::Object& tar
     const Projection* p = Projected();
     if (!p) return;
     const glm::mat4& m = p->worldToClip;
-    widget.SetLocalPosition(p->PanelPointOfClip(m * glm::vec4(BaseOf(target), 1.0f) + m[1] * height));
+    widget.SetLocalPosition(p->PanelPointOfClip(ClipOf(m, BaseOf(target)) + m[1] * height));
 }
 
 bool UIObjectPanel::PlaceOver(engine::Object& widget, const engine::Object& target, float height,
@@ -309,6 +316,39 @@ void UIObjectPanel::OnDestroyed() {
     for (const LiveNumber& e : liveNumbers_) e.widget->EndOnItsOwn();
 }
 
+template <bool kPlace, bool kAligned>
+UIObjectPanel::LiveNumber* UIObjectPanel::RiseNumbers(LiveNumber* it, LiveNumber* end, const Rise& rise) {
+    // Kept in locals: the stores of the pass cannot change them.
+    const Rise r = rise;
+    while (it != end) {
+        UIDamage& n = *it->widget;
+        engine::Object& o = *it->object;
+        if (!n.IsBeingDestroyed() && n.enabled() && o.ActiveInHierarchy() && n.pass_.stage < r.stage) {
+            if (r.now >= n.endMicros_) {
+                n.pass_.tracked = false;
+                ending_.push_back(&n);
+                *it = *--end;
+                continue;
+            }
+            if (const Target& t = r.targets[n.pass_.target]; t.alive) {
+                const float f = n.f_ + r.delta * n.up_scroll_speed;
+                n.f_ = f;
+                if constexpr (kPlace) {
+                    const float ox = it->offset.x;
+                    const float oy = it->offset.y + f;
+                    if constexpr (kAligned)
+                        o.SetLocalPosition(
+                            {t.numberAt.x + r.px.x * ox, t.numberAt.y + r.py.y * oy, t.numberAt.z});
+                    else
+                        o.SetLocalPosition(t.numberAt + r.px * ox + r.py * oy);
+                }
+            }
+        }
+        ++it;
+    }
+    return end;
+}
+
 void UIObjectPanel::OnFrame() {
     engine::World& w = world();
     const std::uint64_t stage = w.StageCount();
@@ -323,7 +363,7 @@ void UIObjectPanel::OnFrame() {
         t.alive = o != nullptr;
         if (!o || !p) continue;
         const glm::mat4& m = p->worldToClip;
-        const glm::vec4 clip = m * glm::vec4(BaseOf(*o), 1.0f);
+        const glm::vec4 clip = ClipOf(m, BaseOf(*o));
         if (t.numbers > 0) t.numberAt = p->PanelPointOfClip(clip + m[1] * UIDamage::kHeight);
         if (t.bars > 0) t.barAt = p->PanelPointOfClip(clip + m[1] * UIHPBar::kHeight);
     }
@@ -341,43 +381,26 @@ void UIObjectPanel::OnFrame() {
 
     // The numbers rise and follow theirs; those whose life is over leave the pass (the last one
     // takes the place of each: the list has no order).
-    const std::int64_t now = clock.FrameGameTimeMicros();
-    const float delta = clock.DeltaSeconds();
-    // The overlay's space is mostly the screen's, scaled: then x follows only x and y only y.
-    const glm::vec3 px = p ? p->pixelX : glm::vec3(0.0f);
-    const glm::vec3 py = p ? p->pixelY : glm::vec3(0.0f);
-    const bool aligned = px.y == 0.0f && px.z == 0.0f && py.x == 0.0f && py.z == 0.0f;
-    const Target* targets = targets_.data();
+    Rise r;
+    r.stage = stage;
+    r.now = clock.FrameGameTimeMicros();
+    r.delta = clock.DeltaSeconds();
+    r.targets = targets_.data();
     ending_.clear();
-    LiveNumber* it = liveNumbers_.data();
-    LiveNumber* end = it + liveNumbers_.size();
-    while (it != end) {
-        UIDamage& n = *it->widget;
-        engine::Object& o = *it->object;
-        if (!n.IsBeingDestroyed() && n.enabled() && o.ActiveInHierarchy() && n.pass_.stage < stage) {
-            if (now >= n.endMicros_) {
-                n.pass_.tracked = false;
-                ending_.push_back(&n);
-                *it = *--end;
-                continue;
-            }
-            if (const Target& t = targets[n.pass_.target]; t.alive) {
-                const float f = n.f_ + delta * n.up_scroll_speed;
-                n.f_ = f;
-                if (p) {
-                    const float ox = it->offset.x;
-                    const float oy = it->offset.y + f;
-                    if (aligned)
-                        o.SetLocalPosition(
-                            {t.numberAt.x + px.x * ox, t.numberAt.y + py.y * oy, t.numberAt.z});
-                    else
-                        o.SetLocalPosition(t.numberAt + px * ox + py * oy);
-                }
-            }
-        }
-        ++it;
+    LiveNumber* begin = liveNumbers_.data();
+    LiveNumber* end = begin + liveNumbers_.size();
+    if (!p) {
+        end = RiseNumbers<false, false>(begin, end, r);
+    } else {
+        r.px = p->pixelX;
+        r.py = p->pixelY;
+        // The overlay's space is mostly the screen's, scaled: then x follows only x and y only y.
+        if (r.px.y == 0.0f && r.px.z == 0.0f && r.py.x == 0.0f && r.py.z == 0.0f)
+            end = RiseNumbers<true, true>(begin, end, r);
+        else
+            end = RiseNumbers<true, false>(begin, end, r);
     }
-    liveNumbers_.resize(static_cast<std::size_t>(end - liveNumbers_.data()));
+    liveNumbers_.resize(static_cast<std::size_t>(end - begin));
     // In the order of the overlay's children, as their own frames would have ended them.
     for (std::size_t i = 1; i < ending_.size(); ++i)
         for (std::size_t j = i; j > 0 && ending_[j - 1]->pass_.order > ending_[j]->pass_.order; --j)

@@ -194,6 +194,18 @@ private:
         engine::Object* object;
     };
     std::vector<LiveNumber> liveNumbers_;
+    // What the numbers' pass takes once: the callback stage, the frame's game time and its step,
+    // the records, and one screen pixel right and up on the overlay (kPlace: there is a camera
+    // pair; kAligned: pixels run along the overlay's x and y). Returns the new end of the list.
+    struct Rise {
+        std::uint64_t stage = 0;
+        std::int64_t now = 0;
+        float delta = 0.0f;
+        const Target* targets = nullptr;
+        glm::vec3 px{0.0f}, py{0.0f};
+    };
+    template <bool kPlace, bool kAligned>
+    LiveNumber* RiseNumbers(LiveNumber* it, LiveNumber* end, const Rise& r);
     std::vector<LiveBar> bars_;
     std::vector<UIDamage*> ending_;  // of this pass
     std::uint64_t numbersMade_ = 0;  // gives each number its place among the overlay's children
