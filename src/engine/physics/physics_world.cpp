@@ -509,6 +509,18 @@ struct TouchDispatcher : btCollisionDispatcher {
         if (self.out && Test(pair, d, info, t)) self.out->push_back(t);
     }
 
+    // The pair's kept answer while neither collider got a new transform or shape; none when the
+    // pair must be tested.
+    static const KeptTouch* Kept(const btBroadphasePair& pair, const btCollisionObject* o0,
+                                 const btCollisionObject* o1) {
+        if (!Keepable(o0, o1)) return nullptr;
+        const auto* kept = static_cast<const KeptTouch*>(pair.m_algorithm);
+        if (!kept || !kept->kept || kept->revision0 != o0->getUpdateRevisionInternal() ||
+            kept->revision1 != o1->getUpdateRevisionInternal())
+            return nullptr;
+        return kept;
+    }
+
     // The narrow phase of one pair: true when it touches, with `out` filled in.
     static bool Test(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info,
                      Touch& out) {
@@ -986,9 +998,21 @@ bool PhysicsWorld::FindContacts() {
     for (std::size_t k = 0; k < slots; ++k) {
         std::pair<std::uint64_t, std::uint64_t> ids{0, 0};  // none
         Touch& t = out[found];
+        btBroadphasePair& pair = list[static_cast<int>(k)];
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        bool touching;
+        if (const KeptTouch* kept = TouchDispatcher::Kept(pair, o0, o1)) {
+            // Test's answer, without its call.
+            t.a = ColliderOf(o0);
+            t.b = ColliderOf(o1);
+            touching = kept->touching && t.a && t.b;
+            t.point = kept->point;
+        } else {
+            touching = TouchDispatcher::Test(pair, dispatcher, info, t);
+        }
         // Touches of colliders no longer registered are skipped.
-        if (TouchDispatcher::Test(list[static_cast<int>(k)], dispatcher, info, t) && t.a->IsRegistered() &&
-            t.b->IsRegistered()) {
+        if (touching && t.a->IsRegistered() && t.b->IsRegistered()) {
             if (!t.a->is_trigger() || (t.b->is_trigger() && t.b->id() < t.a->id())) std::swap(t.a, t.b);
             ids = {t.a->id(), t.b->id()};
             touch_at[k] = found++;
