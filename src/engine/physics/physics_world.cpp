@@ -1024,16 +1024,17 @@ bool PhysicsWorld::FindContacts() {
     // The same pairs touching in the same slots: last stage's order stands (each key's touch
     // is where it was, as every slot before it found the same).
     if (!same) Resort(slots);
-    live_.clear();
     // Outside component code (as the contact stage runs) every Ref holds its target's life.
     const bool outside = handles::Running() == nullptr;
     // Whether the pairs found are exactly pairs_, with the same registrations.
     bool all_stay = pairs_.size() == keys_.size();
+    live_.resize(keys_.size());  // written in place
+    LivePair* live = live_.data();
+    const Touch* found_at = touches.data();
     for (std::size_t k = 0; k < keys_.size(); ++k) {
         const PairKey& key = keys_[k];
-        const Touch& t = touches[key.index];
-        live_.push_back(
-            LivePair{t.a, t.b, LivePair::Seen::Of(t.a, outside), LivePair::Seen::Of(t.b, outside)});
+        const Touch& t = found_at[key.index];
+        live[k] = LivePair{t.a, t.b, LivePair::Seen::Of(t.a, outside), LivePair::Seen::Of(t.b, outside)};
         if (all_stay) {
             const ContactPair& p = pairs_[k];
             all_stay = p.id_a == key.id_a && p.id_b == key.id_b && p.epoch_a == t.a->epoch_ &&
@@ -1115,7 +1116,6 @@ void PhysicsWorld::OnContacts() {
             Deliver(events);
             DropSwitchedOff(pairs_.size());
         }
-        live_.clear();
         return;
     }
     std::vector<ContactPair>& now = now_;
@@ -1152,14 +1152,12 @@ void PhysicsWorld::OnContacts() {
     for (const Event& c : current)
         if (c.kind == Event::kStay) events.push_back(c);
     if (events.empty()) {
-        live_.clear();
         return;
     }
     // Exits live after the current pairs while delivering.
     const std::size_t current_count = pairs_.size();
     pairs_.insert(pairs_.end(), exits.begin(), exits.end());
     Deliver(events);
-    live_.clear();
     DropSwitchedOff(current_count);
 }
 

@@ -198,7 +198,7 @@ private:
     std::vector<std::pair<std::uint64_t, std::uint64_t>> slot_ids_, last_slot_ids_;
     std::vector<std::size_t> slot_touch_;
     std::vector<PairKey> fresh_, merged_;  // scratch of Resort
-    std::vector<LivePair> live_;           // beside the first pairs_ while delivering
+    std::vector<LivePair> live_;  // beside the first pairs_ (set by each stage, read while delivering)
     std::vector<Event> events_, delivery_;
     std::uint64_t heard_ = 0;  // the contact handlers called (gates not counted)
     std::uint64_t next_id_ = 1;
