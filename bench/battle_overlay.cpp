@@ -48,6 +48,13 @@ double Stage5FrameMicros(int frames) {
     return ran > 0 ? (CpuMicros() - begin) / ran : 0.0;
 }
 
+// The timed frames of OverlayFrameMicros, kept out of line so that a profiler can count them
+// alone: valgrind --tool=callgrind --toggle-collect='*OverlayMeasuredFrames*'.
+template <class Step>
+[[gnu::noinline]] void OverlayMeasuredFrames(const Step& step, int frames) {
+    for (int i = 0; i < frames; ++i) step();
+}
+
 // The overlay alone: 30 monsters moving on circles under the main camera, each with its HP bar,
 // and 200 hits a second spread over them (a number and a bar refill each), so that about 200
 // numbers are alive at once. Mean processor microseconds of a frame once that many are up.
@@ -85,7 +92,7 @@ double OverlayFrameMicros(int frames) {
     };
     for (int i = 0; i < 60; ++i) step();  // two seconds: the numbers' count is steady
     const double begin = CpuMicros();
-    for (int i = 0; i < frames; ++i) step();
+    OverlayMeasuredFrames(step, frames);
     return (CpuMicros() - begin) / frames;
 }
 

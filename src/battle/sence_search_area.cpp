@@ -53,9 +53,11 @@ void SenceSearchArea::Handle(const engine::Contact& contact, bool entering) {
 
 void SenceSearchArea::OnContactEnter(const engine::Contact& contact) { Handle(contact, true); }
 
-void SenceSearchArea::OnContactStay(const engine::Contact& contact) {
-    if (sensing::StayDue(timer_, checkTime_, world().clock().DeltaSeconds())) Handle(contact, true);
+bool SenceSearchArea::ContactStayDue() {
+    return sensing::StayDue(timer_, checkTime_, world().clock().DeltaSeconds());
 }
+
+void SenceSearchArea::OnContactStay(const engine::Contact& contact) { Handle(contact, true); }
 
 void SenceSearchArea::OnContactExit(const engine::Contact& contact) { Handle(contact, false); }
 

@@ -35,6 +35,8 @@ public:
     void OnBegin() override;
     void OnActivated() override;
     void OnContactEnter(const engine::Contact& contact) override;
+    // Each stay counts the shared countdown down; OnContactStay hears the stay at which it ran out.
+    bool ContactStayDue() override;
     void OnContactStay(const engine::Contact& contact) override;
     void OnContactExit(const engine::Contact& contact) override;
 

@@ -2,22 +2,52 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/object.h"
 #include "engine/platform.h"
+#include "engine/ref.h"
 #include "engine/world.h"
 
 namespace engine {
 
-// The world lists its objects by tag: no walk of the world.
+namespace {
+
+// The same bits (so -0 and 0 differ, and a NaN equals itself): what a computation from them gives
+// is the same.
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+// The world lists its objects by tag: no walk of the world. The last answer is kept (by handle)
+// and given again while it is sure to be the same: the only object that carries the tag still
+// carries it, is active, and has that camera, enabled, as its first camera.
 Camera* Camera::Main(const World& world) {
-    for (Object* o : world.FindAllWithTag("MainCamera"))
+    thread_local std::uint32_t tag = 0;  // tag numbers are the same for the whole process
+    thread_local const World* lastWorld = nullptr;
+    thread_local Ref<Camera> last;
+    if (tag == 0) tag = KnownTagId("MainCamera");
+    if (tag != 0 && lastWorld == &world && world.CountWithTagId(tag) == 1)
+        if (Camera* c = last.Get(); c && &c->world() == &world && c->IsActiveAndEnabled() &&
+                                    c->object().tag_id() == tag && c->object().GetComponent<Camera>() == c)
+            return c;
+    Camera* found = nullptr;
+    for (Object* o : world.FindAllWithTag("MainCamera")) {
         for (const auto& c : o->Components())
-            if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->IsActiveAndEnabled())
-                return camera;
-    return nullptr;
+            if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->IsActiveAndEnabled()) {
+                found = camera;
+                break;
+            }
+        if (found) break;
+    }
+    lastWorld = &world;
+    last = Ref<Camera>::Lasting(found);
+    return found;
 }
 
 std::vector<Camera*> Camera::All(const World& world) {
@@ -90,6 +120,17 @@ glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& v) const {
 }
 
 Camera::ScreenProjector Camera::WorldToScreenProjector() const {
+    // Everything the projector is made of: the same inputs give the same projector.
+    const Object& o = object();
+    const glm::vec3 position = o.Position();
+    const glm::quat rotation = o.Rotation();
+    const Platform& screen = CurrentPlatform();
+    Projected& last = projected_;
+    if (last.taken && Same(last.position, position) && Same(last.rotation, rotation) &&
+        Same(last.fov, fov_) && Same(last.orthoSize, ortho_size_) && Same(last.near, near_) &&
+        Same(last.far, far_) && last.orthographic == orthographic_ && Same(last.rect, rect_) &&
+        last.screenWidth == screen.screen_width() && last.screenHeight == screen.screen_height())
+        return last.projector;
     ScreenProjector p;
     const glm::mat4 view = world_to_camera_matrix();
     p.worldToClip_ = projection_matrix() * view;
@@ -98,6 +139,18 @@ Camera::ScreenProjector Camera::WorldToScreenProjector() const {
     p.pixels_ = glm::vec2(static_cast<float>(pixel_width()), static_cast<float>(pixel_height()));
     p.origin_ = glm::vec2(rect_.x * static_cast<float>(CurrentPlatform().screen_width()),
                           rect_.y * static_cast<float>(CurrentPlatform().screen_height()));
+    last = Projected{true,
+                     position,
+                     rotation,
+                     fov_,
+                     ortho_size_,
+                     near_,
+                     far_,
+                     orthographic_,
+                     rect_,
+                     screen.screen_width(),
+                     screen.screen_height(),
+                     p};
     return p;
 }
 

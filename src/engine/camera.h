@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -101,6 +102,7 @@ public:
         glm::vec2 pixels_{1.0f};
         glm::vec2 origin_{0.0f};
     };
+    // Taken again only when the camera's pose, its lens or the screen changed since the last one.
     ScreenProjector WorldToScreenProjector() const;
 
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
@@ -128,6 +130,19 @@ private:
     RenderingPath rendering_path_ = RenderingPath::UsePlayerSettings;
     std::string replacement_shader_;
     std::string replacement_tag_;
+
+    // The last projector and what it was taken from.
+    struct Projected {
+        bool taken = false;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float fov = 0.0f, orthoSize = 0.0f, near = 0.0f, far = 0.0f;
+        bool orthographic = false;
+        glm::vec4 rect{0.0f};
+        int screenWidth = 0, screenHeight = 0;
+        ScreenProjector projector;
+    };
+    mutable Projected projected_;
 };
 
 }  // namespace engine

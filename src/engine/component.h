@@ -74,6 +74,11 @@ public:
     virtual void OnContactEnter(const Contact&) {}
     virtual void OnContactStay(const Contact&) {}
     virtual void OnContactExit(const Contact&) {}
+    // Asked first on each stay this component would hear: false passes the stay by before its
+    // contact is made (a receiver that only counts down between its reports answers here, and
+    // OnContactStay hears the due ones). It runs as the component's code and only counts: it
+    // sees nothing of the contact, and changes nothing OnContactStay or another side would see.
+    virtual bool ContactStayDue() { return true; }
 
     // Deep copy for Instantiate(object). The default copies nothing (the component is left out of
     // the copy); derive from Cloneable<T> to copy by T's copy constructor.

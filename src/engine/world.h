@@ -79,6 +79,10 @@ public:
     Object* Find(std::string_view name_or_path) const;
     Object* FindWithTag(std::string_view tag) const;
     std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+    // How many objects carry the tag of that number (TagId), active or not; no walk.
+    std::size_t CountWithTagId(std::uint32_t id) const {
+        return id < tagged_.size() ? tagged_[id].size() : 0;
+    }
     template <class T>
     T* FindComponent() const {
         ++searches_;

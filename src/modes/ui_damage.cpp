@@ -1,11 +1,12 @@
 #include "modes/ui_damage.h"
 
 #include <algorithm>
+#include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "battle/character_action_state.h"
 #include "engine/camera.h"
-#include "engine/clip_player.h"
 #include "engine/object.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_camera.h"
@@ -14,8 +15,32 @@
 
 namespace quor {
 
-std::unordered_map<std::string, int>& UIDamage::damageDic() {
-    static std::unordered_map<std::string, int> dic;
+int DamageCounts::at(std::string_view name) const {
+    const auto it = entries_.find(std::string(name));
+    if (it == entries_.end() || !it->second.present) throw std::out_of_range("no damage count of that name");
+    return it->second.count;
+}
+
+void DamageCounts::clear() {
+    for (auto& [name, entry] : entries_) {
+        entry.count = 0;
+        entry.present = false;
+    }
+}
+
+DamageCounts::Entry& DamageCounts::Of(const std::string& name) {
+    auto [it, made] = entries_.try_emplace(name);
+    Entry& e = it->second;
+    if (made) e.name = &it->first;
+    if (!e.present) {
+        e.present = true;
+        e.count = 0;
+    }
+    return e;
+}
+
+DamageCounts& UIDamage::damageDic() {
+    static DamageCounts dic;
     return dic;
 }
 
@@ -38,15 +63,13 @@ engine::ui::Color UIDamage::ColorOf(DamageType type) {
 }
 
 std::size_t UIDamage::DamageText(std::int32_t damage, char (&out)[16]) {
-    // "{0:#,##0}" of an integer: its digits in groups of three with ",", a minus sign before.
+    // "{0:#,##0}" of an integer: its digits in groups of three with ",", a minus sign before;
+    // written from the last digit backwards (at most 14 characters).
     std::uint32_t v =
         damage < 0 ? 0u - static_cast<std::uint32_t>(damage) : static_cast<std::uint32_t>(damage);
-    std::size_t digits = 1;
-    for (std::uint32_t bound = 10; digits < 10 && v >= bound; bound *= 10) ++digits;
-    const std::size_t len = (damage < 0 ? 1u : 0u) + digits + (digits - 1) / 3;
-    // From the last digit backwards.
-    char* at = out + len;
-    for (std::size_t group = 0;; ++group) {
+    char text[16];
+    char* at = text + sizeof(text);
+    for (int group = 0;; ++group) {
         if (group == 3) {
             *--at = ',';
             group = 0;
@@ -55,7 +78,9 @@ std::size_t UIDamage::DamageText(std::int32_t damage, char (&out)[16]) {
         v /= 10;
         if (v == 0) break;
     }
-    if (damage < 0) out[0] = '-';
+    if (damage < 0) *--at = '-';
+    const auto len = static_cast<std::size_t>(text + sizeof(text) - at);
+    std::memcpy(out, at, len);
     return len;
 }
 
@@ -88,6 +113,7 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
         panel_ = panel;
     }
     if (target && panel) panel->PlaceAbove(object(), *target, kHeight);
+    if (panel) panel->FollowNumber(*this, target);
     if (engine::ui::Label* text = kText.Get()) {
         // A number used again often shows what it showed: the label is laid out only for a change.
         char digits[16];
@@ -99,39 +125,30 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
         if (const int size = FontSizeOf(type); text->FontSize() != std::max(size, 1)) text->SetFontSize(size);
     }
     f_ = 1.0f;
-    targetName_ = target ? target->name() : std::string();
-    auto& dic = damageDic();
-    if (auto it = dic.find(targetName_); it != dic.end()) {
-        index_ = it->second % 4;
-        it->second += 1;
-    } else {
-        dic.emplace(targetName_, 1);
-    }
+    // The slot: how many numbers of the target's name are alive, mod 4 (an object without a name
+    // counts with the others that have none).
+    static const std::string kNoName;
+    DamageCounts::Entry& count =
+        panel && target ? panel->CountOf(*this, *target) : damageDic().Of(target ? target->name() : kNoName);
+    index_ = count.count % 4;
+    count.count += 1;
+    count_ = &count;
     counted_ = true;
     // A number used again starts as a new one would.
     isMyControl_ = false;
     if (const auto* state = target ? target->GetComponent<CharacterActionState>() : nullptr)
         isMyControl_ = state->IS_MY_CONTROL();
-    // The number lives exactly its clip's length (0 without a clip).
-    float life = 0.0f;
-    engine::ClipPlayer* clips = clips_.Get();
-    if (!clips || clips->IsBeingDestroyed() || &clips->object() != &object()) {
-        clips = object().GetComponent<engine::ClipPlayer>();
-        clips_ = engine::Ref<engine::ClipPlayer>::Lasting(clips);
-    }
-    if (clips && clips->ClipCount() > 0) {
-        clips->Play(0);
-        life = clips->Clips().front().length;
-    }
+    // The number lives exactly lifeSeconds of game time (none below 0).
+    const float life = std::max(lifeSeconds, 0.0f);
     engine::World& w = world();
-    if (life != lifeSeconds_) {
-        lifeSeconds_ = life;
+    if (life != lifeConverted_) {
+        lifeConverted_ = life;
         lifeMicros_ = engine::Clock::ToMicros(life);
     }
     endMicros_ = w.clock().GameTimeMicros() + lifeMicros_;
     pass_.stage = w.StageCount();
     if (panel)
-        panel->TrackNumber(*this, target);
+        panel->TrackNumber(*this);
     else
         EndOnItsOwn();  // on no overlay (no frame pass runs it)
 }
@@ -150,8 +167,8 @@ void UIDamage::EndOnItsOwn() {
 void UIDamage::Uncount() {
     if (!counted_) return;
     counted_ = false;
-    auto& dic = damageDic();
-    if (auto it = dic.find(targetName_); it != dic.end() && it->second > 0) it->second -= 1;
+    // An entry emptied since (clear()) is not counted in.
+    if (count_ && count_->present && count_->count > 0) count_->count -= 1;
 }
 
 void UIDamage::End() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <glm/vec2.hpp>
@@ -14,7 +15,6 @@
 #include "modes/ui_object_panel_types.h"
 
 namespace engine {
-class ClipPlayer;
 class Object;
 namespace ui {
 class Label;
@@ -26,9 +26,30 @@ namespace quor {
 
 class UIObjectPanel;
 
+// Per target name: how many of its numbers are alive. Each name's entry stays in its place for the
+// whole run (clear() empties the entries where they are), so a number keeps the entry it counted
+// in, and a caller may keep an entry for a name it sees often.
+class DamageCounts {
+public:
+    struct Entry {
+        int count = 0;
+        bool present = false;               // counted since the last clear()
+        const std::string* name = nullptr;  // the entry's own name
+    };
+    // The count of a name counted since the last clear(); std::out_of_range for another name.
+    int at(std::string_view name) const;
+    // Every name goes, as if none had been counted.
+    void clear();
+    // The entry of the name, present (at 0 when it was not).
+    Entry& Of(const std::string& name);
+
+private:
+    std::unordered_map<std::string, Entry> entries_;
+};
+
 // One damage number of the overlay: it rises from 2.5 units above the struck object, offset by
 // its slot (how many numbers of that object's name are alive, mod 4; none on the player's own
-// character), and ends after its own clip.
+// character), and ends once its life (lifeSeconds of game time) is over.
 class UIDamage : public engine::Cloneable<UIDamage> {
 public:
     using DamageType = HitDisplay::DamageType;
@@ -37,7 +58,7 @@ public:
     static constexpr const char* kEndCall = "UIDamage.End";
 
     // Per target name: how many of its numbers are alive. Kept for the whole run.
-    static std::unordered_map<std::string, int>& damageDic();
+    static DamageCounts& damageDic();
     // The number's colour; red for a type without one.
     static engine::ui::Color ColorOf(DamageType type);
 
@@ -58,18 +79,19 @@ public:
     bool isMyControl_ = false;
     int index_ = 0;
     float f_ = 1.0f;
-    std::string targetName_;
+    // How long a number lives, in game seconds (its template sets UIObjectPanel::kDamageLifeSeconds).
+    float lifeSeconds = 0.0f;
 
     void OnCreate() override;
     void InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* object, std::int32_t damage,
                       DamageType type);
-    // Its frame (rising and following its target while the target exists; its end once its clip's
-    // length has passed) is run by its overlay's frame pass (UIObjectPanel::OnFrame). A number
-    // that is on no overlay only ends after its clip.
+    // Its frame (rising and following its target while the target exists; its end once its life
+    // has passed) is run by its overlay's frame pass (UIObjectPanel::OnFrame). A number that is on
+    // no overlay only ends after its life.
     void OnDestroyed() override;
     // The end of its life: its count drops and it goes (its overlay keeps it for the next number).
     void End();
-    // Without an overlay's pass (none, or its overlay went before it): it only ends, after its clip.
+    // Without an overlay's pass (none, or its overlay went before it): it only ends, after its life.
     void EndOnItsOwn();
 
     // The number's text: "{0:#,##0}" of the damage (12345 gives "12,345").
@@ -82,12 +104,12 @@ public:
 private:
     friend class UIObjectPanel;
     engine::Ref<UIObjectPanel> panel_;  // the overlay it belongs to
-    engine::Ref<engine::ClipPlayer> clips_;
     // Its target's count of live numbers drops (once).
     void Uncount();
     bool counted_ = false;
-    std::int64_t endMicros_ = 0;  // game time of its end
-    float lifeSeconds_ = 0.0f;    // its clip's length as last converted, and that in microseconds
+    DamageCounts::Entry* count_ = nullptr;  // the count of its target's name at its start
+    std::int64_t endMicros_ = 0;            // game time of its end
+    float lifeConverted_ = 0.0f;            // lifeSeconds as last converted, and that in microseconds
     std::int64_t lifeMicros_ = 0;
     UIObjectPanelTypes::PassEntry pass_;
 };

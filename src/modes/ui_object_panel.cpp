@@ -9,7 +9,6 @@
 #include "core/resource_mgr.h"
 #include "engine/asset_data.h"
 #include "engine/camera.h"
-#include "engine/clip_player.h"
 #include "engine/object.h"
 #include "engine/particle_system.h"
 #include "engine/template_registry.h"
@@ -82,9 +81,8 @@ engine::Object* BuildBar(engine::World& w, bool boss) {
 engine::Object* BuildDamage(engine::World& w) {
     engine::Object* o = w.CreateObject("Damage");
     o->SetActive(false);
-    auto* clips = o->AddComponent<engine::ClipPlayer>();
-    clips->AddClip({"DamageRise", UIObjectPanel::kDamageClipLength, engine::AnimationClip::Wrap::Once, {}});
     auto* number = o->AddComponent<UIDamage>();
+    number->lifeSeconds = UIObjectPanel::kDamageLifeSeconds;
     // The number's label is on its own object: one object a number.
     auto* text = o->AddComponent<engine::ui::Label>();
     text->SetSize(160.0f, static_cast<float>(number->normal_font_size) + 4.0f);
@@ -171,6 +169,13 @@ glm::vec3 BaseOf(const engine::Object& target) {
     return target.Parent() ? target.Position() : target.LocalPosition();
 }
 
+// m * (point, 1), in the steps glm's product takes (the same bits), kept inline in the passes.
+[[gnu::always_inline]] inline glm::vec4 ClipOf(const glm::mat4& m, const glm::vec3& point) {
+    const glm::vec4 add0 = m[0] * point.x + m[1] * point.y;
+    const glm::vec4 add1 = m[2] * point.z + m[3] * 1.0f;
+    return add0 + add1;
+}
+
 }  // namespace
 
 std::optional<glm::vec3> UIObjectPanel::OverlayPoint(const glm::vec3& world, const glm::vec2& offset) {
@@ -185,7 +190,7 @@ void UIObjectPanel::PlaceAbove(engine::Object& widget, const engine::Object& tar
     const Projection* p = Projected();
     if (!p) return;
     const glm::mat4& m = p->worldToClip;
-    widget.SetLocalPosition(p->PanelPointOfClip(m * glm::vec4(BaseOf(target), 1.0f) + m[1] * height));
+    widget.SetLocalPosition(p->PanelPointOfClip(ClipOf(m, BaseOf(target)) + m[1] * height));
 }
 
 bool UIObjectPanel::PlaceOver(engine::Object& widget, const engine::Object& target, float height,
@@ -248,7 +253,21 @@ void UIObjectPanel::ReleaseTarget(std::uint32_t index, bool bar) {
     freeTargets_.push_back(index);
 }
 
-void UIObjectPanel::TrackNumber(UIDamage& number, engine::Object* target) {
+void UIObjectPanel::FollowNumber(UIDamage& number, engine::Object* target) {
+    const std::uint32_t was = number.pass_.target;
+    number.pass_.target = AcquireTarget(target, number._targetob, false, was);
+    ReleaseTarget(was, false);
+}
+
+DamageCounts::Entry& UIObjectPanel::CountOf(const UIDamage& number, const engine::Object& target) {
+    Target& t = targets_[number.pass_.target];
+    if (number.pass_.target == 0) return UIDamage::damageDic().Of(target.name());
+    if (!t.count || !t.count->present || *t.count->name != target.name())
+        t.count = &UIDamage::damageDic().Of(target.name());
+    return *t.count;
+}
+
+void UIObjectPanel::TrackNumber(UIDamage& number) {
     // Its slot's offset; none over the player's own character.
     glm::vec2 offset(0.0f);
     if (!number.isMyControl_ && number.index_ >= 0 &&
@@ -262,9 +281,6 @@ void UIObjectPanel::TrackNumber(UIDamage& number, engine::Object* target) {
         for (LiveNumber& e : liveNumbers_)
             if (e.widget == &number) e.offset = offset;
     }
-    const std::uint32_t was = number.pass_.target;
-    number.pass_.target = AcquireTarget(target, number._targetob, false, was);
-    ReleaseTarget(was, false);
 }
 
 template <class Entry, class Widget>
@@ -286,6 +302,10 @@ void UIObjectPanel::TrackBar(UIHPBar& bar, engine::Object* target) {
         bars_.push_back({&bar, &bar.object()});
     }
     const std::uint32_t was = bar.pass_.target;
+    // Refilled for the object it follows: its record stays.
+    if (const Target& t = targets_[was]; was != 0 && target && t.ref == bar._targetob &&
+                                         t.life == (bar._targetob.IsLasting() ? 0u : target->Life()))
+        return;
     bar.pass_.target = AcquireTarget(target, bar._targetob, true, was);
     ReleaseTarget(was, true);
 }
@@ -294,6 +314,39 @@ void UIObjectPanel::UntrackBar(UIHPBar& bar) { Untrack(bars_, bar, true); }
 
 void UIObjectPanel::OnDestroyed() {
     for (const LiveNumber& e : liveNumbers_) e.widget->EndOnItsOwn();
+}
+
+template <bool kPlace, bool kAligned>
+UIObjectPanel::LiveNumber* UIObjectPanel::RiseNumbers(LiveNumber* it, LiveNumber* end, const Rise& rise) {
+    // Kept in locals: the stores of the pass cannot change them.
+    const Rise r = rise;
+    while (it != end) {
+        UIDamage& n = *it->widget;
+        engine::Object& o = *it->object;
+        if (!n.IsBeingDestroyed() && n.enabled() && o.ActiveInHierarchy() && n.pass_.stage < r.stage) {
+            if (r.now >= n.endMicros_) {
+                n.pass_.tracked = false;
+                ending_.push_back(&n);
+                *it = *--end;
+                continue;
+            }
+            if (const Target& t = r.targets[n.pass_.target]; t.alive) {
+                const float f = n.f_ + r.delta * n.up_scroll_speed;
+                n.f_ = f;
+                if constexpr (kPlace) {
+                    const float ox = it->offset.x;
+                    const float oy = it->offset.y + f;
+                    if constexpr (kAligned)
+                        o.SetLocalPosition(
+                            {t.numberAt.x + r.px.x * ox, t.numberAt.y + r.py.y * oy, t.numberAt.z});
+                    else
+                        o.SetLocalPosition(t.numberAt + r.px * ox + r.py * oy);
+                }
+            }
+        }
+        ++it;
+    }
+    return end;
 }
 
 void UIObjectPanel::OnFrame() {
@@ -310,7 +363,7 @@ void UIObjectPanel::OnFrame() {
         t.alive = o != nullptr;
         if (!o || !p) continue;
         const glm::mat4& m = p->worldToClip;
-        const glm::vec4 clip = m * glm::vec4(BaseOf(*o), 1.0f);
+        const glm::vec4 clip = ClipOf(m, BaseOf(*o));
         if (t.numbers > 0) t.numberAt = p->PanelPointOfClip(clip + m[1] * UIDamage::kHeight);
         if (t.bars > 0) t.barAt = p->PanelPointOfClip(clip + m[1] * UIHPBar::kHeight);
     }
@@ -328,43 +381,26 @@ void UIObjectPanel::OnFrame() {
 
     // The numbers rise and follow theirs; those whose life is over leave the pass (the last one
     // takes the place of each: the list has no order).
-    const std::int64_t now = clock.FrameGameTimeMicros();
-    const float delta = clock.DeltaSeconds();
-    // The overlay's space is mostly the screen's, scaled: then x follows only x and y only y.
-    const glm::vec3 px = p ? p->pixelX : glm::vec3(0.0f);
-    const glm::vec3 py = p ? p->pixelY : glm::vec3(0.0f);
-    const bool aligned = px.y == 0.0f && px.z == 0.0f && py.x == 0.0f && py.z == 0.0f;
-    const Target* targets = targets_.data();
+    Rise r;
+    r.stage = stage;
+    r.now = clock.FrameGameTimeMicros();
+    r.delta = clock.DeltaSeconds();
+    r.targets = targets_.data();
     ending_.clear();
-    LiveNumber* it = liveNumbers_.data();
-    LiveNumber* end = it + liveNumbers_.size();
-    while (it != end) {
-        UIDamage& n = *it->widget;
-        engine::Object& o = *it->object;
-        if (!n.IsBeingDestroyed() && n.enabled() && o.ActiveInHierarchy() && n.pass_.stage < stage) {
-            if (now >= n.endMicros_) {
-                n.pass_.tracked = false;
-                ending_.push_back(&n);
-                *it = *--end;
-                continue;
-            }
-            if (const Target& t = targets[n.pass_.target]; t.alive) {
-                const float f = n.f_ + delta * n.up_scroll_speed;
-                n.f_ = f;
-                if (p) {
-                    const float ox = it->offset.x;
-                    const float oy = it->offset.y + f;
-                    if (aligned)
-                        o.SetLocalPosition(
-                            {t.numberAt.x + px.x * ox, t.numberAt.y + py.y * oy, t.numberAt.z});
-                    else
-                        o.SetLocalPosition(t.numberAt + px * ox + py * oy);
-                }
-            }
-        }
-        ++it;
+    LiveNumber* begin = liveNumbers_.data();
+    LiveNumber* end = begin + liveNumbers_.size();
+    if (!p) {
+        end = RiseNumbers<false, false>(begin, end, r);
+    } else {
+        r.px = p->pixelX;
+        r.py = p->pixelY;
+        // The overlay's space is mostly the screen's, scaled: then x follows only x and y only y.
+        if (r.px.y == 0.0f && r.px.z == 0.0f && r.py.x == 0.0f && r.py.z == 0.0f)
+            end = RiseNumbers<true, true>(begin, end, r);
+        else
+            end = RiseNumbers<true, false>(begin, end, r);
     }
-    liveNumbers_.resize(static_cast<std::size_t>(end - liveNumbers_.data()));
+    liveNumbers_.resize(static_cast<std::size_t>(end - begin));
     // In the order of the overlay's children, as their own frames would have ended them.
     for (std::size_t i = 1; i < ending_.size(); ++i)
         for (std::size_t j = i; j > 0 && ending_[j - 1]->pass_.order > ending_[j]->pass_.order; --j)
@@ -391,6 +427,30 @@ engine::Object* UIObjectPanel::FindBar(const engine::Object& object) const {
     return nullptr;
 }
 
+UIHPBar* UIObjectPanel::BarOfName(const engine::Object& object) {
+    const auto found = targetIndex_.find(engine::Ref<engine::Object>::KeyOf(&object));
+    Target* t = found != targetIndex_.end() ? &targets_[found->second] : nullptr;
+    if (t && t->barsSeen == barsChanged_ && t->barName && *t->barName == object.name())
+        if (UIHPBar* hp = t->bar.Get())
+            if (const engine::Object& bar = hp->object();
+                !bar.IsBeingDestroyed() && bar.name() == object.name())
+                return hp;
+    const auto it = barsByName_.find(object.name());
+    if (it != barsByName_.end())
+        if (UIHPBar* hp = it->second.Get())
+            if (const engine::Object& bar = hp->object();
+                !bar.IsBeingDestroyed() && bar.name() == object.name()) {
+                if (t) {
+                    t->bar = it->second;
+                    t->barName = &it->first;
+                    t->barsSeen = barsChanged_;
+                }
+                return hp;
+            }
+    engine::Object* bar = FindBar(object);
+    return bar ? bar->GetComponent<UIHPBar>() : nullptr;
+}
+
 UIHPBar* UIObjectPanel::FindBarOf(const engine::Object& object) const {
     if (const auto it = barsByName_.find(object.name()); it != barsByName_.end())
         if (UIHPBar* hp = it->second.Get())
@@ -410,7 +470,7 @@ engine::Object* UIObjectPanel::MakeFrom(int templateIndex) {
 void UIObjectPanel::AddHP(engine::Object* target, std::int32_t now, std::int32_t max, int spawnType,
                           const std::string& name) {
     if (!target) return;
-    UIHPBar* hp = FindBarOf(*target);
+    UIHPBar* hp = BarOfName(*target);
     if (!hp && !FindBar(*target)) {
         engine::Object* bar = MakeFrom(spawnType == static_cast<int>(UIHPBar::SpawnType::Boss) ? 2 : 0);
         if (!bar) return;
@@ -419,7 +479,10 @@ void UIObjectPanel::AddHP(engine::Object* target, std::int32_t now, std::int32_t
         std::erase_if(_namelist, [](const engine::Ref<engine::Object>& r) { return !r.Get(); });
         _namelist.emplace_back(bar);
         hp = bar->GetComponent<UIHPBar>();
-        if (hp) barsByName_[bar->name()] = hp;
+        if (hp) {
+            barsByName_[bar->name()] = hp;
+            ++barsChanged_;
+        }
         ++tally_.barsMade;
     }
     if (hp) hp->InitUIHP(kUICamera.Get(), target, now, max, spawnType, name);
@@ -431,8 +494,10 @@ void UIObjectPanel::DelHP(engine::Object* target) {
     std::erase_if(_namelist,
                   [bar](const engine::Ref<engine::Object>& r) { return r.Get() == bar || !r.Get(); });
     if (const auto it = barsByName_.find(bar->name());
-        it != barsByName_.end() && (!it->second.Get() || &it->second.Get()->object() == bar))
+        it != barsByName_.end() && (!it->second.Get() || &it->second.Get()->object() == bar)) {
         barsByName_.erase(it);
+        ++barsChanged_;
+    }
     world().Destroy(bar);
     ++tally_.barsRemoved;
 }

@@ -17,6 +17,7 @@
 #include "engine/camera.h"
 #include "engine/ref.h"
 #include "engine/ui/ui_camera.h"
+#include "modes/ui_damage.h"
 #include "modes/ui_object_panel_types.h"
 
 namespace engine {
@@ -27,7 +28,6 @@ class TemplateRegistry;
 namespace quor {
 
 struct BattleUISite;
-class UIDamage;
 class UIHPBar;
 
 // The battle scene's overlay "ObjectPanel": widgets that belong to objects of the world. An HP
@@ -103,9 +103,9 @@ public:
 
     // The overlay below `parent`, drawn by the root's UI camera.
     static engine::Object* Build(const BattleUISite& site, engine::Object* parent);
-    // The templates "HPBar", "Damage" (one clip of kDamageClipLength) and "BossHPBar".
+    // The templates "HPBar", "Damage" (a number living kDamageLifeSeconds) and "BossHPBar".
     static void RegisterTemplates(engine::TemplateRegistry& templates);
-    static constexpr float kDamageClipLength = 1.0f;
+    static constexpr float kDamageLifeSeconds = 1.0f;
 
 private:
     friend class UIDamage;
@@ -165,6 +165,12 @@ private:
         bool alive = false;        // the reference reached its object in this frame's pass
         glm::vec3 numberAt{0.0f};  // the numbers' point, UIDamage::kHeight above it
         glm::vec3 barAt{0.0f};     // the bar's point, UIHPBar::kHeight above it
+        // What its name found last: the count of its numbers (see CountOf) and its bar, the bar
+        // index's entry of that name as it was at `barsSeen` (see BarOfName).
+        DamageCounts::Entry* count = nullptr;
+        engine::Ref<UIHPBar> bar;
+        const std::string* barName = nullptr;
+        std::uint64_t barsSeen = 0;
     };
     std::vector<Target> targets_{Target{}};
     std::vector<std::uint32_t> freeTargets_;
@@ -188,11 +194,32 @@ private:
         engine::Object* object;
     };
     std::vector<LiveNumber> liveNumbers_;
+    // What the numbers' pass takes once: the callback stage, the frame's game time and its step,
+    // the records, and one screen pixel right and up on the overlay (kPlace: there is a camera
+    // pair; kAligned: pixels run along the overlay's x and y). Returns the new end of the list.
+    struct Rise {
+        std::uint64_t stage = 0;
+        std::int64_t now = 0;
+        float delta = 0.0f;
+        const Target* targets = nullptr;
+        glm::vec3 px{0.0f}, py{0.0f};
+    };
+    template <bool kPlace, bool kAligned>
+    LiveNumber* RiseNumbers(LiveNumber* it, LiveNumber* end, const Rise& r);
     std::vector<LiveBar> bars_;
     std::vector<UIDamage*> ending_;  // of this pass
     std::uint64_t numbersMade_ = 0;  // gives each number its place among the overlay's children
-    // A number that starts (again) on this overlay, following `target`.
-    void TrackNumber(UIDamage& number, engine::Object* target);
+    // A number that starts (again) on this overlay follows `target` (its record, given to CountOf),
+    // then joins the pass once its slot is known.
+    void FollowNumber(UIDamage& number, engine::Object* target);
+    void TrackNumber(UIDamage& number);
+    // The count of live numbers of the name of the target the number follows (by its record, which
+    // keeps the entry while the name is the same).
+    DamageCounts::Entry& CountOf(const UIDamage& number, const engine::Object& target);
+    // The bar FindBarOf gives, by the record of the object when it has one and the bar index did not
+    // change since that record was answered from it.
+    UIHPBar* BarOfName(const engine::Object& object);
+    std::uint64_t barsChanged_ = 1;  // counts the changes of barsByName_
     // A number that ends or goes: the pass leaves it.
     void UntrackNumber(UIDamage& number);
     void TrackBar(UIHPBar& bar, engine::Object* target);

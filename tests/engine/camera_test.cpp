@@ -1,3 +1,7 @@
+#include <functional>
+#include <string_view>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -35,6 +39,75 @@ struct CameraFixture : ::testing::Test {
         cam = o->AddComponent<Camera>();
     }
 };
+
+// The screen point as the camera's matrices give it now, taken afresh.
+glm::vec3 FreshScreenPoint(const Camera& c, const glm::vec3& world) {
+    const glm::vec4 clip = c.projection_matrix() * c.world_to_camera_matrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 view = c.world_to_camera_matrix() * glm::vec4(world, 1.0f);
+    const glm::vec4& r = c.rect();
+    const float sw = static_cast<float>(engine::CurrentPlatform().screen_width());
+    const float sh = static_cast<float>(engine::CurrentPlatform().screen_height());
+    return {(clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(c.pixel_width()) + r.x * sw,
+            (clip.y / clip.w + 1.0f) * 0.5f * static_cast<float>(c.pixel_height()) + r.y * sh, -view.z};
+}
+
+// Screen points are asked many times a frame; every change of the camera's pose (its own or a
+// parent's), its lens, its viewport or the screen between two asks shows in the next answer.
+TEST_F(CameraFixture, ScreenPointsFollowEveryChangeOfTheCameraAndTheScreen) {
+    Object* rig = tw->CreateObject("Rig");
+    cam->object().SetParent(rig, true);
+    struct Case {
+        const char* what;
+        std::function<void(CameraFixture&, Object& rig)> change;
+        bool movesPoints = true;  // the screen points (the clip planes move only the clip depth)
+        bool movesClip = true;    // the clip space (a viewport of the same shape keeps it)
+    };
+    const Case cases[] = {
+        {"moved",
+         [](CameraFixture& f, Object&) {
+             f.cam->object().SetPosition({1.0f, 2.0f, -9.0f});
+         }},
+        {"turned", [](CameraFixture& f,
+                      Object&) { f.cam->object().SetRotation(glm::quat(glm::vec3(0.2f, 0.1f, 0.0f))); }},
+        {"its parent moved",
+         [](CameraFixture&, Object& rig) {
+             rig.SetPosition({-3.0f, 0.5f, 1.0f});
+         }},
+        {"its parent turned",
+         [](CameraFixture&, Object& rig) { rig.SetRotation(glm::quat(glm::vec3(0.0f, 0.3f, 0.0f))); }},
+        {"field of view", [](CameraFixture& f, Object&) { f.cam->set_field_of_view(40.0f); }},
+        {"orthographic", [](CameraFixture& f, Object&) { f.cam->set_orthographic(true); }},
+        {"orthographic size",
+         [](CameraFixture& f, Object&) { f.cam->set_orthographic_size(f.cam->orthographic_size() * 2.0f); }},
+        {"clip planes",
+         [](CameraFixture& f, Object&) {
+             f.cam->set_near_clip_plane(1.0f);
+             f.cam->set_far_clip_plane(50.0f);
+         },
+         false},
+        {"viewport",
+         [](CameraFixture& f, Object&) {
+             f.cam->set_rect({0.5f, 0.25f, 0.5f, 0.5f});
+         },
+         true, false},
+        {"screen", [](CameraFixture& f, Object&) { f.platform.set_screen_size(800, 600); }},
+    };
+    const glm::vec3 points[] = {{0.0f, 0.0f, 0.0f}, {2.0f, -1.0f, 5.0f}, {-4.0f, 3.0f, 20.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::vec3 before = cam->WorldToScreenPoint(points[1]);
+        const glm::mat4 clipBefore = cam->WorldToScreenProjector().WorldToClip();
+        c.change(*this, *rig);
+        if (c.movesClip) EXPECT_NE(cam->WorldToScreenProjector().WorldToClip(), clipBefore);
+        EXPECT_EQ(cam->WorldToScreenProjector().WorldToClip(),
+                  cam->projection_matrix() * cam->world_to_camera_matrix());
+        if (c.movesPoints) EXPECT_NE(cam->WorldToScreenPoint(points[1]), before);
+        for (const glm::vec3& p : points) {
+            ExpectNear(cam->WorldToScreenPoint(p), FreshScreenPoint(*cam, p));
+            ExpectNear(cam->WorldToScreenProjector()(p), FreshScreenPoint(*cam, p));
+        }
+    }
+}
 
 TEST_F(CameraFixture, PerspectiveScreenAndWorldRoundTrip) {
     ExpectNear(cam->WorldToScreenPoint(glm::vec3(0.0f)), glm::vec3(640.0f, 360.0f, 10.0f));
@@ -84,6 +157,72 @@ TEST_F(CameraFixture, OrthographicAndViewportRect) {
     platform.set_screen_size(800, 600);
     EXPECT_EQ(cam->pixel_height(), 600);
     ExpectNear(cam->WorldToScreenPoint(glm::vec3(0.0f)), glm::vec3(600.0f, 300.0f, 10.0f));
+}
+
+// The main camera is asked every frame; each change between two asks that could move the answer
+// gives the answer a fresh search gives (the enabled camera of the first active tagged object).
+TEST_F(CameraFixture, TheMainCameraFollowsEveryChangeOfTheCameras) {
+    struct Case {
+        const char* what;
+        std::function<void(CameraFixture&)> change;
+        const char* want;  // the main camera's object, nullptr for none
+    };
+    const Case cases[] = {
+        {"nothing", [](CameraFixture&) {}, "Main Camera"},
+        {"disabled", [](CameraFixture& f) { f.cam->SetEnabled(false); }, nullptr},
+        {"its object off", [](CameraFixture& f) { f.cam->object().SetActive(false); }, nullptr},
+        {"untagged", [](CameraFixture& f) { f.cam->object().SetTag("Untagged"); }, nullptr},
+        {"destroyed",
+         [](CameraFixture& f) {
+             f.tw->Destroy(f.cam);
+             f.tw.Step();
+         },
+         nullptr},
+        {"its object destroyed", [](CameraFixture& f) { f.tw->Destroy(&f.cam->object()); }, nullptr},
+        {"a tagged camera before it",
+         [](CameraFixture& f) {
+             Object* o = f.tw->CreateObject("Earlier Camera");
+             o->SetTag("MainCamera");
+             o->AddComponent<Camera>();
+             o->SetSiblingIndex(0);
+         },
+         "Earlier Camera"},
+        {"the camera before it on its object enabled again",
+         [](CameraFixture& f) {
+             Camera* second = f.cam->object().AddComponent<Camera>();
+             f.cam->SetEnabled(false);
+             ASSERT_EQ(Camera::Main(f.tw.world()), second);
+             f.cam->SetEnabled(true);
+         },
+         "Main Camera"},
+        {"another object tagged and the first off",
+         [](CameraFixture& f) {
+             Object* o = f.tw->CreateObject("Spare Camera");
+             o->AddComponent<Camera>();
+             o->SetTag("MainCamera");
+             f.cam->object().SetActive(false);
+         },
+         "Spare Camera"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(Camera::Main(tw.world()), nullptr);
+        c.change(*this);
+        Camera* main = Camera::Main(tw.world());
+        if (!c.want) {
+            EXPECT_EQ(main, nullptr);
+        } else {
+            ASSERT_NE(main, nullptr);
+            EXPECT_EQ(main->object().name(), c.want);
+            EXPECT_TRUE(main->IsActiveAndEnabled());
+            if (c.want == std::string_view("Main Camera")) EXPECT_EQ(main, cam);
+        }
+        // A fresh scene for the next case.
+        for (Object* o : tw->FindAllWithTag("MainCamera")) tw->Destroy(o);
+        for (Object* o : std::vector<Object*>(tw->Roots())) tw->Destroy(o);
+        tw.Step();
+        SetUp();
+    }
 }
 
 TEST_F(CameraFixture, MainCameraByTagAndTheTapRay) {

@@ -143,6 +143,11 @@ TEST(PhysicsBroadPhase, ContactsFollowTheShapesWhateverMovesWhen) {
         std::set<Pair> near_now;
         const std::set<Pair> now = touching(&near_now);
         near.insert(near_now.begin(), near_now.end());
+        // Kept in delivery order, by the trigger's id and then the other's, as pairs come and go.
+        const auto& list = physics.Contacts();
+        for (std::size_t k = 1; k < list.size(); ++k)
+            ASSERT_LT(std::tie(list[k - 1].id_a, list[k - 1].id_b), std::tie(list[k].id_a, list[k].id_b))
+                << "step " << step;
         std::set<Pair> contacts;
         for (const auto& p : physics.Contacts()) {
             const int a = index_of.at(p.a.Get()), b = index_of.at(p.b.Get());

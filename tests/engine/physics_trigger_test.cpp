@@ -41,6 +41,29 @@ private:
     Log* log_;
 };
 
+// Lets every `period`th stay its object hears through to OnContactStay; logs "label due other"
+// for those and "label exit other" for exits.
+class StayGate : public engine::Cloneable<StayGate> {
+public:
+    StayGate(int period, std::string label, Log* log)
+        : period_(period), label_(std::move(label)), log_(log) {}
+    bool ContactStayDue() override { return ++asked % period_ == 0; }
+    void OnContactStay(const Contact& c) override {
+        log_->push_back(label_ + " due " + c.other->name());
+        if (on_due) on_due(c);
+    }
+    void OnContactExit(const Contact& c) override {
+        log_->push_back(label_ + " exit " + (c.other ? c.other->name() : std::string("(gone)")));
+    }
+    std::function<void(const Contact&)> on_due;
+    int asked = 0;
+
+private:
+    int period_;
+    std::string label_;
+    Log* log_;
+};
+
 struct TriggerFixture : ::testing::Test {
     Log log;  // outlives the world
     testsupport::TestWorld tw;
@@ -317,6 +340,85 @@ TEST_F(TriggerFixture, HandlerThatSwitchesOffDuringSteadyStays) {
     Step();
     EXPECT_EQ(log, (Log{"Sense enter B", "B enter Sense", "Sense stay A", "A stay Sense"}));
     EXPECT_EQ(physics.Contacts().size(), 2u);
+}
+
+// A stay gate is asked once for each stay its component would hear, in delivery order, and only
+// the due stays reach OnContactStay; what a handler changes in the middle of a trigger's run of
+// stays holds for the rest of the run.
+TEST_F(TriggerFixture, StayGatesAreAskedPerStayAndHandlersChangeTheRestOfTheRun) {
+    struct Case {
+        const char* name;
+        // Installs the change, given the trigger, its gate and the three bodies.
+        std::function<void(Object* sense, StayGate* gate, Object* a, Object* b, Object* c)> change;
+        Log heard;
+        int asked;
+    };
+    const Case cases[] = {
+        {"nothing changes",
+         [](Object*, StayGate*, Object*, Object*, Object*) {},
+         {"A stay Sense", "gate due B", "B stay Sense", "C stay Sense"},
+         3},
+        {"A's handler switches the gate off",
+         [](Object*, StayGate* gate, Object* a, Object*, Object*) {
+             a->GetComponent<ContactLog>()->on_contact = [gate](const std::string&, const Contact&) {
+                 gate->SetEnabled(false);
+             };
+         },
+         {"A stay Sense", "B stay Sense", "C stay Sense"},
+         1},
+        {"A's handler adds a second gate",
+         [this](Object* sense, StayGate*, Object* a, Object*, Object*) {
+             a->GetComponent<ContactLog>()->on_contact = [this, sense](const std::string&, const Contact&) {
+                 if (!sense->GetComponent<StayGate>()->on_due) sense->AddComponent<StayGate>(1, "late", &log);
+                 sense->GetComponent<StayGate>()->on_due = [](const Contact&) {};
+             };
+         },
+         {"A stay Sense", "gate due B", "late due B", "B stay Sense", "late due C", "C stay Sense"},
+         3},
+        {"a due stay adds a gate beside its own, which hears from the next stay on",
+         [this](Object* sense, StayGate* gate, Object*, Object*, Object*) {
+             gate->on_due = [this, sense, gate](const Contact&) {
+                 sense->AddComponent<StayGate>(1, "late", &log);
+                 gate->on_due = nullptr;
+             };
+         },
+         {"A stay Sense", "gate due B", "B stay Sense", "late due C", "C stay Sense"},
+         3},
+        {"a due stay switches C's collider off",
+         [](Object*, StayGate* gate, Object*, Object*, Object* c) {
+             gate->on_due = [c](const Contact&) { c->GetComponent<CapsuleCollider>()->SetEnabled(false); };
+         },
+         {"A stay Sense", "gate due B", "B stay Sense", "gate exit C"},
+         2},
+        {"a due stay deactivates the trigger",
+         [](Object* sense, StayGate* gate, Object*, Object*, Object*) {
+             gate->on_due = [sense](const Contact&) { sense->SetActive(false); };
+         },
+         {"A stay Sense", "gate due B", "B stay Sense", "C exit Sense"},
+         2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Object* sense = tw->CreateObject("Sense");
+        auto* s = sense->AddComponent<SphereCollider>();
+        s->SetRadius(2.0f);
+        s->SetTrigger(true);
+        auto* gate = sense->AddComponent<StayGate>(2, "gate", &log);
+        Object* a = Body("A", glm::vec3(0.5f, 0.0f, 0.0f));
+        Object* b = Body("B", glm::vec3(0.0f));
+        Object* c = Body("C", glm::vec3(-0.5f, 0.0f, 0.0f));
+        Step();
+        EXPECT_EQ(log, (Log{"A enter Sense", "B enter Sense", "C enter Sense"}));
+        EXPECT_EQ(gate->asked, 0);
+        log.clear();
+        k.change(sense, gate, a, b, c);
+        Step();
+        EXPECT_EQ(log, k.heard);
+        EXPECT_EQ(gate->asked, k.asked);
+        for (Object* o : {sense, a, b, c}) tw->Destroy(o);
+        Step();
+        log.clear();
+    }
 }
 
 TEST_F(TriggerFixture, SameRunTwiceGivesTheSameLog) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -13,7 +14,6 @@
 #include "battle/character_action_state.h"
 #include "core/localize_string.h"
 #include "engine/camera.h"
-#include "engine/clip_player.h"
 #include "engine/format.h"
 #include "engine/input/input.h"
 #include "engine/object.h"
@@ -164,7 +164,7 @@ TEST(DamageText, IsTheGroupedFormatOfTheDamage) {
     }
 }
 
-TEST_F(OverlayTest, ANumberLivesItsClipAndStaysPutOnceItsTargetWent) {
+TEST_F(OverlayTest, ANumberLivesItsLifeAndStaysPutOnceItsTargetWent) {
     engine::Object* monster = Target("mon_c", quor::UIDamage::kHeight);
     game->AddDamage(monster, 10, DamageType::Normal);
     game->AddDamage(monster, 10, DamageType::Normal);
@@ -174,17 +174,17 @@ TEST_F(OverlayTest, ANumberLivesItsClipAndStaysPutOnceItsTargetWent) {
     for (int i = 0; i < 20; ++i) Frame();
     ASSERT_EQ(Numbers().size(), 2u);
     ExpectNear(At(Numbers().front()->object()), last);
-    // 1 s after they were made (the clip's length) both are gone, their count back to 0.
+    // 1 s after they were made (their life) both are gone, their count back to 0.
     for (int i = 0; i < 8; ++i) Frame();
-    EXPECT_EQ(Numbers().size(), 2u) << "alive until their clip's end";
+    EXPECT_EQ(Numbers().size(), 2u) << "alive until their life's end";
     for (int i = 0; i < 2; ++i) Frame();
     EXPECT_TRUE(Numbers().empty());
     EXPECT_EQ(quor::UIDamage::damageDic().at("mon_c"), 0);
 }
 
-// A number lives until the first frame whose game time reaches its start plus its clip's length,
-// however the frames fall about that moment, and rises by each frame's game time until then.
-TEST_F(OverlayTest, ANumberEndsInTheFrameItsClipEndsIn) {
+// A number lives until the first frame whose game time reaches its start plus its life, however
+// the frames fall about that moment, and rises by each frame's game time until then.
+TEST_F(OverlayTest, ANumberEndsInTheFrameItsLifeEndsIn) {
     struct Case {
         std::vector<std::int64_t> frames;  // micros; the number is gone after the last
     };
@@ -195,18 +195,12 @@ TEST_F(OverlayTest, ANumberEndsInTheFrameItsClipEndsIn) {
         game->AddDamage(monster, 10, DamageType::Normal);
         ASSERT_EQ(Numbers().size(), 1u);
         quor::UIDamage* number = Numbers().front();
-        const auto* clips = number->object().GetComponent<engine::ClipPlayer>();
         float rise = 1.0f;
-        float played = 0.0f;
         for (std::size_t i = 0; i + 1 < c.frames.size(); ++i) {
             Frame(c.frames[i]);
             rise += static_cast<float>(c.frames[i]) * 1e-6f * 40.0f;
-            played += static_cast<float>(c.frames[i]) * 1e-6f;
             ASSERT_EQ(Numbers().size(), 1u) << "frame " << i;
             EXPECT_NEAR(number->f_, rise, 1e-3f);
-            // Its clip plays along.
-            EXPECT_TRUE(clips->IsPlaying());
-            EXPECT_NEAR(clips->Time(), played, 1e-4f);
         }
         Frame(c.frames.back());
         EXPECT_TRUE(Numbers().empty());
@@ -252,7 +246,7 @@ TEST_F(OverlayTest, ANumberStartedInTheFrameCallbacksFirstRisesInTheNextFrame) {
             EXPECT_FLOAT_EQ(numbers.front()->f_, 1.0f);
             Frame();
             ExpectNear(At(numbers.front()->object()), {-50.0f, 1.0f + kFrame * 40.0f});
-            // It lives its clip's length from its start.
+            // It lives its life's length from its start.
             for (int i = 0; i < 29; ++i) Frame();
             EXPECT_EQ(Numbers().size(), 1u);
             Frame();
@@ -337,7 +331,7 @@ TEST_F(OverlayTest, BarsAndNumbersDestroyedFromOutsideLeaveThePass) {
 
 // The manager forwards to the overlay that "ObjectPanel" holds at each call: a new overlay
 // component on the registered object once the first is gone (whose number still ends after its
-// clip); none once the object is being destroyed.
+// life); none once the object is being destroyed.
 TEST_F(OverlayTest, TheForwardingReachesTheOverlayRegisteredNow) {
     engine::Object* monster = Target("mon_l", quor::UIDamage::kHeight);
     game->AddDamage(monster, 10, DamageType::Normal);
@@ -352,7 +346,7 @@ TEST_F(OverlayTest, TheForwardingReachesTheOverlayRegisteredNow) {
     EXPECT_EQ(panel->tally().numbers, 1);
     EXPECT_EQ(again->tally().numbers, 1);
     EXPECT_EQ(again->tally().barsMade, 1);
-    // The first overlay's number still ends after its clip.
+    // The first overlay's number still ends after its life.
     for (int i = 0; i < 31; ++i) Frame();
     EXPECT_EQ(screen.GetComponentsInChildren<quor::UIDamage>().size(), 0u);
     EXPECT_EQ(quor::UIDamage::damageDic().at("mon_l"), 0);
@@ -365,6 +359,67 @@ TEST_F(OverlayTest, TheForwardingReachesTheOverlayRegisteredNow) {
     Frame();
     EXPECT_EQ(game->GetUI<quor::UIObjectPanel>("ObjectPanel"), nullptr);
     game->AddDamage(monster, 10, DamageType::Normal);
+}
+
+// A hit finds its bar and its slot count by the struck object's name at that hit, whatever the
+// overlay kept from the object's earlier hits: a renamed object, a bar gone, renamed or taken over
+// by another, and the counts emptied each change the answer.
+TEST_F(OverlayTest, EachHitFindsTheBarAndTheCountOfTheNameAtThatHit) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::Object& monster, engine::Object& bar)> change;
+        const char* countedAs;  // the name the second number counts in
+        int slot;               // the second number's slot
+        bool newBar;            // the second hit makes a bar
+    };
+    const Case cases[] = {
+        {"nothing", [](engine::Object&, engine::Object&) {}, "mon_m", 1, false},
+        {"the object renamed", [](engine::Object& m, engine::Object&) { m.SetName("mon_n"); }, "mon_n", 0,
+         true},
+        {"its bar removed", [this](engine::Object& m, engine::Object&) { game->DelHP(&m); }, "mon_m", 1,
+         true},
+        {"its bar destroyed",
+         [this](engine::Object&, engine::Object& bar) {
+             world().Destroy(&bar);
+             Frame();
+         },
+         "mon_m", 1, true},
+        {"its bar renamed", [](engine::Object&, engine::Object& bar) { bar.SetName("mon_x"); }, "mon_m", 1,
+         true},
+        {"the counts emptied", [](engine::Object&, engine::Object&) { quor::UIDamage::damageDic().clear(); },
+         "mon_m", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Object* monster = Target("mon_m", quor::UIDamage::kHeight);
+        game->AddHP(monster, 10, 20, 0, "Goblin");
+        game->AddDamage(monster, 10, DamageType::Normal);
+        ASSERT_EQ(Numbers().size(), 1u);
+        const quor::UIDamage* first = Numbers().front();
+        engine::Object* bar = panel->FindBar(*monster);
+        ASSERT_NE(bar, nullptr);
+        const int made = panel->tally().barsMade;
+        c.change(*monster, *bar);
+        game->AddHP(monster, 5, 20, 0, "Goblin");
+        game->AddDamage(monster, 10, DamageType::Normal);
+        const auto numbers = Numbers();
+        ASSERT_EQ(numbers.size(), 2u);
+        EXPECT_EQ((numbers[0] == first ? numbers[1] : numbers[0])->index_, c.slot);
+        EXPECT_EQ(quor::UIDamage::damageDic().at(c.countedAs), c.slot + 1);
+        EXPECT_EQ(panel->tally().barsMade, made + (c.newBar ? 1 : 0));
+        engine::Object* now = panel->FindBar(*monster);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->name(), monster->name());
+        EXPECT_FLOAT_EQ(now->GetComponent<quor::UIHPBar>()->kFG.Get()->FillAmount(), 0.25f);
+        // Both end; no count is left over nor goes below 0.
+        for (int i = 0; i < 31; ++i) Frame();
+        EXPECT_TRUE(Numbers().empty());
+        EXPECT_EQ(quor::UIDamage::damageDic().at(c.countedAs), 0);
+        for (engine::Object* b = panel->FindBar(*monster); b; b = panel->FindBar(*monster))
+            game->DelHP(monster);
+        world().Destroy(monster);
+        Frame();
+    }
 }
 
 TEST_F(OverlayTest, OneBarPerNameFollowingItsObjectThroughBothCameras) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <tuple>
 
@@ -375,6 +376,8 @@ bool ByDistanceThenId(const RaycastHit& a, const RaycastHit& b) {
 
 // A touching pair found by the narrow phase in this contact stage.
 struct Touch {
+    Touch() {}  // filled in by the narrow phase (a list of them is sized before it runs)
+    Touch(Collider* a_, Collider* b_, const btVector3& point_) : a(a_), b(b_), point(point_) {}
     Collider* a;
     Collider* b;
     btVector3 point;
@@ -502,32 +505,54 @@ struct TouchDispatcher : btCollisionDispatcher {
 
     static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
         auto& self = static_cast<TouchDispatcher&>(d);
+        Touch t;
+        if (self.out && Test(pair, d, info, t)) self.out->push_back(t);
+    }
+
+    // The pair's kept answer while neither collider got a new transform or shape; none when the
+    // pair must be tested.
+    static const KeptTouch* Kept(const btBroadphasePair& pair, const btCollisionObject* o0,
+                                 const btCollisionObject* o1) {
+        if (!Keepable(o0, o1)) return nullptr;
+        const auto* kept = static_cast<const KeptTouch*>(pair.m_algorithm);
+        if (!kept || !kept->kept || kept->revision0 != o0->getUpdateRevisionInternal() ||
+            kept->revision1 != o1->getUpdateRevisionInternal())
+            return nullptr;
+        return kept;
+    }
+
+    // The narrow phase of one pair: true when it touches, with `out` filled in.
+    static bool Test(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info,
+                     Touch& out) {
         auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         Collider* a = ColliderOf(o0);
         Collider* b = ColliderOf(o1);
-        if (!a || !b || !self.out) return;
+        if (!a || !b) return false;
         // A collider's shape kind never changes, so a pair is keepable for its whole life.
         if (Keepable(o0, o1)) {
             auto* kept = static_cast<KeptTouch*>(pair.m_algorithm);
             const int r0 = o0->getUpdateRevisionInternal(), r1 = o1->getUpdateRevisionInternal();
             if (!kept || !kept->kept || kept->revision0 != r0 || kept->revision1 != r1) {
                 kept = Find(pair, d, info, o0, o1);
-                if (!kept) return;
+                if (!kept) return false;
                 kept->revision0 = r0;
                 kept->revision1 = r1;
             }
-            if (kept->touching) self.out->push_back(Touch{a, b, kept->point});
-            return;
+            if (!kept->touching) return false;
+            out = Touch(a, b, kept->point);
+            return true;
         }
         btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
         btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
         if (!pair.m_algorithm)
             pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-        if (!pair.m_algorithm) return;
+        if (!pair.m_algorithm) return false;
         TouchResult r(&w0, &w1);
         pair.m_algorithm->processCollision(&w0, &w1, info, &r);
-        if (r.touching) self.out->push_back(Touch{a, b, r.point});
+        if (!r.touching) return false;
+        out = Touch(a, b, r.point);
+        return true;
     }
 };
 
@@ -943,24 +968,6 @@ void PhysicsWorld::OnPhysicsStep() {
             b->Step(dt, gravity_);
 }
 
-namespace {
-
-// A touching pair's two ids in one number (the first above), with its index among the touches:
-// sorting these compares one number instead of two (a crowd of three hundred has thousands of
-// pairs, sorted again whenever one comes or goes).
-struct PackedKey {
-    std::uint64_t key;
-    std::size_t index;
-};
-
-// The contact stages' scratch list (they run on the main thread only).
-std::vector<PackedKey>& PackedKeys() {
-    static std::vector<PackedKey> keys;
-    return keys;
-}
-
-}  // namespace
-
 bool PhysicsWorld::FindContacts() {
     std::vector<Touch>& touches = bt_->touches;
     touches.clear();
@@ -973,66 +980,92 @@ bool PhysicsWorld::FindContacts() {
         bounds_changed_ = false;
         ++round_;
     }
-    bt_->dispatcher.dispatchAllCollisionPairs(cache, bt_->world.getDispatchInfo(), &bt_->dispatcher);
-    // Bullet walks its pairs in the same order from step to step until one comes or goes: while
-    // the same pairs touch in the same order, last step's sorted order stands.
-    bool same = touches.size() == touch_ids_.size();
-    touch_ids_.resize(touches.size());
-    for (std::size_t k = 0; k < touches.size(); ++k) {
-        Touch& t = touches[k];
-        std::pair<std::uint64_t, std::uint64_t> ids{0, 0};  // skipped
-        if (t.a->IsRegistered() && t.b->IsRegistered()) {
+    // The pairs in the list's order, as Bullet's own dispatch walks them (its walk removes none).
+    btBroadphasePairArray& list = cache->getOverlappingPairArray();
+    const std::size_t slots = static_cast<std::size_t>(list.size());
+    touches.resize(slots);
+    std::swap(slot_ids_, last_slot_ids_);
+    slot_ids_.resize(slots);
+    slot_touch_.resize(slots);
+    const btDispatcherInfo& info = bt_->world.getDispatchInfo();
+    TouchDispatcher& dispatcher = bt_->dispatcher;
+    Touch* out = touches.data();
+    std::pair<std::uint64_t, std::uint64_t>* ids_at = slot_ids_.data();
+    const std::pair<std::uint64_t, std::uint64_t>* last_at = last_slot_ids_.data();
+    std::size_t* touch_at = slot_touch_.data();
+    std::size_t found = 0;
+    bool same = slots == last_slot_ids_.size();
+    for (std::size_t k = 0; k < slots; ++k) {
+        std::pair<std::uint64_t, std::uint64_t> ids{0, 0};  // none
+        Touch& t = out[found];
+        btBroadphasePair& pair = list[static_cast<int>(k)];
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        bool touching;
+        if (const KeptTouch* kept = TouchDispatcher::Kept(pair, o0, o1)) {
+            // Test's answer, without its call.
+            t.a = ColliderOf(o0);
+            t.b = ColliderOf(o1);
+            touching = kept->touching && t.a && t.b;
+            t.point = kept->point;
+        } else {
+            touching = TouchDispatcher::Test(pair, dispatcher, info, t);
+        }
+        // Touches of colliders no longer registered are skipped.
+        if (touching && t.a->IsRegistered() && t.b->IsRegistered()) {
             if (!t.a->is_trigger() || (t.b->is_trigger() && t.b->id() < t.a->id())) std::swap(t.a, t.b);
             ids = {t.a->id(), t.b->id()};
+            touch_at[k] = found++;
         }
-        same = same && touch_ids_[k] == ids;
-        touch_ids_[k] = ids;
+        ids_at[k] = ids;
+        same = same && last_at[k] == ids;
     }
-    if (!same) {
-        keys_.clear();
-        bool packable = true;  // both ids below 2^32: a pair's key fits one 64-bit number
-        for (std::size_t k = 0; k < touches.size(); ++k)
-            if (touch_ids_[k].first != 0) {
-                keys_.push_back(PairKey{touch_ids_[k].first, touch_ids_[k].second, k});
-                packable = packable && (touch_ids_[k].first | touch_ids_[k].second) >> 32 == 0;
-            }
-        // Each pair is touching once, so its key orders it alone: any sort gives this order.
-        if (packable) {
-            std::vector<PackedKey>& packed = PackedKeys();
-            packed.clear();
-            for (const PairKey& key : keys_)
-                packed.push_back(PackedKey{key.id_a << 32 | key.id_b, key.index});
-            std::sort(packed.begin(), packed.end(),
-                      [](const PackedKey& x, const PackedKey& y) { return x.key < y.key; });
-            for (std::size_t k = 0; k < packed.size(); ++k)
-                keys_[k] = PairKey{packed[k].key >> 32, packed[k].key & 0xFFFFFFFFu, packed[k].index};
-        } else {
-            std::sort(keys_.begin(), keys_.end(), [](const PairKey& x, const PairKey& y) {
-                return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
-            });
-        }
-    }
+    touches.resize(found);
+    // The same pairs touching in the same slots: last stage's order stands (each key's touch
+    // is where it was, as every slot before it found the same).
+    if (!same) Resort(slots);
     live_.clear();
     // Outside component code (as the contact stage runs) every Ref holds its target's life.
     const bool outside = handles::Running() == nullptr;
-    for (const PairKey& key : keys_) {
+    // Whether the pairs found are exactly pairs_, with the same registrations.
+    bool all_stay = pairs_.size() == keys_.size();
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+        const PairKey& key = keys_[k];
         const Touch& t = touches[key.index];
         live_.push_back(
             LivePair{t.a, t.b, LivePair::Seen::Of(t.a, outside), LivePair::Seen::Of(t.b, outside)});
+        if (all_stay) {
+            const ContactPair& p = pairs_[k];
+            all_stay = p.id_a == key.id_a && p.id_b == key.id_b && p.epoch_a == t.a->epoch_ &&
+                       p.epoch_b == t.b->epoch_;
+        }
     }
-    return same;
+    return all_stay;
 }
 
-bool PhysicsWorld::AllStay() const {
-    if (pairs_.size() != keys_.size()) return false;
-    for (std::size_t k = 0; k < pairs_.size(); ++k) {
-        const ContactPair& p = pairs_[k];
-        const LivePair& l = live_[k];
-        if (p.id_a != keys_[k].id_a || p.id_b != keys_[k].id_b || p.epoch_a != l.a->epoch_ ||
-            p.epoch_b != l.b->epoch_)
-            return false;
-    }
-    return true;
+void PhysicsWorld::Resort(std::size_t slots) {
+    // Bullet keeps a pair in its slot until pairs are removed (the last one moves into the gap)
+    // or added (at the end): the pairs found in the slot they had keep their order from the last
+    // stage, the others are sorted and merged in. Each pair is touching once, so its key orders
+    // it alone: this is the order of a whole sort.
+    const std::size_t last = last_slot_ids_.size();
+    auto kept = [&](std::size_t slot) {
+        return slot < slots && slot < last && slot_ids_[slot].first != 0 &&
+               slot_ids_[slot] == last_slot_ids_[slot];
+    };
+    merged_.clear();
+    for (const PairKey& key : keys_)
+        if (kept(key.slot)) merged_.push_back(PairKey{key.id_a, key.id_b, slot_touch_[key.slot], key.slot});
+    fresh_.clear();
+    for (std::size_t k = 0; k < slots; ++k)
+        if (slot_ids_[k].first != 0 && !kept(k))
+            fresh_.push_back(PairKey{slot_ids_[k].first, slot_ids_[k].second, slot_touch_[k], k});
+    auto less = [](const PairKey& x, const PairKey& y) {
+        return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
+    };
+    std::sort(fresh_.begin(), fresh_.end(), less);
+    keys_.resize(merged_.size() + fresh_.size());
+    std::merge(merged_.begin(), merged_.end(), fresh_.begin(), fresh_.end(), keys_.begin(), less);
 }
 
 void PhysicsWorld::Sorted(std::vector<ContactPair>& out) const {
@@ -1063,7 +1096,7 @@ void PhysicsWorld::OnContacts() {
         ColliderBody& body = *colliders_[k]->body_;
         if (!Place(colliders_[k]) && body.in_world && body.moved_in + 1 == round_) still_.push_back(&body);
     }
-    if (FindContacts() && AllStay()) {
+    if (FindContacts()) {
         // The same pairs as last step, each with the same registrations: all stay, in the same
         // order; only the points move.
         const std::vector<Touch>& touches = bt_->touches;
@@ -1160,19 +1193,43 @@ Contact About(Collider* other, const glm::vec3& point) {
     return c;
 }
 
+// Whether the component hears the callback now (its object's part is checked apart).
+bool Hears(const Component* c, std::uint32_t bit) {
+    return (c->CallbackBits() & bit) && c->enabled() && !c->IsBeingDestroyed();
+}
+
+// Asks a component's stay gate.
+bool StayDue(Component* c) {
+    bool due = false;
+    CallGuarded(*c, "ContactStayDue", [&] { due = c->ContactStayDue(); });
+    return due;
+}
+
 // Objects and components are freed only at the end of a frame (never during this stage), and a
-// handler can only add components meanwhile: walking by index over the first n is safe.
-void SendTo(Object* obj, const Callback& cb, const Contact& contact) {
-    if (!obj || !Wants(*obj, cb.bit)) return;
+// handler can only add components meanwhile: walking by index over the first n is safe. The
+// contact is made for the first component that hears it (no component code runs before that but
+// the stay gates, which only count). Components from `from` on are asked, of the first `n`;
+// `heard` counts the handlers called.
+void SendFrom(Object* obj, const Callback& cb, Collider* other, const glm::vec3& point, std::size_t from,
+              std::size_t n, std::optional<Contact>& contact, std::uint64_t& heard) {
+    const bool stay = cb.bit == Component::kContactStayCb;
     const auto& comps = obj->Components();
-    for (std::size_t i = 0, n = comps.size(); i < n && i < comps.size(); ++i) {
+    for (std::size_t i = from; i < n && i < comps.size(); ++i) {
         if (obj->IsBeingDestroyed() || !obj->ActiveInHierarchy()) return;
         Component* c = comps[i].get();
         // Active and enabled, the object's part just checked; components without a contact
         // callback are passed over.
-        if (!(c->CallbackBits() & cb.bit) || !c->enabled() || c->IsBeingDestroyed()) continue;
-        CallGuarded(*c, cb.name, [&] { (c->*cb.member)(contact); });
+        if (!Hears(c, cb.bit) || (stay && !StayDue(c))) continue;
+        if (!contact) contact = About(other, point);
+        ++heard;
+        CallGuarded(*c, cb.name, [&] { (c->*cb.member)(*contact); });
     }
+}
+
+void SendTo(Object* obj, const Callback& cb, Collider* other, const glm::vec3& point, std::uint64_t& heard) {
+    if (!obj || !Wants(*obj, cb.bit)) return;
+    std::optional<Contact> contact;
+    SendFrom(obj, cb, other, point, 0, obj->Components().size(), contact, heard);
 }
 
 }  // namespace
@@ -1192,13 +1249,62 @@ Collider* PhysicsWorld::LivePair::A() const { return seen_a.Still(a) ? a : nullp
 
 Collider* PhysicsWorld::LivePair::B() const { return seen_b.Still(b) ? b : nullptr; }
 
+bool PhysicsWorld::QuietStay(ContactPair& p, const LivePair& live, StaySide& side) {
+    // As the whole path has it: both sides still there, else it drops the pair.
+    Collider* b = live.B();
+    if (!b || b->physics_ != this || b->epoch_ != p.epoch_b || b->IsBeingDestroyed()) return false;
+    Collider* a = live.a;
+    if (side.collider != a || side.heard != heard_) {
+        // Pairs found in one stage see each collider alike (no code runs while they are found).
+        side = StaySide{};
+        if (!live.A() || a->physics_ != this || a->IsBeingDestroyed()) return false;
+        side.collider = a;
+        side.heard = heard_;
+        const Object& obj = a->object();
+        side.quiet = true;
+        if (Wants(obj, Component::kContactStayCb) && !obj.IsBeingDestroyed() && obj.ActiveInHierarchy()) {
+            const auto& comps = obj.Components();
+            for (std::size_t i = 0; i < comps.size(); ++i) {
+                if (!Hears(comps[i].get(), Component::kContactStayCb)) continue;
+                if (side.receiver) {
+                    side.quiet = false;
+                    break;
+                }
+                side.receiver = comps[i].get();
+                side.index = i;
+            }
+        }
+    }
+    if (!side.quiet || a->epoch_ != p.epoch_a) return false;
+    const Callback& cb = kCallbacks[Event::kStay];
+    const std::uint64_t before = heard_;
+    if (side.receiver && StayDue(side.receiver)) {
+        // Due: the receiver hears it, then the components after it as the whole path has them.
+        Component* c = side.receiver;
+        Object* obj = &a->object();
+        const std::size_t n = obj->Components().size();  // those added meanwhile are not asked
+        std::optional<Contact> contact = About(b, p.point);
+        ++heard_;
+        CallGuarded(*c, cb.name, [&] { (c->*cb.member)(*contact); });
+        SendFrom(obj, cb, b, p.point, side.index + 1, n, contact, heard_);
+    }
+    if (heard_ != before) {
+        a = live.A();
+        b = live.B();
+    }
+    if (b && Wants(b->object(), cb.bit)) SendTo(&b->object(), cb, a, p.point, heard_);
+    return true;
+}
+
 void PhysicsWorld::Deliver(std::vector<Event>& events) {
+    StaySide side;
     for (const Event& e : events) {
         ContactPair& p = pairs_[e.pair];
         if (p.id_a == 0) continue;
         // The pairs found in this stage keep their colliders at hand (nothing is freed while
         // delivering); a handle renewed meanwhile reads as gone, as through the pair's refs.
         const LivePair* live = e.pair < live_.size() ? &live_[e.pair] : nullptr;
+        if (e.kind == Event::kStay && live && QuietStay(p, *live, side)) continue;
         auto side_a = [&] { return live ? live->A() : p.a.Get(); };
         auto side_b = [&] { return live ? live->B() : p.b.Get(); };
         Collider* a = side_a();
@@ -1218,7 +1324,7 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
                     // The side still there hears the exit now.
                     Collider* there = a_ok ? a : b;
                     Collider* gone = a_ok ? b : a;
-                    SendTo(&there->object(), kCallbacks[Event::kExit], About(gone, p.point));
+                    SendTo(&there->object(), kCallbacks[Event::kExit], gone, p.point, heard_);
                 }
                 continue;
             }
@@ -1226,11 +1332,11 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
         // To a's object about b, then to b's object about a (re-read: a handler may destroy). A
         // side none of whose components takes the callback is passed over.
         if (a && Wants(a->object(), cb.bit)) {
-            SendTo(&a->object(), cb, About(b, p.point));
+            SendTo(&a->object(), cb, b, p.point, heard_);
             a = side_a();
         }
         b = side_b();
-        if (b && Wants(b->object(), cb.bit)) SendTo(&b->object(), cb, About(a, p.point));
+        if (b && Wants(b->object(), cb.bit)) SendTo(&b->object(), cb, a, p.point, heard_);
     }
 }
 

@@ -14,6 +14,10 @@
 #include "engine/ref.h"
 #include "engine/world_system.h"
 
+namespace engine {
+class Component;
+}
+
 namespace engine::physics {
 
 class Collider;
@@ -122,6 +126,7 @@ private:
     struct PairKey {
         std::uint64_t id_a, id_b;
         std::size_t index;  // into the narrow phase's touches
+        std::size_t slot;   // in the broad phase's pair list
     };
 
     // A pair found in this contact stage, with its colliders as found.
@@ -154,14 +159,27 @@ private:
     std::vector<RaycastHit> Sweep(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                   float max_distance, std::uint32_t mask, QueryTriggers triggers, bool all);
     // Finds the touching pairs (keys_ in delivery order, live_ beside them); true when they are
-    // the same pairs in Bullet's same order as in the last stage.
+    // exactly pairs_, with the same registrations (all stay).
     bool FindContacts();
-    // Whether the pairs found are exactly pairs_, with the same registrations.
-    bool AllStay() const;
+    // Puts keys_ in delivery order again after some slots of the broad phase's pair list changed.
+    void Resort(std::size_t slots);
     // The pairs found, as contact pairs in delivery order.
     void Sorted(std::vector<ContactPair>& out) const;
     void DropSwitchedOff(std::size_t current_count);
     void Deliver(std::vector<Event>& events);
+    // What the trigger side of a run of stays hears (a trigger's pairs follow each other in
+    // delivery order): looked up at the run's first stay, it stands while no handler runs (the
+    // stay gates only count).
+    struct StaySide {
+        const Collider* collider = nullptr;
+        std::uint64_t heard = 0;  // heard_ when looked up
+        bool quiet = false;       // its object has at most one component that hears stays
+        Component* receiver = nullptr;
+        std::size_t index = 0;  // the receiver's place in its object's list
+    };
+    // Delivers a stay whose two sides are still there, the trigger's side by what `side` keeps;
+    // false (having done nothing) when the stay needs the whole path.
+    bool QuietStay(ContactPair& p, const LivePair& live, StaySide& side);
 
     Layers layers_;
     bool queries_hit_triggers_ = true;
@@ -174,10 +192,15 @@ private:
     std::vector<ContactPair> pairs_;    // sorted by key
     // Scratch lists of the contact stage, kept to spare allocations.
     std::vector<ContactPair> now_, exits_;
-    std::vector<PairKey> keys_;                                       // the touching pairs in delivery order
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> touch_ids_;  // per touch in Bullet's order
-    std::vector<LivePair> live_;  // beside the first pairs_ while delivering
+    std::vector<PairKey> keys_;  // the touching pairs in delivery order
+    // Per slot of the broad phase's pair list: the touching pair's ids ({0, 0}: none), in this
+    // stage and the last one; and the touch found there.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> slot_ids_, last_slot_ids_;
+    std::vector<std::size_t> slot_touch_;
+    std::vector<PairKey> fresh_, merged_;  // scratch of Resort
+    std::vector<LivePair> live_;           // beside the first pairs_ while delivering
     std::vector<Event> events_, delivery_;
+    std::uint64_t heard_ = 0;  // the contact handlers called (gates not counted)
     std::uint64_t next_id_ = 1;
     std::uint64_t next_epoch_ = 1;
     std::uint64_t matrix_version_ = 0;

@@ -47,10 +47,12 @@ void SenceSearchAreaObject::Handle(const engine::Contact& contact, bool entering
 
 void SenceSearchAreaObject::OnContactEnter(const engine::Contact& contact) { Handle(contact, true); }
 
-void SenceSearchAreaObject::OnContactStay(const engine::Contact& contact) {
-    if (!collider_ || !chracterInfo) return;
-    if (sensing::StayDue(timer_, checkTime_, world().clock().DeltaSeconds())) Handle(contact, true);
+bool SenceSearchAreaObject::ContactStayDue() {
+    if (!collider_ || !chracterInfo) return false;
+    return sensing::StayDue(timer_, checkTime_, world().clock().DeltaSeconds());
 }
+
+void SenceSearchAreaObject::OnContactStay(const engine::Contact& contact) { Handle(contact, true); }
 
 void SenceSearchAreaObject::OnContactExit(const engine::Contact& contact) { Handle(contact, false); }
 

@@ -35,6 +35,9 @@ public:
     // Takes the caster's names from the projectile once it has them; kept for the object's life.
     void OnPhysicsStep() override;
     void OnContactEnter(const engine::Contact& contact) override;
+    // Each stay counts the shared countdown down (once the projectile and its caster are known);
+    // OnContactStay hears the stay at which it ran out.
+    bool ContactStayDue() override;
     void OnContactStay(const engine::Contact& contact) override;
     void OnContactExit(const engine::Contact& contact) override;
 
