@@ -421,6 +421,18 @@ std::string TimerTextOf(long long hundredths) {
 
 std::string UIGameMainPanel::TimerText(float seconds) { return TimerTextOf(TimerHundredths(seconds)); }
 
+BattleAreaManager* UIGameMainPanel::FrameManager() {
+    AppMgr* app = AppMgr::InstanceIfExists();
+    engine::Component* c = app ? app->CURRENT_BATTLE_MANAGER() : nullptr;
+    if (!c) return nullptr;
+    // A component's type never changes: the same one casts the same.
+    if (!managerSeen_.Refers(c)) {
+        managerSeen_ = engine::Ref<engine::Component>::Lasting(c);
+        manager_ = dynamic_cast<BattleAreaManager*>(c);
+    }
+    return manager_;
+}
+
 CharacterStatus* UIGameMainPanel::FramePlayerStatus() {
     engine::Object* player = Player();
     if (!player) return nullptr;
@@ -444,7 +456,7 @@ void UIGameMainPanel::OnFrame() {
     }
     SetHPHeight(LostFraction(s->HP(), s->MAX_HP()));
     SetMPHeight(LostFraction(s->MP(), s->MAX_MP()));
-    if (BattleAreaManager* manager = BattleAreaManager::Current(); manager && manager->LeftTime() >= 0.0f) {
+    if (BattleAreaManager* manager = FrameManager(); manager && manager->LeftTime() >= 0.0f) {
         // The text changes with the shown hundredths only.
         const long long hundredths = TimerHundredths(manager->LeftTime());
         if (timerHundredths_ != hundredths) {

@@ -12,6 +12,7 @@
 #include "engine/ui/color.h"
 
 namespace engine {
+class Component;
 class Object;
 namespace ui {
 class Label;
@@ -23,6 +24,7 @@ class TweenPosition;
 
 namespace quor {
 
+class BattleAreaManager;
 struct BattleUISite;
 class CharacterActionState;
 class CharacterStatus;
@@ -150,6 +152,11 @@ private:
     engine::Ref<engine::ui::Label> timeLabel_;
 
     CharacterStatus* FramePlayerStatus();
+    // BattleAreaManager::Current() for the frame: the app's current manager, cast again only when
+    // it is another component (by handle) than the one last cast.
+    BattleAreaManager* FrameManager();
+    engine::Ref<engine::Component> managerSeen_;
+    BattleAreaManager* manager_ = nullptr;
 
     void ClearSingleMission();
     void ClearClassTexture();

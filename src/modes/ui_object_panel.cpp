@@ -125,7 +125,7 @@ const UIObjectPanel::Projection* UIObjectPanel::Projected() {
         if (p.ok) {
             p.main = main->WorldToScreenProjector();
             p.overlay = overlay->ScreenToWorldMapping();
-            p.z = overlay->object().Position().z;
+            p.z = p.overlay.Depth();
             if (PanelPosesChanged()) p.toPanel = object().WorldToLocalMatrix();
             const float unit = p.overlay.UnitsPerPixel();
             p.pixelX = glm::vec3(p.toPanel[0]) * unit;

@@ -1048,24 +1048,29 @@ void PhysicsWorld::Resort(std::size_t slots) {
     // or added (at the end): the pairs found in the slot they had keep their order from the last
     // stage, the others are sorted and merged in. Each pair is touching once, so its key orders
     // it alone: this is the order of a whole sort.
-    const std::size_t last = last_slot_ids_.size();
+    const std::size_t last = std::min(last_slot_ids_.size(), slots);
+    const std::pair<std::uint64_t, std::uint64_t>* now = slot_ids_.data();
+    const std::pair<std::uint64_t, std::uint64_t>* before = last_slot_ids_.data();
+    const std::size_t* touch_at = slot_touch_.data();
     auto kept = [&](std::size_t slot) {
-        return slot < slots && slot < last && slot_ids_[slot].first != 0 &&
-               slot_ids_[slot] == last_slot_ids_[slot];
+        return slot < last && now[slot].first != 0 && now[slot] == before[slot];
     };
-    merged_.clear();
+    // Written in place (sized for the most there can be), then cut to what was written.
+    merged_.resize(keys_.size());
+    fresh_.resize(slots);
+    PairKey* merged = merged_.data();
+    PairKey* fresh = fresh_.data();
+    std::size_t m = 0, f = 0;
     for (const PairKey& key : keys_)
-        if (kept(key.slot)) merged_.push_back(PairKey{key.id_a, key.id_b, slot_touch_[key.slot], key.slot});
-    fresh_.clear();
+        if (kept(key.slot)) merged[m++] = PairKey{key.id_a, key.id_b, touch_at[key.slot], key.slot};
     for (std::size_t k = 0; k < slots; ++k)
-        if (slot_ids_[k].first != 0 && !kept(k))
-            fresh_.push_back(PairKey{slot_ids_[k].first, slot_ids_[k].second, slot_touch_[k], k});
+        if (now[k].first != 0 && !kept(k)) fresh[f++] = PairKey{now[k].first, now[k].second, touch_at[k], k};
     auto less = [](const PairKey& x, const PairKey& y) {
         return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
     };
-    std::sort(fresh_.begin(), fresh_.end(), less);
-    keys_.resize(merged_.size() + fresh_.size());
-    std::merge(merged_.begin(), merged_.end(), fresh_.begin(), fresh_.end(), keys_.begin(), less);
+    std::sort(fresh, fresh + f, less);
+    keys_.resize(m + f);
+    std::merge(merged, merged + m, fresh, fresh + f, keys_.begin(), less);
 }
 
 void PhysicsWorld::Sorted(std::vector<ContactPair>& out) const {

@@ -28,6 +28,7 @@ UiCamera::ScreenMapping UiCamera::ScreenToWorldMapping() const {
     ScreenMapping m;
     const glm::vec3 pos = object().Position();
     m.origin_ = glm::vec2(pos.x, pos.y);
+    m.depth_ = pos.z;
     // ScreenSize() and UnitsPerPixel() of one root, found once.
     const Root* r = FindRootFor(object());
     m.halfScreen_ = (r ? r->ScreenSize() : glm::vec2(1280.0f, 720.0f)) * 0.5f;

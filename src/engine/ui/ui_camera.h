@@ -34,10 +34,13 @@ public:
         }
         // World units of one screen pixel (on either axis).
         float UnitsPerPixel() const { return unitsPerPixel_; }
+        // The camera's world z (its plane) as the mapping was taken.
+        float Depth() const { return depth_; }
 
     private:
         friend class UiCamera;
         glm::vec2 origin_{0.0f};
+        float depth_ = 0.0f;
         glm::vec2 halfScreen_{0.0f};
         float unitsPerPixel_ = 1.0f;
     };
