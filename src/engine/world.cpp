@@ -132,12 +132,15 @@ void World::DestroyComponentNow(Component* c) {
     if (c->created_) CallGuarded(*c, "OnDestroyed", [c] { c->OnDestroyed(); });
     scheduler_.ForgetOwner(c);
     Object* o = c->object_;
+    if (Listed(c)) {
+        c->listed_ = 0;
+        Unlist();
+    }
     auto& list = o->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);  // frees the component
     o->found_.clear();
     o->TouchTree();
-    lists_dirty_ = true;
 }
 
 void World::DestroyObjectNow(Object* o) {
@@ -178,6 +181,14 @@ void World::DestroyObjectNow(Object* o) {
     } else {
         DetachRoot(o);
     }
+    bool listed = false;
+    for (Object* x : tree)
+        for (auto& c : x->components_)
+            if (Listed(c.get())) {
+                c->listed_ = 0;
+                listed = true;
+            }
+    if (listed) Unlist();
     // Free, children before parents.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         Object* x = *it;
@@ -189,7 +200,26 @@ void World::DestroyObjectNow(Object* o) {
         }
         objects_.pop_back();
     }
-    lists_dirty_ = true;
+}
+
+bool World::Listed(const Component* c) const {
+    constexpr std::uint32_t kListed =
+        Component::kFrameCb | Component::kPhysicsCb | Component::kLateCb | Component::kDebugDrawCb;
+    return c->listed_ == lists_build_ && (c->callbacks_ & kListed);
+}
+
+void World::Unlist() {
+    // Current lists (not marked for a rebuild, not being run) hold only live components, each
+    // with the build's number: those marked 0 leave, the rest keep their order. Otherwise the
+    // rebuild drops them.
+    if (lists_dirty_ || running_lists_) {
+        lists_dirty_ = true;
+        return;
+    }
+    for (auto* list : {&frame_list_, &physics_list_, &late_list_, &debug_list_})
+        list->erase(
+            std::remove_if(list->begin(), list->end(), [](const Component* c) { return c->listed_ == 0; }),
+            list->end());
 }
 
 void World::DestroyPendingNow() {
@@ -516,11 +546,13 @@ void World::Step() {
     // Lists hold only components that were enabled on active objects when built; a callback that
     // disables, deactivates or destroys another component clears its runnable flag, and memory is
     // freed only at the end of the frame, so iterating by index over the list is safe.
-    auto run = [](const std::vector<Component*>& list, void (Component::*cb)(), std::string_view name) {
+    auto run = [this](const std::vector<Component*>& list, void (Component::*cb)(), std::string_view name) {
+        running_lists_ = true;
         for (std::size_t i = 0, n = list.size(); i < n; ++i) {
             Component* c = list[i];
             if (c->runnable_) CallGuarded(*c, name, [c, cb] { (c->*cb)(); });
         }
+        running_lists_ = false;
     };
     in_frame_ = true;
     const std::int64_t now = real_clock_->NowMicros();

@@ -199,6 +199,10 @@ private:
     // carried by too many objects for its list to be the quicker way.
     bool TaggedInOrder(std::string_view tag, std::vector<Object*>& out) const;
     void CollectLists(Object* o);
+    // Whether the current lists hold the component (the last build listed it in one of them).
+    bool Listed(const Component* c) const;
+    // Takes the components whose list mark was set to 0 (about to be freed) out of the lists.
+    void Unlist();
     void QueueBegin(Component* c);
     void ComponentActivated(Component* c);    // its object became active in the hierarchy
     void ComponentDeactivated(Component* c);  // its object became inactive
@@ -230,6 +234,7 @@ private:
     // The objects by tag number (in no order; the finds put them in hierarchy order).
     std::vector<std::vector<Object*>> tagged_;
     bool lists_dirty_ = true;
+    bool running_lists_ = false;  // a stage's callbacks are being run from a list
     std::uint64_t lists_build_ = 0;
     std::uint64_t stage_ = 0;           // counts PrepareStage
     std::vector<Ref<Component>> held_;  // released at the next stage

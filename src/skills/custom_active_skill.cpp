@@ -104,11 +104,13 @@ void CustomActiveSkill::Endstate(ActionStateType oldState, ActionStateType newSt
     if (owner && state) owner->SendMessage("MoveSpeed", state->WalkSpeed());
 }
 
+bool CustomActiveSkill::Struck(const engine::Object* o) const {
+    return std::any_of(hitObject_.begin(), hitObject_.end(),
+                       [&](const engine::Ref<engine::Object>& r) { return r.Get() == o; });
+}
+
 void CustomActiveSkill::PushHitObject(engine::Object* o) {
-    if (!o) return;
-    const bool listed = std::any_of(hitObject_.begin(), hitObject_.end(),
-                                    [&](const engine::Ref<engine::Object>& r) { return r.Get() == o; });
-    if (!listed) hitObject_.emplace_back(o);
+    if (o && !Struck(o)) hitObject_.emplace_back(o);
 }
 
 void CustomActiveSkill::pushListRayAttack(float angle, float height) {
@@ -121,7 +123,11 @@ void CustomActiveSkill::pushListRayAttack(float angle, float height) {
     // Turned in the owner's own frame: positive angles to its left for an upright owner.
     const glm::quat turn = glm::angleAxis(glm::radians(-angle), glm::vec3(0.0f, 1.0f, 0.0f));
     const glm::vec3 dir = glm::normalize(owner->Rotation() * (turn * glm::vec3(0.0f, 0.0f, 1.0f)));
-    for (const auto& hit : physics->RaycastAll(origin, dir, AttackRayDistance, info->HitLayer())) {
+    // A body of an object struck by an earlier ray adds nothing: the ray does not test it (the
+    // fan's rays mostly cross the same few bodies).
+    auto skip = [&](const engine::physics::Collider& c) { return Struck(c.object().Root()); };
+    for (const auto& hit : physics->RaycastAll(origin, dir, AttackRayDistance, info->HitLayer(),
+                                               engine::physics::QueryTriggers::kUseGlobal, skip)) {
         if (!hit.collider.Get()) continue;
         if (engine::Object* o = hit.object()) PushHitObject(o->Root());
     }

@@ -47,6 +47,8 @@ public:
     const std::vector<engine::Ref<engine::Object>>& HitObjects() const { return hitObject_; }
 
 protected:
+    // The object is among those struck.
+    bool Struck(const engine::Object* o) const;
     // Removes the running volley timer, if any.
     void RemoveSeries();
 

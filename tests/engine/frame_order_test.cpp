@@ -130,6 +130,78 @@ TEST(FrameOrder, ObjectsMadeAndDestroyedDuringAFrameKeepTheListsRight) {
     EXPECT_EQ(log, (Log{"a:frame", "made:frame", "z:frame", "a:late", "made:late", "z:late"}));
 }
 
+// What is destroyed leaves the frame at the end of the frame it was destroyed in, whatever else
+// that frame changed, and the others keep their order; an object switched off before keeps its
+// place when switched on again.
+TEST(FrameOrder, DestroyedComponentsLeaveTheFrameAndTheOthersKeepTheirOrder) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::World&, engine::Object* b, engine::Object* d, Log* log)> change;
+        Log next;  // the frame callbacks of the frame after
+    };
+    const Case cases[] = {
+        {"an object",
+         [](engine::World& w, engine::Object* b, engine::Object*, Log*) { w.Destroy(b); },
+         {"a:frame", "c:frame", "d:frame"}},
+        {"a component",
+         [](engine::World& w, engine::Object* b, engine::Object*, Log*) {
+             w.Destroy(b->GetComponent<Recorder>());
+         },
+         {"a:frame", "c:frame", "d:frame"}},
+        {"two, one inactive",
+         [](engine::World& w, engine::Object* b, engine::Object* d, Log*) {
+             d->SetActive(false);
+             w.Destroy(b);
+             w.Destroy(d->Child(0));
+         },
+         {"a:frame", "c:frame"}},
+        {"one and a new one",
+         [](engine::World& w, engine::Object* b, engine::Object*, Log* log) {
+             w.Destroy(b);
+             w.CreateObject("E")->AddComponent<Recorder>(log, "e");
+         },
+         {"a:frame", "c:frame", "d:frame", "e:frame"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Log log;
+        testsupport::TestWorld tw;
+        struct Driver : engine::Component {
+            std::function<void()> once;
+            void OnFrame() override {
+                if (once) std::exchange(once, nullptr)();
+            }
+        };
+        auto* driver = tw->CreateObject("Driver")->AddComponent<Driver>();
+        tw->CreateObject("A")->AddComponent<Recorder>(&log, "a");
+        engine::Object* b = tw->CreateObject("B");
+        b->AddComponent<Recorder>(&log, "b");
+        tw->CreateObject("C")->AddComponent<Recorder>(&log, "c");
+        engine::Object* d = tw->CreateObject("D");
+        d->AddComponent<Recorder>(&log, "d");
+        tw->CreateObject("DChild", d)->AddComponent<engine::Component>();
+        tw.Step(0.0);
+        driver->once = [&] { k.change(tw.world(), b, d, &log); };
+        tw.Step(0.0);
+        log.clear();
+        tw.Step(0.0);
+        Log frames;
+        for (const auto& e : log)
+            if (e.find(":frame") != std::string::npos) frames.push_back(e);
+        EXPECT_EQ(frames, k.next);
+        if (!d->ActiveSelf()) {
+            d->SetActive(true);
+            log.clear();
+            tw.Step(0.0);
+            tw.Step(0.0);
+            frames.clear();
+            for (const auto& e : log)
+                if (e.find(":frame") != std::string::npos) frames.push_back(e);
+            EXPECT_EQ(frames, (Log{"a:frame", "c:frame", "d:frame", "a:frame", "c:frame", "d:frame"}));
+        }
+    }
+}
+
 TEST(FrameOrder, DisabledAndInactiveComponentsGetNoFrameCallbacks) {
     Log log;  // outlives the world, whose end destroys the recorders
     testsupport::TestWorld tw;

@@ -1,13 +1,21 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
+#include "battle/character_information.h"
 #include "core/global_timer.h"
 #include "engine/component.h"
+#include "engine/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/world.h"
 #include "skills/custom_active_skill.h"
 #include "skills/dusk_veil_skill.h"
 #include "skills/flame_strike_skill.h"
@@ -118,6 +126,44 @@ TEST_F(CustomActiveSkillTest, TheFanHitsTheEnemiesInItAndNoOthers) {
     EXPECT_TRUE(skill->IsEndActing());
     EXPECT_TRUE(skill->HitObjects().empty());
     EXPECT_TRUE(skill->IsCoolTime());
+}
+
+// The struck are listed in the order the fan's rays first reach them, as the same rays asked by
+// hand (every body tested by every ray) list them: a body struck already is not tested again.
+TEST_F(CustomActiveSkillTest, TheStruckAreListedInTheOrderTheFanReachesThem) {
+    engine::Object* w = Warrior();
+    engine::Object* first = Enemy({0.0f, 0, 2.0f}, "Ahead");
+    for (const auto& [at, name] :
+         std::vector<std::pair<glm::vec3, std::string>>{{{-1.2f, 0, 3.0f}, "Right"},
+                                                        {{1.0f, 0, 2.5f}, "Left"},
+                                                        {{0.3f, 0, 4.5f}, "Behind"},
+                                                        {{-0.4f, 0, 3.6f}, "Between"},
+                                                        {{2.5f, 0, 0.5f}, "Aside"}})
+        Enemy(at, name);
+    CustomActiveSkill* skill = Give(w, 60.0f, 6.0f);
+    skill->MultiHitNum = 3;  // the list stays until the series' first volley
+    skill->MultiHitTerm = 5.0f;
+    Steps(2);
+    ASSERT_TRUE(Cast(w, first));
+    std::vector<std::string> struck;
+    for (const auto& r : skill->HitObjects()) struck.push_back(r.Get() ? r.Get()->name() : "gone");
+
+    auto& physics = w->world().AddSystem<engine::physics::PhysicsWorld>();
+    const std::uint32_t layers = w->GetComponent<quor::CharacterInformation>()->HitLayer();
+    const auto b = w->GetComponent<engine::physics::Collider>()->bounds();
+    std::vector<std::string> byHand;
+    for (float angle : CustomActiveSkill::FanAngles(skill->LaunchNum, skill->LaunchAngle))
+        for (float height : {(b.max().y - b.min().y) * 0.5f, 0.5f}) {
+            const glm::quat turn = glm::angleAxis(glm::radians(-angle), glm::vec3(0.0f, 1.0f, 0.0f));
+            const glm::vec3 dir = glm::normalize(w->Rotation() * (turn * glm::vec3(0.0f, 0.0f, 1.0f)));
+            for (const auto& hit : physics.RaycastAll(w->Position() + glm::vec3(0.0f, height, 0.0f), dir,
+                                                      skill->AttackRayDistance, layers)) {
+                const std::string name = hit.object()->Root()->name();
+                if (std::find(byHand.begin(), byHand.end(), name) == byHand.end()) byHand.push_back(name);
+            }
+        }
+    EXPECT_GE(byHand.size(), 4u);
+    EXPECT_EQ(struck, byHand);
 }
 
 TEST_F(CustomActiveSkillTest, WithoutARayHitTheMainTargetIsHitOnlyStrictlyInsideTheDistance) {
