@@ -33,6 +33,8 @@ public:
         kPhysicsCb = 1u << 1,
         kLateCb = 1u << 2,
         kDebugDrawCb = 1u << 3,
+        // The callbacks run from the world's frame lists: a component with none joins no list.
+        kListedCb = kFrameCb | kPhysicsCb | kLateCb | kDebugDrawCb,
         kContactEnterCb = 1u << 4,
         kContactStayCb = 1u << 5,
         kContactExitCb = 1u << 6,

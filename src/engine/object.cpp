@@ -233,9 +233,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
     found_.clear();
     TouchTree();
     // Only a component with a per-frame or drawing callback joins a list.
-    constexpr std::uint32_t kListed =
-        Component::kFrameCb | Component::kPhysicsCb | Component::kLateCb | Component::kDebugDrawCb;
-    if (c->callbacks_ & kListed) world_->MarkListsDirty();
+    if (c->callbacks_ & Component::kListedCb) world_->MarkListsDirty();
     if (destroying_) {
         c->destroying_ = true;
     } else if (active_in_hierarchy_) {

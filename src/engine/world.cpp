@@ -203,9 +203,7 @@ void World::DestroyObjectNow(Object* o) {
 }
 
 bool World::Listed(const Component* c) const {
-    constexpr std::uint32_t kListed =
-        Component::kFrameCb | Component::kPhysicsCb | Component::kLateCb | Component::kDebugDrawCb;
-    return c->listed_ == lists_build_ && (c->callbacks_ & kListed);
+    return c->listed_ == lists_build_ && (c->callbacks_ & Component::kListedCb);
 }
 
 void World::Unlist() {

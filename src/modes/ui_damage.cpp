@@ -125,11 +125,11 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
         if (const int size = FontSizeOf(type); text->FontSize() != std::max(size, 1)) text->SetFontSize(size);
     }
     f_ = 1.0f;
+    targetName_ = target ? target->name() : std::string();
     // The slot: how many numbers of the target's name are alive, mod 4 (an object without a name
     // counts with the others that have none).
-    static const std::string kNoName;
     DamageCounts::Entry& count =
-        panel && target ? panel->CountOf(*this, *target) : damageDic().Of(target ? target->name() : kNoName);
+        panel && target ? panel->CountOf(*this, *target) : damageDic().Of(targetName_);
     index_ = count.count % 4;
     count.count += 1;
     count_ = &count;

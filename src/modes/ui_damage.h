@@ -79,6 +79,7 @@ public:
     bool isMyControl_ = false;
     int index_ = 0;
     float f_ = 1.0f;
+    std::string targetName_;  // the struck object's name, whose count gives the slot
     // How long a number lives, in game seconds (its template sets UIObjectPanel::kDamageLifeSeconds).
     float lifeSeconds = 0.0f;
 

@@ -85,6 +85,7 @@ TEST_F(OverlayTest, NumbersOfOneTargetTakeTheSlotsInTurnAndRise) {
     for (std::size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(numbers[i]->index_, static_cast<int>(i % 4));
+        EXPECT_EQ(numbers[i]->targetName_, "mon_a");
         ExpectNear(At(numbers[i]->object()), want[i]);
     }
     EXPECT_EQ(quor::UIDamage::damageDic().at("mon_a"), 5);

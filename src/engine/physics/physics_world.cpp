@@ -469,12 +469,9 @@ bool Keepable(const btCollisionObject* o0, const btCollisionObject* o1) {
     return t0 == CAPSULE_SHAPE_PROXYTYPE && t1 == SPHERE_SHAPE_PROXYTYPE;
 }
 
-// Runs Bullet's narrow phase on each broad-phase pair and keeps the touching ones.
+// Bullet's narrow phase of one broad-phase pair (the contact stage walks the pairs itself).
 struct TouchDispatcher : btCollisionDispatcher {
-    explicit TouchDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
-        setNearCallback(&Near);
-    }
-    std::vector<Touch>* out = nullptr;
+    explicit TouchDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
 
     // Runs the test of a keepable pair and keeps its answer on the pair; none when Bullet has no
     // test for the pair.
@@ -503,12 +500,6 @@ struct TouchDispatcher : btCollisionDispatcher {
         return kept;
     }
 
-    static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
-        auto& self = static_cast<TouchDispatcher&>(d);
-        Touch t;
-        if (self.out && Test(pair, d, info, t)) self.out->push_back(t);
-    }
-
     // The pair's kept answer while neither collider got a new transform or shape; none when the
     // pair must be tested.
     static const KeptTouch* Kept(const btBroadphasePair& pair, const btCollisionObject* o0,
@@ -531,13 +522,13 @@ struct TouchDispatcher : btCollisionDispatcher {
         if (!a || !b) return false;
         // A collider's shape kind never changes, so a pair is keepable for its whole life.
         if (Keepable(o0, o1)) {
-            auto* kept = static_cast<KeptTouch*>(pair.m_algorithm);
-            const int r0 = o0->getUpdateRevisionInternal(), r1 = o1->getUpdateRevisionInternal();
-            if (!kept || !kept->kept || kept->revision0 != r0 || kept->revision1 != r1) {
-                kept = Find(pair, d, info, o0, o1);
-                if (!kept) return false;
-                kept->revision0 = r0;
-                kept->revision1 = r1;
+            const KeptTouch* kept = Kept(pair, o0, o1);
+            if (!kept) {
+                KeptTouch* found = Find(pair, d, info, o0, o1);
+                if (!found) return false;
+                found->revision0 = o0->getUpdateRevisionInternal();
+                found->revision1 = o1->getUpdateRevisionInternal();
+                kept = found;
             }
             if (!kept->touching) return false;
             out = Touch(a, b, kept->point);
@@ -590,7 +581,6 @@ PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), bt_(std::make_uni
     // each frame while the steps run more often stays among the moving (KeepMoving).
     bt_->broadphase.m_deferedcollide = false;
     bt_->broadphase.setVelocityPrediction(1.0f);
-    bt_->dispatcher.out = &bt_->touches;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -970,7 +960,6 @@ void PhysicsWorld::OnPhysicsStep() {
 
 bool PhysicsWorld::FindContacts() {
     std::vector<Touch>& touches = bt_->touches;
-    touches.clear();
     // Bullet's collision pass without its bounds pass (Place keeps the bounds) and without the
     // persistent contact points: the narrow phase reports straight into `touches`.
     btOverlappingPairCache* cache = bt_->broadphase.getOverlappingPairCache();
