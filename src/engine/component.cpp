@@ -36,8 +36,6 @@ bool Component::IsActiveAndEnabled() const {
     return object_ && enabled_ && !destroying_ && object_->ActiveInHierarchy();
 }
 
-void Component::UpdateRunnable() { runnable_ = activated_ && begun_ && !destroying_ && !held_; }
-
 void Component::OnMessage(std::string name, MessageHandler handler) {
     if (!handler) return;
     for (auto& h : handlers_)
