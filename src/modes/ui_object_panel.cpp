@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
@@ -170,11 +174,36 @@ glm::vec3 BaseOf(const engine::Object& target) {
     return target.Parent() ? target.Position() : target.LocalPosition();
 }
 
-// m * (point, 1), in the steps glm's product takes (the same bits), kept inline in the passes.
+// m * (point, 1), in the steps glm's product takes (the same bits: each lane is its own product
+// and sum, in the same order), kept inline in the passes; four lanes at once where the processor
+// has them.
 [[gnu::always_inline]] inline glm::vec4 ClipOf(const glm::mat4& m, const glm::vec3& point) {
+#if defined(__SSE__)
+    const __m128 add0 = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&m[0].x), _mm_set1_ps(point.x)),
+                                   _mm_mul_ps(_mm_loadu_ps(&m[1].x), _mm_set1_ps(point.y)));
+    // m[3] * 1 is m[3].
+    const __m128 add1 =
+        _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&m[2].x), _mm_set1_ps(point.z)), _mm_loadu_ps(&m[3].x));
+    glm::vec4 out;
+    _mm_storeu_ps(&out.x, _mm_add_ps(add0, add1));
+    return out;
+#else
     const glm::vec4 add0 = m[0] * point.x + m[1] * point.y;
     const glm::vec4 add1 = m[2] * point.z + m[3] * 1.0f;
     return add0 + add1;
+#endif
+}
+
+// clip + m[1] * height (the clip point of the point `height` units above), as glm's sum.
+[[gnu::always_inline]] inline glm::vec4 RaisedClip(const glm::mat4& m, const glm::vec4& clip, float height) {
+#if defined(__SSE__)
+    glm::vec4 out;
+    _mm_storeu_ps(&out.x,
+                  _mm_add_ps(_mm_loadu_ps(&clip.x), _mm_mul_ps(_mm_loadu_ps(&m[1].x), _mm_set1_ps(height))));
+    return out;
+#else
+    return clip + m[1] * height;
+#endif
 }
 
 }  // namespace
@@ -190,9 +219,8 @@ std::optional<glm::vec3> UIObjectPanel::OverlayPoint(const glm::vec3& world, con
 void UIObjectPanel::PlaceAbove(engine::Object& widget, const engine::Object& target, float height) {
     const Projection* p = Projected();
     if (!p) return;
-    const glm::vec4 clip = ClipOf(p->worldToClip, BaseOf(target));
-    widget.SetLocalPosition(p->aligned ? p->PointAbove<true>(clip, height)
-                                       : p->PointAbove<false>(clip, height));
+    const glm::vec4 clip = RaisedClip(p->worldToClip, ClipOf(p->worldToClip, BaseOf(target)), height);
+    widget.SetLocalPosition(p->aligned ? p->PanelPoint<true>(clip) : p->PanelPoint<false>(clip));
 }
 
 bool UIObjectPanel::PlaceOver(engine::Object& widget, const engine::Object& target, float height,
@@ -368,9 +396,11 @@ void UIObjectPanel::TargetPoints(const Projection* projection) {
         const engine::Object* o = t.ref.Get();
         t.alive = o != nullptr;
         if (!o || !projection) continue;
-        const glm::vec4 clip = ClipOf(projection->worldToClip, BaseOf(*o));
-        if (t.numbers > 0) t.numberAt = projection->PointAbove<kAligned>(clip, UIDamage::kHeight);
-        if (t.bars > 0) t.barAt = projection->PointAbove<kAligned>(clip, UIHPBar::kHeight);
+        const glm::mat4& m = projection->worldToClip;
+        const glm::vec4 clip = ClipOf(m, BaseOf(*o));
+        if (t.numbers > 0)
+            t.numberAt = projection->PanelPoint<kAligned>(RaisedClip(m, clip, UIDamage::kHeight));
+        if (t.bars > 0) t.barAt = projection->PanelPoint<kAligned>(RaisedClip(m, clip, UIHPBar::kHeight));
     }
 }
 

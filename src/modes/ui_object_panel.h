@@ -138,11 +138,9 @@ private:
             const float w = clip.w != 0.0f ? clip.w : 1e-20f;
             return centre + perNdcX * (clip.x / w) + perNdcY * (clip.y / w);
         }
-        // The overlay point of `clip` (a clip point of worldToClip) raised by `height` world units;
-        // kAligned (for an aligned overlay) leaves out the terms that are 0 there.
+        // PanelPointOfClip; kAligned (for an aligned overlay) leaves out the terms that are 0 there.
         template <bool kAligned>
-        glm::vec3 PointAbove(const glm::vec4& clip, float height) const {
-            const glm::vec4 c = clip + worldToClip[1] * height;
+        glm::vec3 PanelPoint(const glm::vec4& c) const {
             if constexpr (kAligned) {
                 const float w = c.w != 0.0f ? c.w : 1e-20f;
                 return {centre.x + perNdcX.x * (c.x / w), centre.y + perNdcY.y * (c.y / w), centre.z};
