@@ -564,6 +564,34 @@ void RayTest(BulletWorld& bt, const btVector3& from, const btVector3& to, RayCol
     bt.broadphase.rayTest(from, to, walk);
 }
 
+// RayTest over the given proxies alone: each one whose tree leaf the ray crosses, by the test of
+// the broad phase's own walk, goes to the same callback. With every hit kept (cb.all) the order
+// of the visits changes nothing, so given all proxies whose leaves the ray can cross this is
+// RayTest.
+void RayTestListed(BulletWorld& bt, const btVector3& from, const btVector3& to, RayCollector& cb,
+                   const std::vector<const void*>& proxies) {
+    RayWalk walk(from, to, cb, bt.rays);
+    for (const void* p : proxies) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(p);
+        btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+        btScalar tmin = 1.0f;
+        if (btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, 0.0f, walk.m_lambda_max))
+            walk.process(proxy);
+    }
+}
+
+constexpr float kBatchRoom = 0.1f;
+
+// The broad phase's proxies whose tree leaves meet a box and that a query on `filter` may test.
+struct BoxGather : btBroadphaseAabbCallback {
+    QueryFilter filter;
+    std::vector<const void*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (filter.Accept(proxy)) out->push_back(proxy);
+        return true;
+    }
+};
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), bt_(std::make_unique<BulletWorld>()) {
@@ -812,6 +840,37 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
                                                  float max_distance, std::uint32_t layer_mask,
                                                  QueryTriggers triggers,
                                                  const std::function<bool(const Collider&)>& skip) {
+    return RaycastAllOf(origin, direction, max_distance, layer_mask, triggers, skip, nullptr);
+}
+
+RayBatch PhysicsWorld::BatchRays(const glm::vec3& lo, const glm::vec3& hi, std::uint32_t layer_mask,
+                                 QueryTriggers triggers) {
+    RayBatch batch;
+    batch.physics_ = this;
+    batch.mask_ = layer_mask;
+    batch.triggers_ = triggers;
+    batch.lo_ = lo;
+    batch.hi_ = hi;
+    BoxGather gather;
+    gather.filter = QueryFilter{layer_mask, SeesTriggers(triggers)};
+    gather.out = &batch.proxies_;
+    // Gathered with room to spare, so that a ray inside the box finds every leaf it can cross.
+    const glm::vec3 room(kBatchRoom);
+    bt_->broadphase.aabbTest(Bt(lo - room), Bt(hi + room), gather);
+    return batch;
+}
+
+std::vector<RaycastHit> RayBatch::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                             float max_distance,
+                                             const std::function<bool(const Collider&)>& skip) {
+    return physics_->RaycastAllOf(origin, direction, max_distance, mask_, triggers_, skip, this);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAllOf(const glm::vec3& origin, const glm::vec3& direction,
+                                                   float max_distance, std::uint32_t layer_mask,
+                                                   QueryTriggers triggers,
+                                                   const std::function<bool(const Collider&)>& skip,
+                                                   const RayBatch* batch) {
     std::vector<RaycastHit> out;
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(max_distance > 0.0f)) return out;
@@ -820,7 +879,16 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     RayCollector cb;
     cb.all = true;
     cb.filter = QueryFilter{layer_mask, SeesTriggers(triggers), &skip};
-    RayTest(*bt_, Bt(origin), Bt(origin + dir * dist), cb);
+    const glm::vec3 end = origin + dir * dist;
+    const auto inside = [batch](const glm::vec3& p) {
+        const glm::vec3 &lo = batch->lo_, &hi = batch->hi_;
+        return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
+    };
+    // A leaf the segment crosses meets the box that holds the segment (and so was gathered).
+    if (batch && inside(origin) && inside(end))
+        RayTestListed(*bt_, Bt(origin), Bt(end), cb, batch->proxies_);
+    else
+        RayTest(*bt_, Bt(origin), Bt(end), cb);
     out.reserve(cb.hits.size());
     for (const RawHit& h : cb.hits) {
         if (!h.collider) continue;

@@ -21,6 +21,7 @@ class Component;
 namespace engine::physics {
 
 class Collider;
+class PhysicsWorld;
 class RigidBody;
 struct BulletWorld;
 struct ColliderBody;
@@ -32,6 +33,24 @@ struct ContactPair {
     std::uint64_t epoch_a = 0, epoch_b = 0;
     Ref<Collider> a, b;
     glm::vec3 point{0.0f};
+};
+
+// Rays that all lie in one box (a melee swing's fan): the broad phase is asked once for the
+// box (PhysicsWorld::BatchRays), and each RaycastAll of the batch tests only what it found there, giving
+// the answer of PhysicsWorld::RaycastAll (a ray that leaves the box is asked of the whole
+// broad phase). A batch holds while no collider is placed, added or removed.
+class RayBatch {
+public:
+    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                       float max_distance, const std::function<bool(const Collider&)>& skip);
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* physics_ = nullptr;
+    std::uint32_t mask_ = Layers::kAll;
+    QueryTriggers triggers_ = QueryTriggers::kUseGlobal;
+    glm::vec3 lo_{0.0f}, hi_{0.0f};
+    std::vector<const void*> proxies_;  // the broad phase's proxies met, on the mask's layers
 };
 
 // Collision of one world on Bullet's collision world (broad phase, shapes, narrow phase, ray and
@@ -79,6 +98,9 @@ public:
     std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                        float max_distance, std::uint32_t layer_mask, QueryTriggers triggers,
                                        const std::function<bool(const Collider&)>& skip);
+    // The rays of a batch lying in the box lo..hi (see RayBatch).
+    RayBatch BatchRays(const glm::vec3& lo, const glm::vec3& hi, std::uint32_t layer_mask,
+                       QueryTriggers triggers = QueryTriggers::kUseGlobal);
     // A sphere swept from origin along direction; colliders it starts inside are not hit.
     bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                     RaycastHit* hit = nullptr, float max_distance = kInfinity,
@@ -119,6 +141,7 @@ public:
     void Unregister(RigidBody* b);
 
 private:
+    friend class RayBatch;
     struct Event {
         enum Kind { kExit, kEnter, kStay } kind;
         std::size_t pair;  // index into pairs_ while delivering
@@ -157,6 +180,11 @@ private:
     bool SeesTriggers(QueryTriggers t) const;
     std::vector<Collider*> Overlap(const void* shape, const glm::vec3& pos, const glm::quat& rot,
                                    std::uint32_t mask, QueryTriggers triggers);
+    // RaycastAll, through the batch's proxies when it is given.
+    std::vector<RaycastHit> RaycastAllOf(const glm::vec3& origin, const glm::vec3& direction,
+                                         float max_distance, std::uint32_t layer_mask, QueryTriggers triggers,
+                                         const std::function<bool(const Collider&)>& skip,
+                                         const RayBatch* batch);
     std::vector<RaycastHit> Sweep(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                   float max_distance, std::uint32_t mask, QueryTriggers triggers, bool all);
     // Finds the touching pairs (keys_ in delivery order, live_ beside them); true when they are
