@@ -96,6 +96,12 @@ T* FirstInScene(engine::World& world) {
 
 BattleAreaManager* AsManager(engine::Component* c) { return dynamic_cast<BattleAreaManager*>(c); }
 
+// The result popup's name as the screens take it, made once (the battle asks every frame).
+const std::string& RewardsResultPopup() {
+    static const std::string name(BattleScreens::kRewardsResultPopup);
+    return name;
+}
+
 // What the player's action state does when a battle manager becomes current: the battle counters
 // start again and the drop mission's callback plays the mission effect over the player.
 void TellCharacters(engine::World& world, BattleAreaManager& manager) {
@@ -194,7 +200,17 @@ void BattleAreaManager::InstallHooks() {
 
 BattleAreaManager* BattleAreaManager::Current() {
     AppMgr* app = AppMgr::InstanceIfExists();
-    return app ? AsManager(app->CURRENT_BATTLE_MANAGER()) : nullptr;
+    engine::Component* c = app ? app->CURRENT_BATTLE_MANAGER() : nullptr;
+    if (!c) return nullptr;
+    // A component's type never changes: the one last cast (by handle) casts the same. Asked
+    // some hundreds of times a frame (the monsters' controllers, every hit).
+    static engine::Ref<engine::Component> seen;
+    static BattleAreaManager* cast = nullptr;
+    if (!seen.Refers(c)) {
+        seen = engine::Ref<engine::Component>::Lasting(c);
+        cast = AsManager(c);
+    }
+    return cast;
 }
 
 bool BattleAreaManager::IsTower() const { return GameType() == eGameType::DivazudeDevud; }
@@ -728,7 +744,7 @@ void BattleAreaManager::OnFrame() {
                 SetWin(eDungeonWin::Lose);
                 Event("game over");
                 if (!tower) {
-                    if (!BattleScreens::IsOpen(BattleScreens::kRewardsResultPopup)) {
+                    if (!BattleScreens::IsOpen(RewardsResultPopup())) {
                         BattleScreens::Result r;
                         r.screen = BattleScreens::kRewardsResultPopup;
                         r.dungeonWin = eDungeonWin::Lose;
@@ -746,7 +762,7 @@ void BattleAreaManager::OnFrame() {
 
     if (_time >= 0.0f) {
         if (!tower) {
-            if (!BattleScreens::IsOpen(BattleScreens::kRewardsResultPopup)) {
+            if (!BattleScreens::IsOpen(RewardsResultPopup())) {
                 _time -= dt;
                 if (_time < 0.0f) {
                     _time = 0.0f;

@@ -745,26 +745,35 @@ AttackArea::AttackInfo CharacterActionState::GetActionAttackInfo() const {
     return info;
 }
 
-void CharacterActionState::PushListRayAttack(float angle, float distance, float height) {
+glm::vec3 CharacterActionState::SwingRay(float angle, float height, glm::vec3& direction) {
+    // Positive angles turn to the character's left (about +Y, counter-clockwise seen from above).
+    const glm::quat turn = glm::angleAxis(glm::radians(-angle), glm::vec3(0.0f, 1.0f, 0.0f));
+    direction = turn * object().Forward();
+    return object().Position() + glm::vec3(0.0f, height, 0.0f);
+}
+
+void CharacterActionState::PushListRayAttack(float angle, float distance, float height,
+                                             engine::physics::RayBatch* batch) {
     auto* physics = world().GetSystem<engine::physics::PhysicsWorld>();
     const CharacterInformation* info = chracterInfo.Get();
     if (!physics || !info) return;
-    const glm::vec3 origin = object().Position() + glm::vec3(0.0f, height, 0.0f);
-    // Positive angles turn to the character's left (about +Y, counter-clockwise seen from above).
-    const glm::quat turn = glm::angleAxis(glm::radians(-angle), glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::vec3 dir = turn * object().Forward();
+    glm::vec3 dir;
+    const glm::vec3 origin = SwingRay(angle, height, dir);
     // Bodies of this character or of one already struck by an earlier ray add nothing: the ray
     // does not test them (an attack's ten rays mostly cross the same few bodies).
     auto listed = [&](const engine::Object* root) {
         return std::any_of(hitObject_.begin(), hitObject_.end(),
                            [&](const engine::Ref<engine::Object>& r) { return r.Get() == root; });
     };
-    auto skip = [&](const engine::physics::Collider& c) {
-        const engine::Object* root = c.object().Root();
-        return root == &object() || listed(root);
-    };
-    for (const auto& hit : physics->RaycastAll(origin, dir, distance, info->HitLayer(),
-                                               engine::physics::QueryTriggers::kUseGlobal, skip)) {
+    const std::function<bool(const engine::physics::Collider&)> skip =
+        [&](const engine::physics::Collider& c) {
+            const engine::Object* root = c.object().Root();
+            return root == &object() || listed(root);
+        };
+    const auto hits = batch ? batch->RaycastAll(origin, dir, distance, skip)
+                            : physics->RaycastAll(origin, dir, distance, info->HitLayer(),
+                                                  engine::physics::QueryTriggers::kUseGlobal, skip);
+    for (const auto& hit : hits) {
         engine::Object* o = hit.object();
         if (!o) continue;
         engine::Object* root = o->Root();
@@ -781,12 +790,30 @@ void CharacterActionState::OnStartAttackHit() {
         const auto b = c->bounds();
         h = b.max().y - b.min().y;
     }
-    for (float angle : {-15.0f, -5.0f, 5.0f, 15.0f}) {
-        PushListRayAttack(angle, 5.0f, h * 0.5f);
-        PushListRayAttack(angle, 5.0f, 0.5f);
+    // The ten rays, each of kSwingReach at an angle and height, in their order.
+    struct Ray {
+        float angle, height;
+    };
+    const Ray rays[] = {{-15.0f, h * 0.5f}, {-15.0f, 0.5f}, {-5.0f, h * 0.5f}, {-5.0f, 0.5f},
+                        {5.0f, h * 0.5f},   {5.0f, 0.5f},   {15.0f, h * 0.5f}, {15.0f, 0.5f},
+                        {0.0f, h * 0.5f},   {0.0f, 0.5f}};
+    auto* physics = world().GetSystem<engine::physics::PhysicsWorld>();
+    const CharacterInformation* info = chracterInfo.Get();
+    if (physics && info) {
+        // Nothing moves between the rays: the broad phase is asked once for the box that holds
+        // them all.
+        glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        for (const Ray& r : rays) {
+            glm::vec3 dir;
+            const glm::vec3 from = SwingRay(r.angle, r.height, dir);
+            const glm::vec3 to = from + dir * kSwingReach;
+            lo = glm::min(lo, glm::min(from, to));
+            hi = glm::max(hi, glm::max(from, to));
+        }
+        const glm::vec3 room(kSwingRoom);
+        engine::physics::RayBatch batch = physics->BatchRays(lo - room, hi + room, info->HitLayer());
+        for (const Ray& r : rays) PushListRayAttack(r.angle, kSwingReach, r.height, &batch);
     }
-    PushListRayAttack(0.0f, 5.0f, h * 0.5f);
-    PushListRayAttack(0.0f, 5.0f, 0.5f);
     if (skillController.Get())
         if (const ZzzCharacter* setup = object().GetComponent<ZzzCharacter>();
             setup && !setup->normalAttackSFX.empty())

@@ -36,7 +36,8 @@ class Object;
 class World;
 namespace physics {
 class Collider;
-}
+class RayBatch;
+}  // namespace physics
 }  // namespace engine
 
 namespace quor {
@@ -217,7 +218,14 @@ private:
     // The pooled hit effect of a record, placed on this character, with its impact sound.
     void ShowHitEffect(const AttackArea::AttackInfo& info);
     void RemoveSeries();
-    void PushListRayAttack(float angle, float distance, float height);
+    // One ray of the melee swing (through the swing's batch when given): the roots of the bodies
+    // it crosses join hitObject_.
+    void PushListRayAttack(float angle, float distance, float height,
+                           engine::physics::RayBatch* batch = nullptr);
+    // The origin of the swing's ray at `angle` and `height`; its direction in `direction`.
+    glm::vec3 SwingRay(float angle, float height, glm::vec3& direction);
+    static constexpr float kSwingReach = 5.0f;
+    static constexpr float kSwingRoom = 0.05f;  // the swing's box around its rays
     bool IsPlayerCharacter() const { return isMyControl_; }
 
     SkillState skillState_ = SkillState::NONE;

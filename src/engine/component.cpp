@@ -36,6 +36,15 @@ bool Component::IsActiveAndEnabled() const {
     return object_ && enabled_ && !destroying_ && object_->ActiveInHierarchy();
 }
 
+std::size_t Component::ContactStaysPassed(std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        bool due = false;
+        CallGuarded(*this, "ContactStayDue", [&] { due = ContactStayDue(); });
+        if (due) return i;
+    }
+    return n;
+}
+
 void Component::OnMessage(std::string name, MessageHandler handler) {
     if (!handler) return;
     for (auto& h : handlers_)

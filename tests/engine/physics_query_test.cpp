@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -213,6 +215,57 @@ TEST(PhysicsQueries, RaysPastCapsulesAndSkippedColliders) {
     EXPECT_EQ(some[1].collider.Get(), far);
     EXPECT_EQ(some[0].distance, all[0].distance);
     EXPECT_EQ(some[1].distance, all[2].distance);
+}
+
+// A batch of rays gives exactly RaycastAll's answers (colliders, distances, points, normals, in
+// order) for rays inside its box, grazing ones and skipped colliders included, and for a ray that
+// leaves the box; a collider outside the box is still hit by a ray that reaches it.
+TEST(PhysicsQueries, RayBatchAnswersAsRaycastAll) {
+    testsupport::TestWorld tw;
+    auto& physics = tw->AddSystem<PhysicsWorld>();
+    std::vector<Collider*> made;
+    const Shape shapes[] = {Shape::kSphere, Shape::kCapsule, Shape::kBox};
+    for (int i = 0; i < 12; ++i)
+        made.push_back(Make(tw.world(), shapes[i % 3],
+                            glm::vec3(1.5f + 0.7f * static_cast<float>(i), 0.3f * static_cast<float>(i % 4),
+                                      -1.2f + 0.45f * static_cast<float>(i % 6)),
+                            i % 4 == 3 ? 5 : 0, i == 7));
+    Collider* beyond = Make(tw.world(), Shape::kSphere, glm::vec3(20.0f, 0.5f, 0.0f), 0, false, "Beyond");
+    const std::uint32_t mask = engine::physics::Layers::MaskOf(0);
+    const auto skip = [&](const Collider& c) { return &c == made[4]; };
+    const std::function<bool(const Collider&)> skipping = skip;
+    auto batch = physics.BatchRays(glm::vec3(-0.1f, -0.1f, -4.0f), glm::vec3(10.0f, 2.5f, 4.0f), mask);
+    struct Case {
+        glm::vec3 origin, direction;
+        float length;
+    };
+    std::vector<Case> cases;
+    for (float angle = -20.0f; angle <= 20.0f; angle += 2.5f)
+        for (float height : {0.0f, 0.5f, 1.0f, 1.6f})
+            cases.push_back({glm::vec3(0.0f, height, 0.0f),
+                             glm::vec3(std::cos(glm::radians(angle)), 0.0f, std::sin(glm::radians(angle))),
+                             9.5f});
+    cases.push_back({glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f), 25.0f});  // leaves the box
+    std::size_t hits = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.direction.z) + " at " + std::to_string(c.origin.y));
+        const auto want =
+            physics.RaycastAll(c.origin, c.direction, c.length, mask, QueryTriggers::kUseGlobal, skip);
+        const auto got = batch.RaycastAll(c.origin, c.direction, c.length, skipping);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].collider.Get(), want[i].collider.Get());
+            EXPECT_EQ(got[i].distance, want[i].distance);
+            EXPECT_EQ(got[i].point, want[i].point);
+            EXPECT_EQ(got[i].normal, want[i].normal);
+            EXPECT_NE(got[i].collider.Get(), made[4]);
+        }
+        hits += got.size();
+    }
+    EXPECT_GT(hits, 20u);
+    const auto last = batch.RaycastAll(cases.back().origin, cases.back().direction, 25.0f, skipping);
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.back().collider.Get(), beyond);
 }
 
 TEST(PhysicsQueries, TransformScaleCentreAndSwitchesApply) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 #include <glm/geometric.hpp>
 
@@ -20,11 +21,21 @@ namespace {
 constexpr int kMaxNodes = 4096;
 constexpr int kMaxPolys = 512;
 
-dtQueryFilter FilterFor(int area_mask) {
+// The filter of an area mask, made once per mask (making one fills its 64 area costs): the
+// agents ask with one or two masks.
+const dtQueryFilter& FilterFor(int area_mask) {
+    struct Kept {
+        int mask;
+        dtQueryFilter filter;
+    };
+    thread_local std::deque<Kept> kept;  // stays in place as it grows
+    for (const Kept& k : kept)
+        if (k.mask == area_mask) return k.filter;
     dtQueryFilter f;
     f.setIncludeFlags(static_cast<unsigned short>(area_mask == kAllAreas ? 0xFFFF : (area_mask & 0xFFFF)));
     f.setExcludeFlags(0);
-    return f;
+    kept.push_back(Kept{area_mask, f});
+    return kept.back().filter;
 }
 
 }  // namespace
@@ -74,7 +85,7 @@ bool Navigation::SamplePosition(const glm::vec3& p, float max_distance, NavMeshH
     s.max_distance = max_distance;
     s.area_mask = area_mask;
     s.found = false;
-    const dtQueryFilter filter = FilterFor(area_mask);
+    const dtQueryFilter& filter = FilterFor(area_mask);
     const float ext[3] = {max_distance, max_distance, max_distance};
     dtPolyRef ref = 0;
     float nearest[3];
@@ -93,7 +104,7 @@ bool Navigation::SamplePosition(const glm::vec3& p, float max_distance, NavMeshH
 bool Navigation::StraightPath(std::uint64_t from_poly, const glm::vec3& from, std::uint64_t to_poly,
                               const glm::vec3& to, NavMeshPath* path, int area_mask) const {
     if (!query_ || !from_poly || !to_poly || !path) return false;
-    const dtQueryFilter filter = FilterFor(area_mask);
+    const dtQueryFilter& filter = FilterFor(area_mask);
     dtPolyRef polys[kMaxPolys];
     int npolys = 0;
     const dtPolyRef start = static_cast<dtPolyRef>(from_poly);

@@ -21,9 +21,11 @@ class Component;
 namespace engine::physics {
 
 class Collider;
+class PhysicsWorld;
 class RigidBody;
 struct BulletWorld;
 struct ColliderBody;
+struct StaySide;
 
 // A trigger pair in contact: `a` is the trigger (the lower id when both are triggers).
 struct ContactPair {
@@ -31,6 +33,24 @@ struct ContactPair {
     std::uint64_t epoch_a = 0, epoch_b = 0;
     Ref<Collider> a, b;
     glm::vec3 point{0.0f};
+};
+
+// Rays that all lie in one box (a melee swing's fan): the broad phase is asked once for the
+// box (PhysicsWorld::BatchRays), and each RaycastAll of the batch tests only what it found there, giving
+// the answer of PhysicsWorld::RaycastAll (a ray that leaves the box is asked of the whole
+// broad phase). A batch holds while no collider is placed, added or removed.
+class RayBatch {
+public:
+    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                       float max_distance, const std::function<bool(const Collider&)>& skip);
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* physics_ = nullptr;
+    std::uint32_t mask_ = Layers::kAll;
+    QueryTriggers triggers_ = QueryTriggers::kUseGlobal;
+    glm::vec3 lo_{0.0f}, hi_{0.0f};
+    std::vector<const void*> proxies_;  // the broad phase's proxies met, on the mask's layers
 };
 
 // Collision of one world on Bullet's collision world (broad phase, shapes, narrow phase, ray and
@@ -78,6 +98,9 @@ public:
     std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                        float max_distance, std::uint32_t layer_mask, QueryTriggers triggers,
                                        const std::function<bool(const Collider&)>& skip);
+    // The rays of a batch lying in the box lo..hi (see RayBatch).
+    RayBatch BatchRays(const glm::vec3& lo, const glm::vec3& hi, std::uint32_t layer_mask,
+                       QueryTriggers triggers = QueryTriggers::kUseGlobal);
     // A sphere swept from origin along direction; colliders it starts inside are not hit.
     bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                     RaycastHit* hit = nullptr, float max_distance = kInfinity,
@@ -118,6 +141,7 @@ public:
     void Unregister(RigidBody* b);
 
 private:
+    friend class RayBatch;
     struct Event {
         enum Kind { kExit, kEnter, kStay } kind;
         std::size_t pair;  // index into pairs_ while delivering
@@ -156,6 +180,11 @@ private:
     bool SeesTriggers(QueryTriggers t) const;
     std::vector<Collider*> Overlap(const void* shape, const glm::vec3& pos, const glm::quat& rot,
                                    std::uint32_t mask, QueryTriggers triggers);
+    // RaycastAll, through the batch's proxies when it is given.
+    std::vector<RaycastHit> RaycastAllOf(const glm::vec3& origin, const glm::vec3& direction,
+                                         float max_distance, std::uint32_t layer_mask, QueryTriggers triggers,
+                                         const std::function<bool(const Collider&)>& skip,
+                                         const RayBatch* batch);
     std::vector<RaycastHit> Sweep(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                   float max_distance, std::uint32_t mask, QueryTriggers triggers, bool all);
     // Finds the touching pairs (keys_ in delivery order, live_ beside them); true when they are
@@ -167,19 +196,18 @@ private:
     void Sorted(std::vector<ContactPair>& out) const;
     void DropSwitchedOff(std::size_t current_count);
     void Deliver(std::vector<Event>& events);
-    // What the trigger side of a run of stays hears (a trigger's pairs follow each other in
-    // delivery order): looked up at the run's first stay, it stands while no handler runs (the
-    // stay gates only count).
-    struct StaySide {
-        const Collider* collider = nullptr;
-        std::uint64_t heard = 0;  // heard_ when looked up
-        bool quiet = false;       // its object has at most one component that hears stays
-        Component* receiver = nullptr;
-        std::size_t index = 0;  // the receiver's place in its object's list
-    };
-    // Delivers a stay whose two sides are still there, the trigger's side by what `side` keeps;
-    // false (having done nothing) when the stay needs the whole path.
-    bool QuietStay(ContactPair& p, const LivePair& live, StaySide& side);
+    // What a collider's object hears of stays, looked up at most once a contact stage while no
+    // handler runs (the stay gates only count): kept on the collider's body.
+    const StaySide& StaysHeard(Collider* c);
+    // Delivers a stay to one side of a quiet pair after its gate was asked (`due`: its receiver
+    // hears it, then the components after it as the whole path has them).
+    void StayTo(Collider* to, const StaySide& side, Collider* other, const glm::vec3& point, bool due);
+    // Delivers the quiet stays of one trigger that start at `events` (of `n`), up to the first
+    // handler called; the number delivered (0: the first needs the whole path). A stay is quiet
+    // when both sides are still there and each side's object has at most one component that
+    // hears stays. The trigger's gate is asked once for each stretch of stays whose other side
+    // hears none.
+    std::size_t QuietStays(const Event* events, std::size_t n);
 
     Layers layers_;
     bool queries_hit_triggers_ = true;
@@ -201,6 +229,7 @@ private:
     std::vector<LivePair> live_;  // beside the first pairs_ (set by each stage, read while delivering)
     std::vector<Event> events_, delivery_;
     std::uint64_t heard_ = 0;  // the contact handlers called (gates not counted)
+    std::uint64_t stage_ = 0;  // contact stages run
     std::uint64_t next_id_ = 1;
     std::uint64_t next_epoch_ = 1;
     std::uint64_t matrix_version_ = 0;
