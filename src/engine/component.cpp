@@ -45,8 +45,6 @@ std::size_t Component::ContactStaysPassed(std::size_t n) {
     return n;
 }
 
-void Component::UpdateRunnable() { runnable_ = activated_ && begun_ && !destroying_ && !held_; }
-
 void Component::OnMessage(std::string name, MessageHandler handler) {
     if (!handler) return;
     for (auto& h : handlers_)
