@@ -57,6 +57,10 @@ bool SenceSearchArea::ContactStayDue() {
     return sensing::StayDue(timer_, checkTime_, world().clock().DeltaSeconds());
 }
 
+std::size_t SenceSearchArea::ContactStaysPassed(std::size_t n) {
+    return sensing::StaysPassed(timer_, checkTime_, world().clock().DeltaSeconds(), n);
+}
+
 void SenceSearchArea::OnContactStay(const engine::Contact& contact) { Handle(contact, true); }
 
 void SenceSearchArea::OnContactExit(const engine::Contact& contact) { Handle(contact, false); }

@@ -7,6 +7,7 @@
 // A receiver offers PushAttackTarget, RemoveAttackTarget, PushMyTeam and RemoveMyTeam, each taking
 // the collider's object.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "battle/character_information.h"
@@ -41,6 +42,14 @@ inline bool StayDue(float& timer, float checkTime, float delta) {
     if (timer > 0.0f) return false;
     timer = checkTime;
     return true;
+}
+
+// `n` stay notifications at once, as `n` StayDue calls up to the first that ran out: how many of
+// them passed before it (n when the countdown did not run out).
+inline std::size_t StaysPassed(float& timer, float checkTime, float delta, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (StayDue(timer, checkTime, delta)) return i;
+    return n;
 }
 
 }  // namespace quor::sensing

@@ -40,6 +40,15 @@ bool Component::IsActiveAndEnabled() const {
     return object_ && enabled_ && !destroying_ && object_->ActiveInHierarchy();
 }
 
+std::size_t Component::ContactStaysPassed(std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        bool due = false;
+        CallGuarded(*this, "ContactStayDue", [&] { due = ContactStayDue(); });
+        if (due) return i;
+    }
+    return n;
+}
+
 void Component::UpdateRunnable() { runnable_ = activated_ && begun_ && !destroying_ && !held_; }
 
 std::uint64_t Component::MessageKey(std::string_view name) {

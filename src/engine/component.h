@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,6 +82,10 @@ public:
     // OnContactStay hears the due ones). It runs as the component's code and only counts: it
     // sees nothing of the contact, and changes nothing OnContactStay or another side would see.
     virtual bool ContactStayDue() { return true; }
+    // The next `n` stays at once (the physics world asks so only where no other code would run
+    // between them): how many pass by before the first due one, n when none is due. It answers
+    // as that many ContactStayDue calls would, the due one counted; the default asks them.
+    virtual std::size_t ContactStaysPassed(std::size_t n);
 
     // Deep copy for Instantiate(object). The default copies nothing (the component is left out of
     // the copy); derive from Cloneable<T> to copy by T's copy constructor.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
@@ -48,6 +49,17 @@ public:
     StayGate(int period, std::string label, Log* log)
         : period_(period), label_(std::move(label)), log_(log) {}
     bool ContactStayDue() override { return ++asked % period_ == 0; }
+    // With `by_runs` the gate answers a run of stays at once (as a sensing sphere does) and
+    // records each run's length; else the engine's default asks ContactStayDue one by one.
+    std::size_t ContactStaysPassed(std::size_t n) override {
+        if (!by_runs) return engine::Component::ContactStaysPassed(n);
+        runs.push_back(n);
+        for (std::size_t i = 0; i < n; ++i)
+            if (++asked % period_ == 0) return i;
+        return n;
+    }
+    bool by_runs = false;
+    std::vector<std::size_t> runs;
     void OnContactStay(const Contact& c) override {
         log_->push_back(label_ + " due " + c.other->name());
         if (on_due) on_due(c);
@@ -418,6 +430,80 @@ TEST_F(TriggerFixture, StayGatesAreAskedPerStayAndHandlersChangeTheRestOfTheRun)
         for (Object* o : {sense, a, b, c}) tw->Destroy(o);
         Step();
         log.clear();
+    }
+}
+
+// A gate that answers runs of stays at once is asked for the stays between those whose other
+// side hears stays, up to its due one; the battle goes exactly as with the gate asked stay by
+// stay, also where a due stay's handler changes the rest of the run.
+TEST_F(TriggerFixture, StayGateAskedByRunsHearsWhatItHearsStayByStay) {
+    struct Case {
+        const char* name;
+        // Installs the change on the gate, given the bodies (in delivery order).
+        std::function<void(StayGate* gate, const std::vector<Object*>& bodies)> change;
+    };
+    const Case cases[] = {
+        {"nothing changes", [](StayGate*, const std::vector<Object*>&) {}},
+        {"a due stay switches the next body's collider off",
+         [](StayGate* gate, const std::vector<Object*>& bodies) {
+             gate->on_due = [gate, bodies](const Contact& c) {
+                 for (std::size_t i = 0; i + 1 < bodies.size(); ++i)
+                     if (bodies[i] == c.other.Get())
+                         bodies[i + 1]->GetComponent<CapsuleCollider>()->SetEnabled(false);
+                 gate->on_due = nullptr;
+             };
+         }},
+        {"a due stay makes its other side hear stays",
+         [this](StayGate* gate, const std::vector<Object*>&) {
+             gate->on_due = [this](const Contact& c) {
+                 if (!c.other->GetComponent<ContactLog>()) c.other->AddComponent<ContactLog>(&log);
+             };
+         }},
+        {"a due stay switches the gate off",
+         [](StayGate* gate, const std::vector<Object*>&) {
+             gate->on_due = [gate](const Contact&) { gate->SetEnabled(false); };
+         }},
+        {"the listening body's handler adds a log to a quiet body",
+         [this](StayGate*, const std::vector<Object*>& bodies) {
+             bodies[2]->GetComponent<ContactLog>()->on_contact = [this, bodies](const std::string&,
+                                                                                const Contact&) {
+                 if (!bodies[4]->GetComponent<ContactLog>()) bodies[4]->AddComponent<ContactLog>(&log);
+             };
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Log heard[2];
+        int asked[2] = {0, 0};
+        for (int by_runs = 0; by_runs < 2; ++by_runs) {
+            Object* sense = tw->CreateObject("Sense");
+            auto* s = sense->AddComponent<SphereCollider>();
+            s->SetRadius(3.0f);
+            s->SetTrigger(true);
+            auto* gate = sense->AddComponent<StayGate>(3, "gate", &log);
+            gate->by_runs = by_runs == 1;
+            std::vector<Object*> bodies;
+            // Only the third one hears its stays.
+            for (int i = 0; i < 7; ++i)
+                bodies.push_back(
+                    Body(("B" + std::to_string(i)).c_str(), glm::vec3(0.2f * i - 0.6f, 0.0f, 0.0f), i == 2));
+            k.change(gate, bodies);
+            for (int step = 0; step < 5; ++step) Step();
+            heard[by_runs] = log;
+            asked[by_runs] = gate->asked;
+            if (gate->by_runs) {
+                // Runs of more than one stay were asked at once.
+                EXPECT_FALSE(gate->runs.empty());
+                EXPECT_GT(*std::max_element(gate->runs.begin(), gate->runs.end()), 1u);
+            }
+            tw->Destroy(sense);
+            for (Object* o : bodies) tw->Destroy(o);
+            Step();
+            log.clear();
+        }
+        EXPECT_EQ(heard[1], heard[0]);
+        EXPECT_EQ(asked[1], asked[0]);
+        EXPECT_GT(asked[0], 0);
     }
 }
 

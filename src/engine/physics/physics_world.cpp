@@ -1148,6 +1148,7 @@ void PhysicsWorld::Sorted(std::vector<ContactPair>& out) const {
 }
 
 void PhysicsWorld::OnContacts() {
+    ++stage_;
     if (layers_.matrix_version() != matrix_version_) {
         // The broad phase keeps the pairs it has and looks for new ones only where bounds move:
         // after a change of the matrix every collider joins it again.
@@ -1309,62 +1310,132 @@ Collider* PhysicsWorld::LivePair::A() const { return seen_a.Still(a) ? a : nullp
 
 Collider* PhysicsWorld::LivePair::B() const { return seen_b.Still(b) ? b : nullptr; }
 
-bool PhysicsWorld::QuietStay(ContactPair& p, const LivePair& live, StaySide& side) {
-    // As the whole path has it: both sides still there, else it drops the pair.
-    Collider* b = live.B();
-    if (!b || b->physics_ != this || b->epoch_ != p.epoch_b || b->IsBeingDestroyed()) return false;
-    Collider* a = live.a;
-    if (side.collider != a || side.heard != heard_) {
-        // Pairs found in one stage see each collider alike (no code runs while they are found).
-        side = StaySide{};
-        if (!live.A() || a->physics_ != this || a->IsBeingDestroyed()) return false;
-        side.collider = a;
-        side.heard = heard_;
-        const Object& obj = a->object();
-        side.quiet = true;
-        if (Wants(obj, Component::kContactStayCb) && !obj.IsBeingDestroyed() && obj.ActiveInHierarchy()) {
-            const auto& comps = obj.Components();
-            for (std::size_t i = 0; i < comps.size(); ++i) {
-                if (!Hears(comps[i].get(), Component::kContactStayCb)) continue;
-                if (side.receiver) {
-                    side.quiet = false;
-                    break;
-                }
-                side.receiver = comps[i].get();
-                side.index = i;
+const StaySide& PhysicsWorld::StaysHeard(Collider* c) {
+    StaySide& side = c->body_->stays;
+    if (side.stage == stage_ && side.heard == heard_) return side;
+    side = StaySide{stage_, heard_};
+    side.there = c->physics_ == this && !c->IsBeingDestroyed();
+    const Object& obj = c->object();
+    side.quiet = true;
+    if (Wants(obj, Component::kContactStayCb) && !obj.IsBeingDestroyed() && obj.ActiveInHierarchy()) {
+        const auto& comps = obj.Components();
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            if (!Hears(comps[i].get(), Component::kContactStayCb)) continue;
+            if (side.receiver) {
+                side.quiet = false;
+                break;
             }
+            side.receiver = comps[i].get();
+            side.index = i;
         }
     }
-    if (!side.quiet || a->epoch_ != p.epoch_a) return false;
+    return side;
+}
+
+void PhysicsWorld::StayTo(Collider* to, const StaySide& side, Collider* other, const glm::vec3& point,
+                          bool due) {
+    if (!due) return;
     const Callback& cb = kCallbacks[Event::kStay];
-    const std::uint64_t before = heard_;
-    if (side.receiver && StayDue(side.receiver)) {
-        // Due: the receiver hears it, then the components after it as the whole path has them.
-        Component* c = side.receiver;
-        Object* obj = &a->object();
-        const std::size_t n = obj->Components().size();  // those added meanwhile are not asked
-        std::optional<Contact> contact = About(b, p.point);
-        ++heard_;
-        CallGuarded(*c, cb.name, [&] { (c->*cb.member)(*contact); });
-        SendFrom(obj, cb, b, p.point, side.index + 1, n, contact, heard_);
+    Component* c = side.receiver;
+    const std::size_t index = side.index;  // `side` is looked up anew once a handler ran
+    Object* obj = &to->object();
+    const std::size_t n = obj->Components().size();  // those added meanwhile are not asked
+    std::optional<Contact> contact = About(other, point);
+    ++heard_;
+    CallGuarded(*c, cb.name, [&] { (c->*cb.member)(*contact); });
+    SendFrom(obj, cb, other, point, index + 1, n, contact, heard_);
+}
+
+std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
+    const std::size_t count = live_.size();
+    // Both sides still there (as the whole path has it, else it drops the pair) and the trigger's
+    // side quiet.
+    const Event& first = events[0];
+    if (first.kind != Event::kStay || first.pair >= count) return 0;
+    Collider* a = live_[first.pair].a;
+    if (!live_[first.pair].A()) return 0;
+    const StaySide& side_a = StaysHeard(a);
+    if (!side_a.there || !side_a.quiet) return 0;
+    const std::uint64_t heard = heard_;
+    auto in_run = [&](std::size_t i) {
+        if (i >= n) return false;
+        const Event& e = events[i];
+        if (e.kind != Event::kStay || e.pair >= count) return false;
+        const ContactPair& p = pairs_[e.pair];
+        const LivePair& live = live_[e.pair];
+        if (p.id_a == 0 || live.a != a || a->epoch_ != p.epoch_a) return false;
+        Collider* b = live.B();
+        return b && b->physics_ == this && b->epoch_ == p.epoch_b && !b->IsBeingDestroyed();
+    };
+    auto other_hears = [&](std::size_t i) {
+        return Wants(live_[events[i].pair].b->object(), Component::kContactStayCb);
+    };
+    // The other side after the trigger's handler ran: read again (a handler may destroy), and
+    // the whole path, as the handler may have changed what it hears.
+    auto other_after = [&](const LivePair& live, const glm::vec3& point) {
+        Collider* b = live.B();
+        if (b && Wants(b->object(), Component::kContactStayCb))
+            SendTo(&b->object(), kCallbacks[Event::kStay], live.A(), point, heard_);
+    };
+    std::size_t done = 0;  // delivered
+    for (std::size_t i = 0;; ++i) {
+        const bool in = in_run(i);
+        if (in && !other_hears(i)) continue;
+        // The stays from `done` to `i` hear nothing but the trigger's gate, which is asked for
+        // all of them at once.
+        if (i > done && side_a.receiver) {
+            Component* r = side_a.receiver;
+            const std::size_t m = i - done;
+            std::size_t passed = m;
+            CallGuarded(*r, "ContactStayDue", [&] { passed = r->ContactStaysPassed(m); });
+            if (passed < m) {
+                const ContactPair& p = pairs_[events[done + passed].pair];
+                const LivePair& live = live_[events[done + passed].pair];
+                StayTo(a, side_a, live.B(), p.point, true);
+                other_after(live, p.point);
+                return done + passed + 1;
+            }
+        }
+        done = i;
+        if (!in) return done;
+        // One whose other side hears stays: the trigger's side, then the other one.
+        const ContactPair& p = pairs_[events[i].pair];
+        const LivePair& live = live_[events[i].pair];
+        Collider* b = live.B();
+        StayTo(a, side_a, b, p.point, side_a.receiver && StayDue(side_a.receiver));
+        done = i + 1;
+        if (heard_ != heard) {
+            other_after(live, p.point);
+            return done;
+        }
+        const StaySide& side_b = StaysHeard(b);
+        if (side_b.quiet)
+            StayTo(b, side_b, a, p.point, side_b.receiver && StayDue(side_b.receiver));
+        else
+            SendTo(&b->object(), kCallbacks[Event::kStay], a, p.point, heard_);
+        if (heard_ != heard) return done;
     }
-    if (heard_ != before) {
-        a = live.A();
-        b = live.B();
-    }
-    if (b && Wants(b->object(), cb.bit)) SendTo(&b->object(), cb, a, p.point, heard_);
-    return true;
 }
 
 void PhysicsWorld::Deliver(std::vector<Event>& events) {
-    StaySide side;
-    for (const Event& e : events) {
+    for (std::size_t i = 0; i < events.size();) {
+        const Event& e = events[i];
         ContactPair& p = pairs_[e.pair];
-        if (p.id_a == 0) continue;
+        if (p.id_a == 0) {
+            ++i;
+            continue;
+        }
         // The pairs found in this stage keep their colliders at hand (nothing is freed while
         // delivering); a handle renewed meanwhile reads as gone, as through the pair's refs.
         const LivePair* live = e.pair < live_.size() ? &live_[e.pair] : nullptr;
-        if (e.kind == Event::kStay && live && QuietStay(p, *live, side)) continue;
+        if (e.kind == Event::kStay && live) {
+            const std::size_t quiet = QuietStays(events.data() + i, events.size() - i);
+            if (quiet) {
+                i += quiet;
+                continue;
+            }
+        }
+        ++i;
         auto side_a = [&] { return live ? live->A() : p.a.Get(); };
         auto side_b = [&] { return live ? live->B() : p.b.Get(); };
         Collider* a = side_a();

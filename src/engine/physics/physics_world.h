@@ -25,6 +25,7 @@ class PhysicsWorld;
 class RigidBody;
 struct BulletWorld;
 struct ColliderBody;
+struct StaySide;
 
 // A trigger pair in contact: `a` is the trigger (the lower id when both are triggers).
 struct ContactPair {
@@ -195,19 +196,18 @@ private:
     void Sorted(std::vector<ContactPair>& out) const;
     void DropSwitchedOff(std::size_t current_count);
     void Deliver(std::vector<Event>& events);
-    // What the trigger side of a run of stays hears (a trigger's pairs follow each other in
-    // delivery order): looked up at the run's first stay, it stands while no handler runs (the
-    // stay gates only count).
-    struct StaySide {
-        const Collider* collider = nullptr;
-        std::uint64_t heard = 0;  // heard_ when looked up
-        bool quiet = false;       // its object has at most one component that hears stays
-        Component* receiver = nullptr;
-        std::size_t index = 0;  // the receiver's place in its object's list
-    };
-    // Delivers a stay whose two sides are still there, the trigger's side by what `side` keeps;
-    // false (having done nothing) when the stay needs the whole path.
-    bool QuietStay(ContactPair& p, const LivePair& live, StaySide& side);
+    // What a collider's object hears of stays, looked up at most once a contact stage while no
+    // handler runs (the stay gates only count): kept on the collider's body.
+    const StaySide& StaysHeard(Collider* c);
+    // Delivers a stay to one side of a quiet pair after its gate was asked (`due`: its receiver
+    // hears it, then the components after it as the whole path has them).
+    void StayTo(Collider* to, const StaySide& side, Collider* other, const glm::vec3& point, bool due);
+    // Delivers the quiet stays of one trigger that start at `events` (of `n`), up to the first
+    // handler called; the number delivered (0: the first needs the whole path). A stay is quiet
+    // when both sides are still there and each side's object has at most one component that
+    // hears stays. The trigger's gate is asked once for each stretch of stays whose other side
+    // hears none.
+    std::size_t QuietStays(const Event* events, std::size_t n);
 
     Layers layers_;
     bool queries_hit_triggers_ = true;
@@ -229,6 +229,7 @@ private:
     std::vector<LivePair> live_;  // beside the first pairs_ (set by each stage, read while delivering)
     std::vector<Event> events_, delivery_;
     std::uint64_t heard_ = 0;  // the contact handlers called (gates not counted)
+    std::uint64_t stage_ = 0;  // contact stages run
     std::uint64_t next_id_ = 1;
     std::uint64_t next_epoch_ = 1;
     std::uint64_t matrix_version_ = 0;

@@ -52,6 +52,11 @@ bool SenceSearchAreaObject::ContactStayDue() {
     return sensing::StayDue(timer_, checkTime_, world().clock().DeltaSeconds());
 }
 
+std::size_t SenceSearchAreaObject::ContactStaysPassed(std::size_t n) {
+    if (!collider_ || !chracterInfo) return n;
+    return sensing::StaysPassed(timer_, checkTime_, world().clock().DeltaSeconds(), n);
+}
+
 void SenceSearchAreaObject::OnContactStay(const engine::Contact& contact) { Handle(contact, true); }
 
 void SenceSearchAreaObject::OnContactExit(const engine::Contact& contact) { Handle(contact, false); }
