@@ -74,15 +74,25 @@ double OverlayFrameMicros(int frames) {
     quor::GameUIManager* game = quor::GameUIManager::Instance();
     if (!game) return 0.0;
 
+    // The monsters' places in every frame, worked out before the timing: the figure is the
+    // overlay's (and its world's), not that of the circles' sines.
+    constexpr int kWarmFrames = 60;
+    std::vector<glm::vec3> places;
+    places.reserve(static_cast<std::size_t>(kWarmFrames + frames) * monsters.size());
+    for (int f = 0; f < kWarmFrames + frames; ++f) {
+        const float t = static_cast<float>(f) / 30.0f;
+        for (std::size_t i = 0; i < monsters.size(); ++i) {
+            const float a = t + static_cast<float>(i) * 0.21f;
+            places.push_back({8.0f * std::cos(a), 0.0f, 10.0f + 8.0f * std::sin(a)});
+        }
+    }
+
     double hitsDue = 0.0;
     int next = 0;
     int frame = 0;
     const auto step = [&] {
-        const float t = static_cast<float>(frame++) / 30.0f;
-        for (std::size_t i = 0; i < monsters.size(); ++i) {
-            const float a = t + static_cast<float>(i) * 0.21f;
-            monsters[i]->SetPosition({8.0f * std::cos(a), 0.0f, 10.0f + 8.0f * std::sin(a)});
-        }
+        const glm::vec3* at = places.data() + static_cast<std::size_t>(frame++) * monsters.size();
+        for (std::size_t i = 0; i < monsters.size(); ++i) monsters[i]->SetPosition(at[i]);
         for (hitsDue += 200.0 / 30.0; hitsDue >= 1.0; hitsDue -= 1.0) {
             engine::Object* m = monsters[static_cast<std::size_t>(next++ % 30)];
             game->AddDamage(m, 1234, quor::HitDisplay::DamageType::Normal);
@@ -90,7 +100,7 @@ double OverlayFrameMicros(int frames) {
         }
         tw.Step();
     };
-    for (int i = 0; i < 60; ++i) step();  // two seconds: the numbers' count is steady
+    for (int i = 0; i < kWarmFrames; ++i) step();  // two seconds: the numbers' count is steady
     const double begin = CpuMicros();
     OverlayMeasuredFrames(step, frames);
     return (CpuMicros() - begin) / frames;

@@ -49,8 +49,6 @@ std::size_t Component::ContactStaysPassed(std::size_t n) {
     return n;
 }
 
-void Component::UpdateRunnable() { runnable_ = activated_ && begun_ && !destroying_ && !held_; }
-
 std::uint64_t Component::MessageKey(std::string_view name) {
     std::uint64_t h = 1469598103934665603ull;  // FNV-1a
     for (const char ch : name) {

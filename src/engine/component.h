@@ -59,6 +59,9 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an object active in the hierarchy, not being destroyed.
     bool IsActiveAndEnabled() const;
+    // Its per-frame callbacks are due (what the world's frame lists ask): switched on, begun and
+    // not being destroyed. Implies IsActiveAndEnabled().
+    bool IsRunnable() const { return runnable_; }
     bool IsBeingDestroyed() const { return destroying_; }
 
     // --- callbacks ---
@@ -141,7 +144,7 @@ private:
     friend class Object;
     friend class World;
 
-    void UpdateRunnable();
+    void UpdateRunnable() { runnable_ = activated_ && begun_ && !destroying_ && !held_; }
 
     Object* object_ = nullptr;
     World* world_ = nullptr;

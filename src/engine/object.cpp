@@ -92,6 +92,7 @@ void Object::PropagateActive(bool parent_active) {
         else
             world_->ComponentDeactivated(c);
     }
+    if (children_.empty()) return;
     const auto children = children_;
     for (Object* c : children)
         if (c->parent_ == this) c->PropagateActive(active_in_hierarchy_);

@@ -116,10 +116,13 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
     if (panel) panel->FollowNumber(*this, target);
     if (engine::ui::Label* text = kText.Get()) {
         // A number used again often shows what it showed: the label is laid out only for a change.
-        char digits[16];
-        const std::string_view shown = type == DamageType::Miss
-                                           ? std::string_view("Miss")
-                                           : std::string_view(digits, DamageText(damage, digits));
+        if (type != DamageType::Miss && (!digitsKept_ || digitsDamage_ != damage)) {
+            digitsLength_ = static_cast<std::uint8_t>(DamageText(damage, digits_));
+            digitsDamage_ = damage;
+            digitsKept_ = true;
+        }
+        const std::string_view shown =
+            type == DamageType::Miss ? std::string_view("Miss") : std::string_view(digits_, digitsLength_);
         if (text->Text() != shown) text->SetText(std::string(shown));
         text->SetColor(ColorOf(type));
         if (const int size = FontSizeOf(type); text->FontSize() != std::max(size, 1)) text->SetFontSize(size);

@@ -112,6 +112,11 @@ private:
     std::int64_t endMicros_ = 0;            // game time of its end
     float lifeConverted_ = 0.0f;            // lifeSeconds as last converted, and that in microseconds
     std::int64_t lifeMicros_ = 0;
+    // The text of the damage it last showed as a number (a number used again often shows the same).
+    bool digitsKept_ = false;
+    std::int32_t digitsDamage_ = 0;
+    std::uint8_t digitsLength_ = 0;
+    char digits_[16] = {};
     UIObjectPanelTypes::PassEntry pass_;
 };
 

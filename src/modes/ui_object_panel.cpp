@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
@@ -136,6 +140,7 @@ const UIObjectPanel::Projection* UIObjectPanel::Projected() {
             p.centre = glm::vec3(p.toPanel * glm::vec4(centre.x, centre.y, p.z, 1.0f));
             p.perNdcX = p.pixelX * half.x;
             p.perNdcY = p.pixelY * half.y;
+            p.aligned = p.pixelX.y == 0.0f && p.pixelX.z == 0.0f && p.pixelY.x == 0.0f && p.pixelY.z == 0.0f;
         }
     }
     return p.ok ? &p : nullptr;
@@ -169,11 +174,36 @@ glm::vec3 BaseOf(const engine::Object& target) {
     return target.Parent() ? target.Position() : target.LocalPosition();
 }
 
-// m * (point, 1), in the steps glm's product takes (the same bits), kept inline in the passes.
+// m * (point, 1), in the steps glm's product takes (the same bits: each lane is its own product
+// and sum, in the same order), kept inline in the passes; four lanes at once where the processor
+// has them.
 [[gnu::always_inline]] inline glm::vec4 ClipOf(const glm::mat4& m, const glm::vec3& point) {
+#if defined(__SSE__)
+    const __m128 add0 = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&m[0].x), _mm_set1_ps(point.x)),
+                                   _mm_mul_ps(_mm_loadu_ps(&m[1].x), _mm_set1_ps(point.y)));
+    // m[3] * 1 is m[3].
+    const __m128 add1 =
+        _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&m[2].x), _mm_set1_ps(point.z)), _mm_loadu_ps(&m[3].x));
+    glm::vec4 out;
+    _mm_storeu_ps(&out.x, _mm_add_ps(add0, add1));
+    return out;
+#else
     const glm::vec4 add0 = m[0] * point.x + m[1] * point.y;
     const glm::vec4 add1 = m[2] * point.z + m[3] * 1.0f;
     return add0 + add1;
+#endif
+}
+
+// clip + m[1] * height (the clip point of the point `height` units above), as glm's sum.
+[[gnu::always_inline]] inline glm::vec4 RaisedClip(const glm::mat4& m, const glm::vec4& clip, float height) {
+#if defined(__SSE__)
+    glm::vec4 out;
+    _mm_storeu_ps(&out.x,
+                  _mm_add_ps(_mm_loadu_ps(&clip.x), _mm_mul_ps(_mm_loadu_ps(&m[1].x), _mm_set1_ps(height))));
+    return out;
+#else
+    return clip + m[1] * height;
+#endif
 }
 
 }  // namespace
@@ -189,8 +219,8 @@ std::optional<glm::vec3> UIObjectPanel::OverlayPoint(const glm::vec3& world, con
 void UIObjectPanel::PlaceAbove(engine::Object& widget, const engine::Object& target, float height) {
     const Projection* p = Projected();
     if (!p) return;
-    const glm::mat4& m = p->worldToClip;
-    widget.SetLocalPosition(p->PanelPointOfClip(ClipOf(m, BaseOf(target)) + m[1] * height));
+    const glm::vec4 clip = RaisedClip(p->worldToClip, ClipOf(p->worldToClip, BaseOf(target)), height);
+    widget.SetLocalPosition(p->aligned ? p->PanelPoint<true>(clip) : p->PanelPoint<false>(clip));
 }
 
 bool UIObjectPanel::PlaceOver(engine::Object& widget, const engine::Object& target, float height,
@@ -209,7 +239,12 @@ std::uint32_t UIObjectPanel::AcquireTarget(engine::Object* object, const engine:
         ++(bar ? t.bars : t.numbers);
         return hint;
     }
-    std::uint32_t& first = targetIndex_.try_emplace(ref.Key(), 0u).first->second;
+    const std::uint64_t key = ref.Key();
+    if (const std::uint32_t recent = RecentTarget(key); recent != 0 && targets_[recent].life == life) {
+        ++(bar ? targets_[recent].bars : targets_[recent].numbers);
+        return recent;
+    }
+    std::uint32_t& first = targetIndex_.try_emplace(key, 0u).first->second;
     std::uint32_t index = first;
     while (index != 0 && targets_[index].life != life) index = targets_[index].next;
     if (index == 0) {
@@ -228,6 +263,7 @@ std::uint32_t UIObjectPanel::AcquireTarget(engine::Object* object, const engine:
         first = index;
     }
     ++(bar ? targets_[index].bars : targets_[index].numbers);
+    recentTargets_[RecentSlot(key)] = index;
     return index;
 }
 
@@ -323,7 +359,10 @@ UIObjectPanel::LiveNumber* UIObjectPanel::RiseNumbers(LiveNumber* it, LiveNumber
     while (it != end) {
         UIDamage& n = *it->widget;
         engine::Object& o = *it->object;
-        if (!n.IsBeingDestroyed() && n.enabled() && o.ActiveInHierarchy() && n.pass_.stage < r.stage) {
+        // A runnable number (the world's own test for frame callbacks) is enabled on an active object
+        // and not being destroyed; one that is not yet begun is asked the long way.
+        if (n.pass_.stage < r.stage &&
+            (n.IsRunnable() || (!n.IsBeingDestroyed() && n.enabled() && o.ActiveInHierarchy()))) {
             if (r.now >= n.endMicros_) {
                 n.pass_.tracked = false;
                 ending_.push_back(&n);
@@ -349,31 +388,42 @@ UIObjectPanel::LiveNumber* UIObjectPanel::RiseNumbers(LiveNumber* it, LiveNumber
     return end;
 }
 
+template <bool kAligned>
+void UIObjectPanel::TargetPoints(const Projection* projection) {
+    for (std::size_t i = 1; i < targets_.size(); ++i) {
+        Target& t = targets_[i];
+        if (t.numbers == 0 && t.bars == 0) continue;
+        const engine::Object* o = t.ref.Get();
+        t.alive = o != nullptr;
+        if (!o || !projection) continue;
+        const glm::mat4& m = projection->worldToClip;
+        const glm::vec4 clip = ClipOf(m, BaseOf(*o));
+        if (t.numbers > 0)
+            t.numberAt = projection->PanelPoint<kAligned>(RaisedClip(m, clip, UIDamage::kHeight));
+        if (t.bars > 0) t.barAt = projection->PanelPoint<kAligned>(RaisedClip(m, clip, UIHPBar::kHeight));
+    }
+}
+
 void UIObjectPanel::OnFrame() {
     engine::World& w = world();
     const std::uint64_t stage = w.StageCount();
     const engine::Clock& clock = w.clock();
     const Projection* p = Projected();
 
+    const bool aligned = p && p->aligned;
+
     // Each followed object's points, once: its clip point, and those of the points above it.
-    for (std::size_t i = 1; i < targets_.size(); ++i) {
-        Target& t = targets_[i];
-        if (t.numbers == 0 && t.bars == 0) continue;
-        const engine::Object* o = t.ref.Get();
-        t.alive = o != nullptr;
-        if (!o || !p) continue;
-        const glm::mat4& m = p->worldToClip;
-        const glm::vec4 clip = ClipOf(m, BaseOf(*o));
-        if (t.numbers > 0) t.numberAt = p->PanelPointOfClip(clip + m[1] * UIDamage::kHeight);
-        if (t.bars > 0) t.barAt = p->PanelPointOfClip(clip + m[1] * UIHPBar::kHeight);
-    }
+    if (aligned)
+        TargetPoints<true>(p);
+    else
+        TargetPoints<false>(p);
 
     // The bars that are not boss bars follow their objects.
     if (p)
         for (const LiveBar& e : bars_) {
             const UIHPBar& bar = *e.widget;
-            if (bar.IsBeingDestroyed() || !bar.enabled() || !e.object->ActiveInHierarchy() ||
-                bar.pass_.stage >= stage)
+            if (bar.pass_.stage >= stage || !(bar.IsRunnable() || (!bar.IsBeingDestroyed() && bar.enabled() &&
+                                                                   e.object->ActiveInHierarchy())))
                 continue;
             if (bar.type == UIHPBar::SpawnType::Boss) continue;
             if (const Target& t = targets_[bar.pass_.target]; t.alive) e.object->SetLocalPosition(t.barAt);
@@ -394,8 +444,7 @@ void UIObjectPanel::OnFrame() {
     } else {
         r.px = p->pixelX;
         r.py = p->pixelY;
-        // The overlay's space is mostly the screen's, scaled: then x follows only x and y only y.
-        if (r.px.y == 0.0f && r.px.z == 0.0f && r.py.x == 0.0f && r.py.z == 0.0f)
+        if (aligned)
             end = RiseNumbers<true, true>(begin, end, r);
         else
             end = RiseNumbers<true, false>(begin, end, r);
@@ -428,8 +477,14 @@ engine::Object* UIObjectPanel::FindBar(const engine::Object& object) const {
 }
 
 UIHPBar* UIObjectPanel::BarOfName(const engine::Object& object) {
-    const auto found = targetIndex_.find(engine::Ref<engine::Object>::KeyOf(&object));
-    Target* t = found != targetIndex_.end() ? &targets_[found->second] : nullptr;
+    // Any record of the object keeps what its name found (each answer is checked).
+    const std::uint64_t key = engine::Ref<engine::Object>::KeyOf(&object);
+    Target* t = nullptr;
+    if (const std::uint32_t recent = RecentTarget(key)) {
+        t = &targets_[recent];
+    } else if (const auto found = targetIndex_.find(key); found != targetIndex_.end()) {
+        t = &targets_[found->second];
+    }
     if (t && t->barsSeen == barsChanged_ && t->barName && *t->barName == object.name())
         if (UIHPBar* hp = t->bar.Get())
             if (const engine::Object& bar = hp->object();

@@ -132,9 +132,21 @@ private:
         // the overlay's space.
         glm::mat4 worldToClip{1.0f};
         glm::vec3 centre{0.0f}, perNdcX{0.0f}, perNdcY{0.0f};
+        // The overlay's space is the screen's, scaled: x follows only x and y only y.
+        bool aligned = false;
         glm::vec3 PanelPointOfClip(const glm::vec4& clip) const {
             const float w = clip.w != 0.0f ? clip.w : 1e-20f;
             return centre + perNdcX * (clip.x / w) + perNdcY * (clip.y / w);
+        }
+        // PanelPointOfClip; kAligned (for an aligned overlay) leaves out the terms that are 0 there.
+        template <bool kAligned>
+        glm::vec3 PanelPoint(const glm::vec4& c) const {
+            if constexpr (kAligned) {
+                const float w = c.w != 0.0f ? c.w : 1e-20f;
+                return {centre.x + perNdcX.x * (c.x / w), centre.y + perNdcY.y * (c.y / w), centre.z};
+            } else {
+                return PanelPointOfClip(c);
+            }
         }
     };
     Projection projection_;
@@ -176,6 +188,18 @@ private:
     std::vector<std::uint32_t> freeTargets_;
     // The first record of each object (by the references' Key()).
     std::unordered_map<std::uint64_t, std::uint32_t> targetIndex_;
+    // A record of an object seen lately, by the object's handle slot (the few targets of the hits of
+    // a moment are found here before the index is asked); each answer is checked on use.
+    std::array<std::uint32_t, 64> recentTargets_{};
+    static std::size_t RecentSlot(std::uint64_t key) { return static_cast<std::size_t>(key >> 32) & 63u; }
+    // A record in use whose reference has `key`, or 0.
+    std::uint32_t RecentTarget(std::uint64_t key) const {
+        const std::uint32_t i = recentTargets_[RecentSlot(key)];
+        return i < targets_.size() && targets_[i].ref.Key() == key &&
+                       (targets_[i].numbers > 0 || targets_[i].bars > 0)
+                   ? i
+                   : 0u;
+    }
     // The record of `ref` (taken just now from `object`), made when there is none; counts a user.
     // `hint` is a record to try first (the one the user had).
     std::uint32_t AcquireTarget(engine::Object* object, const engine::Ref<engine::Object>& ref, bool bar,
@@ -204,6 +228,9 @@ private:
         const Target* targets = nullptr;
         glm::vec3 px{0.0f}, py{0.0f};
     };
+    // The points of every followed object for this frame (kAligned: as for RiseNumbers).
+    template <bool kAligned>
+    void TargetPoints(const Projection* projection);
     template <bool kPlace, bool kAligned>
     LiveNumber* RiseNumbers(LiveNumber* it, LiveNumber* end, const Rise& r);
     std::vector<LiveBar> bars_;

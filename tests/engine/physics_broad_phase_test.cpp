@@ -96,7 +96,8 @@ private:
 
 // The broad phase only narrows the search: whatever moves on which steps (each step, some steps,
 // after long rests, by jumps, switched off and on), the contacts after each step are exactly the
-// trigger pairs whose spheres touch, and enter, stay and exit follow the touching step by step.
+// trigger pairs whose spheres touch, at the points where they stand, and enter, stay and exit
+// follow the touching step by step.
 TEST(PhysicsBroadPhase, ContactsFollowTheShapesWhateverMovesWhen) {
     testsupport::TestWorld tw;
     PhysicsWorld& physics = tw->AddSystem<PhysicsWorld>();
@@ -151,8 +152,19 @@ TEST(PhysicsBroadPhase, ContactsFollowTheShapesWhateverMovesWhen) {
         std::set<Pair> contacts;
         for (const auto& p : physics.Contacts()) {
             const int a = index_of.at(p.a.Get()), b = index_of.at(p.b.Get());
-            if (!near.count(Pair{std::min(a, b), std::max(a, b)}))
-                contacts.insert(Pair{std::min(a, b), std::max(a, b)});
+            if (near.count(Pair{std::min(a, b), std::max(a, b)})) continue;
+            contacts.insert(Pair{std::min(a, b), std::max(a, b)});
+            // The point is where the spheres stand now (midway between their surfaces), also for
+            // pairs of which only one side moved or neither did.
+            const glm::vec3 ca = objects[static_cast<std::size_t>(a)]->Position();
+            const glm::vec3 cb = objects[static_cast<std::size_t>(b)]->Position();
+            const float d = glm::length(cb - ca);
+            if (d < 1e-3f) continue;
+            const glm::vec3 u = (cb - ca) / d;
+            const glm::vec3 mid = ((ca + u * spheres[static_cast<std::size_t>(a)]->radius()) +
+                                   (cb - u * spheres[static_cast<std::size_t>(b)]->radius())) *
+                                  0.5f;
+            ASSERT_LT(glm::length(p.point - mid), 1e-3f) << "step " << step << " pair " << a << " " << b;
         }
         std::set<Pair> expected;
         for (const Pair& p : now)

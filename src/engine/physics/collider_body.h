@@ -48,6 +48,9 @@ struct ColliderBody {
     std::size_t index = 0;       // slot in the physics world's list
     std::uint64_t moved_in = 0;  // the broad phase's round in which the bounds last changed
     StaySide stays;
+    // Bullet's update revision and the collider's life when the contact stage last looked.
+    int walked_revision = -1;
+    std::uint32_t walked_life = 0;
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
 };

@@ -547,7 +547,24 @@ struct TouchDispatcher : btCollisionDispatcher {
     }
 };
 
+// Counts the pairs the broad phase adds to its list and removes from it: while the count stands,
+// each slot of the list holds the pair it held (Bullet adds at the end and fills a gap with the
+// last pair, and calls this for each).
+struct PairWatch : btOverlappingPairCallback {
+    std::uint64_t changes = 0;
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*) override {
+        ++changes;
+        return nullptr;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*, btDispatcher*) override {
+        ++changes;
+        return nullptr;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override { ++changes; }
+};
+
 struct BulletWorld {
+    PairWatch pair_watch;  // outlives the broad phase
     btDefaultCollisionConfiguration config;
     TouchDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -597,6 +614,7 @@ struct BoxGather : btBroadphaseAabbCallback {
 PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), bt_(std::make_unique<BulletWorld>()) {
     bt_->pair_filter.layers = &layers_;
     bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->pair_filter);
+    bt_->broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&bt_->pair_watch);
     // Bounds are brought up to date by Place, for the colliders that moved.
     bt_->world.setForceUpdateAllAabbs(false);
     // Pairs are found when a collider's bounds leave their tree leaf, which is stretched ahead
@@ -633,6 +651,7 @@ void PhysicsWorld::Register(Collider* c) {
     }
     c->body_->index = colliders_.size();
     colliders_.push_back(c);
+    walk_.whole = true;
     Place(c);
 }
 
@@ -651,6 +670,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     }
     colliders_.pop_back();
     c->physics_ = nullptr;
+    walk_.whole = true;
 }
 
 void PhysicsWorld::ShapeChanged(Collider* c) {
@@ -1026,6 +1046,27 @@ void PhysicsWorld::OnPhysicsStep() {
             b->Step(dt, gravity_);
 }
 
+// The narrow phase's answer for one slot of the broad phase's pair list into `t` (the trigger as
+// `a`); the pair's ids, {0, 0} when it does not touch.
+std::pair<std::uint64_t, std::uint64_t> PhysicsWorld::TouchAt(btBroadphasePair& pair, Touch& t) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    bool touching;
+    if (const KeptTouch* kept = TouchDispatcher::Kept(pair, o0, o1)) {
+        // Test's answer, without its call.
+        t.a = ColliderOf(o0);
+        t.b = ColliderOf(o1);
+        touching = kept->touching && t.a && t.b;
+        t.point = kept->point;
+    } else {
+        touching = TouchDispatcher::Test(pair, bt_->dispatcher, bt_->world.getDispatchInfo(), t);
+    }
+    // Touches of colliders no longer registered are skipped.
+    if (!touching || !t.a->IsRegistered() || !t.b->IsRegistered()) return {0, 0};
+    if (!t.a->is_trigger() || (t.b->is_trigger() && t.b->id() < t.a->id())) std::swap(t.a, t.b);
+    return {t.a->id(), t.b->id()};
+}
+
 bool PhysicsWorld::FindContacts() {
     std::vector<Touch>& touches = bt_->touches;
     // Bullet's collision pass without its bounds pass (Place keeps the bounds) and without the
@@ -1040,49 +1081,90 @@ bool PhysicsWorld::FindContacts() {
     // The pairs in the list's order, as Bullet's own dispatch walks them (its walk removes none).
     btBroadphasePairArray& list = cache->getOverlappingPairArray();
     const std::size_t slots = static_cast<std::size_t>(list.size());
-    touches.resize(slots);
-    std::swap(slot_ids_, last_slot_ids_);
-    slot_ids_.resize(slots);
-    slot_touch_.resize(slots);
-    const btDispatcherInfo& info = bt_->world.getDispatchInfo();
-    TouchDispatcher& dispatcher = bt_->dispatcher;
-    Touch* out = touches.data();
-    std::pair<std::uint64_t, std::uint64_t>* ids_at = slot_ids_.data();
-    const std::pair<std::uint64_t, std::uint64_t>* last_at = last_slot_ids_.data();
-    std::size_t* touch_at = slot_touch_.data();
-    std::size_t found = 0;
-    bool same = slots == last_slot_ids_.size();
-    for (std::size_t k = 0; k < slots; ++k) {
-        std::pair<std::uint64_t, std::uint64_t> ids{0, 0};  // none
-        Touch& t = out[found];
-        btBroadphasePair& pair = list[static_cast<int>(k)];
-        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        bool touching;
-        if (const KeptTouch* kept = TouchDispatcher::Kept(pair, o0, o1)) {
-            // Test's answer, without its call.
-            t.a = ColliderOf(o0);
-            t.b = ColliderOf(o1);
-            touching = kept->touching && t.a && t.b;
-            t.point = kept->point;
-        } else {
-            touching = TouchDispatcher::Test(pair, dispatcher, info, t);
-        }
-        // Touches of colliders no longer registered are skipped.
-        if (touching && t.a->IsRegistered() && t.b->IsRegistered()) {
-            if (!t.a->is_trigger() || (t.b->is_trigger() && t.b->id() < t.a->id())) std::swap(t.a, t.b);
-            ids = {t.a->id(), t.b->id()};
-            touch_at[k] = found++;
-        }
-        ids_at[k] = ids;
-        same = same && last_at[k] == ids;
-    }
-    touches.resize(found);
-    // The same pairs touching in the same slots: last stage's order stands (each key's touch
-    // is where it was, as every slot before it found the same).
-    if (!same) Resort(slots);
     // Outside component code (as the contact stage runs) every Ref holds its target's life.
     const bool outside = handles::Running() == nullptr;
+    // The list as it was walked last, no collider registered or left since, no life renewed: only
+    // the slots of colliders that got a new transform or shape since (Bullet's update revision)
+    // can answer anew, and the pairs whose test is run every step.
+    const bool partial =
+        !walk_.whole && outside && walk_.changes == bt_->pair_watch.changes && slots == slot_ids_.size();
+    walk_.whole = false;
+    walk_.changes = bt_->pair_watch.changes;
+    std::pair<std::uint64_t, std::uint64_t>* ids_at;
+    bool same = true;
+    walk_.walked.clear();
+    if (!partial) {
+        touches.resize(slots);  // by slot
+        std::swap(slot_ids_, last_slot_ids_);
+        slot_ids_.resize(slots);
+        ids_at = slot_ids_.data();
+        const std::pair<std::uint64_t, std::uint64_t>* last_at = last_slot_ids_.data();
+        same = slots == last_slot_ids_.size();
+        walk_.always.clear();
+        // Each collider's slots, by its place in colliders_.
+        walk_.start.assign(colliders_.size() + 1, 0);
+        for (std::size_t k = 0; k < slots; ++k) {
+            btBroadphasePair& pair = list[static_cast<int>(k)];
+            const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            const Collider* c0 = ColliderOf(o0);
+            const Collider* c1 = ColliderOf(o1);
+            if (!c0 || !c1 || !Keepable(o0, o1)) walk_.always.push_back(k);
+            if (c0 && c1) {
+                ++walk_.start[c0->body_->index + 1];
+                ++walk_.start[c1->body_->index + 1];
+            }
+            const auto ids = TouchAt(pair, touches[k]);
+            ids_at[k] = ids;
+            same = same && last_at[k] == ids;
+        }
+        for (std::size_t i = 1; i < walk_.start.size(); ++i) walk_.start[i] += walk_.start[i - 1];
+        walk_.slots.resize(walk_.start.back());
+        walk_.fill.assign(walk_.start.begin(), walk_.start.end() - 1);
+        for (std::size_t k = 0; k < slots; ++k) {
+            btBroadphasePair& pair = list[static_cast<int>(k)];
+            const Collider* c0 =
+                ColliderOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+            const Collider* c1 =
+                ColliderOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+            if (!c0 || !c1) continue;
+            walk_.slots[walk_.fill[c0->body_->index]++] = k;
+            walk_.slots[walk_.fill[c1->body_->index]++] = k;
+        }
+        walk_.stamp.assign(slots, 0);
+    } else {
+        ids_at = slot_ids_.data();
+        auto walk = [&](std::size_t k) {
+            if (walk_.stamp[k] == stage_) return;
+            walk_.stamp[k] = stage_;
+            const auto ids = TouchAt(list[static_cast<int>(k)], touches[k]);
+            if (ids != ids_at[k]) {
+                // Resort reads the last stage's ids beside this one's.
+                if (same) last_slot_ids_ = slot_ids_;
+                same = false;
+                ids_at[k] = ids;
+            }
+            if (ids.first != 0) walk_.walked.push_back(k);
+        };
+        for (std::size_t index : walk_.moved)
+            if (index + 1 < walk_.start.size())
+                for (std::size_t at = walk_.start[index]; at < walk_.start[index + 1]; ++at)
+                    walk(walk_.slots[at]);
+        for (std::size_t k : walk_.always) walk(k);
+    }
+    // The same pairs touching in the same slots: last stage's order stands.
+    if (!same) Resort(slots);
+    if (partial && same) {
+        // The same pairs with the same colliders as found last: what was found of them stands.
+        walk_.keys_same = true;
+        return walk_.pairs_current;
+    }
+    walk_.keys_same = false;
+    if (!partial || !same) {
+        // Where each slot's pair stands in delivery order.
+        walk_.key_of.assign(slots, 0);
+        for (std::size_t k = 0; k < keys_.size(); ++k) walk_.key_of[keys_[k].slot] = k;
+    }
     // Whether the pairs found are exactly pairs_, with the same registrations.
     bool all_stay = pairs_.size() == keys_.size();
     live_.resize(keys_.size());  // written in place
@@ -1109,7 +1191,6 @@ void PhysicsWorld::Resort(std::size_t slots) {
     const std::size_t last = std::min(last_slot_ids_.size(), slots);
     const std::pair<std::uint64_t, std::uint64_t>* now = slot_ids_.data();
     const std::pair<std::uint64_t, std::uint64_t>* before = last_slot_ids_.data();
-    const std::size_t* touch_at = slot_touch_.data();
     auto kept = [&](std::size_t slot) {
         return slot < last && now[slot].first != 0 && now[slot] == before[slot];
     };
@@ -1120,9 +1201,9 @@ void PhysicsWorld::Resort(std::size_t slots) {
     PairKey* fresh = fresh_.data();
     std::size_t m = 0, f = 0;
     for (const PairKey& key : keys_)
-        if (kept(key.slot)) merged[m++] = PairKey{key.id_a, key.id_b, touch_at[key.slot], key.slot};
+        if (kept(key.slot)) merged[m++] = PairKey{key.id_a, key.id_b, key.slot, key.slot};
     for (std::size_t k = 0; k < slots; ++k)
-        if (now[k].first != 0 && !kept(k)) fresh[f++] = PairKey{now[k].first, now[k].second, touch_at[k], k};
+        if (now[k].first != 0 && !kept(k)) fresh[f++] = PairKey{now[k].first, now[k].second, k, k};
     auto less = [](const PairKey& x, const PairKey& y) {
         return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
     };
@@ -1156,24 +1237,39 @@ void PhysicsWorld::OnContacts() {
         for (Collider* c : colliders_) c->body_->layer = -1;
     }
     still_.clear();
+    walk_.moved.clear();
     for (std::size_t k = 0; k < colliders_.size(); ++k) {
-        ColliderBody& body = *colliders_[k]->body_;
-        if (!Place(colliders_[k]) && body.in_world && body.moved_in + 1 == round_) still_.push_back(&body);
+        Collider* c = colliders_[k];
+        ColliderBody& body = *c->body_;
+        if (!Place(c) && body.in_world && body.moved_in + 1 == round_) still_.push_back(&body);
+        const int revision = body.object.getUpdateRevisionInternal();
+        if (revision != body.walked_revision) {
+            body.walked_revision = revision;
+            walk_.moved.push_back(k);
+        }
+        if (c->Life() != body.walked_life) {
+            body.walked_life = c->Life();
+            walk_.whole = true;  // what a Ref holds of it changed
+        }
     }
     if (FindContacts()) {
         // The same pairs as last step, each with the same registrations: all stay, in the same
-        // order; only the points move.
+        // order; only the points move (where the pairs were walked again).
         const std::vector<Touch>& touches = bt_->touches;
+        if (walk_.keys_same) {
+            for (std::size_t k : walk_.walked) pairs_[walk_.key_of[k]].point = Glm(touches[k].point);
+        } else {
+            for (std::size_t k = 0; k < pairs_.size(); ++k)
+                pairs_[k].point = Glm(touches[keys_[k].index].point);
+        }
         std::vector<Event>& events = delivery_;
         events.clear();
-        for (std::size_t k = 0; k < pairs_.size(); ++k) {
-            pairs_[k].point = Glm(touches[keys_[k].index].point);
-            events.push_back(Event{Event::kStay, k});
-        }
+        for (std::size_t k = 0; k < pairs_.size(); ++k) events.push_back(Event{Event::kStay, k});
         if (!events.empty()) {
             Deliver(events);
             DropSwitchedOff(pairs_.size());
         }
+        walk_.pairs_current = pairs_.size() == keys_.size();
         return;
     }
     std::vector<ContactPair>& now = now_;
@@ -1209,6 +1305,7 @@ void PhysicsWorld::OnContacts() {
         if (c.kind == Event::kEnter) events.push_back(c);
     for (const Event& c : current)
         if (c.kind == Event::kStay) events.push_back(c);
+    walk_.pairs_current = true;
     if (events.empty()) {
         return;
     }
@@ -1217,6 +1314,7 @@ void PhysicsWorld::OnContacts() {
     pairs_.insert(pairs_.end(), exits.begin(), exits.end());
     Deliver(events);
     DropSwitchedOff(current_count);
+    walk_.pairs_current = pairs_.size() == keys_.size();
 }
 
 void PhysicsWorld::DropSwitchedOff(std::size_t current_count) {

@@ -14,6 +14,8 @@
 #include "engine/ref.h"
 #include "engine/world_system.h"
 
+struct btBroadphasePair;
+
 namespace engine {
 class Component;
 }
@@ -26,6 +28,7 @@ class RigidBody;
 struct BulletWorld;
 struct ColliderBody;
 struct StaySide;
+struct Touch;
 
 // A trigger pair in contact: `a` is the trigger (the lower id when both are triggers).
 struct ContactPair {
@@ -190,6 +193,8 @@ private:
     // Finds the touching pairs (keys_ in delivery order, live_ beside them); true when they are
     // exactly pairs_, with the same registrations (all stay).
     bool FindContacts();
+    // The narrow phase's answer for one slot of the broad phase's list (the touch by slot).
+    std::pair<std::uint64_t, std::uint64_t> TouchAt(btBroadphasePair& pair, Touch& t);
     // Puts keys_ in delivery order again after some slots of the broad phase's pair list changed.
     void Resort(std::size_t slots);
     // The pairs found, as contact pairs in delivery order.
@@ -224,7 +229,21 @@ private:
     // Per slot of the broad phase's pair list: the touching pair's ids ({0, 0}: none), in this
     // stage and the last one; and the touch found there.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> slot_ids_, last_slot_ids_;
-    std::vector<std::size_t> slot_touch_;
+    // What the walk of the broad phase's pairs keeps from stage to stage (see FindContacts).
+    struct Walk {
+        bool whole = true;          // the next walk goes over every slot
+        std::uint64_t changes = 0;  // the pair list's changes when last walked
+        // Each collider's slots (`slots` from start[i] to start[i + 1]), by its place in
+        // colliders_ when last walked whole; `fill` is scratch.
+        std::vector<std::size_t> start, fill, slots;
+        std::vector<std::size_t> always;   // slots whose test runs every step
+        std::vector<std::size_t> moved;    // places of the colliders with a new transform or shape
+        std::vector<std::uint64_t> stamp;  // per slot: the stage that walked it
+        std::vector<std::size_t> walked;   // the touching slots walked in this stage
+        std::vector<std::size_t> key_of;   // per slot: its pair's place in delivery order
+        bool keys_same = false;            // this stage found the last one's pairs, colliders and lives
+        bool pairs_current = false;        // pairs_ holds the pairs found, as found (none dropped)
+    } walk_;
     std::vector<PairKey> fresh_, merged_;  // scratch of Resort
     std::vector<LivePair> live_;  // beside the first pairs_ (set by each stage, read while delivering)
     std::vector<Event> events_, delivery_;
