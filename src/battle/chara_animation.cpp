@@ -173,8 +173,21 @@ void CharaAnimation::OnActivated() {
 void CharaAnimation::OnPhysicsStep() {
     engine::Animator* a = animator_.Get();
     CharacterMove* move = characterMove.Get();
-    if (!a || !move || !a->HasParameter(hashSpeed)) return;
-    a->SetFloat(hashSpeed, move->IsArrived() ? 0.0f : 1.0f);
+    if (!a || !move) return;
+    // The "Speed" parameter is looked up again only for another animator or controller.
+    const std::uint64_t key = engine::Ref<engine::Animator>::KeyOf(a);
+    if (speedSeen_.animator != key || speedSeen_.generation != a->Generation()) {
+        speedSeen_.animator = key;
+        speedSeen_.generation = a->Generation();
+        speedSeen_.has = a->HasParameter(hashSpeed);
+        speedSeen_.slot = a->FloatSlot(hashSpeed);
+    }
+    if (!speedSeen_.has) return;
+    const float speed = move->IsArrived() ? 0.0f : 1.0f;
+    if (speedSeen_.slot >= 0)
+        a->SetFloatAt(speedSeen_.slot, speed);
+    else
+        a->SetFloat(hashSpeed, speed);  // not a float: the animator tells of it
 }
 
 // --- parameters ---

@@ -145,6 +145,13 @@ private:
         hashNormalSkill, hashSkill1Speed, hashSkill2Speed, hashSkill3Speed, hashNormalSkillSpeed, hashWing;
     float downDelay = 0.0f;
     std::int32_t hashContinueAttack, hashDamage, hashDownTrigger, hashDownOver, hashSpeed;
+    // What the physics step found of "Speed" on the animator (by handle) and its generation.
+    struct SpeedSeen {
+        std::uint64_t animator = 0;
+        std::uint64_t generation = ~std::uint64_t{0};  // none seen yet
+        bool has = false;
+        int slot = -1;
+    } speedSeen_;
     bool isExistDownMotion = false;
     bool isExistAttacking = false;
     bool isExistNormalSkill = false;

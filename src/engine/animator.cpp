@@ -132,6 +132,13 @@ bool Animator::HasParameter(std::int32_t hash) const {
     return controller_ && controller_->ParameterIndex(hash) >= 0;
 }
 
+int Animator::FloatSlot(std::int32_t hash) const {
+    const int i = controller_ ? controller_->ParameterIndex(hash) : -1;
+    if (i < 0 || controller_->parameters()[static_cast<std::size_t>(i)].type != AnimatorParameterType::Float)
+        return -1;
+    return i;
+}
+
 void Animator::SetBool(std::int32_t hash, bool value) {
     if (int i = ParamIndex(hash, AnimatorParameterType::Bool, "SetBool"); i >= 0)
         params_[static_cast<std::size_t>(i)].b = value;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -73,6 +74,15 @@ public:
     void SetInteger(std::int32_t hash, int value);
     int GetInteger(std::string_view name) const { return GetInteger(AnimHash(name)); }
     int GetInteger(std::int32_t hash) const;
+    // The slot of the float parameter `hash` for SetFloatAt: -1 when there is none of that name or
+    // it is not a float. A slot holds while Generation() reads the same.
+    int FloatSlot(std::int32_t hash) const;
+    // SetFloat of the parameter in `slot`, without its look-up.
+    void SetFloatAt(int slot, float value) {
+        params_[static_cast<std::size_t>(slot)].f = std::isfinite(value) ? value : 0.0f;
+    }
+    // Moves on with every change of controller and every start-over.
+    std::uint64_t Generation() const { return generation_; }
     // A trigger stays set until a transition that tests it is taken (or it is reset).
     void SetTrigger(std::string_view name) { SetTrigger(AnimHash(name)); }
     void SetTrigger(std::int32_t hash);

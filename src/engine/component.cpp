@@ -7,7 +7,11 @@
 namespace engine {
 
 Component::Component(const Component& other)
-    : Handled(other), callbacks_(other.callbacks_), enabled_(other.enabled_), handlers_(other.handlers_) {}
+    : Handled(other),
+      callbacks_(other.callbacks_),
+      enabled_(other.enabled_),
+      handlers_(other.handlers_),
+      handler_keys_(other.handler_keys_) {}
 
 Component::~Component() = default;
 
@@ -45,27 +49,44 @@ std::size_t Component::ContactStaysPassed(std::size_t n) {
     return n;
 }
 
+std::uint64_t Component::MessageKey(std::string_view name) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (const char ch : name) {
+        h ^= static_cast<unsigned char>(ch);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 void Component::OnMessage(std::string name, MessageHandler handler) {
     if (!handler) return;
-    for (auto& h : handlers_)
-        if (h.first == name) {  // one handler per name: registering again (a clone's OnCreate) replaces
-            h.second = std::move(handler);
+    const std::uint64_t key = MessageKey(name);
+    for (std::size_t i = 0; i < handlers_.size(); ++i)
+        if (handler_keys_[i] == key && handlers_[i].first == name) {
+            // One handler per name: registering again (a clone's OnCreate) replaces.
+            handlers_[i].second = std::move(handler);
             return;
         }
     handlers_.emplace_back(std::move(name), std::move(handler));
+    handler_keys_.push_back(key);
 }
 
 bool Component::HasMessage(std::string_view name) const {
-    for (auto& h : handlers_)
-        if (h.first == name) return true;
+    const std::uint64_t key = MessageKey(name);
+    for (std::size_t i = 0; i < handlers_.size(); ++i)
+        if (handler_keys_[i] == key && handlers_[i].first == name) return true;
     return false;
 }
 
 bool Component::ReceiveMessage(std::string_view name, const MessageArg& arg) {
+    return ReceiveKeyed(name, MessageKey(name), arg);
+}
+
+bool Component::ReceiveKeyed(std::string_view name, std::uint64_t key, const MessageArg& arg) {
     bool handled = false;
     // A handler may register more handlers: index loop, size re-read.
-    for (std::size_t i = 0; i < handlers_.size(); ++i) {
-        if (handlers_[i].first != name) continue;
+    for (std::size_t i = 0; i < handler_keys_.size(); ++i) {
+        if (handler_keys_[i] != key || handlers_[i].first != name) continue;
         MessageHandler h = handlers_[i].second;
         CallGuarded(*this, name, [&] { h(*this, arg); });
         handled = true;

@@ -113,6 +113,10 @@ public:
     bool HasMessage(std::string_view name) const;
     // Calls this component's handler of that name; false when it has none.
     bool ReceiveMessage(std::string_view name, const MessageArg& arg = {});
+    // The same, with the name's MessageKey taken once by the sender of a message to many.
+    bool ReceiveKeyed(std::string_view name, std::uint64_t key, const MessageArg& arg);
+    // The key handlers are found by before their names are compared (a hash of the name).
+    static std::uint64_t MessageKey(std::string_view name);
 
     // --- routines ---
     // Runs at once up to the first wait; stops when the component is destroyed or its object
@@ -157,6 +161,7 @@ private:
     std::uint64_t listed_ = 0;     // the world's list build that holds it (see World::RebuildLists)
     std::uint64_t off_stage_ = 0;  // the world's stage in which its object went inactive
     std::vector<std::pair<std::string, MessageHandler>> handlers_;
+    std::vector<std::uint64_t> handler_keys_;  // MessageKey of each handler's name, beside it
 };
 
 // Base for a component that clones by its copy constructor:

@@ -245,9 +245,10 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
 
 void Object::SendMessage(std::string_view name, const MessageArg& arg) {
     if (!active_in_hierarchy_ || destroying_) return;
+    const std::uint64_t key = Component::MessageKey(name);
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (!c->destroying_) c->ReceiveMessage(name, arg);
+        if (!c->destroying_) c->ReceiveKeyed(name, key, arg);
     }
 }
 

@@ -234,12 +234,16 @@ void Scheduler::RunDue() {
     // calls (they run in a later stage) or cancel others (also the due ones not yet run).
     const std::int64_t now = clock_.FrameGameTimeMicros();
     std::vector<Call> due;
-    std::vector<Call> keep;
-    for (auto& c : calls_) {
-        if (c.dead) continue;
-        (c.due_us <= now ? due : keep).push_back(std::move(c));
+    // Most frames nothing is due and nothing was cancelled: the list stays as it is.
+    if (std::any_of(calls_.begin(), calls_.end(),
+                    [now](const Call& c) { return c.dead || c.due_us <= now; })) {
+        std::vector<Call> keep;
+        for (auto& c : calls_) {
+            if (c.dead) continue;
+            (c.due_us <= now ? due : keep).push_back(std::move(c));
+        }
+        calls_ = std::move(keep);
     }
-    calls_ = std::move(keep);
     std::sort(due.begin(), due.end(), [](const Call& a, const Call& b) {
         return a.due_us != b.due_us ? a.due_us < b.due_us : a.seq < b.seq;
     });

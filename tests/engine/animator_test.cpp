@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +160,24 @@ TEST_F(AnimatorTest, ASpeedParameterScalesNormalisedTime) {
     EXPECT_FALSE(animator->IsInTransition(0));
     EXPECT_EQ(Current(), "Idle");
     EXPECT_FALSE(animator->GetNextStateInfo(0).valid);
+}
+
+// A float parameter's slot sets it as SetFloat does; other types and unknown names have none, and
+// a change of controller moves the generation a slot holds for.
+TEST_F(AnimatorTest, AFloatSlotSetsItsParameterUntilTheControllerChanges) {
+    const int slot = animator->FloatSlot(Animator::StringToHash("SkillSpeed"));
+    ASSERT_GE(slot, 0);
+    animator->SetFloatAt(slot, 2.5f);
+    EXPECT_FLOAT_EQ(animator->GetFloat("SkillSpeed"), 2.5f);
+    animator->SetFloatAt(slot, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(animator->GetFloat("SkillSpeed"), 0.0f);              // as SetFloat keeps it finite
+    EXPECT_EQ(animator->FloatSlot(Animator::StringToHash("Combo")), -1);  // an int
+    EXPECT_EQ(animator->FloatSlot(Animator::StringToHash("NoSuchParameter")), -1);
+    const auto before = animator->Generation();
+    animator->SetController(controller);
+    EXPECT_NE(animator->Generation(), before);
+    EXPECT_EQ(animator->FloatSlot(Animator::StringToHash("SkillSpeed")), slot);
+    EXPECT_EQ(Log().MissCount(), 0u);
 }
 
 TEST_F(AnimatorTest, EventsFireOnceAcrossALongFrame) {

@@ -477,13 +477,17 @@ struct TouchDispatcher : btCollisionDispatcher {
     // test for the pair.
     static KeptTouch* Find(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info,
                            const btCollisionObject* o0, const btCollisionObject* o1) {
-        btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
-        btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+        auto wrap = [](const btCollisionObject* o) {
+            return btCollisionObjectWrapper(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1,
+                                            -1);
+        };
         if (!pair.m_algorithm) {
             btCollisionAlgorithmConstructionInfo ci(&d, 0);
             btCollisionAlgorithm* inner = nullptr;
-            if (o0->getCollisionShape()->getShapeType() == o1->getCollisionShape()->getShapeType())
+            if (o0->getCollisionShape()->getShapeType() == o1->getCollisionShape()->getShapeType()) {
+                const btCollisionObjectWrapper w0 = wrap(o0), w1 = wrap(o1);
                 inner = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+            }
             pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(KeptTouch))) KeptTouch(ci, inner);
         }
         auto* kept = static_cast<KeptTouch*>(pair.m_algorithm);
@@ -491,6 +495,7 @@ struct TouchDispatcher : btCollisionDispatcher {
         kept->touching = false;
         if (!SphereCapsule(o0, o1, kept->touching, kept->point)) {
             if (!kept->inner) return nullptr;
+            const btCollisionObjectWrapper w0 = wrap(o0), w1 = wrap(o1);
             TouchResult r(&w0, &w1);
             kept->inner->processCollision(&w0, &w1, info, &r);
             kept->touching = r.touching;
@@ -500,19 +505,34 @@ struct TouchDispatcher : btCollisionDispatcher {
         return kept;
     }
 
-    // The pair's kept answer while neither collider got a new transform or shape; none when the
-    // pair must be tested.
-    static const KeptTouch* Kept(const btBroadphasePair& pair, const btCollisionObject* o0,
-                                 const btCollisionObject* o1) {
-        if (!Keepable(o0, o1)) return nullptr;
-        const auto* kept = static_cast<const KeptTouch*>(pair.m_algorithm);
-        if (!kept || !kept->kept || kept->revision0 != o0->getUpdateRevisionInternal() ||
-            kept->revision1 != o1->getUpdateRevisionInternal())
-            return nullptr;
-        return kept;
+    // The narrow phase of one pair: a keepable pair's kept answer while neither collider got a new
+    // transform or shape since it was found (else it is tested and the answer kept), any other
+    // pair's test. True when it touches, with `out` filled in.
+    static bool Answer(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info,
+                       Touch& out) {
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const int t0 = o0->getCollisionShape()->getShapeType(), t1 = o1->getCollisionShape()->getShapeType();
+        const bool keepable = t0 == SPHERE_SHAPE_PROXYTYPE
+                                  ? t1 == SPHERE_SHAPE_PROXYTYPE || t1 == CAPSULE_SHAPE_PROXYTYPE
+                                  : t0 == CAPSULE_SHAPE_PROXYTYPE && t1 == SPHERE_SHAPE_PROXYTYPE;
+        if (!keepable) return Test(pair, d, info, out);
+        auto* kept = static_cast<KeptTouch*>(pair.m_algorithm);
+        const int r0 = o0->getUpdateRevisionInternal(), r1 = o1->getUpdateRevisionInternal();
+        if (!kept || !kept->kept || kept->revision0 != r0 || kept->revision1 != r1) {
+            if (!ColliderOf(o0) || !ColliderOf(o1)) return false;
+            kept = Find(pair, d, info, o0, o1);
+            if (!kept) return false;
+            kept->revision0 = r0;
+            kept->revision1 = r1;
+        }
+        out.a = ColliderOf(o0);
+        out.b = ColliderOf(o1);
+        out.point = kept->point;
+        return kept->touching && out.a && out.b;
     }
 
-    // The narrow phase of one pair: true when it touches, with `out` filled in.
+    // The narrow phase of a pair whose answer is not kept: true when it touches, with `out` filled in.
     static bool Test(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info,
                      Touch& out) {
         auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -520,20 +540,6 @@ struct TouchDispatcher : btCollisionDispatcher {
         Collider* a = ColliderOf(o0);
         Collider* b = ColliderOf(o1);
         if (!a || !b) return false;
-        // A collider's shape kind never changes, so a pair is keepable for its whole life.
-        if (Keepable(o0, o1)) {
-            const KeptTouch* kept = Kept(pair, o0, o1);
-            if (!kept) {
-                KeptTouch* found = Find(pair, d, info, o0, o1);
-                if (!found) return false;
-                found->revision0 = o0->getUpdateRevisionInternal();
-                found->revision1 = o1->getUpdateRevisionInternal();
-                kept = found;
-            }
-            if (!kept->touching) return false;
-            out = Touch(a, b, kept->point);
-            return true;
-        }
         btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
         btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
         if (!pair.m_algorithm)
@@ -769,6 +775,7 @@ bool PhysicsWorld::Place(Collider* c) {
     const bool reshape = dims != body.dims || !body.shape;
     if (!reshape && !refilter && body.in_world && pos == body.position && rot == body.rotation) return false;
     if (reshape || refilter) {
+        walk_.whole = true;  // its pairs are made anew
         if (body.in_world) bt_->world.removeCollisionObject(&body.object);
         body.in_world = false;
         if (reshape) {
@@ -1049,22 +1056,34 @@ void PhysicsWorld::OnPhysicsStep() {
 // The narrow phase's answer for one slot of the broad phase's pair list into `t` (the trigger as
 // `a`); the pair's ids, {0, 0} when it does not touch.
 std::pair<std::uint64_t, std::uint64_t> PhysicsWorld::TouchAt(btBroadphasePair& pair, Touch& t) {
-    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    bool touching;
-    if (const KeptTouch* kept = TouchDispatcher::Kept(pair, o0, o1)) {
-        // Test's answer, without its call.
-        t.a = ColliderOf(o0);
-        t.b = ColliderOf(o1);
-        touching = kept->touching && t.a && t.b;
-        t.point = kept->point;
-    } else {
-        touching = TouchDispatcher::Test(pair, bt_->dispatcher, bt_->world.getDispatchInfo(), t);
-    }
+    const bool touching = TouchDispatcher::Answer(pair, bt_->dispatcher, bt_->world.getDispatchInfo(), t);
     // Touches of colliders no longer registered are skipped.
     if (!touching || !t.a->IsRegistered() || !t.b->IsRegistered()) return {0, 0};
     if (!t.a->is_trigger() || (t.b->is_trigger() && t.b->id() < t.a->id())) std::swap(t.a, t.b);
     return {t.a->id(), t.b->id()};
+}
+
+void PhysicsWorld::IndexSlots() {
+    // Each collider's slots, by its place in colliders_, and the slots tested every step.
+    const std::size_t slots = walk_.bodies.size();
+    walk_.always.clear();
+    walk_.start.assign(colliders_.size() + 1, 0);
+    for (std::size_t k = 0; k < slots; ++k) {
+        if (walk_.every[k]) walk_.always.push_back(k);
+        const auto [b0, b1] = walk_.bodies[k];
+        if (b0 == kNone) continue;
+        ++walk_.start[b0 + 1];
+        ++walk_.start[b1 + 1];
+    }
+    for (std::size_t i = 1; i < walk_.start.size(); ++i) walk_.start[i] += walk_.start[i - 1];
+    walk_.slots.resize(walk_.start.back());
+    walk_.fill.assign(walk_.start.begin(), walk_.start.end() - 1);
+    for (std::size_t k = 0; k < slots; ++k) {
+        const auto [b0, b1] = walk_.bodies[k];
+        if (b0 == kNone) continue;
+        walk_.slots[walk_.fill[b0]++] = k;
+        walk_.slots[walk_.fill[b1]++] = k;
+    }
 }
 
 bool PhysicsWorld::FindContacts() {
@@ -1083,54 +1102,83 @@ bool PhysicsWorld::FindContacts() {
     const std::size_t slots = static_cast<std::size_t>(list.size());
     // Outside component code (as the contact stage runs) every Ref holds its target's life.
     const bool outside = handles::Running() == nullptr;
-    // The list as it was walked last, no collider registered or left since, no life renewed: only
-    // the slots of colliders that got a new transform or shape since (Bullet's update revision)
-    // can answer anew, and the pairs whose test is run every step.
-    const bool partial =
-        !walk_.whole && outside && walk_.changes == bt_->pair_watch.changes && slots == slot_ids_.size();
+    // The slots' records stand while no collider registered or left, changed its shape or filter
+    // or began a new life. With the list as it was walked last, only the slots of colliders that
+    // got a new transform or shape since (Bullet's update revision) can answer anew, and the
+    // pairs whose test runs every step; where the broad phase added or removed pairs, the slots
+    // holding another pair than they did are walked too, unless they are many.
+    const bool listed = !walk_.whole && outside && walk_.proxies.size() == slot_ids_.size();
+    const bool list_same = walk_.changes == bt_->pair_watch.changes && slots == slot_ids_.size();
     walk_.whole = false;
     walk_.changes = bt_->pair_watch.changes;
     std::pair<std::uint64_t, std::uint64_t>* ids_at;
     bool same = true;
+    bool copied = false;  // last_slot_ids_ holds the last stage's ids
     walk_.walked.clear();
-    if (!partial) {
+    auto record = [&](std::size_t k) {
+        // What the slot's pair is: its proxies, its colliders' places and whether its test runs
+        // every step.
+        const btBroadphasePair& pair = list[static_cast<int>(k)];
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const Collider* c0 = ColliderOf(o0);
+        const Collider* c1 = ColliderOf(o1);
+        walk_.proxies[k] = {pair.m_pProxy0, pair.m_pProxy1};
+        walk_.every[k] = !c0 || !c1 || !Keepable(o0, o1);
+        walk_.bodies[k] = c0 && c1 ? std::pair<std::size_t, std::size_t>{c0->body_->index, c1->body_->index}
+                                   : std::pair<std::size_t, std::size_t>{kNone, kNone};
+    };
+    bool patched = false;
+    if (listed && !list_same) {
+        const std::size_t before = slot_ids_.size();
+        walk_.changed.clear();
+        for (std::size_t k = 0; k < std::min(before, slots); ++k) {
+            const btBroadphasePair& pair = list[static_cast<int>(k)];
+            if (walk_.proxies[k] != std::pair<const void*, const void*>{pair.m_pProxy0, pair.m_pProxy1})
+                walk_.changed.push_back(k);
+        }
+        for (std::size_t k = before; k < slots; ++k) walk_.changed.push_back(k);
+        patched = walk_.changed.size() * 4 <= slots;
+        if (patched) {
+            last_slot_ids_ = slot_ids_;
+            copied = true;
+            same = slots == before;
+            touches.resize(slots);
+            slot_ids_.resize(slots, {0, 0});
+            walk_.stamp.resize(slots, 0);
+            walk_.proxies.resize(slots);
+            walk_.every.resize(slots);
+            walk_.bodies.resize(slots);
+            ids_at = slot_ids_.data();
+            for (std::size_t k : walk_.changed) {
+                record(k);
+                walk_.stamp[k] = stage_;
+                const auto ids = TouchAt(list[static_cast<int>(k)], touches[k]);
+                if (ids != ids_at[k]) same = false;
+                ids_at[k] = ids;
+                if (ids.first != 0) walk_.walked.push_back(k);
+            }
+            IndexSlots();
+        }
+    }
+    if (!patched && !(listed && list_same)) {
         touches.resize(slots);  // by slot
         std::swap(slot_ids_, last_slot_ids_);
+        copied = true;
         slot_ids_.resize(slots);
         ids_at = slot_ids_.data();
         const std::pair<std::uint64_t, std::uint64_t>* last_at = last_slot_ids_.data();
         same = slots == last_slot_ids_.size();
-        walk_.always.clear();
-        // Each collider's slots, by its place in colliders_.
-        walk_.start.assign(colliders_.size() + 1, 0);
+        walk_.proxies.resize(slots);
+        walk_.every.resize(slots);
+        walk_.bodies.resize(slots);
         for (std::size_t k = 0; k < slots; ++k) {
-            btBroadphasePair& pair = list[static_cast<int>(k)];
-            const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-            const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-            const Collider* c0 = ColliderOf(o0);
-            const Collider* c1 = ColliderOf(o1);
-            if (!c0 || !c1 || !Keepable(o0, o1)) walk_.always.push_back(k);
-            if (c0 && c1) {
-                ++walk_.start[c0->body_->index + 1];
-                ++walk_.start[c1->body_->index + 1];
-            }
-            const auto ids = TouchAt(pair, touches[k]);
+            record(k);
+            const auto ids = TouchAt(list[static_cast<int>(k)], touches[k]);
             ids_at[k] = ids;
             same = same && last_at[k] == ids;
         }
-        for (std::size_t i = 1; i < walk_.start.size(); ++i) walk_.start[i] += walk_.start[i - 1];
-        walk_.slots.resize(walk_.start.back());
-        walk_.fill.assign(walk_.start.begin(), walk_.start.end() - 1);
-        for (std::size_t k = 0; k < slots; ++k) {
-            btBroadphasePair& pair = list[static_cast<int>(k)];
-            const Collider* c0 =
-                ColliderOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-            const Collider* c1 =
-                ColliderOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-            if (!c0 || !c1) continue;
-            walk_.slots[walk_.fill[c0->body_->index]++] = k;
-            walk_.slots[walk_.fill[c1->body_->index]++] = k;
-        }
+        IndexSlots();
         walk_.stamp.assign(slots, 0);
     } else {
         ids_at = slot_ids_.data();
@@ -1140,7 +1188,8 @@ bool PhysicsWorld::FindContacts() {
             const auto ids = TouchAt(list[static_cast<int>(k)], touches[k]);
             if (ids != ids_at[k]) {
                 // Resort reads the last stage's ids beside this one's.
-                if (same) last_slot_ids_ = slot_ids_;
+                if (!copied) last_slot_ids_ = slot_ids_;
+                copied = true;
                 same = false;
                 ids_at[k] = ids;
             }
@@ -1152,6 +1201,7 @@ bool PhysicsWorld::FindContacts() {
                     walk(walk_.slots[at]);
         for (std::size_t k : walk_.always) walk(k);
     }
+    const bool partial = listed && (list_same || patched);
     // The same pairs touching in the same slots: last stage's order stands.
     if (!same) Resort(slots);
     if (partial && same) {

@@ -195,6 +195,9 @@ private:
     bool FindContacts();
     // The narrow phase's answer for one slot of the broad phase's list (the touch by slot).
     std::pair<std::uint64_t, std::uint64_t> TouchAt(btBroadphasePair& pair, Touch& t);
+    // Lists each collider's slots and the slots tested every step from the slots' records.
+    void IndexSlots();
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     // Puts keys_ in delivery order again after some slots of the broad phase's pair list changed.
     void Resort(std::size_t slots);
     // The pairs found, as contact pairs in delivery order.
@@ -236,6 +239,12 @@ private:
         // Each collider's slots (`slots` from start[i] to start[i + 1]), by its place in
         // colliders_ when last walked whole; `fill` is scratch.
         std::vector<std::size_t> start, fill, slots;
+        // Per slot: the pair's proxies, its colliders' places (kNone: not both colliders) and
+        // whether its test runs every step.
+        std::vector<std::pair<const void*, const void*>> proxies;
+        std::vector<std::pair<std::size_t, std::size_t>> bodies;
+        std::vector<char> every;
+        std::vector<std::size_t> changed;  // slots holding another pair than when last walked
         std::vector<std::size_t> always;   // slots whose test runs every step
         std::vector<std::size_t> moved;    // places of the colliders with a new transform or shape
         std::vector<std::uint64_t> stamp;  // per slot: the stage that walked it
