@@ -312,10 +312,16 @@ void UIObjectPanel::TrackNumber(UIDamage& number) {
     if (!number.pass_.tracked) {
         number.pass_.tracked = true;
         if (number.pass_.order == 0) number.pass_.order = ++numbersMade_;
-        liveNumbers_.push_back({&number, &number.object(), offset});
+        liveNumbers_.push_back(
+            {&number, &number.object(), offset, number.pass_.stage, number.endMicros_, number.pass_.target});
     } else {
         for (LiveNumber& e : liveNumbers_)
-            if (e.widget == &number) e.offset = offset;
+            if (e.widget == &number) {
+                e.offset = offset;
+                e.stage = number.pass_.stage;
+                e.endMicros = number.endMicros_;
+                e.target = number.pass_.target;
+            }
     }
 }
 
@@ -361,15 +367,15 @@ UIObjectPanel::LiveNumber* UIObjectPanel::RiseNumbers(LiveNumber* it, LiveNumber
         engine::Object& o = *it->object;
         // A runnable number (the world's own test for frame callbacks) is enabled on an active object
         // and not being destroyed; one that is not yet begun is asked the long way.
-        if (n.pass_.stage < r.stage &&
+        if (it->stage < r.stage &&
             (n.IsRunnable() || (!n.IsBeingDestroyed() && n.enabled() && o.ActiveInHierarchy()))) {
-            if (r.now >= n.endMicros_) {
+            if (r.now >= it->endMicros) {
                 n.pass_.tracked = false;
                 ending_.push_back(&n);
                 *it = *--end;
                 continue;
             }
-            if (const Target& t = r.targets[n.pass_.target]; t.alive) {
+            if (const Target& t = r.targets[it->target]; t.alive) {
                 const float f = n.f_ + r.delta * n.up_scroll_speed;
                 n.f_ = f;
                 if constexpr (kPlace) {

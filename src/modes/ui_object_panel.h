@@ -208,10 +208,15 @@ private:
 
     // The live numbers and the bars the pass runs, with their objects.
     // A number's slot offset is taken as it starts (its slot and target are set then).
+    // The pass's own copies of the number's start stage, end time and record (set with its slot
+    // as it starts; they change only then), read here beside each other.
     struct LiveNumber {
         UIDamage* widget;
         engine::Object* object;
         glm::vec2 offset;
+        std::uint64_t stage;
+        std::int64_t endMicros;
+        std::uint32_t target;
     };
     struct LiveBar {
         UIHPBar* widget;
