@@ -477,13 +477,17 @@ struct TouchDispatcher : btCollisionDispatcher {
     // test for the pair.
     static KeptTouch* Find(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info,
                            const btCollisionObject* o0, const btCollisionObject* o1) {
-        btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
-        btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+        auto wrap = [](const btCollisionObject* o) {
+            return btCollisionObjectWrapper(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1,
+                                            -1);
+        };
         if (!pair.m_algorithm) {
             btCollisionAlgorithmConstructionInfo ci(&d, 0);
             btCollisionAlgorithm* inner = nullptr;
-            if (o0->getCollisionShape()->getShapeType() == o1->getCollisionShape()->getShapeType())
+            if (o0->getCollisionShape()->getShapeType() == o1->getCollisionShape()->getShapeType()) {
+                const btCollisionObjectWrapper w0 = wrap(o0), w1 = wrap(o1);
                 inner = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+            }
             pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(KeptTouch))) KeptTouch(ci, inner);
         }
         auto* kept = static_cast<KeptTouch*>(pair.m_algorithm);
@@ -491,6 +495,7 @@ struct TouchDispatcher : btCollisionDispatcher {
         kept->touching = false;
         if (!SphereCapsule(o0, o1, kept->touching, kept->point)) {
             if (!kept->inner) return nullptr;
+            const btCollisionObjectWrapper w0 = wrap(o0), w1 = wrap(o1);
             TouchResult r(&w0, &w1);
             kept->inner->processCollision(&w0, &w1, info, &r);
             kept->touching = r.touching;
@@ -500,19 +505,34 @@ struct TouchDispatcher : btCollisionDispatcher {
         return kept;
     }
 
-    // The pair's kept answer while neither collider got a new transform or shape; none when the
-    // pair must be tested.
-    static const KeptTouch* Kept(const btBroadphasePair& pair, const btCollisionObject* o0,
-                                 const btCollisionObject* o1) {
-        if (!Keepable(o0, o1)) return nullptr;
-        const auto* kept = static_cast<const KeptTouch*>(pair.m_algorithm);
-        if (!kept || !kept->kept || kept->revision0 != o0->getUpdateRevisionInternal() ||
-            kept->revision1 != o1->getUpdateRevisionInternal())
-            return nullptr;
-        return kept;
+    // The narrow phase of one pair: a keepable pair's kept answer while neither collider got a new
+    // transform or shape since it was found (else it is tested and the answer kept), any other
+    // pair's test. True when it touches, with `out` filled in.
+    static bool Answer(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info,
+                       Touch& out) {
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const int t0 = o0->getCollisionShape()->getShapeType(), t1 = o1->getCollisionShape()->getShapeType();
+        const bool keepable = t0 == SPHERE_SHAPE_PROXYTYPE
+                                  ? t1 == SPHERE_SHAPE_PROXYTYPE || t1 == CAPSULE_SHAPE_PROXYTYPE
+                                  : t0 == CAPSULE_SHAPE_PROXYTYPE && t1 == SPHERE_SHAPE_PROXYTYPE;
+        if (!keepable) return Test(pair, d, info, out);
+        auto* kept = static_cast<KeptTouch*>(pair.m_algorithm);
+        const int r0 = o0->getUpdateRevisionInternal(), r1 = o1->getUpdateRevisionInternal();
+        if (!kept || !kept->kept || kept->revision0 != r0 || kept->revision1 != r1) {
+            if (!ColliderOf(o0) || !ColliderOf(o1)) return false;
+            kept = Find(pair, d, info, o0, o1);
+            if (!kept) return false;
+            kept->revision0 = r0;
+            kept->revision1 = r1;
+        }
+        out.a = ColliderOf(o0);
+        out.b = ColliderOf(o1);
+        out.point = kept->point;
+        return kept->touching && out.a && out.b;
     }
 
-    // The narrow phase of one pair: true when it touches, with `out` filled in.
+    // The narrow phase of a pair whose answer is not kept: true when it touches, with `out` filled in.
     static bool Test(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info,
                      Touch& out) {
         auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -520,20 +540,6 @@ struct TouchDispatcher : btCollisionDispatcher {
         Collider* a = ColliderOf(o0);
         Collider* b = ColliderOf(o1);
         if (!a || !b) return false;
-        // A collider's shape kind never changes, so a pair is keepable for its whole life.
-        if (Keepable(o0, o1)) {
-            const KeptTouch* kept = Kept(pair, o0, o1);
-            if (!kept) {
-                KeptTouch* found = Find(pair, d, info, o0, o1);
-                if (!found) return false;
-                found->revision0 = o0->getUpdateRevisionInternal();
-                found->revision1 = o1->getUpdateRevisionInternal();
-                kept = found;
-            }
-            if (!kept->touching) return false;
-            out = Touch(a, b, kept->point);
-            return true;
-        }
         btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
         btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
         if (!pair.m_algorithm)
@@ -1050,18 +1056,7 @@ void PhysicsWorld::OnPhysicsStep() {
 // The narrow phase's answer for one slot of the broad phase's pair list into `t` (the trigger as
 // `a`); the pair's ids, {0, 0} when it does not touch.
 std::pair<std::uint64_t, std::uint64_t> PhysicsWorld::TouchAt(btBroadphasePair& pair, Touch& t) {
-    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    bool touching;
-    if (const KeptTouch* kept = TouchDispatcher::Kept(pair, o0, o1)) {
-        // Test's answer, without its call.
-        t.a = ColliderOf(o0);
-        t.b = ColliderOf(o1);
-        touching = kept->touching && t.a && t.b;
-        t.point = kept->point;
-    } else {
-        touching = TouchDispatcher::Test(pair, bt_->dispatcher, bt_->world.getDispatchInfo(), t);
-    }
+    const bool touching = TouchDispatcher::Answer(pair, bt_->dispatcher, bt_->world.getDispatchInfo(), t);
     // Touches of colliders no longer registered are skipped.
     if (!touching || !t.a->IsRegistered() || !t.b->IsRegistered()) return {0, 0};
     if (!t.a->is_trigger() || (t.b->is_trigger() && t.b->id() < t.a->id())) std::swap(t.a, t.b);
