@@ -80,7 +80,18 @@ void GameUIManager::SetSkill(int index, const std::string& iconName, SkillInfo* 
     if (auto* panel = GetUI<UIGameMainPanel>(kMainPanel)) panel->SetSelfCtrlSkill(index, iconName, skill);
 }
 
-UIObjectPanel* GameUIManager::ObjectPanel() {
+// The overlay last found while it still is the answer (kept inline in the forwarders), else the
+// search.
+inline UIObjectPanel* GameUIManager::ObjectPanel() {
+    if (objectPanelEntry_)
+        if (const engine::Object* o = objectPanelEntry_->Get(); o && !o->IsBeingDestroyed())
+            if (UIObjectPanel* panel = objectPanel_.Get();
+                panel && !panel->IsBeingDestroyed() && &panel->object() == o)
+                return panel;
+    return FindObjectPanel();
+}
+
+[[gnu::noinline]] UIObjectPanel* GameUIManager::FindObjectPanel() {
     if (!objectPanelEntry_) {
         const auto& screens = UIComponentDic();
         const auto it = screens.find(std::string_view(kObjectPanel));

@@ -62,6 +62,8 @@ private:
     // entry of that name (entries are never removed) and the overlay component last found on its
     // object (components are only added after it, so it stays the first while it lives).
     UIObjectPanel* ObjectPanel();
+    // ObjectPanel when the overlay last found is not the answer.
+    UIObjectPanel* FindObjectPanel();
     const engine::Ref<engine::Object>* objectPanelEntry_ = nullptr;
     engine::Ref<UIObjectPanel> objectPanel_;
 };

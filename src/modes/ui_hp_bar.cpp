@@ -21,11 +21,13 @@ void UIHPBar::InitUIHP(engine::ui::UiCamera* uiCamera, engine::Object* target, s
                        std::int32_t max, int spawnType, const std::string& name) {
     _targetob = target;
     _uicamera = uiCamera;
-    if (UIObjectPanel* panel = panel_.Get(); !panel || &panel->object() != object().Parent()) {
+    UIObjectPanel* panel = panel_.Get();
+    if (!panel || &panel->object() != object().Parent()) {
         if (panel) panel->UntrackBar(*this);  // moved off that overlay
-        panel_ = UIObjectPanel::Of(object());
+        panel = UIObjectPanel::Of(object());
+        panel_ = panel;
     }
-    if (UIObjectPanel* panel = panel_.Get()) panel->TrackBar(*this, target);
+    if (panel) panel->TrackBar(*this, target);
     if (spawnType == static_cast<int>(SpawnType::Boss)) {
         type = SpawnType::Boss;
         if (engine::ui::Label* label = kName.Get()) {
@@ -34,20 +36,14 @@ void UIHPBar::InitUIHP(engine::ui::UiCamera* uiCamera, engine::Object* target, s
         }
         if (engine::ui::Label* label = kHPLabel.Get()) label->SetText(engine::Format("{0}/{1}", now, max));
         object().SetLocalPosition(glm::vec3(0.0f, kBossY, 0.0f));
-    } else if (target) {
-        Follow(*target);
+    } else if (target && panel) {
+        panel->PlaceAbove(object(), *target, kHeight);
     }
     if (engine::ui::Sprite* fg = kFG.Get()) fg->SetFillAmount(Fill(now, max));
 }
 
 void UIHPBar::OnDestroyed() {
     if (UIObjectPanel* panel = panel_.Get()) panel->UntrackBar(*this);
-}
-
-void UIHPBar::Follow(const engine::Object& target) {
-    UIObjectPanel* panel = panel_.Get();
-    if (!panel) return;
-    panel->PlaceAbove(object(), target, kHeight);
 }
 
 }  // namespace quor

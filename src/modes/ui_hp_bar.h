@@ -50,7 +50,6 @@ public:
 private:
     friend class UIObjectPanel;
     engine::Ref<UIObjectPanel> panel_;  // the overlay it belongs to
-    void Follow(const engine::Object& target);
     UIObjectPanelTypes::PassEntry pass_;
 };
 

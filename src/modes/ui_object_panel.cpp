@@ -292,7 +292,7 @@ void UIObjectPanel::ReleaseTarget(std::uint32_t index, bool bar) {
 void UIObjectPanel::FollowNumber(UIDamage& number, engine::Object* target) {
     const std::uint32_t was = number.pass_.target;
     number.pass_.target = AcquireTarget(target, number._targetob, false, was);
-    ReleaseTarget(was, false);
+    if (was != 0) ReleaseTarget(was, false);
 }
 
 DamageCounts::Entry& UIObjectPanel::CountOf(const UIDamage& number, const engine::Object& target) {
