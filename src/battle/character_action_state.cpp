@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -745,20 +746,19 @@ AttackArea::AttackInfo CharacterActionState::GetActionAttackInfo() const {
     return info;
 }
 
-glm::vec3 CharacterActionState::SwingRay(float angle, float height, glm::vec3& direction) {
+glm::vec3 CharacterActionState::SwingRay(float angle, float height, const glm::vec3& position,
+                                         const glm::vec3& forward, glm::vec3& direction) {
     // Positive angles turn to the character's left (about +Y, counter-clockwise seen from above).
     const glm::quat turn = glm::angleAxis(glm::radians(-angle), glm::vec3(0.0f, 1.0f, 0.0f));
-    direction = turn * object().Forward();
-    return object().Position() + glm::vec3(0.0f, height, 0.0f);
+    direction = turn * forward;
+    return position + glm::vec3(0.0f, height, 0.0f);
 }
 
-void CharacterActionState::PushListRayAttack(float angle, float distance, float height,
+void CharacterActionState::PushListRayAttack(const glm::vec3& origin, const glm::vec3& dir, float distance,
                                              engine::physics::RayBatch* batch) {
     auto* physics = world().GetSystem<engine::physics::PhysicsWorld>();
     const CharacterInformation* info = chracterInfo.Get();
     if (!physics || !info) return;
-    glm::vec3 dir;
-    const glm::vec3 origin = SwingRay(angle, height, dir);
     // Bodies of this character or of one already struck by an earlier ray add nothing: the ray
     // does not test them (an attack's ten rays mostly cross the same few bodies).
     auto listed = [&](const engine::Object* root) {
@@ -802,17 +802,19 @@ void CharacterActionState::OnStartAttackHit() {
     if (physics && info) {
         // Nothing moves between the rays: the broad phase is asked once for the box that holds
         // them all.
+        constexpr std::size_t kRays = std::size(rays);
+        glm::vec3 from[kRays], dir[kRays];
         glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-        for (const Ray& r : rays) {
-            glm::vec3 dir;
-            const glm::vec3 from = SwingRay(r.angle, r.height, dir);
-            const glm::vec3 to = from + dir * kSwingReach;
-            lo = glm::min(lo, glm::min(from, to));
-            hi = glm::max(hi, glm::max(from, to));
+        const glm::vec3 position = object().Position(), forward = object().Forward();
+        for (std::size_t i = 0; i < kRays; ++i) {
+            from[i] = SwingRay(rays[i].angle, rays[i].height, position, forward, dir[i]);
+            const glm::vec3 to = from[i] + dir[i] * kSwingReach;
+            lo = glm::min(lo, glm::min(from[i], to));
+            hi = glm::max(hi, glm::max(from[i], to));
         }
         const glm::vec3 room(kSwingRoom);
         engine::physics::RayBatch batch = physics->BatchRays(lo - room, hi + room, info->HitLayer());
-        for (const Ray& r : rays) PushListRayAttack(r.angle, kSwingReach, r.height, &batch);
+        for (std::size_t i = 0; i < kRays; ++i) PushListRayAttack(from[i], dir[i], kSwingReach, &batch);
     }
     if (skillController.Get())
         if (const ZzzCharacter* setup = object().GetComponent<ZzzCharacter>();
