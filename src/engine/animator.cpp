@@ -148,8 +148,7 @@ bool Animator::GetBool(std::int32_t hash) const {
     return i >= 0 && params_[static_cast<std::size_t>(i)].b;
 }
 void Animator::SetFloat(std::int32_t hash, float value) {
-    if (int i = ParamIndex(hash, AnimatorParameterType::Float, "SetFloat"); i >= 0)
-        params_[static_cast<std::size_t>(i)].f = std::isfinite(value) ? value : 0.0f;
+    if (int i = ParamIndex(hash, AnimatorParameterType::Float, "SetFloat"); i >= 0) SetFloatAt(i, value);
 }
 float Animator::GetFloat(std::int32_t hash) const {
     const int i = ParamIndex(hash, AnimatorParameterType::Float, "GetFloat");

@@ -49,14 +49,7 @@ std::size_t Component::ContactStaysPassed(std::size_t n) {
     return n;
 }
 
-std::uint64_t Component::MessageKey(std::string_view name) {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (const char ch : name) {
-        h ^= static_cast<unsigned char>(ch);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+std::uint64_t Component::MessageKey(std::string_view name) { return std::hash<std::string_view>{}(name); }
 
 void Component::OnMessage(std::string name, MessageHandler handler) {
     if (!handler) return;

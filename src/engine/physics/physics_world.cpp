@@ -512,11 +512,7 @@ struct TouchDispatcher : btCollisionDispatcher {
                        Touch& out) {
         const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        const int t0 = o0->getCollisionShape()->getShapeType(), t1 = o1->getCollisionShape()->getShapeType();
-        const bool keepable = t0 == SPHERE_SHAPE_PROXYTYPE
-                                  ? t1 == SPHERE_SHAPE_PROXYTYPE || t1 == CAPSULE_SHAPE_PROXYTYPE
-                                  : t0 == CAPSULE_SHAPE_PROXYTYPE && t1 == SPHERE_SHAPE_PROXYTYPE;
-        if (!keepable) return Test(pair, d, info, out);
+        if (!Keepable(o0, o1)) return Test(pair, d, info, out);
         auto* kept = static_cast<KeptTouch*>(pair.m_algorithm);
         const int r0 = o0->getUpdateRevisionInternal(), r1 = o1->getUpdateRevisionInternal();
         if (!kept || !kept->kept || kept->revision0 != r0 || kept->revision1 != r1) {
@@ -1222,7 +1218,7 @@ bool PhysicsWorld::FindContacts() {
     const Touch* found_at = touches.data();
     for (std::size_t k = 0; k < keys_.size(); ++k) {
         const PairKey& key = keys_[k];
-        const Touch& t = found_at[key.index];
+        const Touch& t = found_at[key.slot];
         live[k] = LivePair{t.a, t.b, LivePair::Seen::Of(t.a, outside), LivePair::Seen::Of(t.b, outside)};
         if (all_stay) {
             const ContactPair& p = pairs_[k];
@@ -1251,9 +1247,9 @@ void PhysicsWorld::Resort(std::size_t slots) {
     PairKey* fresh = fresh_.data();
     std::size_t m = 0, f = 0;
     for (const PairKey& key : keys_)
-        if (kept(key.slot)) merged[m++] = PairKey{key.id_a, key.id_b, key.slot, key.slot};
+        if (kept(key.slot)) merged[m++] = PairKey{key.id_a, key.id_b, key.slot};
     for (std::size_t k = 0; k < slots; ++k)
-        if (now[k].first != 0 && !kept(k)) fresh[f++] = PairKey{now[k].first, now[k].second, k, k};
+        if (now[k].first != 0 && !kept(k)) fresh[f++] = PairKey{now[k].first, now[k].second, k};
     auto less = [](const PairKey& x, const PairKey& y) {
         return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
     };
@@ -1266,7 +1262,7 @@ void PhysicsWorld::Sorted(std::vector<ContactPair>& out) const {
     const std::vector<Touch>& touches = bt_->touches;
     out.reserve(keys_.size());
     for (const PairKey& key : keys_) {
-        const Touch& t = touches[key.index];
+        const Touch& t = touches[key.slot];
         ContactPair& p = out.emplace_back();
         p.id_a = key.id_a;
         p.id_b = key.id_b;
@@ -1310,7 +1306,7 @@ void PhysicsWorld::OnContacts() {
             for (std::size_t k : walk_.walked) pairs_[walk_.key_of[k]].point = Glm(touches[k].point);
         } else {
             for (std::size_t k = 0; k < pairs_.size(); ++k)
-                pairs_[k].point = Glm(touches[keys_[k].index].point);
+                pairs_[k].point = Glm(touches[keys_[k].slot].point);
         }
         std::vector<Event>& events = delivery_;
         events.clear();

@@ -152,8 +152,7 @@ private:
 
     struct PairKey {
         std::uint64_t id_a, id_b;
-        std::size_t index;  // into the narrow phase's touches
-        std::size_t slot;   // in the broad phase's pair list
+        std::size_t slot;  // in the broad phase's pair list, and of its touch (touches are by slot)
     };
 
     // A pair found in this contact stage, with its colliders as found.
