@@ -174,9 +174,8 @@ private:
         std::uint32_t next = 0;  // the next record of the same object (another life), 0 for none
         int numbers = 0;         // live numbers and bars that follow it
         int bars = 0;
-        bool alive = false;        // the reference reached its object in this frame's pass
-        glm::vec3 numberAt{0.0f};  // the numbers' point, UIDamage::kHeight above it
-        glm::vec3 barAt{0.0f};     // the bar's point, UIHPBar::kHeight above it
+        bool alive = false;     // the reference reached its object in this frame's pass
+        glm::vec3 barAt{0.0f};  // the bar's point, UIHPBar::kHeight above it
         // What its name found last: the count of its numbers (see CountOf) and its bar, the bar
         // index's entry of that name as it was at `barsSeen` (see BarOfName).
         DamageCounts::Entry* count = nullptr;
@@ -222,7 +221,25 @@ private:
         UIHPBar* widget;
         engine::Object* object;
     };
+    // The live numbers are liveNumbers_[liveHead_ ..]: the entries before liveHead_ are numbers
+    // that ended (dropped from the front, the list compacted now and then).
     std::vector<LiveNumber> liveNumbers_;
+    std::size_t liveHead_ = 0;
+    // While every number joined the list with an end time and a start stage no earlier than those
+    // before it (numbers of one life, started one after another), the list stays in that order:
+    // the numbers that end lead it and those started in the current stage close it, so the pass
+    // tests neither per number. Any other start turns it off until the list is empty again.
+    bool liveOrdered_ = true;
+    LiveNumber* LiveBegin() { return liveNumbers_.data() + liveHead_; }
+    LiveNumber* LiveEnd() { return liveNumbers_.data() + liveNumbers_.size(); }
+    // Drops the ended entries before liveHead_.
+    void CompactLive();
+    // What the pass reads of each followed object for its numbers, beside each other (by record).
+    struct NumberPoint {
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        std::uint32_t alive = 0;
+    };
+    std::vector<NumberPoint> numberPoints_{NumberPoint{}};
     // What the numbers' pass takes once: the callback stage, the frame's game time and its step,
     // the records, and one screen pixel right and up on the overlay (kPlace: there is a camera
     // pair; kAligned: pixels run along the overlay's x and y). Returns the new end of the list.
@@ -230,14 +247,21 @@ private:
         std::uint64_t stage = 0;
         std::int64_t now = 0;
         float delta = 0.0f;
-        const Target* targets = nullptr;
+        const NumberPoint* points = nullptr;
         glm::vec3 px{0.0f}, py{0.0f};
     };
+    // One number's frame while its target lives: it rises by the frame's step and takes its place.
+    template <bool kPlace, bool kAligned>
+    static void Rise1(UIDamage& n, engine::Object& o, const LiveNumber& e, const NumberPoint& t,
+                      const Rise& r);
     // The points of every followed object for this frame (kAligned: as for RiseNumbers).
     template <bool kAligned>
     void TargetPoints(const Projection* projection);
     template <bool kPlace, bool kAligned>
     LiveNumber* RiseNumbers(LiveNumber* it, LiveNumber* end, const Rise& r);
+    // The pass of an ordered list (see liveOrdered_): the same as RiseNumbers over it.
+    template <bool kPlace, bool kAligned>
+    void RiseOrdered(const Rise& r);
     std::vector<LiveBar> bars_;
     std::vector<UIDamage*> ending_;  // of this pass
     std::uint64_t numbersMade_ = 0;  // gives each number its place among the overlay's children
