@@ -117,7 +117,7 @@ engine::Object* UIObjectPanel::Build(const BattleUISite& site, engine::Object* p
     return o;
 }
 
-const UIObjectPanel::Projection* UIObjectPanel::Projected() {
+const UIObjectPanel::Projection* UIObjectPanel::TakeProjection() {
     Projection& p = projection_;
     const std::uint64_t frame = this->world().clock().FrameCount();
     if (!p.taken || p.frame != frame) {
@@ -144,6 +144,13 @@ const UIObjectPanel::Projection* UIObjectPanel::Projected() {
         }
     }
     return p.ok ? &p : nullptr;
+}
+
+// The conversions of this frame once taken: one compare (kept inline in the hits and the pass).
+inline const UIObjectPanel::Projection* UIObjectPanel::Projected() {
+    const Projection& p = projection_;
+    if (p.taken && p.frame == world().clock().FrameCount()) return p.ok ? &p : nullptr;
+    return TakeProjection();
 }
 
 bool UIObjectPanel::PanelPosesChanged() {
@@ -216,7 +223,7 @@ std::optional<glm::vec3> UIObjectPanel::OverlayPoint(const glm::vec3& world, con
     return glm::vec3(p->toPanel * glm::vec4(at.x, at.y, p->z, 1.0f));
 }
 
-void UIObjectPanel::PlaceAbove(engine::Object& widget, const engine::Object& target, float height) {
+inline void UIObjectPanel::PlaceAbove(engine::Object& widget, const engine::Object& target, float height) {
     const Projection* p = Projected();
     if (!p) return;
     const glm::vec4 clip = RaisedClip(p->worldToClip, ClipOf(p->worldToClip, BaseOf(target)), height);
@@ -230,8 +237,9 @@ bool UIObjectPanel::PlaceOver(engine::Object& widget, const engine::Object& targ
     return at.has_value();
 }
 
-std::uint32_t UIObjectPanel::AcquireTarget(engine::Object* object, const engine::Ref<engine::Object>& ref,
-                                           bool bar, std::uint32_t hint) {
+inline std::uint32_t UIObjectPanel::AcquireTarget(engine::Object* object,
+                                                  const engine::Ref<engine::Object>& ref, bool bar,
+                                                  std::uint32_t hint) {
     if (!object) return 0;
     // Two references to one object reach it alike unless they hold different lives.
     const std::uint32_t life = ref.IsLasting() ? 0u : object->Life();
@@ -244,6 +252,11 @@ std::uint32_t UIObjectPanel::AcquireTarget(engine::Object* object, const engine:
         ++(bar ? targets_[recent].bars : targets_[recent].numbers);
         return recent;
     }
+    return AddTarget(ref, bar, life, key);
+}
+
+std::uint32_t UIObjectPanel::AddTarget(const engine::Ref<engine::Object>& ref, bool bar, std::uint32_t life,
+                                       std::uint64_t key) {
     std::uint32_t& first = targetIndex_.try_emplace(key, 0u).first->second;
     std::uint32_t index = first;
     while (index != 0 && targets_[index].life != life) index = targets_[index].next;
@@ -267,11 +280,16 @@ std::uint32_t UIObjectPanel::AcquireTarget(engine::Object* object, const engine:
     return index;
 }
 
-void UIObjectPanel::ReleaseTarget(std::uint32_t index, bool bar) {
+inline void UIObjectPanel::ReleaseTarget(std::uint32_t index, bool bar) {
     if (index == 0 || index >= targets_.size()) return;
     Target& t = targets_[index];
     --(bar ? t.bars : t.numbers);
     if (t.bars > 0 || t.numbers > 0) return;
+    DropTarget(index);
+}
+
+void UIObjectPanel::DropTarget(std::uint32_t index) {
+    Target& t = targets_[index];
     const auto it = targetIndex_.find(t.ref.Key());
     if (it != targetIndex_.end()) {
         if (it->second == index) {
@@ -289,18 +307,24 @@ void UIObjectPanel::ReleaseTarget(std::uint32_t index, bool bar) {
     freeTargets_.push_back(index);
 }
 
-void UIObjectPanel::FollowNumber(UIDamage& number, engine::Object* target) {
+inline void UIObjectPanel::FollowNumber(UIDamage& number, engine::Object* target) {
     const std::uint32_t was = number.pass_.target;
     number.pass_.target = AcquireTarget(target, number._targetob, false, was);
     if (was != 0) ReleaseTarget(was, false);
 }
 
-DamageCounts::Entry& UIObjectPanel::CountOf(const UIDamage& number, const engine::Object& target) {
+inline DamageCounts::Entry& UIObjectPanel::CountOf(const UIDamage& number, const engine::Object& target) {
     Target& t = targets_[number.pass_.target];
     if (number.pass_.target == 0) return UIDamage::damageDic().Of(target.name());
     if (!t.count || !t.count->present || *t.count->name != target.name())
         t.count = &UIDamage::damageDic().Of(target.name());
     return *t.count;
+}
+
+DamageCounts::Entry* UIObjectPanel::BeginNumber(UIDamage& number, engine::Object* target) {
+    if (target) PlaceAbove(number.object(), *target, UIDamage::kHeight);
+    FollowNumber(number, target);
+    return target ? &CountOf(number, *target) : nullptr;
 }
 
 void UIObjectPanel::TrackNumber(UIDamage& number) {
@@ -354,7 +378,7 @@ void UIObjectPanel::Untrack(std::vector<Entry>& list, Widget& widget, bool bar) 
 
 void UIObjectPanel::UntrackNumber(UIDamage& number) { Untrack(liveNumbers_, number, false); }
 
-void UIObjectPanel::TrackBar(UIHPBar& bar, engine::Object* target) {
+inline void UIObjectPanel::TrackBar(UIHPBar& bar, engine::Object* target) {
     if (!bar.pass_.tracked) {
         bar.pass_.tracked = true;
         bar.pass_.stage = world().StageCount();
@@ -367,6 +391,11 @@ void UIObjectPanel::TrackBar(UIHPBar& bar, engine::Object* target) {
         return;
     bar.pass_.target = AcquireTarget(target, bar._targetob, true, was);
     ReleaseTarget(was, true);
+}
+
+void UIObjectPanel::BeginBar(UIHPBar& bar, engine::Object* target, bool place) {
+    TrackBar(bar, target);
+    if (place && target) PlaceAbove(bar.object(), *target, UIHPBar::kHeight);
 }
 
 void UIObjectPanel::UntrackBar(UIHPBar& bar) { Untrack(bars_, bar, true); }
@@ -702,6 +731,11 @@ void UIObjectPanel::DelHP(engine::Object* target) {
     }
     world().Destroy(bar);
     ++tally_.barsRemoved;
+}
+
+void UIObjectPanel::EndNumber(UIDamage& number) {
+    UntrackNumber(number);
+    Recycle(number);
 }
 
 void UIObjectPanel::Recycle(UIDamage& number) {

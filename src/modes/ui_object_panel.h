@@ -161,6 +161,7 @@ private:
     bool PanelPosesChanged();
     // The conversions of this frame (taken now when not yet), or nullptr without either camera.
     const Projection* Projected();
+    const Projection* TakeProjection();
     // PlaceOver without an offset, by the frame pass's own conversion (bars and numbers at their
     // start).
     void PlaceAbove(engine::Object& widget, const engine::Object& target, float height);
@@ -203,7 +204,12 @@ private:
     // `hint` is a record to try first (the one the user had).
     std::uint32_t AcquireTarget(engine::Object* object, const engine::Ref<engine::Object>& ref, bool bar,
                                 std::uint32_t hint);
+    // The record made for `ref` (AcquireTarget found none).
+    std::uint32_t AddTarget(const engine::Ref<engine::Object>& ref, bool bar, std::uint32_t life,
+                            std::uint64_t key);
     void ReleaseTarget(std::uint32_t index, bool bar);
+    // A record no longer followed leaves the index.
+    void DropTarget(std::uint32_t index);
 
     // The live numbers and the bars the pass runs, with their objects.
     // A number's slot offset is taken as it starts (its slot and target are set then).
@@ -268,6 +274,14 @@ private:
     // A number that starts (again) on this overlay follows `target` (its record, given to CountOf),
     // then joins the pass once its slot is known.
     void FollowNumber(UIDamage& number, engine::Object* target);
+    // A number starting on this overlay: placed at its target's point (kHeight above), following
+    // the target's record; the count of the target's name (CountOf), nullptr without a target.
+    DamageCounts::Entry* BeginNumber(UIDamage& number, engine::Object* target);
+    // A number at its end: it leaves the pass and is kept for the next one.
+    void EndNumber(UIDamage& number);
+    // A bar (re)filled for `target`: it follows the target's record and, with `place`, takes the
+    // target's point (kHeight above).
+    void BeginBar(UIHPBar& bar, engine::Object* target, bool place);
     void TrackNumber(UIDamage& number);
     // The count of live numbers of the name of the target the number follows (by its record, which
     // keeps the entry while the name is the same).
