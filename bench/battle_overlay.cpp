@@ -28,6 +28,19 @@ double CpuMicros() {
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
+// What one interval between two CpuMicros() reads counts of the reads themselves (the processor
+// clock is a system call, on some machines above a microsecond): the mean of many empty intervals.
+// Figures timed per frame take it off each interval; those timed over a whole run need not.
+double ClockMicros() {
+    constexpr int kReads = 2000;
+    double sum = 0.0;
+    for (int i = 0; i < kReads; ++i) {
+        const double t0 = CpuMicros();
+        sum += CpuMicros() - t0;
+    }
+    return sum / kReads;
+}
+
 // Mean processor microseconds of one frame of stage 5's battle (the real client, headless, played
 // automatically from the battle's start for `frames` frames), without the battle screens.
 double Stage5FrameMicros(int frames) {
@@ -110,7 +123,8 @@ double OverlayFrameMicros(int frames) {
 // automatically): the main panel's frame (labels, gauges, the stage timer) and the skill buttons'
 // frames (cool-time fills and countdowns), run once more after each frame and timed alone; both
 // only redraw what the frame already set, so the battle is not changed by it. Mean processor
-// microseconds per frame, and the whole frame's beside it.
+// microseconds per frame, and the whole frame's beside it; each interval less the clock's own
+// reads (ClockMicros).
 struct HudFigures {
     double hud = 0.0;
     double frame = 0.0;
@@ -130,6 +144,7 @@ HudFigures HudFrameMicros(int frames) {
     quor::UIGameMainPanel* hud =
         game ? game->GetUI<quor::UIGameMainPanel>(quor::UIGameMainPanel::kName) : nullptr;
     if (!hud) return {};
+    const double clock = ClockMicros();
     double inHud = 0.0, all = 0.0;
     int ran = 0;
     while (ran < frames) {
@@ -139,8 +154,8 @@ HudFigures HudFrameMicros(int frames) {
         hud->OnFrame();
         for (const auto& button : hud->kSkillBtnList)
             if (quor::UISkillBtnUnit* b = button.Get()) b->OnFrame();
-        inHud += CpuMicros() - t1;
-        all += t1 - t0;
+        inHud += CpuMicros() - t1 - clock;
+        all += t1 - t0 - clock;
         ++ran;
         if (!more) break;
     }

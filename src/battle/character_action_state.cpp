@@ -770,16 +770,20 @@ void CharacterActionState::PushListRayAttack(const glm::vec3& origin, const glm:
             const engine::Object* root = c.object().Root();
             return root == &object() || listed(root);
         };
-    const auto hits = batch ? batch->RaycastAll(origin, dir, distance, skip)
-                            : physics->RaycastAll(origin, dir, distance, info->HitLayer(),
-                                                  engine::physics::QueryTriggers::kUseGlobal, skip);
-    for (const auto& hit : hits) {
-        engine::Object* o = hit.object();
-        if (!o) continue;
+    const auto strike = [&](engine::Object* o) {
         engine::Object* root = o->Root();
-        if (root == &object() || listed(root)) continue;
+        if (root == &object() || listed(root)) return;
         hitObject_.emplace_back(root);
+    };
+    // Only the bodies struck and their order count here: the batch answers them alone.
+    if (batch) {
+        for (engine::physics::Collider* c : batch->Struck(origin, dir, distance, skip)) strike(&c->object());
+        return;
     }
+    const auto hits = physics->RaycastAll(origin, dir, distance, info->HitLayer(),
+                                          engine::physics::QueryTriggers::kUseGlobal, skip);
+    for (const auto& hit : hits)
+        if (engine::Object* o = hit.object()) strike(o);
 }
 
 void CharacterActionState::OnStartAttackHit() {

@@ -40,7 +40,10 @@ public:
         kContactStayCb = 1u << 5,
         kContactExitCb = 1u << 6,
         kContactCb = kContactEnterCb | kContactStayCb | kContactExitCb,
-        kAllCb = 0xFFu,
+        // OnActivated and OnDeactivated: the world calls only those a class overrides.
+        kActivatedCb = 1u << 8,
+        kDeactivatedCb = 1u << 9,
+        kAllCb = 0x3FFu,
     };
 
     Component() = default;
@@ -220,6 +223,17 @@ template <class T>
 struct KeepsOnContactExit<
     T, std::enable_if_t<std::is_same_v<decltype(&T::OnContactExit), void (Component::*)(const Contact&)>>>
     : std::true_type {};
+template <class T, class = void>
+struct KeepsOnActivated : std::false_type {};
+template <class T>
+struct KeepsOnActivated<T, std::enable_if_t<std::is_same_v<decltype(&T::OnActivated), void (Component::*)()>>>
+    : std::true_type {};
+template <class T, class = void>
+struct KeepsOnDeactivated : std::false_type {};
+template <class T>
+struct KeepsOnDeactivated<
+    T, std::enable_if_t<std::is_same_v<decltype(&T::OnDeactivated), void (Component::*)()>>>
+    : std::true_type {};
 }  // namespace detail
 
 // The per-frame callbacks class T may override. A callback that cannot be seen (declared private
@@ -234,6 +248,8 @@ constexpr std::uint32_t CallbackMaskOf() {
     if (!detail::KeepsOnContactEnter<T>::value) m |= Component::kContactEnterCb;
     if (!detail::KeepsOnContactStay<T>::value) m |= Component::kContactStayCb;
     if (!detail::KeepsOnContactExit<T>::value) m |= Component::kContactExitCb;
+    if (!detail::KeepsOnActivated<T>::value) m |= Component::kActivatedCb;
+    if (!detail::KeepsOnDeactivated<T>::value) m |= Component::kDeactivatedCb;
     return m;
 }
 

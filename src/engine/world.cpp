@@ -127,7 +127,8 @@ void World::DontDestroyOnLoad(Object* obj) {
 void World::DestroyComponentNow(Component* c) {
     if (c->activated_) {
         c->activated_ = false;
-        CallGuarded(*c, "OnDeactivated", [c] { c->OnDeactivated(); });
+        if (c->callbacks_ & Component::kDeactivatedCb)
+            CallGuarded(*c, "OnDeactivated", [c] { c->OnDeactivated(); });
     }
     if (c->created_) CallGuarded(*c, "OnDestroyed", [c] { c->OnDestroyed(); });
     scheduler_.ForgetOwner(c);
@@ -436,7 +437,8 @@ void World::ComponentActivated(Component* c) {
     }
     if (c->enabled_ && !c->activated_ && !c->destroying_ && c->object_->active_in_hierarchy_) {
         c->activated_ = true;
-        CallGuarded(*c, "OnActivated", [c] { c->OnActivated(); });
+        if (c->callbacks_ & Component::kActivatedCb)
+            CallGuarded(*c, "OnActivated", [c] { c->OnActivated(); });
         QueueBegin(c);
     }
     // Only a component with per-frame callbacks that the current lists do not hold needs them

@@ -112,8 +112,7 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
         panel = UIObjectPanel::Of(object());
         panel_ = panel;
     }
-    if (target && panel) panel->PlaceAbove(object(), *target, kHeight);
-    if (panel) panel->FollowNumber(*this, target);
+    DamageCounts::Entry* counted = panel ? panel->BeginNumber(*this, target) : nullptr;
     if (engine::ui::Label* text = kText.Get()) {
         // A number used again often shows what it showed: the label is laid out only for a change.
         if (type != DamageType::Miss && (!digitsKept_ || digitsDamage_ != damage)) {
@@ -131,8 +130,7 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
     targetName_ = target ? target->name() : std::string();
     // The slot: how many numbers of the target's name are alive, mod 4 (an object without a name
     // counts with the others that have none).
-    DamageCounts::Entry& count =
-        panel && target ? panel->CountOf(*this, *target) : damageDic().Of(targetName_);
+    DamageCounts::Entry& count = counted ? *counted : damageDic().Of(targetName_);
     index_ = count.count % 4;
     count.count += 1;
     count_ = &count;
@@ -178,8 +176,7 @@ void UIDamage::End() {
     Uncount();
     _targetob.Reset();
     if (UIObjectPanel* panel = panel_.Get()) {
-        panel->UntrackNumber(*this);
-        panel->Recycle(*this);
+        panel->EndNumber(*this);
     } else {
         world().Destroy(&object());
     }

@@ -27,8 +27,9 @@ void UIHPBar::InitUIHP(engine::ui::UiCamera* uiCamera, engine::Object* target, s
         panel = UIObjectPanel::Of(object());
         panel_ = panel;
     }
-    if (panel) panel->TrackBar(*this, target);
-    if (spawnType == static_cast<int>(SpawnType::Boss)) {
+    const bool boss = spawnType == static_cast<int>(SpawnType::Boss);
+    if (panel) panel->BeginBar(*this, target, !boss);
+    if (boss) {
         type = SpawnType::Boss;
         if (engine::ui::Label* label = kName.Get()) {
             const auto text = LocalizeString::Instance().GetText(kBossNameText);
@@ -36,8 +37,6 @@ void UIHPBar::InitUIHP(engine::ui::UiCamera* uiCamera, engine::Object* target, s
         }
         if (engine::ui::Label* label = kHPLabel.Get()) label->SetText(engine::Format("{0}/{1}", now, max));
         object().SetLocalPosition(glm::vec3(0.0f, kBossY, 0.0f));
-    } else if (target && panel) {
-        panel->PlaceAbove(object(), *target, kHeight);
     }
     if (engine::ui::Sprite* fg = kFG.Get()) fg->SetFillAmount(Fill(now, max));
 }

@@ -117,7 +117,7 @@ engine::Object* UIObjectPanel::Build(const BattleUISite& site, engine::Object* p
     return o;
 }
 
-const UIObjectPanel::Projection* UIObjectPanel::Projected() {
+const UIObjectPanel::Projection* UIObjectPanel::TakeProjection() {
     Projection& p = projection_;
     const std::uint64_t frame = this->world().clock().FrameCount();
     if (!p.taken || p.frame != frame) {
@@ -144,6 +144,13 @@ const UIObjectPanel::Projection* UIObjectPanel::Projected() {
         }
     }
     return p.ok ? &p : nullptr;
+}
+
+// The conversions of this frame once taken: one compare (kept inline in the hits and the pass).
+inline const UIObjectPanel::Projection* UIObjectPanel::Projected() {
+    const Projection& p = projection_;
+    if (p.taken && p.frame == world().clock().FrameCount()) return p.ok ? &p : nullptr;
+    return TakeProjection();
 }
 
 bool UIObjectPanel::PanelPosesChanged() {
@@ -216,7 +223,7 @@ std::optional<glm::vec3> UIObjectPanel::OverlayPoint(const glm::vec3& world, con
     return glm::vec3(p->toPanel * glm::vec4(at.x, at.y, p->z, 1.0f));
 }
 
-void UIObjectPanel::PlaceAbove(engine::Object& widget, const engine::Object& target, float height) {
+inline void UIObjectPanel::PlaceAbove(engine::Object& widget, const engine::Object& target, float height) {
     const Projection* p = Projected();
     if (!p) return;
     const glm::vec4 clip = RaisedClip(p->worldToClip, ClipOf(p->worldToClip, BaseOf(target)), height);
@@ -230,8 +237,9 @@ bool UIObjectPanel::PlaceOver(engine::Object& widget, const engine::Object& targ
     return at.has_value();
 }
 
-std::uint32_t UIObjectPanel::AcquireTarget(engine::Object* object, const engine::Ref<engine::Object>& ref,
-                                           bool bar, std::uint32_t hint) {
+inline std::uint32_t UIObjectPanel::AcquireTarget(engine::Object* object,
+                                                  const engine::Ref<engine::Object>& ref, bool bar,
+                                                  std::uint32_t hint) {
     if (!object) return 0;
     // Two references to one object reach it alike unless they hold different lives.
     const std::uint32_t life = ref.IsLasting() ? 0u : object->Life();
@@ -244,6 +252,11 @@ std::uint32_t UIObjectPanel::AcquireTarget(engine::Object* object, const engine:
         ++(bar ? targets_[recent].bars : targets_[recent].numbers);
         return recent;
     }
+    return AddTarget(ref, bar, life, key);
+}
+
+std::uint32_t UIObjectPanel::AddTarget(const engine::Ref<engine::Object>& ref, bool bar, std::uint32_t life,
+                                       std::uint64_t key) {
     std::uint32_t& first = targetIndex_.try_emplace(key, 0u).first->second;
     std::uint32_t index = first;
     while (index != 0 && targets_[index].life != life) index = targets_[index].next;
@@ -267,11 +280,16 @@ std::uint32_t UIObjectPanel::AcquireTarget(engine::Object* object, const engine:
     return index;
 }
 
-void UIObjectPanel::ReleaseTarget(std::uint32_t index, bool bar) {
+inline void UIObjectPanel::ReleaseTarget(std::uint32_t index, bool bar) {
     if (index == 0 || index >= targets_.size()) return;
     Target& t = targets_[index];
     --(bar ? t.bars : t.numbers);
     if (t.bars > 0 || t.numbers > 0) return;
+    DropTarget(index);
+}
+
+void UIObjectPanel::DropTarget(std::uint32_t index) {
+    Target& t = targets_[index];
     const auto it = targetIndex_.find(t.ref.Key());
     if (it != targetIndex_.end()) {
         if (it->second == index) {
@@ -289,18 +307,24 @@ void UIObjectPanel::ReleaseTarget(std::uint32_t index, bool bar) {
     freeTargets_.push_back(index);
 }
 
-void UIObjectPanel::FollowNumber(UIDamage& number, engine::Object* target) {
+inline void UIObjectPanel::FollowNumber(UIDamage& number, engine::Object* target) {
     const std::uint32_t was = number.pass_.target;
     number.pass_.target = AcquireTarget(target, number._targetob, false, was);
     if (was != 0) ReleaseTarget(was, false);
 }
 
-DamageCounts::Entry& UIObjectPanel::CountOf(const UIDamage& number, const engine::Object& target) {
+inline DamageCounts::Entry& UIObjectPanel::CountOf(const UIDamage& number, const engine::Object& target) {
     Target& t = targets_[number.pass_.target];
     if (number.pass_.target == 0) return UIDamage::damageDic().Of(target.name());
     if (!t.count || !t.count->present || *t.count->name != target.name())
         t.count = &UIDamage::damageDic().Of(target.name());
     return *t.count;
+}
+
+DamageCounts::Entry* UIObjectPanel::BeginNumber(UIDamage& number, engine::Object* target) {
+    if (target) PlaceAbove(number.object(), *target, UIDamage::kHeight);
+    FollowNumber(number, target);
+    return target ? &CountOf(number, *target) : nullptr;
 }
 
 void UIObjectPanel::TrackNumber(UIDamage& number) {
@@ -312,9 +336,19 @@ void UIObjectPanel::TrackNumber(UIDamage& number) {
     if (!number.pass_.tracked) {
         number.pass_.tracked = true;
         if (number.pass_.order == 0) number.pass_.order = ++numbersMade_;
+        if (liveOrdered_ && liveHead_ < liveNumbers_.size()) {
+            const LiveNumber& last = liveNumbers_.back();
+            if (last.endMicros > number.endMicros_ || last.stage > number.pass_.stage) {
+                CompactLive();
+                liveOrdered_ = false;
+            }
+        }
         liveNumbers_.push_back(
             {&number, &number.object(), offset, number.pass_.stage, number.endMicros_, number.pass_.target});
     } else {
+        // Started again while live: its place in the list no longer follows its start.
+        CompactLive();
+        liveOrdered_ = false;
         for (LiveNumber& e : liveNumbers_)
             if (e.widget == &number) {
                 e.offset = offset;
@@ -325,10 +359,17 @@ void UIObjectPanel::TrackNumber(UIDamage& number) {
     }
 }
 
+void UIObjectPanel::CompactLive() {
+    if (liveHead_ == 0) return;
+    liveNumbers_.erase(liveNumbers_.begin(), liveNumbers_.begin() + static_cast<std::ptrdiff_t>(liveHead_));
+    liveHead_ = 0;
+}
+
 template <class Entry, class Widget>
 void UIObjectPanel::Untrack(std::vector<Entry>& list, Widget& widget, bool bar) {
     if (widget.pass_.tracked) {
         widget.pass_.tracked = false;
+        if constexpr (std::is_same_v<Entry, LiveNumber>) CompactLive();
         std::erase_if(list, [&widget](const Entry& e) { return e.widget == &widget; });
     }
     ReleaseTarget(widget.pass_.target, bar);
@@ -337,7 +378,7 @@ void UIObjectPanel::Untrack(std::vector<Entry>& list, Widget& widget, bool bar) 
 
 void UIObjectPanel::UntrackNumber(UIDamage& number) { Untrack(liveNumbers_, number, false); }
 
-void UIObjectPanel::TrackBar(UIHPBar& bar, engine::Object* target) {
+inline void UIObjectPanel::TrackBar(UIHPBar& bar, engine::Object* target) {
     if (!bar.pass_.tracked) {
         bar.pass_.tracked = true;
         bar.pass_.stage = world().StageCount();
@@ -352,10 +393,43 @@ void UIObjectPanel::TrackBar(UIHPBar& bar, engine::Object* target) {
     ReleaseTarget(was, true);
 }
 
+void UIObjectPanel::BeginBar(UIHPBar& bar, engine::Object* target, bool place) {
+    TrackBar(bar, target);
+    if (place && target) PlaceAbove(bar.object(), *target, UIHPBar::kHeight);
+}
+
 void UIObjectPanel::UntrackBar(UIHPBar& bar) { Untrack(bars_, bar, true); }
 
 void UIObjectPanel::OnDestroyed() {
+    CompactLive();
     for (const LiveNumber& e : liveNumbers_) e.widget->EndOnItsOwn();
+}
+
+namespace {
+
+// Whether a bar's or number's own frame callback would run now: the world's own test for frame
+// callbacks (enabled on an active object and not being destroyed), and one that is not yet begun
+// asked the long way.
+[[gnu::always_inline]] inline bool Runs(const engine::Component& c, const engine::Object& o) {
+    return c.IsRunnable() || (!c.IsBeingDestroyed() && c.enabled() && o.ActiveInHierarchy());
+}
+
+}  // namespace
+
+template <bool kPlace, bool kAligned>
+[[gnu::always_inline]] inline void UIObjectPanel::Rise1(UIDamage& n, engine::Object& o, const LiveNumber& e,
+                                                        const NumberPoint& t, const Rise& r) {
+    if (!t.alive) return;
+    const float f = n.f_ + r.delta * n.up_scroll_speed;
+    n.f_ = f;
+    if constexpr (kPlace) {
+        const float ox = e.offset.x;
+        const float oy = e.offset.y + f;
+        if constexpr (kAligned)
+            o.SetLocalPosition({t.x + r.px.x * ox, t.y + r.py.y * oy, t.z});
+        else
+            o.SetLocalPosition(glm::vec3(t.x, t.y, t.z) + r.px * ox + r.py * oy);
+    }
 }
 
 template <bool kPlace, bool kAligned>
@@ -367,46 +441,125 @@ UIObjectPanel::LiveNumber* UIObjectPanel::RiseNumbers(LiveNumber* it, LiveNumber
         engine::Object& o = *it->object;
         // A runnable number (the world's own test for frame callbacks) is enabled on an active object
         // and not being destroyed; one that is not yet begun is asked the long way.
-        if (it->stage < r.stage &&
-            (n.IsRunnable() || (!n.IsBeingDestroyed() && n.enabled() && o.ActiveInHierarchy()))) {
+        if (it->stage < r.stage && Runs(n, o)) {
             if (r.now >= it->endMicros) {
                 n.pass_.tracked = false;
                 ending_.push_back(&n);
                 *it = *--end;
                 continue;
             }
-            if (const Target& t = r.targets[it->target]; t.alive) {
-                const float f = n.f_ + r.delta * n.up_scroll_speed;
-                n.f_ = f;
-                if constexpr (kPlace) {
-                    const float ox = it->offset.x;
-                    const float oy = it->offset.y + f;
-                    if constexpr (kAligned)
-                        o.SetLocalPosition(
-                            {t.numberAt.x + r.px.x * ox, t.numberAt.y + r.py.y * oy, t.numberAt.z});
-                    else
-                        o.SetLocalPosition(t.numberAt + r.px * ox + r.py * oy);
-                }
-            }
+            Rise1<kPlace, kAligned>(n, o, *it, r.points[it->target], r);
         }
         ++it;
     }
     return end;
 }
 
+template <bool kPlace, bool kAligned>
+void UIObjectPanel::RiseOrdered(const Rise& rise) {
+    const Rise r = rise;
+    LiveNumber* const data = liveNumbers_.data();
+    LiveNumber* const begin = data + liveHead_;
+    LiveNumber* const end = data + liveNumbers_.size();
+    // Those started in this stage close the list (their frames begin in the next stage), those
+    // whose life is over lead it.
+    LiveNumber* tail = end;
+    while (tail != begin && tail[-1].stage >= r.stage) --tail;
+    LiveNumber* mid = begin;
+    while (mid != tail && r.now >= mid->endMicros) ++mid;
+    // Each of the leaders ends, unless its frame would not run now: that one stays in front.
+    LiveNumber* keep = mid;
+    for (LiveNumber* it = mid; it != begin;) {
+        --it;
+        UIDamage& n = *it->widget;
+        if (Runs(n, *it->object)) {
+            n.pass_.tracked = false;
+            ending_.push_back(&n);
+        } else {
+            *--keep = *it;
+        }
+    }
+    liveHead_ = static_cast<std::size_t>(keep - data);
+    for (LiveNumber* it = mid; it != tail; ++it) {
+        UIDamage& n = *it->widget;
+        engine::Object& o = *it->object;
+        if (Runs(n, o)) Rise1<kPlace, kAligned>(n, o, *it, r.points[it->target], r);
+    }
+}
+
 template <bool kAligned>
 void UIObjectPanel::TargetPoints(const Projection* projection) {
-    for (std::size_t i = 1; i < targets_.size(); ++i) {
-        Target& t = targets_[i];
+    const std::size_t count = targets_.size();
+    if (numberPoints_.size() != count) numberPoints_.resize(count);
+    NumberPoint* const points = numberPoints_.data();
+    Target* const targets = targets_.data();
+    if (!projection) {
+        for (std::size_t i = 1; i < count; ++i) {
+            Target& t = targets[i];
+            if (t.numbers == 0 && t.bars == 0) continue;
+            t.alive = t.ref.Get() != nullptr;
+            points[i].alive = t.alive ? 1u : 0u;
+        }
+        return;
+    }
+    const glm::mat4& m = projection->worldToClip;
+#if defined(__SSE__)
+    if constexpr (kAligned) {
+        // Both points at once: the numbers' and the bar's clip points, x / w and y / w of each in
+        // one division, then the overlay's scale and centre: the same steps, lane by lane, as
+        // ClipOf, RaisedClip and PanelPoint<true> of each (the frame's values kept in registers).
+        const __m128 row0 = _mm_loadu_ps(&m[0].x);
+        const __m128 row1 = _mm_loadu_ps(&m[1].x);
+        const __m128 row2 = _mm_loadu_ps(&m[2].x);
+        const __m128 row3 = _mm_loadu_ps(&m[3].x);
+        const __m128 upNumber = _mm_mul_ps(row1, _mm_set1_ps(UIDamage::kHeight));
+        const __m128 upBar = _mm_mul_ps(row1, _mm_set1_ps(UIHPBar::kHeight));
+        const __m128 scale = _mm_setr_ps(projection->perNdcX.x, projection->perNdcY.y, projection->perNdcX.x,
+                                         projection->perNdcY.y);
+        const __m128 centre = _mm_setr_ps(projection->centre.x, projection->centre.y, projection->centre.x,
+                                          projection->centre.y);
+        const float z = projection->centre.z;
+        const __m128 tiny = _mm_set1_ps(1e-20f);
+        for (std::size_t i = 1; i < count; ++i) {
+            Target& t = targets[i];
+            if (t.numbers == 0 && t.bars == 0) continue;
+            const engine::Object* o = t.ref.Get();
+            t.alive = o != nullptr;
+            points[i].alive = t.alive ? 1u : 0u;
+            if (!o) continue;
+            const glm::vec3 base = BaseOf(*o);
+            const __m128 clip = _mm_add_ps(
+                _mm_add_ps(_mm_mul_ps(row0, _mm_set1_ps(base.x)), _mm_mul_ps(row1, _mm_set1_ps(base.y))),
+                _mm_add_ps(_mm_mul_ps(row2, _mm_set1_ps(base.z)), row3));
+            const __m128 number = _mm_add_ps(clip, upNumber);
+            const __m128 bar = _mm_add_ps(clip, upBar);
+            __m128 w = _mm_shuffle_ps(number, bar, _MM_SHUFFLE(3, 3, 3, 3));
+            const __m128 set = _mm_cmpneq_ps(w, _mm_setzero_ps());
+            w = _mm_or_ps(_mm_and_ps(set, w), _mm_andnot_ps(set, tiny));
+            alignas(16) float out[4];
+            _mm_store_ps(out,
+                         _mm_add_ps(centre, _mm_mul_ps(scale, _mm_div_ps(_mm_movelh_ps(number, bar), w))));
+            points[i].x = out[0];
+            points[i].y = out[1];
+            points[i].z = z;
+            t.barAt = {out[2], out[3], z};
+        }
+        return;
+    }
+#endif
+    for (std::size_t i = 1; i < count; ++i) {
+        Target& t = targets[i];
         if (t.numbers == 0 && t.bars == 0) continue;
         const engine::Object* o = t.ref.Get();
         t.alive = o != nullptr;
-        if (!o || !projection) continue;
-        const glm::mat4& m = projection->worldToClip;
+        points[i].alive = t.alive ? 1u : 0u;
+        if (!o) continue;
         const glm::vec4 clip = ClipOf(m, BaseOf(*o));
-        if (t.numbers > 0)
-            t.numberAt = projection->PanelPoint<kAligned>(RaisedClip(m, clip, UIDamage::kHeight));
-        if (t.bars > 0) t.barAt = projection->PanelPoint<kAligned>(RaisedClip(m, clip, UIHPBar::kHeight));
+        const glm::vec3 at = projection->PanelPoint<kAligned>(RaisedClip(m, clip, UIDamage::kHeight));
+        points[i].x = at.x;
+        points[i].y = at.y;
+        points[i].z = at.z;
+        t.barAt = projection->PanelPoint<kAligned>(RaisedClip(m, clip, UIHPBar::kHeight));
     }
 }
 
@@ -441,21 +594,38 @@ void UIObjectPanel::OnFrame() {
     r.stage = stage;
     r.now = clock.FrameGameTimeMicros();
     r.delta = clock.DeltaSeconds();
-    r.targets = targets_.data();
+    r.points = numberPoints_.data();
     ending_.clear();
-    LiveNumber* begin = liveNumbers_.data();
-    LiveNumber* end = begin + liveNumbers_.size();
-    if (!p) {
-        end = RiseNumbers<false, false>(begin, end, r);
-    } else {
+    if (p) {
         r.px = p->pixelX;
         r.py = p->pixelY;
-        if (aligned)
+    }
+    if (liveOrdered_) {
+        if (!p)
+            RiseOrdered<false, false>(r);
+        else if (aligned)
+            RiseOrdered<true, true>(r);
+        else
+            RiseOrdered<true, false>(r);
+        // An empty list is in order again; the ended entries go once they are four times the live.
+        if (liveHead_ == liveNumbers_.size()) {
+            liveNumbers_.clear();
+            liveHead_ = 0;
+        } else if (liveHead_ >= 64 && liveHead_ >= 4 * (liveNumbers_.size() - liveHead_)) {
+            CompactLive();
+        }
+    } else {
+        LiveNumber* begin = liveNumbers_.data();
+        LiveNumber* end = begin + liveNumbers_.size();
+        if (!p)
+            end = RiseNumbers<false, false>(begin, end, r);
+        else if (aligned)
             end = RiseNumbers<true, true>(begin, end, r);
         else
             end = RiseNumbers<true, false>(begin, end, r);
+        liveNumbers_.resize(static_cast<std::size_t>(end - begin));
+        if (liveNumbers_.empty()) liveOrdered_ = true;
     }
-    liveNumbers_.resize(static_cast<std::size_t>(end - begin));
     // In the order of the overlay's children, as their own frames would have ended them.
     for (std::size_t i = 1; i < ending_.size(); ++i)
         for (std::size_t j = i; j > 0 && ending_[j - 1]->pass_.order > ending_[j]->pass_.order; --j)
@@ -561,6 +731,11 @@ void UIObjectPanel::DelHP(engine::Object* target) {
     }
     world().Destroy(bar);
     ++tally_.barsRemoved;
+}
+
+void UIObjectPanel::EndNumber(UIDamage& number) {
+    UntrackNumber(number);
+    Recycle(number);
 }
 
 void UIObjectPanel::Recycle(UIDamage& number) {

@@ -161,6 +161,7 @@ private:
     bool PanelPosesChanged();
     // The conversions of this frame (taken now when not yet), or nullptr without either camera.
     const Projection* Projected();
+    const Projection* TakeProjection();
     // PlaceOver without an offset, by the frame pass's own conversion (bars and numbers at their
     // start).
     void PlaceAbove(engine::Object& widget, const engine::Object& target, float height);
@@ -174,9 +175,8 @@ private:
         std::uint32_t next = 0;  // the next record of the same object (another life), 0 for none
         int numbers = 0;         // live numbers and bars that follow it
         int bars = 0;
-        bool alive = false;        // the reference reached its object in this frame's pass
-        glm::vec3 numberAt{0.0f};  // the numbers' point, UIDamage::kHeight above it
-        glm::vec3 barAt{0.0f};     // the bar's point, UIHPBar::kHeight above it
+        bool alive = false;     // the reference reached its object in this frame's pass
+        glm::vec3 barAt{0.0f};  // the bar's point, UIHPBar::kHeight above it
         // What its name found last: the count of its numbers (see CountOf) and its bar, the bar
         // index's entry of that name as it was at `barsSeen` (see BarOfName).
         DamageCounts::Entry* count = nullptr;
@@ -204,7 +204,12 @@ private:
     // `hint` is a record to try first (the one the user had).
     std::uint32_t AcquireTarget(engine::Object* object, const engine::Ref<engine::Object>& ref, bool bar,
                                 std::uint32_t hint);
+    // The record made for `ref` (AcquireTarget found none).
+    std::uint32_t AddTarget(const engine::Ref<engine::Object>& ref, bool bar, std::uint32_t life,
+                            std::uint64_t key);
     void ReleaseTarget(std::uint32_t index, bool bar);
+    // A record no longer followed leaves the index.
+    void DropTarget(std::uint32_t index);
 
     // The live numbers and the bars the pass runs, with their objects.
     // A number's slot offset is taken as it starts (its slot and target are set then).
@@ -222,7 +227,25 @@ private:
         UIHPBar* widget;
         engine::Object* object;
     };
+    // The live numbers are liveNumbers_[liveHead_ ..]: the entries before liveHead_ are numbers
+    // that ended (dropped from the front, the list compacted now and then).
     std::vector<LiveNumber> liveNumbers_;
+    std::size_t liveHead_ = 0;
+    // While every number joined the list with an end time and a start stage no earlier than those
+    // before it (numbers of one life, started one after another), the list stays in that order:
+    // the numbers that end lead it and those started in the current stage close it, so the pass
+    // tests neither per number. Any other start turns it off until the list is empty again.
+    bool liveOrdered_ = true;
+    LiveNumber* LiveBegin() { return liveNumbers_.data() + liveHead_; }
+    LiveNumber* LiveEnd() { return liveNumbers_.data() + liveNumbers_.size(); }
+    // Drops the ended entries before liveHead_.
+    void CompactLive();
+    // What the pass reads of each followed object for its numbers, beside each other (by record).
+    struct NumberPoint {
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        std::uint32_t alive = 0;
+    };
+    std::vector<NumberPoint> numberPoints_{NumberPoint{}};
     // What the numbers' pass takes once: the callback stage, the frame's game time and its step,
     // the records, and one screen pixel right and up on the overlay (kPlace: there is a camera
     // pair; kAligned: pixels run along the overlay's x and y). Returns the new end of the list.
@@ -230,20 +253,35 @@ private:
         std::uint64_t stage = 0;
         std::int64_t now = 0;
         float delta = 0.0f;
-        const Target* targets = nullptr;
+        const NumberPoint* points = nullptr;
         glm::vec3 px{0.0f}, py{0.0f};
     };
+    // One number's frame while its target lives: it rises by the frame's step and takes its place.
+    template <bool kPlace, bool kAligned>
+    static void Rise1(UIDamage& n, engine::Object& o, const LiveNumber& e, const NumberPoint& t,
+                      const Rise& r);
     // The points of every followed object for this frame (kAligned: as for RiseNumbers).
     template <bool kAligned>
     void TargetPoints(const Projection* projection);
     template <bool kPlace, bool kAligned>
     LiveNumber* RiseNumbers(LiveNumber* it, LiveNumber* end, const Rise& r);
+    // The pass of an ordered list (see liveOrdered_): the same as RiseNumbers over it.
+    template <bool kPlace, bool kAligned>
+    void RiseOrdered(const Rise& r);
     std::vector<LiveBar> bars_;
     std::vector<UIDamage*> ending_;  // of this pass
     std::uint64_t numbersMade_ = 0;  // gives each number its place among the overlay's children
     // A number that starts (again) on this overlay follows `target` (its record, given to CountOf),
     // then joins the pass once its slot is known.
     void FollowNumber(UIDamage& number, engine::Object* target);
+    // A number starting on this overlay: placed at its target's point (kHeight above), following
+    // the target's record; the count of the target's name (CountOf), nullptr without a target.
+    DamageCounts::Entry* BeginNumber(UIDamage& number, engine::Object* target);
+    // A number at its end: it leaves the pass and is kept for the next one.
+    void EndNumber(UIDamage& number);
+    // A bar (re)filled for `target`: it follows the target's record and, with `place`, takes the
+    // target's point (kHeight above).
+    void BeginBar(UIHPBar& bar, engine::Object* target, bool place);
     void TrackNumber(UIDamage& number);
     // The count of live numbers of the name of the target the number follows (by its record, which
     // keeps the entry while the name is the same).

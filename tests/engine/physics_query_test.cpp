@@ -268,6 +268,105 @@ TEST(PhysicsQueries, RayBatchAnswersAsRaycastAll) {
     EXPECT_EQ(last.back().collider.Get(), beyond);
 }
 
+// A batch's struck colliders are RaycastAll's, in its order, for a crowd of capsules (upright,
+// lying, tilted, of many sizes), spheres and boxes and rays of every kind: grazing a capsule's side
+// or cap within a hair either way, level with the end of a capsule's segment, starting inside a
+// body, crossing two bodies at the same distance (the tie goes by id), ending just short of a body
+// or just inside it, with a skipped collider and one on another layer.
+TEST(PhysicsQueries, RayBatchStruckListsRaycastAllsCollidersInItsOrder) {
+    testsupport::TestWorld tw;
+    auto& physics = tw->AddSystem<PhysicsWorld>();
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {  // 0..1
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    struct Body {
+        Collider* collider;
+        glm::vec3 centre, axis;  // axis: half the segment, zero for a sphere
+        float radius;
+    };
+    std::vector<Body> bodies;
+    for (int i = 0; i < 40; ++i) {
+        const glm::vec3 at(2.0f + 8.0f * next(), 1.5f * next() - 0.5f, 8.0f * next() - 4.0f);
+        const float radius = 0.2f + 0.5f * next();
+        if (i % 7 == 6) {
+            auto* s = static_cast<SphereCollider*>(Make(tw.world(), Shape::kSphere, at));
+            s->SetRadius(radius);
+            bodies.push_back({s, at, glm::vec3(0.0f), radius});
+            continue;
+        }
+        if (i % 11 == 10) {
+            Make(tw.world(), Shape::kBox, at);
+            continue;
+        }
+        auto* c = static_cast<CapsuleCollider*>(Make(tw.world(), Shape::kCapsule, at, i % 13 == 12 ? 5 : 0));
+        c->SetRadius(radius);
+        c->SetHeight(2.0f * radius + 2.0f * next());
+        c->SetDirection(i % 5 == 4 ? 0 : (i % 5 == 3 ? 2 : 1));
+        const glm::quat turn = i % 3 == 2
+                                   ? glm::angleAxis(0.5f * next(), glm::normalize(glm::vec3(1, 0, next())))
+                                   : glm::angleAxis(6.0f * next(), glm::vec3(0, 1, 0));
+        c->object().SetRotation(turn);
+        glm::vec3 up(0.0f);
+        up[i % 5 == 4 ? 0 : (i % 5 == 3 ? 2 : 1)] = c->height() * 0.5f - radius;
+        bodies.push_back({c, at, turn * up, radius});
+    }
+    // Two twins either side of a ray along x at z = 0, above the crowd: entered at the same distance.
+    Collider* twin0 = Make(tw.world(), Shape::kCapsule, glm::vec3(12.0f, 8.0f, 0.3f));
+    Collider* twin1 = Make(tw.world(), Shape::kCapsule, glm::vec3(12.0f, 8.0f, -0.3f));
+    physics.SyncTransforms();
+    const std::uint32_t mask = engine::physics::Layers::MaskOf(0);
+    const Collider* skipped = bodies[3].collider;
+    const std::function<bool(const Collider&)> skip = [&](const Collider& c) { return &c == skipped; };
+    auto batch = physics.BatchRays(glm::vec3(-2.0f, -3.0f, -7.0f), glm::vec3(16.0f, 9.0f, 7.0f), mask);
+
+    struct Case {
+        glm::vec3 origin, direction;
+        float length;
+    };
+    std::vector<Case> cases;
+    cases.push_back({{0, 8, 0}, {1, 0, 0}, 14.0f});  // the twins
+    cases.push_back({{0, 8, 0.3f}, {1, 0, 0}, 14.0f});
+    for (const Body& b : bodies) {
+        for (int k = 0; k < 60; ++k) {
+            // Aimed past the body's axis at an offset around its radius (a hair either way too),
+            // from outside it or from inside it, level with an end of its segment now and then.
+            const float along = k % 4 == 0 ? (next() < 0.5f ? -1.0f : 1.0f) : 2.2f * next() - 1.1f;
+            glm::vec3 target = b.centre + b.axis * along;
+            glm::vec3 dir(2.0f * next() - 1.0f, k % 3 == 0 ? 0.0f : 0.6f * next() - 0.3f,
+                          2.0f * next() - 1.0f);
+            if (glm::length(dir) < 1e-3f) continue;
+            dir = glm::normalize(dir);
+            glm::vec3 side = glm::cross(dir, glm::vec3(0, 1, 0));
+            side = glm::length(side) < 1e-3f ? glm::vec3(1, 0, 0) : glm::normalize(side);
+            const float hair = (next() < 0.5f ? -1.0f : 1.0f) * (k % 2 == 0 ? 0.0005f : 0.005f) * next();
+            const float offset = k % 5 == 0 ? b.radius * (2.0f * next() - 1.0f) : b.radius + hair;
+            target += side * (next() < 0.5f ? offset : -offset);
+            const float length = 0.5f + 5.0f * next();
+            const float start = k % 6 == 5 ? 0.2f * next() : 1.0f + 3.0f * next();  // near the centre: inside
+            cases.push_back({target - dir * start, dir, k % 7 == 0 ? start - b.radius + hair : length});
+        }
+    }
+    std::size_t hits = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.origin.x) + "," + std::to_string(c.origin.y) + "," +
+                     std::to_string(c.origin.z) + " along " + std::to_string(c.direction.x) + "," +
+                     std::to_string(c.direction.y) + "," + std::to_string(c.direction.z));
+        std::vector<const Collider*> want;
+        for (const RaycastHit& h :
+             physics.RaycastAll(c.origin, c.direction, c.length, mask, QueryTriggers::kUseGlobal, skip))
+            want.push_back(h.collider.Get());
+        const auto struck = batch.Struck(c.origin, c.direction, c.length, skip);
+        ASSERT_EQ(std::vector<const Collider*>(struck.begin(), struck.end()), want);
+        hits += want.size();
+    }
+    EXPECT_GT(hits, cases.size() / 2);
+    const auto twins = batch.Struck(glm::vec3(0, 8, 0), glm::vec3(1, 0, 0), 14.0f, skip);
+    ASSERT_EQ(twins.size(), 2u);
+    EXPECT_EQ(twins[0], twin0->id() < twin1->id() ? twin0 : twin1);
+}
+
 TEST(PhysicsQueries, TransformScaleCentreAndSwitchesApply) {
     testsupport::TestWorld tw;
     auto& physics = tw->AddSystem<PhysicsWorld>();

@@ -297,6 +297,45 @@ TEST_F(OverlayTest, NumbersUsedAgainComeBackInTheOrderOfTheOverlaysChildren) {
     EXPECT_EQ(quor::UIDamage::damageDic().at("mon_i"), 1);
 }
 
+// Numbers of other lives started one after another (a shorter life after a longer one) each end
+// at their own end, and a number switched off over its end ends only once its frame runs again.
+TEST_F(OverlayTest, NumbersEndAtTheirOwnLivesAndOnlyWhileTheirFramesRun) {
+    engine::Object* monster = Target("mon_o", quor::UIDamage::kHeight);
+    game->AddDamage(monster, 10, DamageType::Normal);
+    game->AddDamage(monster, 10, DamageType::Normal);
+    for (int i = 0; i < 31; ++i) Frame();
+    const auto spares = panel->object().GetComponentsInChildren<quor::UIDamage>(true);
+    ASSERT_EQ(spares.size(), 2u);
+    spares[0]->lifeSeconds = 0.3f;                     // the earlier child, used second
+    game->AddDamage(monster, 10, DamageType::Normal);  // spares[1]: 1 s
+    game->AddDamage(monster, 10, DamageType::Normal);  // spares[0]: 0.3 s
+    game->AddDamage(monster, 10, DamageType::Normal);  // a new one: 1 s
+    const auto numbers = Numbers();
+    ASSERT_EQ(numbers.size(), 3u);
+    quor::UIDamage* later = numbers[2];
+    for (int i = 0; i < 9; ++i) Frame();
+    EXPECT_EQ(Numbers().size(), 3u);
+    Frame();  // 0.3 s passed
+    EXPECT_EQ(Numbers(), (std::vector<quor::UIDamage*>{spares[1], later}));
+    EXPECT_NEAR(later->f_, 1.0f + 10.0f * kFrame * 40.0f, 1e-3f);
+    later->object().SetActive(false);
+    for (int i = 0; i < 21; ++i) Frame();  // 1 s passed: the first ends, the one switched off stays
+    EXPECT_TRUE(Numbers().empty());
+    EXPECT_EQ(quor::UIDamage::damageDic().at("mon_o"), 1);
+    for (int i = 0; i < 5; ++i) Frame();
+    later->object().SetActive(true);
+    EXPECT_EQ(Numbers().size(), 1u);
+    Frame();
+    EXPECT_TRUE(Numbers().empty());
+    EXPECT_EQ(quor::UIDamage::damageDic().at("mon_o"), 0);
+    // A number started after them lives its whole life again.
+    game->AddDamage(monster, 10, DamageType::Normal);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(Numbers().size(), 1u);
+    Frame();
+    EXPECT_TRUE(Numbers().empty());
+}
+
 // Bars and numbers that go from outside (their objects destroyed with a frame between) leave the
 // overlay's pass: the others still follow and rise, the counts drop, nothing is touched again.
 TEST_F(OverlayTest, BarsAndNumbersDestroyedFromOutsideLeaveThePass) {

@@ -20,6 +20,7 @@
 #include "engine/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_body.h"
+#include "engine/physics/ray_capsule.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/world.h"
 
@@ -174,13 +175,22 @@ private:
     std::size_t next_ = 0;
 };
 
+// A hit decided without Bullet's test: its fraction of the ray lies in lo..hi.
+struct DecidedHit {
+    Collider* collider;
+    double lo, hi;
+};
+
 // The broadphase walk of a ray. Bullet's own test of a convex shape is an iterative cast whose
 // tolerance grows with the shape, so a long, thin box (a stage's ground) lets some rays through
 // it. Boxes are tested exactly here (ray against the box in its own frame; a ray starting inside a box
 // does not hit it, as Bullet's test has it); every other shape goes to Bullet's test.
 struct RayWalk : btBroadphaseRayCallback {
-    RayWalk(const btVector3& from, const btVector3& to, RayCollector& cb, RayMemo& memo)
-        : from_(from), to_(to), cb_(cb), memo_(memo) {
+    // With `decided`, a capsule or a sphere whose hit or miss is certain without Bullet's test
+    // (see CapsuleRay) goes there with the range of its fraction instead.
+    RayWalk(const btVector3& from, const btVector3& to, RayCollector& cb, RayMemo& memo,
+            std::vector<DecidedHit>* decided = nullptr)
+        : from_(from), to_(to), cb_(cb), memo_(memo), decided_(decided) {
         btVector3 dir = to - from;
         dir.normalize();
         for (int i = 0; i < 3; ++i) {
@@ -200,12 +210,12 @@ struct RayWalk : btBroadphaseRayCallback {
             Box(obj, static_cast<const btBoxShape&>(*shape));
             return true;
         }
-        if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
-            Clear(obj, static_cast<const btCapsuleShape&>(*shape)))
-            return true;
-        if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE ||
-            shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-            Remembered(obj, static_cast<const btConvexInternalShape&>(*shape));
+        const bool capsule = shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
+        if (capsule || shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            const auto& convex = static_cast<const btConvexInternalShape&>(*shape);
+            if (decided_ && Decided(obj, convex)) return true;
+            if (capsule && Clear(obj, static_cast<const btCapsuleShape&>(*shape))) return true;
+            Remembered(obj, convex);
             return true;
         }
         Cast(obj, shape);
@@ -220,6 +230,26 @@ private:
         b.setIdentity();
         b.setOrigin(to_);
         btCollisionWorld::rayTestSingle(a, b, obj, shape, obj->getWorldTransform(), cb_);
+    }
+
+    static glm::dvec3 D(const btVector3& v) { return glm::dvec3(v.x(), v.y(), v.z()); }
+
+    // Whether CapsuleRay decides the shape (unscaled, as the colliders make them); a hit goes to
+    // decided_.
+    bool Decided(const btCollisionObject* obj, const btConvexInternalShape& shape) {
+        if (shape.getLocalScaling() != btVector3(1, 1, 1)) return false;
+        const btTransform& t = obj->getWorldTransform();
+        btVector3 half(0, 0, 0);
+        if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            half = t.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+        }
+        const CapsuleRayAnswer answer = CapsuleRay(Glm(from_), Glm(to_), Glm(t.getOrigin() - half),
+                                                   Glm(t.getOrigin() + half), shape.getMargin());
+        if (answer.kind == CapsuleRayAnswer::kUnsure) return false;
+        if (answer.kind == CapsuleRayAnswer::kHit)
+            decided_->push_back(DecidedHit{ColliderOf(obj), answer.lo, answer.hi});
+        return true;
     }
 
     // Bullet's test through the memo: a convex shape's test adds one hit or none.
@@ -270,47 +300,8 @@ private:
         const btTransform& t = obj->getWorldTransform();
         const btVector3 half = t.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
         const double reach = static_cast<double>(capsule.getRadius()) + 0.01;
-        return SegmentDistanceSquared(from_, to_, t.getOrigin() - half, t.getOrigin() + half) > reach * reach;
-    }
-
-    // The squared distance of the segments p0-p1 and q0-q1, in double precision.
-    static double SegmentDistanceSquared(const btVector3& p0, const btVector3& p1, const btVector3& q0,
-                                         const btVector3& q1) {
-        struct V {
-            double x, y, z;
-            V operator-(const V& o) const { return {x - o.x, y - o.y, z - o.z}; }
-            V operator+(const V& o) const { return {x + o.x, y + o.y, z + o.z}; }
-            V operator*(double k) const { return {x * k, y * k, z * k}; }
-            double dot(const V& o) const { return x * o.x + y * o.y + z * o.z; }
-        };
-        auto v = [](const btVector3& b) { return V{b.x(), b.y(), b.z()}; };
-        const V p = v(p0), q = v(q0), d1 = v(p1) - p, d2 = v(q1) - q, r = p - q;
-        const double a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
-        const double eps = 1e-12;
-        double s = 0.0, u = 0.0;
-        if (a <= eps && e <= eps) {
-            s = u = 0.0;
-        } else if (a <= eps) {
-            u = std::clamp(f / e, 0.0, 1.0);
-        } else {
-            const double c = d1.dot(r);
-            if (e <= eps) {
-                s = std::clamp(-c / a, 0.0, 1.0);
-            } else {
-                const double b = d1.dot(d2), den = a * e - b * b;
-                s = den > eps ? std::clamp((b * f - c * e) / den, 0.0, 1.0) : 0.0;
-                u = (b * s + f) / e;
-                if (u < 0.0) {
-                    u = 0.0;
-                    s = std::clamp(-c / a, 0.0, 1.0);
-                } else if (u > 1.0) {
-                    u = 1.0;
-                    s = std::clamp((b - c) / a, 0.0, 1.0);
-                }
-            }
-        }
-        const V gap = (p + d1 * s) - (q + d2 * u);
-        return gap.dot(gap);
+        return SegmentDistanceSquared(D(from_), D(to_), D(t.getOrigin() - half), D(t.getOrigin() + half)) >
+               reach * reach;
     }
 
     void Box(const btCollisionObject* obj, const btBoxShape& box) {
@@ -330,6 +321,7 @@ private:
     btVector3 from_, to_;
     RayCollector& cb_;
     RayMemo& memo_;
+    std::vector<DecidedHit>* decided_;
 };
 
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
@@ -578,8 +570,9 @@ struct BulletWorld {
 
 namespace {
 
-void RayTest(BulletWorld& bt, const btVector3& from, const btVector3& to, RayCollector& cb) {
-    RayWalk walk(from, to, cb, bt.rays);
+void RayTest(BulletWorld& bt, const btVector3& from, const btVector3& to, RayCollector& cb,
+             std::vector<DecidedHit>* decided = nullptr) {
+    RayWalk walk(from, to, cb, bt.rays, decided);
     bt.broadphase.rayTest(from, to, walk);
 }
 
@@ -588,8 +581,8 @@ void RayTest(BulletWorld& bt, const btVector3& from, const btVector3& to, RayCol
 // of the visits changes nothing, so given all proxies whose leaves the ray can cross this is
 // RayTest.
 void RayTestListed(BulletWorld& bt, const btVector3& from, const btVector3& to, RayCollector& cb,
-                   const std::vector<const void*>& proxies) {
-    RayWalk walk(from, to, cb, bt.rays);
+                   const std::vector<const void*>& proxies, std::vector<DecidedHit>* decided = nullptr) {
+    RayWalk walk(from, to, cb, bt.rays, decided);
     for (const void* p : proxies) {
         const auto* proxy = static_cast<const btDbvtProxy*>(p);
         btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
@@ -597,6 +590,15 @@ void RayTestListed(BulletWorld& bt, const btVector3& from, const btVector3& to, 
         if (btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, 0.0f, walk.m_lambda_max))
             walk.process(proxy);
     }
+}
+
+// A ray's walk: through the listed proxies alone (a batch's, holding the ray) or the whole broad phase.
+void WalkRay(BulletWorld& bt, const glm::vec3& origin, const glm::vec3& end, RayCollector& cb,
+             const std::vector<const void*>* listed, std::vector<DecidedHit>* decided) {
+    if (listed)
+        RayTestListed(bt, Bt(origin), Bt(end), cb, *listed, decided);
+    else
+        RayTest(bt, Bt(origin), Bt(end), cb, decided);
 }
 
 constexpr float kBatchRoom = 0.1f;
@@ -891,6 +893,20 @@ std::vector<RaycastHit> RayBatch::RaycastAll(const glm::vec3& origin, const glm:
     return physics_->RaycastAllOf(origin, direction, max_distance, mask_, triggers_, skip, this);
 }
 
+std::vector<Collider*> RayBatch::Struck(const glm::vec3& origin, const glm::vec3& direction,
+                                        float max_distance,
+                                        const std::function<bool(const Collider&)>& skip) {
+    return physics_->StruckOf(origin, direction, max_distance, skip, *this);
+}
+
+const std::vector<const void*>* RayBatch::Listed(const glm::vec3& origin, const glm::vec3& end) const {
+    const auto inside = [this](const glm::vec3& p) {
+        return p.x >= lo_.x && p.y >= lo_.y && p.z >= lo_.z && p.x <= hi_.x && p.y <= hi_.y && p.z <= hi_.z;
+    };
+    // A leaf the segment crosses meets the box that holds the segment (and so was gathered).
+    return inside(origin) && inside(end) ? &proxies_ : nullptr;
+}
+
 std::vector<RaycastHit> PhysicsWorld::RaycastAllOf(const glm::vec3& origin, const glm::vec3& direction,
                                                    float max_distance, std::uint32_t layer_mask,
                                                    QueryTriggers triggers,
@@ -905,15 +921,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAllOf(const glm::vec3& origin, cons
     cb.all = true;
     cb.filter = QueryFilter{layer_mask, SeesTriggers(triggers), &skip};
     const glm::vec3 end = origin + dir * dist;
-    const auto inside = [batch](const glm::vec3& p) {
-        const glm::vec3 &lo = batch->lo_, &hi = batch->hi_;
-        return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
-    };
-    // A leaf the segment crosses meets the box that holds the segment (and so was gathered).
-    if (batch && inside(origin) && inside(end))
-        RayTestListed(*bt_, Bt(origin), Bt(end), cb, batch->proxies_);
-    else
-        RayTest(*bt_, Bt(origin), Bt(end), cb);
+    WalkRay(*bt_, origin, end, cb, batch ? batch->Listed(origin, end) : nullptr, nullptr);
     out.reserve(cb.hits.size());
     for (const RawHit& h : cb.hits) {
         if (!h.collider) continue;
@@ -933,6 +941,69 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAllOf(const glm::vec3& origin, cons
         out.push_back(r);
     }
     std::sort(out.begin(), out.end(), ByDistanceThenId);
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::StruckOf(const glm::vec3& origin, const glm::vec3& direction,
+                                              float max_distance,
+                                              const std::function<bool(const Collider&)>& skip,
+                                              const RayBatch& batch) {
+    std::vector<Collider*> out;
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !(max_distance > 0.0f)) return out;
+    const glm::vec3 dir = direction / len;
+    const float dist = std::min(max_distance, kMaxQueryDistance);
+    RayCollector cb;
+    cb.all = true;
+    cb.filter = QueryFilter{batch.mask_, SeesTriggers(batch.triggers_), &skip};
+    std::vector<DecidedHit> decided;
+    const glm::vec3 end = origin + dir * dist;
+    WalkRay(*bt_, origin, end, cb, batch.Listed(origin, end), &decided);
+    // Each collider struck with the range of its fraction: a decided hit's range, or the fraction
+    // (and RaycastAll's distance) of a hit of Bullet's test or of a box.
+    struct Struck {
+        Collider* collider;
+        double lo, hi;
+        bool tested;
+        float distance;
+    };
+    std::vector<Struck> struck;
+    struck.reserve(decided.size() + cb.hits.size());
+    for (const DecidedHit& h : decided)
+        if (h.collider) struck.push_back(Struck{h.collider, h.lo, h.hi, false, 0.0f});
+    bool sure = true;
+    for (const RawHit& h : cb.hits) {
+        if (!h.collider) continue;
+        const float d = h.fraction * dist;
+        auto same = std::find_if(struck.begin(), struck.end(),
+                                 [&](const Struck& s) { return s.collider == h.collider; });
+        if (same == struck.end()) {
+            struck.push_back(Struck{h.collider, h.fraction, h.fraction, true, d});
+        } else if (!same->tested) {
+            sure = false;
+        } else if (d < same->distance) {  // one hit per collider: its nearest
+            *same = Struck{h.collider, h.fraction, h.fraction, true, d};
+        }
+    }
+    std::sort(struck.begin(), struck.end(), [](const Struck& a, const Struck& b) {
+        return a.lo != b.lo ? a.lo < b.lo : a.collider->id() < b.collider->id();
+    });
+    // RaycastAll's order (distance, then id) where every two neighbours are apart by more than
+    // their ranges and the rounding of the distances; else RaycastAll's own answer.
+    for (std::size_t i = 1; sure && i < struck.size(); ++i) {
+        const Struck &a = struck[i - 1], &b = struck[i];
+        sure = a.tested && b.tested ? a.distance < b.distance ||
+                                          (a.distance == b.distance && a.collider->id() < b.collider->id())
+                                    : b.lo - a.hi > 1e-6;
+    }
+    if (!sure) {
+        for (const RaycastHit& h :
+             RaycastAllOf(origin, direction, max_distance, batch.mask_, batch.triggers_, skip, &batch))
+            out.push_back(h.collider.Get());
+        return out;
+    }
+    out.reserve(struck.size());
+    for (const Struck& s : struck) out.push_back(s.collider);
     return out;
 }
 

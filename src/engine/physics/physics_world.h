@@ -46,9 +46,16 @@ class RayBatch {
 public:
     std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                        float max_distance, const std::function<bool(const Collider&)>& skip);
+    // The colliders of RaycastAll's answer in its order, without the hits' points: where Bullet's
+    // test of a capsule or a sphere is sure to hit or miss (its answer worked out in double
+    // precision, see ray_capsule.h) and the hits lie clearly apart, Bullet's test is not run.
+    std::vector<Collider*> Struck(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+                                  const std::function<bool(const Collider&)>& skip);
 
 private:
     friend class PhysicsWorld;
+    // The batch's proxies when the segment lies in its box, else none.
+    const std::vector<const void*>* Listed(const glm::vec3& origin, const glm::vec3& end) const;
     PhysicsWorld* physics_ = nullptr;
     std::uint32_t mask_ = Layers::kAll;
     QueryTriggers triggers_ = QueryTriggers::kUseGlobal;
@@ -203,6 +210,9 @@ private:
                                          float max_distance, std::uint32_t layer_mask, QueryTriggers triggers,
                                          const std::function<bool(const Collider&)>& skip,
                                          const RayBatch* batch);
+    // RayBatch::Struck.
+    std::vector<Collider*> StruckOf(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+                                    const std::function<bool(const Collider&)>& skip, const RayBatch& batch);
     std::vector<RaycastHit> Sweep(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                   float max_distance, std::uint32_t mask, QueryTriggers triggers, bool all);
     // What FindContacts found: the pairs are exactly pairs_, with the same registrations (all
