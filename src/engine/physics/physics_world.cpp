@@ -1578,6 +1578,8 @@ void PhysicsWorld::OnContacts() {
 void PhysicsWorld::DropSwitchedOff(std::size_t current_count) {
     // A handler may have switched colliders off: their pairs were marked with id 0.
     pairs_.resize(current_count);
+    if (dropped_ == 0) return;
+    dropped_ = 0;
     pairs_.erase(
         std::remove_if(pairs_.begin(), pairs_.end(), [](const ContactPair& p) { return p.id_a == 0; }),
         pairs_.end());
@@ -1822,6 +1824,7 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
             const bool a_ok = a && a->physics_ == this && a->epoch_ == p.epoch_a && !a->IsBeingDestroyed();
             const bool b_ok = b && b->physics_ == this && b->epoch_ == p.epoch_b && !b->IsBeingDestroyed();
             if (!a_ok || !b_ok) {
+                ++dropped_;
                 if (e.kind == Event::kEnter)
                     p.id_a = 0;  // never entered: no exit later
                 else

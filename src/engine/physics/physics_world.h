@@ -316,6 +316,7 @@ private:
     std::vector<Side> sides_;           // by place in colliders_ at the stage's start
     std::vector<Event> events_, delivery_;
     std::uint64_t heard_ = 0;  // the contact handlers called (gates not counted)
+    std::size_t dropped_ = 0;  // pairs marked with id 0 while delivering
     std::uint64_t stage_ = 0;  // contact stages run
     std::uint64_t next_id_ = 1;
     std::uint64_t next_epoch_ = 1;
