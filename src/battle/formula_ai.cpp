@@ -31,6 +31,25 @@ std::vector<FormulaAI::SkillFormula>& Formulas() {
     return list;
 }
 
+// Counts the changes of the list: answers found in it are kept while it stands.
+std::uint64_t& FormulasVersion() {
+    static std::uint64_t version = 0;
+    return version;
+}
+
+// The last formulas found by skill, class and bound (every hit asks two, mostly the same few).
+struct FoundFormula {
+    std::uint64_t version = 0;  // 0: empty
+    std::int32_t skillIndex = 0;
+    bool isMax = false;
+    std::string name;
+    const FormulaAI::SkillFormula* formula = nullptr;
+};
+std::array<FoundFormula, 8>& FoundFormulas() {
+    static std::array<FoundFormula, 8> found;
+    return found;
+}
+
 constexpr std::array<std::string_view, static_cast<std::size_t>(eFormulaStat::Max_Stat)> kStatNames = {
     "Power",
     "Dex",
@@ -226,7 +245,10 @@ void FormulaAI::CheckFormulaList() {
 
 void FormulaAI::OnBegin() { CheckFormulaList(); }
 
-void FormulaAI::ClearSkillFormulaList() { Formulas().clear(); }
+void FormulaAI::ClearSkillFormulaList() {
+    Formulas().clear();
+    ++FormulasVersion();
+}
 
 const std::vector<FormulaAI::SkillFormula>& FormulaAI::skillformulas() { return Formulas(); }
 
@@ -276,6 +298,8 @@ bool FormulaAI::PushSkillFormula(std::string_view formulaStr, int skillIndex, st
     f.characterName_ = std::move(characterName);
     f.isMax_ = isMax;
     Formulas().push_back(std::move(f));
+    ++FormulasVersion();
+
     return true;
 }
 
@@ -321,13 +345,26 @@ std::optional<std::vector<FormulaAI::formula_box>> FormulaAI::Tokenize(std::stri
 
 const FormulaAI::SkillFormula* FormulaAI::GetSkillFormulaData(int skillIndex, std::string_view characterName,
                                                               bool isMax) {
+    const std::uint64_t version = FormulasVersion() + 1;  // never 0
+    auto& found = FoundFormulas();
+    for (const FoundFormula& f : found)
+        if (f.version == version && f.skillIndex == skillIndex && f.isMax == isMax && f.name == characterName)
+            return f.formula;
+    const SkillFormula* answer = nullptr;
     const SkillFormula* common = nullptr;
     for (const auto& f : Formulas()) {
         if (f.isMax_ != isMax) continue;
-        if (f.skillIndex_ == skillIndex && f.characterName_ == characterName) return &f;
+        if (f.skillIndex_ == skillIndex && f.characterName_ == characterName) {
+            answer = &f;
+            break;
+        }
         if (!common && f.skillIndex_ == -1 && f.characterName_ == "ALL") common = &f;
     }
-    return common;
+    if (!answer) answer = common;
+    static std::size_t next = 0;
+    found[next] = FoundFormula{version, skillIndex, isMax, std::string(characterName), answer};
+    next = (next + 1) % found.size();
+    return answer;
 }
 
 std::string FormulaAI::GetFormulaString_GameTable(int skillIndex, std::string_view className, int isMax) {

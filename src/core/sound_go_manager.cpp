@@ -85,6 +85,7 @@ void SoundGOManager::InstallAppHooks() {
 void SoundGOManager::OnCreate() {
     const auto& l = loaders();
     m_audioMixer = l.mixer ? l.mixer() : LoadBuiltInMixer();
+    routed_.clear();
     m_audioListener = world().FindComponent<AudioListenerComponent>();
     Preload();
     KeepAlive();
@@ -167,9 +168,14 @@ void SoundGOManager::PlayStep(const std::shared_ptr<const engine::AudioClip>& cl
     if (settings->music) StopBGM();
     engine::Object* under = settings->music ? BGM_.Get() : SFX_.Get();
 
-    const std::string objName =
-        std::string(settings->music ? "BGM " : "SFX ") + clip->name + "[" + askedName + "]";
-    engine::Object* obj = world().CreateObject(objName, under);
+    std::string objName;
+    objName.reserve(6 + clip->name.size() + askedName.size());
+    objName.append(settings->music ? "BGM " : "SFX ")
+        .append(clip->name)
+        .append("[")
+        .append(askedName)
+        .append("]");
+    engine::Object* obj = world().CreateObject(std::move(objName), under);
     obj->SetPosition(parent ? parent->Position() : glm::vec3(0.0f));
 
     auto* source = obj->AddComponent<AudioSourceComponent>();
@@ -181,14 +187,22 @@ void SoundGOManager::PlayStep(const std::shared_ptr<const engine::AudioClip>& cl
     s.minDistance = kMinDistance;
     s.maxDistance = kMaxDistance;
     s.rolloff = engine::AudioRolloff::Linear;
-    const auto groups = m_audioMixer->FindMatchingGroups(settings->group);
-    s.outputGroup = groups.empty() ? std::string() : groups.front()->name;
+    s.outputGroup = OutputGroup(*settings);
     source->Play();
 
     if (loop)
         SoundPlayList_.emplace_back(obj);
     else
         StartRoutine(DestroyAfter(obj, clip->length));
+}
+
+const std::string& SoundGOManager::OutputGroup(const TypeSettings& settings) {
+    for (const RoutedGroup& r : routed_)
+        if (r.mixer == m_audioMixer.get() && r.group == settings.group) return r.output;
+    const auto groups = m_audioMixer->FindMatchingGroups(settings.group);
+    routed_.push_back(RoutedGroup{m_audioMixer.get(), settings.group,
+                                  groups.empty() ? std::string() : groups.front()->name});
+    return routed_.back().output;
 }
 
 engine::Routine SoundGOManager::DestroyAfter(engine::Ref<engine::Object> obj, float realSeconds) {

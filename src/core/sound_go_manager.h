@@ -128,6 +128,9 @@ private:
     void PlayStep(const std::shared_ptr<const engine::AudioClip>& clip, const std::string& askedName,
                   engine::Object* parent, AUDIOTYPE type, bool loop);
     engine::Object* MakeParent(const char* name);
+    // The mixer group a sound of these settings is routed to (the first match of its group),
+    // found once per mixer and group: the mixer's groups never change.
+    const std::string& OutputGroup(const TypeSettings& settings);
     static void StopAndDestroy(engine::Object* obj);
     engine::Routine DestroyAfter(engine::Ref<engine::Object> obj, float realSeconds);
 
@@ -141,6 +144,11 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const engine::AudioClip>> audioDictionary_;
     engine::Ref<engine::Object> SFX_;
     engine::Ref<engine::Object> BGM_;
+    struct RoutedGroup {
+        const engine::AudioMixer* mixer;
+        std::string group, output;
+    };
+    std::vector<RoutedGroup> routed_;
 };
 
 }  // namespace quor

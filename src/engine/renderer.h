@@ -45,7 +45,10 @@ struct Material {
     static constexpr std::string_view kMainColor = "_Color";
 
     void SetVector(std::string_view property, const glm::vec4& value) {
-        vectors[std::string(property)] = value;
+        if (auto it = vectors.find(property); it != vectors.end())
+            it->second = value;
+        else
+            vectors.emplace(std::string(property), value);
     }
     std::optional<glm::vec4> GetVector(std::string_view property) const;
     void SetColor(std::string_view property, const glm::vec4& value) { SetVector(property, value); }
@@ -54,7 +57,12 @@ struct Material {
     glm::vec4 color() const { return GetVector(kMainColor).value_or(glm::vec4(1.0f)); }
     void SetMainColor(const glm::vec4& c) { SetVector(kMainColor, c); }
 
-    void SetFloat(std::string_view property, float value) { floats[std::string(property)] = value; }
+    void SetFloat(std::string_view property, float value) {
+        if (auto it = floats.find(property); it != floats.end())
+            it->second = value;
+        else
+            floats.emplace(std::string(property), value);
+    }
     std::optional<float> GetFloat(std::string_view property) const;
 
     void SetMatrix(std::string_view property, const glm::mat4& value) {
@@ -108,6 +116,8 @@ public:
     const Material& material() const;
     // The instances of all slots (made on first use), in slot order.
     std::vector<Material*> materials();
+    // The instance of one slot below MaterialCount() (made on first use).
+    Material& MaterialInstance(std::size_t slot) { return Instance(slot); }
 
     std::size_t MaterialCount() const { return slots_.size(); }
     // The material a slot shows now (shared or instance); nullptr outside the slots.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -113,19 +116,36 @@ void CustomActiveSkill::PushHitObject(engine::Object* o) {
     if (o && !Struck(o)) hitObject_.emplace_back(o);
 }
 
-void CustomActiveSkill::pushListRayAttack(float angle, float height) {
+namespace {
+
+// A fan ray's start and direction: `height` above the owner, turned `angle` degrees in its frame.
+void FanRay(const engine::Object& owner, float angle, float height, glm::vec3* origin, glm::vec3* dir) {
+    *origin = owner.Position() + glm::vec3(0.0f, height, 0.0f);
+    // Turned in the owner's own frame: positive angles to its left for an upright owner.
+    const glm::quat turn = glm::angleAxis(glm::radians(-angle), glm::vec3(0.0f, 1.0f, 0.0f));
+    *dir = glm::normalize(owner.Rotation() * (turn * glm::vec3(0.0f, 0.0f, 1.0f)));
+}
+
+}  // namespace
+
+void CustomActiveSkill::pushListRayAttack(float angle, float height, engine::physics::RayBatch* batch) {
     engine::Object* owner = parentObject_.Get();
     const CharacterInformation* info = chracterInfo.Get();
     if (!owner || !info) return;
     auto* physics = owner->world().GetSystem<engine::physics::PhysicsWorld>();
     if (!physics) return;
-    const glm::vec3 origin = owner->Position() + glm::vec3(0.0f, height, 0.0f);
-    // Turned in the owner's own frame: positive angles to its left for an upright owner.
-    const glm::quat turn = glm::angleAxis(glm::radians(-angle), glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::vec3 dir = glm::normalize(owner->Rotation() * (turn * glm::vec3(0.0f, 0.0f, 1.0f)));
+    glm::vec3 origin, dir;
+    FanRay(*owner, angle, height, &origin, &dir);
     // A body of an object struck by an earlier ray adds nothing: the ray does not test it (the
     // fan's rays mostly cross the same few bodies).
-    auto skip = [&](const engine::physics::Collider& c) { return Struck(c.object().Root()); };
+    const std::function<bool(const engine::physics::Collider&)> skip =
+        [&](const engine::physics::Collider& c) { return Struck(c.object().Root()); };
+    // Only the bodies struck and their order count here: a batch answers them alone.
+    if (batch) {
+        for (engine::physics::Collider* c : batch->Struck(origin, dir, AttackRayDistance, skip))
+            PushHitObject(c->object().Root());
+        return;
+    }
     for (const auto& hit : physics->RaycastAll(origin, dir, AttackRayDistance, info->HitLayer(),
                                                engine::physics::QueryTriggers::kUseGlobal, skip)) {
         if (!hit.collider.Get()) continue;
@@ -153,9 +173,26 @@ void CustomActiveSkill::ExcuteSkill() {
         const auto b = c->bounds();
         h = (b.max().y - b.min().y) * 0.5f;
     }
-    for (float angle : FanAngles(LaunchNum, LaunchAngle)) {
-        pushListRayAttack(angle, h);
-        pushListRayAttack(angle, 0.5f);
+    // Nothing moves between the rays: the broad phase is asked once for the box that holds them.
+    const std::vector<float> angles = FanAngles(LaunchNum, LaunchAngle);
+    std::optional<engine::physics::RayBatch> batch;
+    auto* physics = owner->world().GetSystem<engine::physics::PhysicsWorld>();
+    if (const CharacterInformation* info = chracterInfo.Get(); physics && info) {
+        glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        for (float angle : angles)
+            for (float height : {h, 0.5f}) {
+                glm::vec3 origin, dir;
+                FanRay(*owner, angle, height, &origin, &dir);
+                const glm::vec3 to = origin + dir * AttackRayDistance;
+                lo = glm::min(lo, glm::min(origin, to));
+                hi = glm::max(hi, glm::max(origin, to));
+            }
+        const glm::vec3 room(0.05f);
+        batch = physics->BatchRays(lo - room, hi + room, info->HitLayer());
+    }
+    for (float angle : angles) {
+        pushListRayAttack(angle, h, batch ? &*batch : nullptr);
+        pushListRayAttack(angle, 0.5f, batch ? &*batch : nullptr);
     }
 
     engine::Object* target = InTargetObject.Get();

@@ -16,6 +16,10 @@
 #include "battle/skill_info.h"
 #include "engine/ref.h"
 
+namespace engine::physics {
+class RayBatch;
+}
+
 namespace quor {
 
 class CustomActiveSkill : public SkillInfo {
@@ -33,7 +37,8 @@ public:
 
     // One ray at `angle` degrees (0 ahead, positive to the owner's left) and `height` above the
     // owner's position; the roots of what it hits on the owner's hit layer join the hit list.
-    void pushListRayAttack(float angle, float height);
+    // With `batch` (holding the ray) the ray asks the batch.
+    void pushListRayAttack(float angle, float height, engine::physics::RayBatch* batch = nullptr);
     // Adds the object unless it is listed already; nothing for null.
     void PushHitObject(engine::Object* o);
     // One volley of hits.

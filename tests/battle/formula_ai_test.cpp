@@ -349,11 +349,18 @@ TEST_F(FormulaFixture, ParsedLookupFallsBackToTheGeneralRowThenGivesOne) {
     EXPECT_EQ(value(12, "warrior", true), 10.0);  // class names are exact
 
     FormulaAI::ClearSkillFormulaList();
-    SetRows({Row(12, "Warrior", "MAX", "100 + 0")});
+    SetRows({Row(12, "Warrior", "MAX", "70 + 0")});
     FormulaAI::CheckFormulaList();
     EXPECT_EQ(FormulaAI::GetSkillFormulaData(13, "Warrior", true), nullptr);
     EXPECT_EQ(value(13, "Warrior", true), 1.0);  // no formula: 1
     EXPECT_EQ(ai->EvaluateBound(eFormulaMode::FormulaData, 13, "Warrior", true), 1.0);
+    // Each answer follows the list as it is now (asked before it changed, asked again after).
+    EXPECT_EQ(value(12, "Warrior", true), 70.0);
+    EXPECT_EQ(FormulaAI::GetSkillFormulaData(12, "Sorcerer", true), nullptr);
+    ASSERT_TRUE(FormulaAI::PushSkillFormula("2 + 0", 12, "Sorcerer", true));
+    EXPECT_EQ(value(12, "Sorcerer", true), 2.0);
+    ASSERT_TRUE(FormulaAI::PushSkillFormula("3 + 0", -1, "ALL", true));
+    EXPECT_EQ(value(13, "Warrior", true), 3.0);
 }
 
 TEST_F(FormulaFixture, TextLookupFallsBackToTheGeneralRowThenGivesZero) {

@@ -58,13 +58,15 @@ private:
         FoundRenderers& operator=(const FoundRenderers&) {
             stamp = 0;
             list.clear();
+            live.clear();
             return *this;
         }
         std::uint64_t stamp = 0;  // 0: none found yet
         std::vector<engine::Ref<engine::Renderer>> list;
+        std::vector<engine::Renderer*> live;  // what `list` reads as now
     };
     // The renderers' current list (found again when the figure changed or one of them is gone).
-    std::vector<engine::Renderer*> Renderers();
+    const std::vector<engine::Renderer*>& Renderers();
     FoundRenderers renderers_;
 };
 
