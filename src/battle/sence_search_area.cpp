@@ -57,8 +57,8 @@ bool SenceSearchArea::ContactStayDue() {
     return sensing::StayDue(timer_, checkTime_, world().clock().DeltaSeconds());
 }
 
-std::size_t SenceSearchArea::ContactStaysPassed(std::size_t n) {
-    return sensing::StaysPassed(timer_, checkTime_, world().clock().DeltaSeconds(), n);
+engine::StayCountdown SenceSearchArea::ContactStayCountdown() {
+    return engine::StayCountdown{&timer_, world().clock().DeltaSeconds(), &checkTime_};
 }
 
 void SenceSearchArea::OnContactStay(const engine::Contact& contact) { Handle(contact, true); }

@@ -37,7 +37,7 @@ public:
     void OnContactEnter(const engine::Contact& contact) override;
     // Each stay counts the shared countdown down; OnContactStay hears the stay at which it ran out.
     bool ContactStayDue() override;
-    std::size_t ContactStaysPassed(std::size_t n) override;
+    engine::StayCountdown ContactStayCountdown() override;
     void OnContactStay(const engine::Contact& contact) override;
     void OnContactExit(const engine::Contact& contact) override;
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "battle/character_information.h"
+#include "engine/contact.h"
 #include "engine/object.h"
 
 namespace quor::sensing {
@@ -38,18 +39,7 @@ void Report(Receiver& receiver, engine::Object* other, const CharacterInformatio
 // One stay notification: the shared countdown falls by `delta`; true when it ran out, in which
 // case it restarts at `checkTime` and the staying collider is reported again as on enter.
 inline bool StayDue(float& timer, float checkTime, float delta) {
-    timer -= delta;
-    if (timer > 0.0f) return false;
-    timer = checkTime;
-    return true;
-}
-
-// `n` stay notifications at once, as `n` StayDue calls up to the first that ran out: how many of
-// them passed before it (n when the countdown did not run out).
-inline std::size_t StaysPassed(float& timer, float checkTime, float delta, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (StayDue(timer, checkTime, delta)) return i;
-    return n;
+    return engine::StayCountdown{&timer, delta, &checkTime}.Due();
 }
 
 }  // namespace quor::sensing

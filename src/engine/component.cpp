@@ -20,6 +20,7 @@ const Handled* Component::LifeDomain() const { return object_ ? object_->LifeDom
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    handles::MoveSwitchStamp();
     if (!object_ || !created_ || destroying_) return;
     World& w = world();
     if (enabled) {

@@ -92,6 +92,11 @@ public:
     // between them): how many pass by before the first due one, n when none is due. It answers
     // as that many ContactStayDue calls would, the due one counted; the default asks them.
     virtual std::size_t ContactStaysPassed(std::size_t n);
+    // A gate that is a plain countdown (see StayCountdown) may hand it out, so that the physics
+    // world counts it down itself, exactly as ContactStayDue would, stay by stay. Asked again in
+    // each contact stage and whenever a switch moved (handles::SwitchStamp): meanwhile the
+    // countdown's timer and restart stay where they are and its step stands. The default has none.
+    virtual StayCountdown ContactStayCountdown() { return {}; }
 
     // Deep copy for Instantiate(object). The default copies nothing (the component is left out of
     // the copy); derive from Cloneable<T> to copy by T's copy constructor.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <glm/vec3.hpp>
 
 #include "engine/ref.h"
@@ -15,6 +17,38 @@ struct Contact {
     Ref<Component> other_collider;
     glm::vec3 point{0.0f};
     bool trigger = false;
+};
+
+// A stay gate that only counts down (Component::ContactStayCountdown): each stay asked lowers the
+// timer by `step`; the stay that leaves it not above zero is due, and the timer starts again at
+// `*restart`. No timer: the gate is not one.
+struct StayCountdown {
+    float* timer = nullptr;
+    float step = 0.0f;
+    const float* restart = nullptr;
+
+    // One stay asked: whether it is due.
+    bool Due() const {
+        *timer -= step;
+        if (*timer > 0.0f) return false;
+        *timer = *restart;
+        return true;
+    }
+    // The next `n` stays asked, up to the first due one: how many passed before it (n: none due).
+    std::size_t Passed(std::size_t n) const {
+        // As n calls of Due, the timer kept at hand meanwhile.
+        float t = *timer;
+        const float s = step;
+        for (std::size_t i = 0; i < n; ++i) {
+            t -= s;
+            if (!(t > 0.0f)) {
+                *timer = *restart;
+                return i;
+            }
+        }
+        *timer = t;
+        return n;
+    }
 };
 
 }  // namespace engine

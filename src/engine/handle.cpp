@@ -8,6 +8,7 @@ namespace handles::detail {
 const Slot* g_slots = nullptr;
 std::uint32_t g_slot_count = 0;
 thread_local constinit const Handled* g_running = nullptr;
+thread_local constinit std::uint64_t g_switch_stamp = 1;
 }  // namespace handles::detail
 
 namespace {
@@ -65,6 +66,7 @@ Handled& Handled::operator=(const Handled&) { return *this; }
 Handled::~Handled() { Release(index_); }
 
 void Handled::NewLife() {
+    handles::MoveSwitchStamp();
     ++life_;
     if (life_ == 0) life_ = 1;  // 0 marks a reference of the target's own tree
 }

@@ -73,6 +73,7 @@ extern const Slot* g_slots;
 extern std::uint32_t g_slot_count;
 // The subject of the innermost RunningAs (read inline on every callback and reference taken).
 extern thread_local constinit const Handled* g_running;
+extern thread_local constinit std::uint64_t g_switch_stamp;
 }  // namespace detail
 // The instance in a slot if the generation still matches, else nullptr.
 inline Handled* Lookup(std::uint32_t index, std::uint32_t generation) {
@@ -84,6 +85,12 @@ inline Handled* Lookup(std::uint32_t index, std::uint32_t generation) {
 std::uint32_t LiveCount();
 // The subject of the innermost RunningAs, or nullptr.
 inline const Handled* Running() { return detail::g_running; }
+// A number that moves on whenever an object or a component is made, switched on or off (an
+// object's activity in the hierarchy included), gains a component, moves in a hierarchy, starts
+// being destroyed or begins a new life, and whenever a collider joins or leaves its physics
+// world: what was read of those switches still holds while the number stands. Never 0.
+inline std::uint64_t SwitchStamp() { return detail::g_switch_stamp; }
+inline void MoveSwitchStamp() { ++detail::g_switch_stamp; }
 // Whether a reference to `target` taken now belongs to the target's own tree.
 inline bool TakenFromOwnTree(const Handled* target) {
     const Handled* running = detail::g_running;

@@ -15,6 +15,8 @@ namespace engine {
 namespace {
 
 std::uint64_t NextTreeStamp() {
+    // Every change a tree stamp tells is a change of a switch too.
+    handles::MoveSwitchStamp();
     static std::uint64_t last = 0;
     return ++last;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -296,6 +297,42 @@ std::vector<engine::Object*> WalkedWithTag(engine::World& world, std::string_vie
 // The tag finds read the world's lists by tag (no walk of the world) and still answer in hierarchy
 // order, through re-tagging, re-parenting, sibling moves, switching off and destruction; a tag
 // carried by many objects is found by the walk, with the same answers.
+// The switch stamp moves on with every switch a cached look at objects and components could miss,
+// and stands through what changes none (a move, a message, a read).
+TEST(Object, TheSwitchStampMovesWithEverySwitchAndOnlyThen) {
+    testsupport::TestWorld tw;
+    auto* root = tw->CreateObject("Root");
+    auto* child = tw->CreateObject("Child", root);
+    auto* a = child->AddComponent<A>();
+    auto* pooled = tw->CreateObject("Pooled");
+    pooled->MarkLifeDomain();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a move", [&] { child->SetPosition(glm::vec3(1.0f, 2.0f, 3.0f)); }, false},
+        {"a read", [&] { (void)child->GetComponent<A>(); }, false},
+        {"a component switched off", [&] { a->SetEnabled(false); }, true},
+        {"switched off again", [&] { a->SetEnabled(false); }, false},
+        {"a component switched on", [&] { a->SetEnabled(true); }, true},
+        {"the parent switched off", [&] { root->SetActive(false); }, true},
+        {"the parent switched on", [&] { root->SetActive(true); }, true},
+        {"a component added", [&] { child->AddComponent<B>(); }, true},
+        {"a component destroyed", [&] { tw->Destroy(a); }, true},
+        {"an object made", [&] { tw->CreateObject("Other"); }, true},
+        {"a new life", [&] { pooled->BeginNewLife(); }, true},
+        {"an object destroyed", [&] { tw->Destroy(child); }, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::uint64_t before = engine::handles::SwitchStamp();
+        k.change();
+        EXPECT_EQ(engine::handles::SwitchStamp() != before, k.moves);
+    }
+}
+
 TEST(Object, TagFindsKeepHierarchyOrderWithoutAWalk) {
     testsupport::TestWorld tw;
     std::vector<engine::Object*> all;

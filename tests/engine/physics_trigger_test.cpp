@@ -48,9 +48,12 @@ class StayGate : public engine::Cloneable<StayGate> {
 public:
     StayGate(int period, std::string label, Log* log)
         : period_(period), label_(std::move(label)), log_(log) {}
-    bool ContactStayDue() override { return ++asked % period_ == 0; }
-    // With `by_runs` the gate answers a run of stays at once (as a sensing sphere does) and
-    // records each run's length; else the engine's default asks ContactStayDue one by one.
+    bool ContactStayDue() override {
+        if (by_countdown) return Countdown().Due();
+        return ++asked % period_ == 0;
+    }
+    // With `by_runs` the gate answers a run of stays at once and records each run's length; else
+    // the engine's default asks ContactStayDue one by one.
     std::size_t ContactStaysPassed(std::size_t n) override {
         if (!by_runs) return engine::Component::ContactStaysPassed(n);
         runs.push_back(n);
@@ -58,7 +61,15 @@ public:
             if (++asked % period_ == 0) return i;
         return n;
     }
+    // With `by_countdown` the gate is a countdown of `period` stays, which it hands out (as a
+    // sensing sphere does), so the physics world counts it down itself.
+    engine::StayCountdown ContactStayCountdown() override {
+        return by_countdown ? Countdown() : engine::StayCountdown{};
+    }
+    engine::StayCountdown Countdown() { return engine::StayCountdown{&timer, 1.0f, &restart}; }
     bool by_runs = false;
+    bool by_countdown = false;
+    float timer = 0.0f, restart = 0.0f;
     std::vector<std::size_t> runs;
     void OnContactStay(const Contact& c) override {
         log_->push_back(label_ + " due " + c.other->name());
@@ -434,8 +445,9 @@ TEST_F(TriggerFixture, StayGatesAreAskedPerStayAndHandlersChangeTheRestOfTheRun)
 }
 
 // A gate that answers runs of stays at once is asked for the stays between those whose other
-// side hears stays, up to its due one; the battle goes exactly as with the gate asked stay by
-// stay, also where a due stay's handler changes the rest of the run.
+// side hears stays, up to its due one, and one that hands out its countdown is counted down by
+// the physics world; the battle goes exactly as with the gate asked stay by stay, also where a
+// due stay's handler changes the rest of the run.
 TEST_F(TriggerFixture, StayGateAskedByRunsHearsWhatItHearsStayByStay) {
     struct Case {
         const char* name;
@@ -473,15 +485,17 @@ TEST_F(TriggerFixture, StayGateAskedByRunsHearsWhatItHearsStayByStay) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Log heard[2];
+        Log heard[3];
         int asked[2] = {0, 0};
-        for (int by_runs = 0; by_runs < 2; ++by_runs) {
+        for (int by_runs = 0; by_runs < 3; ++by_runs) {
             Object* sense = tw->CreateObject("Sense");
             auto* s = sense->AddComponent<SphereCollider>();
             s->SetRadius(3.0f);
             s->SetTrigger(true);
             auto* gate = sense->AddComponent<StayGate>(3, "gate", &log);
             gate->by_runs = by_runs == 1;
+            gate->by_countdown = by_runs == 2;
+            gate->timer = gate->restart = 3.0f;
             std::vector<Object*> bodies;
             // Only the third one hears its stays.
             for (int i = 0; i < 7; ++i)
@@ -490,7 +504,13 @@ TEST_F(TriggerFixture, StayGateAskedByRunsHearsWhatItHearsStayByStay) {
             k.change(gate, bodies);
             for (int step = 0; step < 5; ++step) Step();
             heard[by_runs] = log;
-            asked[by_runs] = gate->asked;
+            if (gate->by_countdown) {
+                // Counted down as often as the gate asked stay by stay was asked.
+                EXPECT_EQ(gate->asked, 0);
+                EXPECT_EQ(gate->timer, static_cast<float>(3 - asked[0] % 3));
+            } else {
+                asked[by_runs] = gate->asked;
+            }
             if (gate->by_runs) {
                 // Runs of more than one stay were asked at once.
                 EXPECT_FALSE(gate->runs.empty());
@@ -502,6 +522,7 @@ TEST_F(TriggerFixture, StayGateAskedByRunsHearsWhatItHearsStayByStay) {
             log.clear();
         }
         EXPECT_EQ(heard[1], heard[0]);
+        EXPECT_EQ(heard[2], heard[0]);
         EXPECT_EQ(asked[1], asked[0]);
         EXPECT_GT(asked[0], 0);
     }

@@ -9,10 +9,6 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-namespace engine {
-class Component;
-}
-
 namespace engine::physics {
 
 // One level of the object chain a collider was last placed from: the object and its local pose.
@@ -21,15 +17,6 @@ struct PlacedLevel {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
-};
-
-// What a collider's object hears of stays (see PhysicsWorld::StaysHeard).
-struct StaySide {
-    std::uint64_t stage = 0, heard = 0;  // when looked up
-    bool there = false;                  // the collider is still registered and not being destroyed
-    bool quiet = false;                  // its object has at most one component that hears stays
-    Component* receiver = nullptr;
-    std::size_t index = 0;  // the receiver's place in its object's list
 };
 
 struct ColliderBody {
@@ -47,7 +34,6 @@ struct ColliderBody {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     std::size_t index = 0;       // slot in the physics world's list
     std::uint64_t moved_in = 0;  // the broad phase's round in which the bounds last changed
-    StaySide stays;
     // Bullet's update revision and the collider's life when the contact stage last looked.
     int walked_revision = -1;
     std::uint32_t walked_life = 0;

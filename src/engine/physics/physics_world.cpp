@@ -647,6 +647,7 @@ void PhysicsWorld::Register(Collider* c) {
     if (c->id_ == 0) c->id_ = next_id_++;
     c->epoch_ = next_epoch_++;
     c->physics_ = this;
+    handles::MoveSwitchStamp();
     if (!c->body_) {
         c->body_ = std::make_unique<ColliderBody>();
         c->body_->object.setUserPointer(c);
@@ -674,6 +675,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     }
     colliders_.pop_back();
     c->physics_ = nullptr;
+    handles::MoveSwitchStamp();
     walk_.whole = true;
 }
 
@@ -1153,7 +1155,7 @@ void PhysicsWorld::IndexSlots() {
     }
 }
 
-bool PhysicsWorld::FindContacts() {
+PhysicsWorld::Found PhysicsWorld::FindContacts() {
     std::vector<Touch>& touches = bt_->touches;
     // Bullet's collision pass without its bounds pass (Place keeps the bounds) and without the
     // persistent contact points: the narrow phase reports straight into `touches`.
@@ -1173,15 +1175,15 @@ bool PhysicsWorld::FindContacts() {
     // or began a new life. With the list as it was walked last, only the slots of colliders that
     // got a new transform or shape since (Bullet's update revision) can answer anew, and the
     // pairs whose test runs every step; where the broad phase added or removed pairs, the slots
-    // holding another pair than they did are walked too, unless they are many.
+    // holding another pair than they did are walked too, unless they are many. Such a partial
+    // walk notes each slot whose answer changed (changes_); a whole one finds every answer anew.
     const bool listed = !walk_.whole && outside && walk_.proxies.size() == slot_ids_.size();
     const bool list_same = walk_.changes == bt_->pair_watch.changes && slots == slot_ids_.size();
     walk_.whole = false;
     walk_.changes = bt_->pair_watch.changes;
     std::pair<std::uint64_t, std::uint64_t>* ids_at;
-    bool same = true;
-    bool copied = false;  // last_slot_ids_ holds the last stage's ids
     walk_.walked.clear();
+    changes_.clear();
     auto record = [&](std::size_t k) {
         // What the slot's pair is: its proxies, its colliders' places and whether its test runs
         // every step.
@@ -1195,6 +1197,15 @@ bool PhysicsWorld::FindContacts() {
         walk_.bodies[k] = c0 && c1 ? std::pair<std::size_t, std::size_t>{c0->body_->index, c1->body_->index}
                                    : std::pair<std::size_t, std::size_t>{kNone, kNone};
     };
+    // A partial walk's answer for a slot, noted where it changed.
+    auto answer = [&](std::size_t k) {
+        const auto ids = TouchAt(list[static_cast<int>(k)], touches[k]);
+        if (ids != ids_at[k]) {
+            changes_.push_back(SlotChange{k, ids_at[k], ids});
+            ids_at[k] = ids;
+        }
+        if (ids.first != 0) walk_.walked.push_back(k);
+    };
     bool patched = false;
     if (listed && !list_same) {
         const std::size_t before = slot_ids_.size();
@@ -1207,12 +1218,13 @@ bool PhysicsWorld::FindContacts() {
         for (std::size_t k = before; k < slots; ++k) walk_.changed.push_back(k);
         patched = walk_.changed.size() * 4 <= slots;
         if (patched) {
-            last_slot_ids_ = slot_ids_;
-            copied = true;
-            same = slots == before;
+            // The pairs of slots past the list's end left it (or moved into a gap).
+            for (std::size_t k = slots; k < before; ++k)
+                if (slot_ids_[k].first != 0) changes_.push_back(SlotChange{k, slot_ids_[k], {0, 0}});
             touches.resize(slots);
             slot_ids_.resize(slots, {0, 0});
             walk_.stamp.resize(slots, 0);
+            walk_.key_of.resize(slots, 0);
             walk_.proxies.resize(slots);
             walk_.every.resize(slots);
             walk_.bodies.resize(slots);
@@ -1220,18 +1232,15 @@ bool PhysicsWorld::FindContacts() {
             for (std::size_t k : walk_.changed) {
                 record(k);
                 walk_.stamp[k] = stage_;
-                const auto ids = TouchAt(list[static_cast<int>(k)], touches[k]);
-                if (ids != ids_at[k]) same = false;
-                ids_at[k] = ids;
-                if (ids.first != 0) walk_.walked.push_back(k);
+                answer(k);
             }
             IndexSlots();
         }
     }
+    bool same = true;
     if (!patched && !(listed && list_same)) {
         touches.resize(slots);  // by slot
         std::swap(slot_ids_, last_slot_ids_);
-        copied = true;
         slot_ids_.resize(slots);
         ids_at = slot_ids_.data();
         const std::pair<std::uint64_t, std::uint64_t>* last_at = last_slot_ids_.data();
@@ -1247,41 +1256,39 @@ bool PhysicsWorld::FindContacts() {
         }
         IndexSlots();
         walk_.stamp.assign(slots, 0);
+        // The same pairs touching in the same slots: last stage's order stands.
+        if (!same) Resort(slots);
     } else {
         ids_at = slot_ids_.data();
         auto walk = [&](std::size_t k) {
             if (walk_.stamp[k] == stage_) return;
             walk_.stamp[k] = stage_;
-            const auto ids = TouchAt(list[static_cast<int>(k)], touches[k]);
-            if (ids != ids_at[k]) {
-                // Resort reads the last stage's ids beside this one's.
-                if (!copied) last_slot_ids_ = slot_ids_;
-                copied = true;
-                same = false;
-                ids_at[k] = ids;
-            }
-            if (ids.first != 0) walk_.walked.push_back(k);
+            answer(k);
         };
         for (std::size_t index : walk_.moved)
             if (index + 1 < walk_.start.size())
                 for (std::size_t at = walk_.start[index]; at < walk_.start[index + 1]; ++at)
                     walk(walk_.slots[at]);
         for (std::size_t k : walk_.always) walk(k);
+        const bool pairs_current = walk_.pairs_current;
+        if (PatchKeys(pairs_current)) {
+            // The same pairs with the same colliders as found last (some in other slots): what
+            // was found of them stands.
+            walk_.keys_same = true;
+            return pairs_current ? Found::kAllStay : Found::kSorted;
+        }
+        walk_.keys_same = false;
+        if (pairs_current) return Found::kPatched;
     }
     const bool partial = listed && (list_same || patched);
-    // The same pairs touching in the same slots: last stage's order stands.
-    if (!same) Resort(slots);
-    if (partial && same) {
-        // The same pairs with the same colliders as found last: what was found of them stands.
+    if (partial && same && changes_.empty()) {
         walk_.keys_same = true;
-        return walk_.pairs_current;
+        return walk_.pairs_current ? Found::kAllStay : Found::kSorted;
     }
     walk_.keys_same = false;
-    if (!partial || !same) {
-        // Where each slot's pair stands in delivery order.
-        walk_.key_of.assign(slots, 0);
-        for (std::size_t k = 0; k < keys_.size(); ++k) walk_.key_of[keys_[k].slot] = k;
-    }
+    // Where each slot's pair stands in delivery order.
+    walk_.key_of.assign(slots, 0);
+    for (std::size_t k = 0; k < keys_.size(); ++k) walk_.key_of[keys_[k].slot] = k;
     // Whether the pairs found are exactly pairs_, with the same registrations.
     bool all_stay = pairs_.size() == keys_.size();
     live_.resize(keys_.size());  // written in place
@@ -1290,14 +1297,125 @@ bool PhysicsWorld::FindContacts() {
     for (std::size_t k = 0; k < keys_.size(); ++k) {
         const PairKey& key = keys_[k];
         const Touch& t = found_at[key.slot];
-        live[k] = LivePair{t.a, t.b, LivePair::Seen::Of(t.a, outside), LivePair::Seen::Of(t.b, outside)};
+        live[k] = LiveOf(t);
         if (all_stay) {
             const ContactPair& p = pairs_[k];
             all_stay = p.id_a == key.id_a && p.id_b == key.id_b && p.epoch_a == t.a->epoch_ &&
                        p.epoch_b == t.b->epoch_;
         }
     }
-    return all_stay;
+    return all_stay ? Found::kAllStay : Found::kSorted;
+}
+
+PhysicsWorld::LivePair PhysicsWorld::LiveOf(const Touch& t) {
+    return LivePair{t.a, t.b, static_cast<std::uint32_t>(t.a->body_->index),
+                    static_cast<std::uint32_t>(t.b->body_->index)};
+}
+
+ContactPair PhysicsWorld::PairOf(const PairKey& key, const Touch& t) {
+    ContactPair p;
+    p.id_a = key.id_a;
+    p.id_b = key.id_b;
+    p.epoch_a = t.a->epoch_;
+    p.epoch_b = t.b->epoch_;
+    p.a = t.a;
+    p.b = t.b;
+    p.point = Glm(t.point);
+    return p;
+}
+
+bool PhysicsWorld::PatchKeys(bool pairs_current) {
+    // A partial walk: no collider registered or left since the last stage, so a pair found again
+    // has the colliders, lives and registrations it had. The changed slots give the pairs that
+    // left (their slots' last pairs) and those that came (their slots' pairs now); one in both
+    // only moved to another slot of the list (Bullet fills a gap with its last pair).
+    removed_.clear();
+    added_.clear();
+    for (const SlotChange& c : changes_) {
+        if (c.was.first != 0) removed_.push_back(PairKey{c.was.first, c.was.second, c.slot});
+        if (c.now.first != 0) added_.push_back(PairKey{c.now.first, c.now.second, c.slot});
+    }
+    auto less = [](const PairKey& x, const PairKey& y) {
+        return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
+    };
+    std::sort(removed_.begin(), removed_.end(), less);
+    std::sort(added_.begin(), added_.end(), less);
+    // The moved pairs: their keys take their new slots, and they leave both lists.
+    std::size_t r = 0, a = 0, kept_r = 0, kept_a = 0;
+    while (r < removed_.size() || a < added_.size()) {
+        if (a == added_.size() || (r < removed_.size() && less(removed_[r], added_[a]))) {
+            removed_[kept_r++] = removed_[r++];
+        } else if (r == removed_.size() || less(added_[a], removed_[r])) {
+            added_[kept_a++] = added_[a++];
+        } else {
+            const auto at = std::lower_bound(keys_.begin(), keys_.end(), added_[a], less);
+            at->slot = added_[a].slot;
+            walk_.key_of[at->slot] = static_cast<std::size_t>(at - keys_.begin());
+            ++r;
+            ++a;
+        }
+    }
+    removed_.resize(kept_r);
+    added_.resize(kept_a);
+    if (removed_.empty() && added_.empty()) return true;
+    // The new delivery order: last stage's keys without the pairs that left, the new ones in
+    // their places; with pairs_ current, pairs_ and live_ follow (the pairs that left go to
+    // exits_, the places of those that came to entered_). The stretches between the changes are
+    // moved whole.
+    const std::vector<Touch>& touches = bt_->touches;
+    gone_at_.clear();
+    for (const PairKey& key : removed_)
+        gone_at_.push_back(static_cast<std::size_t>(std::lower_bound(keys_.begin(), keys_.end(), key, less) -
+                                                    keys_.begin()));
+    entered_.clear();
+    for (std::size_t j = 0, g = 0; j < added_.size(); ++j) {
+        const auto at = static_cast<std::size_t>(
+            std::lower_bound(keys_.begin(), keys_.end(), added_[j], less) - keys_.begin());
+        while (g < gone_at_.size() && gone_at_[g] < at) ++g;
+        entered_.push_back(at - g + j);
+    }
+    const std::size_t count = keys_.size() - removed_.size() + added_.size();
+    // Writes `to` (count long) from `from` by the changes; make(j) is the j-th pair that came.
+    auto splice = [&](auto& from, auto& to, auto make) {
+        to.resize(count);
+        std::size_t i = 0, g = 0, j = 0;
+        for (std::size_t k = 0; k < count;) {
+            if (j < entered_.size() && entered_[j] == k) {
+                to[k++] = make(j++);
+                continue;
+            }
+            if (g < gone_at_.size() && gone_at_[g] == i) {
+                ++i;
+                ++g;
+                continue;
+            }
+            std::size_t n = (g < gone_at_.size() ? gone_at_[g] : from.size()) - i;
+            if (j < entered_.size()) n = std::min(n, entered_[j] - k);
+            std::copy(from.begin() + static_cast<std::ptrdiff_t>(i),
+                      from.begin() + static_cast<std::ptrdiff_t>(i + n),
+                      to.begin() + static_cast<std::ptrdiff_t>(k));
+            i += n;
+            k += n;
+        }
+        std::swap(from, to);
+    };
+    if (pairs_current) {
+        exits_.clear();
+        for (std::size_t at : gone_at_) exits_.push_back(pairs_[at]);
+        splice(pairs_, merged_pairs_,
+               [&](std::size_t j) { return PairOf(added_[j], touches[added_[j].slot]); });
+        splice(live_, merged_live_, [&](std::size_t j) { return LiveOf(touches[added_[j].slot]); });
+    }
+    splice(keys_, merged_, [&](std::size_t j) { return added_[j]; });
+    if (pairs_current) {
+        // The places from the first change on moved.
+        std::size_t first = entered_.empty() ? count : entered_.front();
+        if (!gone_at_.empty()) first = std::min(first, gone_at_.front());
+        for (std::size_t k = first; k < keys_.size(); ++k) walk_.key_of[keys_[k].slot] = k;
+        // The points where the pairs were walked again.
+        for (std::size_t k : walk_.walked) pairs_[walk_.key_of[k]].point = Glm(touches[k].point);
+    }
+    return false;
 }
 
 void PhysicsWorld::Resort(std::size_t slots) {
@@ -1332,17 +1450,7 @@ void PhysicsWorld::Resort(std::size_t slots) {
 void PhysicsWorld::Sorted(std::vector<ContactPair>& out) const {
     const std::vector<Touch>& touches = bt_->touches;
     out.reserve(keys_.size());
-    for (const PairKey& key : keys_) {
-        const Touch& t = touches[key.slot];
-        ContactPair& p = out.emplace_back();
-        p.id_a = key.id_a;
-        p.id_b = key.id_b;
-        p.epoch_a = t.a->epoch_;
-        p.epoch_b = t.b->epoch_;
-        p.a = t.a;
-        p.b = t.b;
-        p.point = Glm(t.point);
-    }
+    for (const PairKey& key : keys_) out.push_back(PairOf(key, touches[key.slot]));
 }
 
 void PhysicsWorld::OnContacts() {
@@ -1355,9 +1463,16 @@ void PhysicsWorld::OnContacts() {
     }
     still_.clear();
     walk_.moved.clear();
+    const bool outside = handles::Running() == nullptr;
+    sides_.resize(colliders_.size());
     for (std::size_t k = 0; k < colliders_.size(); ++k) {
         Collider* c = colliders_[k];
         ColliderBody& body = *c->body_;
+        Side& side = sides_[k];
+        side.collider = c;
+        side.seen = Seen::Of(c, outside);
+        side.epoch = c->epoch_;
+        side.stamp = 0;
         if (!Place(c) && body.in_world && body.moved_in + 1 == round_) still_.push_back(&body);
         const int revision = body.object.getUpdateRevisionInternal();
         if (revision != body.walked_revision) {
@@ -1369,7 +1484,33 @@ void PhysicsWorld::OnContacts() {
             walk_.whole = true;  // what a Ref holds of it changed
         }
     }
-    if (FindContacts()) {
+    const Found found = FindContacts();
+    if (found == Found::kPatched) {
+        // The pairs that left exit, those that came enter, all others stay, each in delivery
+        // order (exits live after the current pairs while delivering).
+        std::vector<Event>& events = delivery_;
+        events.clear();
+        const std::size_t current_count = pairs_.size();
+        for (std::size_t k = 0; k < exits_.size(); ++k)
+            events.push_back(Event{Event::kExit, current_count + k});
+        for (std::size_t k : entered_) events.push_back(Event{Event::kEnter, k});
+        std::size_t next = 0;  // in entered_
+        for (std::size_t k = 0; k < current_count; ++k) {
+            if (next < entered_.size() && entered_[next] == k) {
+                ++next;
+                continue;
+            }
+            events.push_back(Event{Event::kStay, k});
+        }
+        walk_.pairs_current = true;
+        if (events.empty()) return;
+        pairs_.insert(pairs_.end(), exits_.begin(), exits_.end());
+        Deliver(events);
+        DropSwitchedOff(current_count);
+        walk_.pairs_current = pairs_.size() == keys_.size();
+        return;
+    }
+    if (found == Found::kAllStay) {
         // The same pairs as last step, each with the same registrations: all stay, in the same
         // order; only the points move (where the pairs were walked again).
         const std::vector<Touch>& touches = bt_->touches;
@@ -1437,6 +1578,8 @@ void PhysicsWorld::OnContacts() {
 void PhysicsWorld::DropSwitchedOff(std::size_t current_count) {
     // A handler may have switched colliders off: their pairs were marked with id 0.
     pairs_.resize(current_count);
+    if (dropped_ == 0) return;
+    dropped_ = 0;
     pairs_.erase(
         std::remove_if(pairs_.begin(), pairs_.end(), [](const ContactPair& p) { return p.id_a == 0; }),
         pairs_.end());
@@ -1510,29 +1653,36 @@ void SendTo(Object* obj, const Callback& cb, Collider* other, const glm::vec3& p
 
 }  // namespace
 
-PhysicsWorld::LivePair::Seen PhysicsWorld::LivePair::Seen::Of(const Collider* c, bool outside) {
+PhysicsWorld::Seen PhysicsWorld::Seen::Of(const Collider* c, bool outside) {
     // As a Ref taken now would hold it.
     return Seen{c->HandleIndex(), c->HandleGeneration(),
                 !outside && handles::TakenFromOwnTree(c) ? 0u : c->Life()};
 }
 
-bool PhysicsWorld::LivePair::Seen::Still(const Collider* c) const {
+bool PhysicsWorld::Seen::Still(const Collider* c) const {
     return c->HandleIndex() == index && c->HandleGeneration() == generation &&
            (life == 0 || c->Life() == life);
 }
 
-Collider* PhysicsWorld::LivePair::A() const { return seen_a.Still(a) ? a : nullptr; }
+Collider* PhysicsWorld::SideA(const LivePair& live) const {
+    return sides_[live.ia].seen.Still(live.a) ? live.a : nullptr;
+}
 
-Collider* PhysicsWorld::LivePair::B() const { return seen_b.Still(b) ? b : nullptr; }
+Collider* PhysicsWorld::SideB(const LivePair& live) const {
+    return sides_[live.ib].seen.Still(live.b) ? live.b : nullptr;
+}
 
-const StaySide& PhysicsWorld::StaysHeard(Collider* c) {
-    StaySide& side = c->body_->stays;
-    if (side.stage == stage_ && side.heard == heard_) return side;
-    side = StaySide{stage_, heard_};
-    side.there = c->physics_ == this && !c->IsBeingDestroyed();
+void PhysicsWorld::LookUp(Side& side) {
+    side.stamp = handles::SwitchStamp();
+    const Collider* c = side.collider;
+    side.ok = side.seen.Still(c) && c->physics_ == this && c->epoch_ == side.epoch && !c->IsBeingDestroyed();
     const Object& obj = c->object();
+    side.hears = Wants(obj, Component::kContactStayCb);
     side.quiet = true;
-    if (Wants(obj, Component::kContactStayCb) && !obj.IsBeingDestroyed() && obj.ActiveInHierarchy()) {
+    side.receiver = nullptr;
+    side.index = 0;
+    side.countdown = StayCountdown{};
+    if (side.hears && !obj.IsBeingDestroyed() && obj.ActiveInHierarchy()) {
         const auto& comps = obj.Components();
         for (std::size_t i = 0; i < comps.size(); ++i) {
             if (!Hears(comps[i].get(), Component::kContactStayCb)) continue;
@@ -1544,12 +1694,25 @@ const StaySide& PhysicsWorld::StaysHeard(Collider* c) {
             side.index = i;
         }
     }
-    return side;
+    if (side.quiet && side.receiver) {
+        Component* r = side.receiver;
+        CallGuarded(*r, "ContactStayCountdown", [&] { side.countdown = r->ContactStayCountdown(); });
+    }
 }
 
-void PhysicsWorld::StayTo(Collider* to, const StaySide& side, Collider* other, const glm::vec3& point,
-                          bool due) {
-    if (!due) return;
+bool PhysicsWorld::Due(const Side& side, const StayCountdown& countdown) {
+    return countdown.timer ? countdown.Due() : StayDue(side.receiver);
+}
+
+std::size_t PhysicsWorld::Passed(const Side& side, const StayCountdown& countdown, std::size_t n) {
+    if (countdown.timer) return countdown.Passed(n);
+    Component* r = side.receiver;
+    std::size_t passed = n;
+    CallGuarded(*r, "ContactStayDue", [&] { passed = r->ContactStaysPassed(n); });
+    return passed;
+}
+
+void PhysicsWorld::StayTo(Collider* to, const Side& side, Collider* other, const glm::vec3& point) {
     const Callback& cb = kCallbacks[Event::kStay];
     Component* c = side.receiver;
     const std::size_t index = side.index;  // `side` is looked up anew once a handler ran
@@ -1567,68 +1730,67 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
     // side quiet.
     const Event& first = events[0];
     if (first.kind != Event::kStay || first.pair >= count) return 0;
+    const std::uint32_t ia = live_[first.pair].ia;
     Collider* a = live_[first.pair].a;
-    if (!live_[first.pair].A()) return 0;
-    const StaySide& side_a = StaysHeard(a);
-    if (!side_a.there || !side_a.quiet) return 0;
+    Side& side_a = SideAt(ia);
+    if (!side_a.ok || !side_a.quiet) return 0;
+    const StayCountdown& countdown_a = side_a.countdown;
     const std::uint64_t heard = heard_;
-    auto in_run = [&](std::size_t i) {
-        if (i >= n) return false;
+    // The other side of the i-th stay when it is one of this run (the same trigger, the other
+    // side still there), else none.
+    const LivePair* lives = live_.data();
+    auto in_run = [&](std::size_t i) -> Side* {
+        if (i >= n) return nullptr;
         const Event& e = events[i];
-        if (e.kind != Event::kStay || e.pair >= count) return false;
-        const ContactPair& p = pairs_[e.pair];
-        const LivePair& live = live_[e.pair];
-        if (p.id_a == 0 || live.a != a || a->epoch_ != p.epoch_a) return false;
-        Collider* b = live.B();
-        return b && b->physics_ == this && b->epoch_ == p.epoch_b && !b->IsBeingDestroyed();
-    };
-    auto other_hears = [&](std::size_t i) {
-        return Wants(live_[events[i].pair].b->object(), Component::kContactStayCb);
+        if (e.kind != Event::kStay || e.pair >= count || lives[e.pair].ia != ia) return nullptr;
+        Side& b = SideAt(lives[e.pair].ib);
+        return b.ok ? &b : nullptr;
     };
     // The other side after the trigger's handler ran: read again (a handler may destroy), and
     // the whole path, as the handler may have changed what it hears.
     auto other_after = [&](const LivePair& live, const glm::vec3& point) {
-        Collider* b = live.B();
+        Collider* b = SideB(live);
         if (b && Wants(b->object(), Component::kContactStayCb))
-            SendTo(&b->object(), kCallbacks[Event::kStay], live.A(), point, heard_);
+            SendTo(&b->object(), kCallbacks[Event::kStay], SideA(live), point, heard_);
     };
     std::size_t done = 0;  // delivered
     for (std::size_t i = 0;; ++i) {
-        const bool in = in_run(i);
-        if (in && !other_hears(i)) continue;
+        Side* side_b = in_run(i);
+        if (side_b && !side_b->hears) continue;
         // The stays from `done` to `i` hear nothing but the trigger's gate, which is asked for
         // all of them at once.
         if (i > done && side_a.receiver) {
-            Component* r = side_a.receiver;
             const std::size_t m = i - done;
-            std::size_t passed = m;
-            CallGuarded(*r, "ContactStayDue", [&] { passed = r->ContactStaysPassed(m); });
+            const std::size_t passed = Passed(side_a, countdown_a, m);
             if (passed < m) {
-                const ContactPair& p = pairs_[events[done + passed].pair];
-                const LivePair& live = live_[events[done + passed].pair];
-                StayTo(a, side_a, live.B(), p.point, true);
-                other_after(live, p.point);
+                const std::size_t due = events[done + passed].pair;
+                const LivePair& live = live_[due];
+                StayTo(a, side_a, SideB(live), pairs_[due].point);
+                other_after(live, pairs_[due].point);
                 return done + passed + 1;
             }
         }
         done = i;
-        if (!in) return done;
+        if (!side_b) return done;
         // One whose other side hears stays: the trigger's side, then the other one.
-        const ContactPair& p = pairs_[events[i].pair];
-        const LivePair& live = live_[events[i].pair];
-        Collider* b = live.B();
-        StayTo(a, side_a, b, p.point, side_a.receiver && StayDue(side_a.receiver));
+        const std::size_t at = events[i].pair;
+        const LivePair& live = live_[at];
+        const glm::vec3& point = pairs_[at].point;
         done = i + 1;
-        if (heard_ != heard) {
-            other_after(live, p.point);
+        if (side_a.receiver && Due(side_a, countdown_a)) {
+            StayTo(a, side_a, live.b, point);
+            other_after(live, point);
             return done;
         }
-        const StaySide& side_b = StaysHeard(b);
-        if (side_b.quiet)
-            StayTo(b, side_b, a, p.point, side_b.receiver && StayDue(side_b.receiver));
-        else
-            SendTo(&b->object(), kCallbacks[Event::kStay], a, p.point, heard_);
-        if (heard_ != heard) return done;
+        if (side_b->quiet) {
+            if (side_b->receiver && Due(*side_b, side_b->countdown)) {
+                StayTo(live.b, *side_b, a, point);
+                return done;
+            }
+        } else {
+            SendTo(&live.b->object(), kCallbacks[Event::kStay], a, point, heard_);
+            if (heard_ != heard) return done;
+        }
     }
 }
 
@@ -1651,8 +1813,8 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
             }
         }
         ++i;
-        auto side_a = [&] { return live ? live->A() : p.a.Get(); };
-        auto side_b = [&] { return live ? live->B() : p.b.Get(); };
+        auto side_a = [&] { return live ? SideA(*live) : p.a.Get(); };
+        auto side_b = [&] { return live ? SideB(*live) : p.b.Get(); };
         Collider* a = side_a();
         Collider* b = side_b();
         const Callback& cb = kCallbacks[e.kind];
@@ -1662,6 +1824,7 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
             const bool a_ok = a && a->physics_ == this && a->epoch_ == p.epoch_a && !a->IsBeingDestroyed();
             const bool b_ok = b && b->physics_ == this && b->epoch_ == p.epoch_b && !b->IsBeingDestroyed();
             if (!a_ok || !b_ok) {
+                ++dropped_;
                 if (e.kind == Event::kEnter)
                     p.id_a = 0;  // never entered: no exit later
                 else

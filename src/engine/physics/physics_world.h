@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/contact.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/ref.h"
@@ -27,7 +28,6 @@ class PhysicsWorld;
 class RigidBody;
 struct BulletWorld;
 struct ColliderBody;
-struct StaySide;
 struct Touch;
 
 // A trigger pair in contact: `a` is the trigger (the lower id when both are triggers).
@@ -162,21 +162,37 @@ private:
         std::size_t slot;  // in the broad phase's pair list, and of its touch (touches are by slot)
     };
 
-    // A pair found in this contact stage, with its colliders as found.
+    // What a Ref taken at some moment holds of a collider.
+    struct Seen {
+        std::uint32_t index, generation, life;
+        // `outside`: no component's code runs (handles::Running() is none).
+        static Seen Of(const Collider* c, bool outside);
+        bool Still(const Collider* c) const;
+    };
+
+    // A pair found in this contact stage, with its colliders as found and their places in
+    // colliders_ (and so in sides_).
     struct LivePair {
-        // What a Ref taken when the pair was found holds of its collider.
-        struct Seen {
-            std::uint32_t index, generation, life;
-            // `outside`: no component's code runs (handles::Running() is none).
-            static Seen Of(const Collider* c, bool outside);
-            bool Still(const Collider* c) const;
-        };
         Collider* a;
         Collider* b;
-        Seen seen_a, seen_b;
-        // The collider, or nullptr where that Ref would read as gone.
-        Collider* A() const;
-        Collider* B() const;
+        std::uint32_t ia, ib;
+    };
+
+    // A registered collider as the contact stage sees it, by its place in colliders_ at the
+    // stage's start: what a Ref taken then holds of it and its registration then (set as the
+    // stage starts), and whether it is still that one and what its object hears of stays (looked
+    // up again once a switch moved: handles::SwitchStamp).
+    struct Side {
+        Collider* collider = nullptr;
+        Seen seen{};
+        std::uint64_t epoch = 0;
+        std::uint64_t stamp = 0;  // the switch stamp when looked up (0: not yet)
+        bool ok = false;          // the one seen, registered as then and not being destroyed
+        bool hears = false;       // a component of its object may take stays
+        bool quiet = false;       // its object has at most one component that hears stays
+        Component* receiver = nullptr;
+        std::size_t index = 0;    // the receiver's place in its object's list
+        StayCountdown countdown;  // the receiver's gate, where it is a countdown
     };
 
     // Places the collider; true when Bullet's object got new bounds or joined the broad phase.
@@ -199,9 +215,19 @@ private:
                                     const std::function<bool(const Collider&)>& skip, const RayBatch& batch);
     std::vector<RaycastHit> Sweep(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                   float max_distance, std::uint32_t mask, QueryTriggers triggers, bool all);
-    // Finds the touching pairs (keys_ in delivery order, live_ beside them); true when they are
-    // exactly pairs_, with the same registrations (all stay).
-    bool FindContacts();
+    // What FindContacts found: the pairs are exactly pairs_, with the same registrations (all
+    // stay); pairs_ and live_ were brought to the pairs found (exits_ holds those that left,
+    // entered_ the places of those that came); or keys_ and live_ are the pairs found, to be
+    // compared with pairs_.
+    enum class Found { kAllStay, kPatched, kSorted };
+    // Finds the touching pairs (keys_ in delivery order, live_ beside them).
+    Found FindContacts();
+    // After a partial walk: brings keys_ to the pairs found from the slots changed, and pairs_
+    // and live_ with them when `pairs_current`; true when the same pairs were found (only slots
+    // moved), so that nothing changed but their slots.
+    bool PatchKeys(bool pairs_current);
+    static LivePair LiveOf(const Touch& t);
+    static ContactPair PairOf(const PairKey& key, const Touch& t);
     // The narrow phase's answer for one slot of the broad phase's list (the touch by slot).
     std::pair<std::uint64_t, std::uint64_t> TouchAt(btBroadphasePair& pair, Touch& t);
     // Lists each collider's slots and the slots tested every step from the slots' records.
@@ -213,12 +239,23 @@ private:
     void Sorted(std::vector<ContactPair>& out) const;
     void DropSwitchedOff(std::size_t current_count);
     void Deliver(std::vector<Event>& events);
-    // What a collider's object hears of stays, looked up at most once a contact stage while no
-    // handler runs (the stay gates only count): kept on the collider's body.
-    const StaySide& StaysHeard(Collider* c);
-    // Delivers a stay to one side of a quiet pair after its gate was asked (`due`: its receiver
-    // hears it, then the components after it as the whole path has them).
-    void StayTo(Collider* to, const StaySide& side, Collider* other, const glm::vec3& point, bool due);
+    // The side at a place of sides_, looked up again where a switch moved since.
+    Side& SideAt(std::uint32_t place) {
+        Side& side = sides_[place];
+        if (side.stamp != handles::SwitchStamp()) LookUp(side);
+        return side;
+    }
+    void LookUp(Side& side);
+    // The pair's colliders, or nullptr where a Ref taken as the stage started would read as gone.
+    Collider* SideA(const LivePair& live) const;
+    Collider* SideB(const LivePair& live) const;
+    // The side's gate asked for one stay, and for the next `n` up to the first due one (how
+    // many passed), through its countdown where it has one.
+    static bool Due(const Side& side, const StayCountdown& countdown);
+    static std::size_t Passed(const Side& side, const StayCountdown& countdown, std::size_t n);
+    // Delivers a due stay to one side of a quiet pair (its receiver hears it, then the
+    // components after it as the whole path has them).
+    void StayTo(Collider* to, const Side& side, Collider* other, const glm::vec3& point);
     // Delivers the quiet stays of one trigger that start at `events` (of `n`), up to the first
     // handler called; the number delivered (0: the first needs the whole path). A stay is quiet
     // when both sides are still there and each side's object has at most one component that
@@ -262,10 +299,24 @@ private:
         bool keys_same = false;            // this stage found the last one's pairs, colliders and lives
         bool pairs_current = false;        // pairs_ holds the pairs found, as found (none dropped)
     } walk_;
-    std::vector<PairKey> fresh_, merged_;  // scratch of Resort
-    std::vector<LivePair> live_;  // beside the first pairs_ (set by each stage, read while delivering)
+    std::vector<PairKey> fresh_, merged_;  // scratch of Resort and PatchKeys
+    // A slot whose touching pair's ids changed in a partial walk ({0, 0}: none).
+    struct SlotChange {
+        std::size_t slot;
+        std::pair<std::uint64_t, std::uint64_t> was, now;
+    };
+    std::vector<SlotChange> changes_;
+    // Scratch of PatchKeys.
+    std::vector<PairKey> removed_, added_;
+    std::vector<ContactPair> merged_pairs_;
+    std::vector<LivePair> merged_live_;
+    std::vector<std::size_t> entered_;  // places in pairs_ of the pairs that entered
+    std::vector<std::size_t> gone_at_;  // last stage's places of the pairs that left
+    std::vector<LivePair> live_;        // beside the first pairs_ (set by each stage, read while delivering)
+    std::vector<Side> sides_;           // by place in colliders_ at the stage's start
     std::vector<Event> events_, delivery_;
     std::uint64_t heard_ = 0;  // the contact handlers called (gates not counted)
+    std::size_t dropped_ = 0;  // pairs marked with id 0 while delivering
     std::uint64_t stage_ = 0;  // contact stages run
     std::uint64_t next_id_ = 1;
     std::uint64_t next_epoch_ = 1;

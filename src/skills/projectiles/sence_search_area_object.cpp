@@ -52,9 +52,10 @@ bool SenceSearchAreaObject::ContactStayDue() {
     return sensing::StayDue(timer_, checkTime_, world().clock().DeltaSeconds());
 }
 
-std::size_t SenceSearchAreaObject::ContactStaysPassed(std::size_t n) {
-    if (!collider_ || !chracterInfo) return n;
-    return sensing::StaysPassed(timer_, checkTime_, world().clock().DeltaSeconds(), n);
+engine::StayCountdown SenceSearchAreaObject::ContactStayCountdown() {
+    // Until it has both, no stay is due (ContactStayDue): no countdown then.
+    if (!collider_ || !chracterInfo) return {};
+    return engine::StayCountdown{&timer_, world().clock().DeltaSeconds(), &checkTime_};
 }
 
 void SenceSearchAreaObject::OnContactStay(const engine::Contact& contact) { Handle(contact, true); }

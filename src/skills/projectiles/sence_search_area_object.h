@@ -38,7 +38,7 @@ public:
     // Each stay counts the shared countdown down (once the projectile and its caster are known);
     // OnContactStay hears the stay at which it ran out.
     bool ContactStayDue() override;
-    std::size_t ContactStaysPassed(std::size_t n) override;
+    engine::StayCountdown ContactStayCountdown() override;
     void OnContactStay(const engine::Contact& contact) override;
     void OnContactExit(const engine::Contact& contact) override;
 
