@@ -20,7 +20,6 @@
 #include "engine/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_body.h"
-#include "engine/physics/ray_capsule.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/world.h"
 
@@ -33,6 +32,39 @@ constexpr float kMaxQueryDistance = 10000.0f;
 
 btVector3 Bt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
 glm::vec3 Glm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+
+// The squared distance of the segments p0..p1 and q0..q1, in double precision.
+double SegmentDistanceSquared(const glm::dvec3& p0, const glm::dvec3& p1, const glm::dvec3& q0,
+                              const glm::dvec3& q1) {
+    const glm::dvec3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const double a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    constexpr double eps = 1e-12;
+    double s = 0.0, u = 0.0;
+    if (a <= eps && e <= eps) {
+        s = u = 0.0;
+    } else if (a <= eps) {
+        u = std::clamp(f / e, 0.0, 1.0);
+    } else {
+        const double c = glm::dot(d1, r);
+        if (e <= eps) {
+            s = std::clamp(-c / a, 0.0, 1.0);
+        } else {
+            const double b = glm::dot(d1, d2), den = a * e - b * b;
+            s = den > eps ? std::clamp((b * f - c * e) / den, 0.0, 1.0) : 0.0;
+            u = (b * s + f) / e;
+            if (u < 0.0) {
+                u = 0.0;
+                s = std::clamp(-c / a, 0.0, 1.0);
+            } else if (u > 1.0) {
+                u = 1.0;
+                s = std::clamp((b - c) / a, 0.0, 1.0);
+            }
+        }
+    }
+    const glm::dvec3 gap = (p0 + d1 * s) - (q0 + d2 * u);
+    return glm::dot(gap, gap);
+}
+
 btQuaternion Bt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 
 Collider* ColliderOf(const btCollisionObject* o) {
@@ -175,22 +207,13 @@ private:
     std::size_t next_ = 0;
 };
 
-// A hit decided without Bullet's test: its fraction of the ray lies in lo..hi.
-struct DecidedHit {
-    Collider* collider;
-    double lo, hi;
-};
-
 // The broadphase walk of a ray. Bullet's own test of a convex shape is an iterative cast whose
 // tolerance grows with the shape, so a long, thin box (a stage's ground) lets some rays through
 // it. Boxes are tested exactly here (ray against the box in its own frame; a ray starting inside a box
 // does not hit it, as Bullet's test has it); every other shape goes to Bullet's test.
 struct RayWalk : btBroadphaseRayCallback {
-    // With `decided`, a capsule or a sphere whose hit or miss is certain without Bullet's test
-    // (see CapsuleRay) goes there with the range of its fraction instead.
-    RayWalk(const btVector3& from, const btVector3& to, RayCollector& cb, RayMemo& memo,
-            std::vector<DecidedHit>* decided = nullptr)
-        : from_(from), to_(to), cb_(cb), memo_(memo), decided_(decided) {
+    RayWalk(const btVector3& from, const btVector3& to, RayCollector& cb, RayMemo& memo)
+        : from_(from), to_(to), cb_(cb), memo_(memo) {
         btVector3 dir = to - from;
         dir.normalize();
         for (int i = 0; i < 3; ++i) {
@@ -213,7 +236,6 @@ struct RayWalk : btBroadphaseRayCallback {
         const bool capsule = shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
         if (capsule || shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
             const auto& convex = static_cast<const btConvexInternalShape&>(*shape);
-            if (decided_ && Decided(obj, convex)) return true;
             if (capsule && Clear(obj, static_cast<const btCapsuleShape&>(*shape))) return true;
             Remembered(obj, convex);
             return true;
@@ -233,24 +255,6 @@ private:
     }
 
     static glm::dvec3 D(const btVector3& v) { return glm::dvec3(v.x(), v.y(), v.z()); }
-
-    // Whether CapsuleRay decides the shape (unscaled, as the colliders make them); a hit goes to
-    // decided_.
-    bool Decided(const btCollisionObject* obj, const btConvexInternalShape& shape) {
-        if (shape.getLocalScaling() != btVector3(1, 1, 1)) return false;
-        const btTransform& t = obj->getWorldTransform();
-        btVector3 half(0, 0, 0);
-        if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-            half = t.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
-        }
-        const CapsuleRayAnswer answer = CapsuleRay(Glm(from_), Glm(to_), Glm(t.getOrigin() - half),
-                                                   Glm(t.getOrigin() + half), shape.getMargin());
-        if (answer.kind == CapsuleRayAnswer::kUnsure) return false;
-        if (answer.kind == CapsuleRayAnswer::kHit)
-            decided_->push_back(DecidedHit{ColliderOf(obj), answer.lo, answer.hi});
-        return true;
-    }
 
     // Bullet's test through the memo: a convex shape's test adds one hit or none.
     void Remembered(btCollisionObject* obj, const btConvexInternalShape& shape) {
@@ -321,7 +325,6 @@ private:
     btVector3 from_, to_;
     RayCollector& cb_;
     RayMemo& memo_;
-    std::vector<DecidedHit>* decided_;
 };
 
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
@@ -570,9 +573,8 @@ struct BulletWorld {
 
 namespace {
 
-void RayTest(BulletWorld& bt, const btVector3& from, const btVector3& to, RayCollector& cb,
-             std::vector<DecidedHit>* decided = nullptr) {
-    RayWalk walk(from, to, cb, bt.rays, decided);
+void RayTest(BulletWorld& bt, const btVector3& from, const btVector3& to, RayCollector& cb) {
+    RayWalk walk(from, to, cb, bt.rays);
     bt.broadphase.rayTest(from, to, walk);
 }
 
@@ -581,8 +583,8 @@ void RayTest(BulletWorld& bt, const btVector3& from, const btVector3& to, RayCol
 // of the visits changes nothing, so given all proxies whose leaves the ray can cross this is
 // RayTest.
 void RayTestListed(BulletWorld& bt, const btVector3& from, const btVector3& to, RayCollector& cb,
-                   const std::vector<const void*>& proxies, std::vector<DecidedHit>* decided = nullptr) {
-    RayWalk walk(from, to, cb, bt.rays, decided);
+                   const std::vector<const void*>& proxies) {
+    RayWalk walk(from, to, cb, bt.rays);
     for (const void* p : proxies) {
         const auto* proxy = static_cast<const btDbvtProxy*>(p);
         btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
@@ -594,11 +596,11 @@ void RayTestListed(BulletWorld& bt, const btVector3& from, const btVector3& to, 
 
 // A ray's walk: through the listed proxies alone (a batch's, holding the ray) or the whole broad phase.
 void WalkRay(BulletWorld& bt, const glm::vec3& origin, const glm::vec3& end, RayCollector& cb,
-             const std::vector<const void*>* listed, std::vector<DecidedHit>* decided) {
+             const std::vector<const void*>* listed) {
     if (listed)
-        RayTestListed(bt, Bt(origin), Bt(end), cb, *listed, decided);
+        RayTestListed(bt, Bt(origin), Bt(end), cb, *listed);
     else
-        RayTest(bt, Bt(origin), Bt(end), cb, decided);
+        RayTest(bt, Bt(origin), Bt(end), cb);
 }
 
 constexpr float kBatchRoom = 0.1f;
@@ -921,7 +923,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAllOf(const glm::vec3& origin, cons
     cb.all = true;
     cb.filter = QueryFilter{layer_mask, SeesTriggers(triggers), &skip};
     const glm::vec3 end = origin + dir * dist;
-    WalkRay(*bt_, origin, end, cb, batch ? batch->Listed(origin, end) : nullptr, nullptr);
+    WalkRay(*bt_, origin, end, cb, batch ? batch->Listed(origin, end) : nullptr);
     out.reserve(cb.hits.size());
     for (const RawHit& h : cb.hits) {
         if (!h.collider) continue;
@@ -949,61 +951,9 @@ std::vector<Collider*> PhysicsWorld::StruckOf(const glm::vec3& origin, const glm
                                               const std::function<bool(const Collider&)>& skip,
                                               const RayBatch& batch) {
     std::vector<Collider*> out;
-    const float len = glm::length(direction);
-    if (!(len > 0.0f) || !(max_distance > 0.0f)) return out;
-    const glm::vec3 dir = direction / len;
-    const float dist = std::min(max_distance, kMaxQueryDistance);
-    RayCollector cb;
-    cb.all = true;
-    cb.filter = QueryFilter{batch.mask_, SeesTriggers(batch.triggers_), &skip};
-    std::vector<DecidedHit> decided;
-    const glm::vec3 end = origin + dir * dist;
-    WalkRay(*bt_, origin, end, cb, batch.Listed(origin, end), &decided);
-    // Each collider struck with the range of its fraction: a decided hit's range, or the fraction
-    // (and RaycastAll's distance) of a hit of Bullet's test or of a box.
-    struct Struck {
-        Collider* collider;
-        double lo, hi;
-        bool tested;
-        float distance;
-    };
-    std::vector<Struck> struck;
-    struck.reserve(decided.size() + cb.hits.size());
-    for (const DecidedHit& h : decided)
-        if (h.collider) struck.push_back(Struck{h.collider, h.lo, h.hi, false, 0.0f});
-    bool sure = true;
-    for (const RawHit& h : cb.hits) {
-        if (!h.collider) continue;
-        const float d = h.fraction * dist;
-        auto same = std::find_if(struck.begin(), struck.end(),
-                                 [&](const Struck& s) { return s.collider == h.collider; });
-        if (same == struck.end()) {
-            struck.push_back(Struck{h.collider, h.fraction, h.fraction, true, d});
-        } else if (!same->tested) {
-            sure = false;
-        } else if (d < same->distance) {  // one hit per collider: its nearest
-            *same = Struck{h.collider, h.fraction, h.fraction, true, d};
-        }
-    }
-    std::sort(struck.begin(), struck.end(), [](const Struck& a, const Struck& b) {
-        return a.lo != b.lo ? a.lo < b.lo : a.collider->id() < b.collider->id();
-    });
-    // RaycastAll's order (distance, then id) where every two neighbours are apart by more than
-    // their ranges and the rounding of the distances; else RaycastAll's own answer.
-    for (std::size_t i = 1; sure && i < struck.size(); ++i) {
-        const Struck &a = struck[i - 1], &b = struck[i];
-        sure = a.tested && b.tested ? a.distance < b.distance ||
-                                          (a.distance == b.distance && a.collider->id() < b.collider->id())
-                                    : b.lo - a.hi > 1e-6;
-    }
-    if (!sure) {
-        for (const RaycastHit& h :
-             RaycastAllOf(origin, direction, max_distance, batch.mask_, batch.triggers_, skip, &batch))
-            out.push_back(h.collider.Get());
-        return out;
-    }
-    out.reserve(struck.size());
-    for (const Struck& s : struck) out.push_back(s.collider);
+    for (const RaycastHit& h :
+         RaycastAllOf(origin, direction, max_distance, batch.mask_, batch.triggers_, skip, &batch))
+        out.push_back(h.collider.Get());
     return out;
 }
 

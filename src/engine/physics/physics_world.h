@@ -46,9 +46,7 @@ class RayBatch {
 public:
     std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                        float max_distance, const std::function<bool(const Collider&)>& skip);
-    // The colliders of RaycastAll's answer in its order, without the hits' points: where Bullet's
-    // test of a capsule or a sphere is sure to hit or miss (its answer worked out in double
-    // precision, see ray_capsule.h) and the hits lie clearly apart, Bullet's test is not run.
+    // The colliders of RaycastAll's answer, in its order.
     std::vector<Collider*> Struck(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
                                   const std::function<bool(const Collider&)>& skip);
 
