@@ -113,13 +113,13 @@ bool CharacterMove::IsArrived() {
         if (agent && r != 0.0f && agent->is_on_nav_mesh() && !agent->is_stopped()) return false;
     }
     const glm::vec3 pos = object().Position();
-    const float d = RoundTo(glm::distance(pos, _targetpos), 100.0f);
-    if (d == 0.0f && agent) {
+    const float distance = glm::distance(pos, _targetpos);  // from where it stood when asked
+    if (RoundTo(distance, 100.0f) == 0.0f && agent) {
         object().SetPosition(_targetpos);
         agent->set_velocity(glm::vec3(0.0f));
     }
     if (glm::dot(_targetpos, _targetpos) < 1e-10f) return true;
-    return _targetpos == pos || glm::distance(pos, _targetpos) <= 0.5f;
+    return _targetpos == pos || distance <= 0.5f;
 }
 
 }  // namespace quor
