@@ -493,13 +493,17 @@ void UIObjectPanel::TargetPoints(const Projection* projection) {
     if (numberPoints_.size() != count) numberPoints_.resize(count);
     NumberPoint* const points = numberPoints_.data();
     Target* const targets = targets_.data();
+    // The object of a target with numbers or bars to place, if it is still there (noted on both).
+    const auto followed = [targets, points](std::size_t i) -> const engine::Object* {
+        Target& t = targets[i];
+        if (t.numbers == 0 && t.bars == 0) return nullptr;
+        const engine::Object* o = t.ref.Get();
+        t.alive = o != nullptr;
+        points[i].alive = t.alive ? 1u : 0u;
+        return o;
+    };
     if (!projection) {
-        for (std::size_t i = 1; i < count; ++i) {
-            Target& t = targets[i];
-            if (t.numbers == 0 && t.bars == 0) continue;
-            t.alive = t.ref.Get() != nullptr;
-            points[i].alive = t.alive ? 1u : 0u;
-        }
+        for (std::size_t i = 1; i < count; ++i) followed(i);
         return;
     }
     const glm::mat4& m = projection->worldToClip;
@@ -521,12 +525,9 @@ void UIObjectPanel::TargetPoints(const Projection* projection) {
         const float z = projection->centre.z;
         const __m128 tiny = _mm_set1_ps(1e-20f);
         for (std::size_t i = 1; i < count; ++i) {
-            Target& t = targets[i];
-            if (t.numbers == 0 && t.bars == 0) continue;
-            const engine::Object* o = t.ref.Get();
-            t.alive = o != nullptr;
-            points[i].alive = t.alive ? 1u : 0u;
+            const engine::Object* o = followed(i);
             if (!o) continue;
+            Target& t = targets[i];
             const glm::vec3 base = BaseOf(*o);
             const __m128 clip = _mm_add_ps(
                 _mm_add_ps(_mm_mul_ps(row0, _mm_set1_ps(base.x)), _mm_mul_ps(row1, _mm_set1_ps(base.y))),
@@ -548,12 +549,9 @@ void UIObjectPanel::TargetPoints(const Projection* projection) {
     }
 #endif
     for (std::size_t i = 1; i < count; ++i) {
-        Target& t = targets[i];
-        if (t.numbers == 0 && t.bars == 0) continue;
-        const engine::Object* o = t.ref.Get();
-        t.alive = o != nullptr;
-        points[i].alive = t.alive ? 1u : 0u;
+        const engine::Object* o = followed(i);
         if (!o) continue;
+        Target& t = targets[i];
         const glm::vec4 clip = ClipOf(m, BaseOf(*o));
         const glm::vec3 at = projection->PanelPoint<kAligned>(RaisedClip(m, clip, UIDamage::kHeight));
         points[i].x = at.x;
