@@ -183,73 +183,30 @@ public:
     }
 };
 
-namespace detail {
-template <class T, class = void>
-struct KeepsOnFrame : std::false_type {};
-template <class T>
-struct KeepsOnFrame<T, std::enable_if_t<std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>>>
-    : std::true_type {};
-template <class T, class = void>
-struct KeepsOnPhysicsStep : std::false_type {};
-template <class T>
-struct KeepsOnPhysicsStep<
-    T, std::enable_if_t<std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>>>
-    : std::true_type {};
-template <class T, class = void>
-struct KeepsOnLateFrame : std::false_type {};
-template <class T>
-struct KeepsOnLateFrame<T, std::enable_if_t<std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>>>
-    : std::true_type {};
-template <class T, class = void>
-struct KeepsOnDebugDraw : std::false_type {};
-template <class T>
-struct KeepsOnDebugDraw<T, std::enable_if_t<std::is_same_v<decltype(&T::OnDebugDraw), void (Component::*)()>>>
-    : std::true_type {};
-template <class T, class = void>
-struct KeepsOnContactEnter : std::false_type {};
-template <class T>
-struct KeepsOnContactEnter<
-    T, std::enable_if_t<std::is_same_v<decltype(&T::OnContactEnter), void (Component::*)(const Contact&)>>>
-    : std::true_type {};
-template <class T, class = void>
-struct KeepsOnContactStay : std::false_type {};
-template <class T>
-struct KeepsOnContactStay<
-    T, std::enable_if_t<std::is_same_v<decltype(&T::OnContactStay), void (Component::*)(const Contact&)>>>
-    : std::true_type {};
-template <class T, class = void>
-struct KeepsOnContactExit : std::false_type {};
-template <class T>
-struct KeepsOnContactExit<
-    T, std::enable_if_t<std::is_same_v<decltype(&T::OnContactExit), void (Component::*)(const Contact&)>>>
-    : std::true_type {};
-template <class T, class = void>
-struct KeepsOnActivated : std::false_type {};
-template <class T>
-struct KeepsOnActivated<T, std::enable_if_t<std::is_same_v<decltype(&T::OnActivated), void (Component::*)()>>>
-    : std::true_type {};
-template <class T, class = void>
-struct KeepsOnDeactivated : std::false_type {};
-template <class T>
-struct KeepsOnDeactivated<
-    T, std::enable_if_t<std::is_same_v<decltype(&T::OnDeactivated), void (Component::*)()>>>
-    : std::true_type {};
-}  // namespace detail
-
-// The per-frame callbacks class T may override. A callback that cannot be seen (declared private
-// in T) counts as overridden.
+// The per-frame callbacks class T may override. A callback T leaves as it is names Component's
+// own member (`&T::OnFrame` is then a `void (Component::*)()`); one that cannot be seen (declared
+// private in T) counts as overridden.
 template <class T>
 constexpr std::uint32_t CallbackMaskOf() {
+    using Plain = void (Component::*)();
+    using OnContact = void (Component::*)(const Contact&);
     std::uint32_t m = 0;
-    if (!detail::KeepsOnFrame<T>::value) m |= Component::kFrameCb;
-    if (!detail::KeepsOnPhysicsStep<T>::value) m |= Component::kPhysicsCb;
-    if (!detail::KeepsOnLateFrame<T>::value) m |= Component::kLateCb;
-    if (!detail::KeepsOnDebugDraw<T>::value) m |= Component::kDebugDrawCb;
-    if (!detail::KeepsOnContactEnter<T>::value) m |= Component::kContactEnterCb;
-    if (!detail::KeepsOnContactStay<T>::value) m |= Component::kContactStayCb;
-    if (!detail::KeepsOnContactExit<T>::value) m |= Component::kContactExitCb;
-    if (!detail::KeepsOnActivated<T>::value) m |= Component::kActivatedCb;
-    if (!detail::KeepsOnDeactivated<T>::value) m |= Component::kDeactivatedCb;
+    if (!requires { requires std::is_same_v<decltype(&T::OnFrame), Plain>; }) m |= Component::kFrameCb;
+    if (!requires { requires std::is_same_v<decltype(&T::OnPhysicsStep), Plain>; })
+        m |= Component::kPhysicsCb;
+    if (!requires { requires std::is_same_v<decltype(&T::OnLateFrame), Plain>; }) m |= Component::kLateCb;
+    if (!requires { requires std::is_same_v<decltype(&T::OnDebugDraw), Plain>; })
+        m |= Component::kDebugDrawCb;
+    if (!requires { requires std::is_same_v<decltype(&T::OnContactEnter), OnContact>; })
+        m |= Component::kContactEnterCb;
+    if (!requires { requires std::is_same_v<decltype(&T::OnContactStay), OnContact>; })
+        m |= Component::kContactStayCb;
+    if (!requires { requires std::is_same_v<decltype(&T::OnContactExit), OnContact>; })
+        m |= Component::kContactExitCb;
+    if (!requires { requires std::is_same_v<decltype(&T::OnActivated), Plain>; })
+        m |= Component::kActivatedCb;
+    if (!requires { requires std::is_same_v<decltype(&T::OnDeactivated), Plain>; })
+        m |= Component::kDeactivatedCb;
     return m;
 }
 
