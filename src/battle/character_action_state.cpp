@@ -775,13 +775,9 @@ void CharacterActionState::PushListRayAttack(const glm::vec3& origin, const glm:
         if (root == &object() || listed(root)) return;
         hitObject_.emplace_back(root);
     };
-    // Only the bodies struck and their order count here: the batch answers them alone.
-    if (batch) {
-        for (engine::physics::Collider* c : batch->Struck(origin, dir, distance, skip)) strike(&c->object());
-        return;
-    }
-    const auto hits = physics->RaycastAll(origin, dir, distance, info->HitLayer(),
-                                          engine::physics::QueryTriggers::kUseGlobal, skip);
+    const auto hits = batch ? batch->RaycastAll(origin, dir, distance, skip)
+                            : physics->RaycastAll(origin, dir, distance, info->HitLayer(),
+                                                  engine::physics::QueryTriggers::kUseGlobal, skip);
     for (const auto& hit : hits)
         if (engine::Object* o = hit.object()) strike(o);
 }

@@ -140,17 +140,11 @@ void CustomActiveSkill::pushListRayAttack(float angle, float height, engine::phy
     // fan's rays mostly cross the same few bodies).
     const std::function<bool(const engine::physics::Collider&)> skip =
         [&](const engine::physics::Collider& c) { return Struck(c.object().Root()); };
-    // Only the bodies struck and their order count here: a batch answers them alone.
-    if (batch) {
-        for (engine::physics::Collider* c : batch->Struck(origin, dir, AttackRayDistance, skip))
-            PushHitObject(c->object().Root());
-        return;
-    }
-    for (const auto& hit : physics->RaycastAll(origin, dir, AttackRayDistance, info->HitLayer(),
-                                               engine::physics::QueryTriggers::kUseGlobal, skip)) {
-        if (!hit.collider.Get()) continue;
+    const auto hits = batch ? batch->RaycastAll(origin, dir, AttackRayDistance, skip)
+                            : physics->RaycastAll(origin, dir, AttackRayDistance, info->HitLayer(),
+                                                  engine::physics::QueryTriggers::kUseGlobal, skip);
+    for (const auto& hit : hits)
         if (engine::Object* o = hit.object()) PushHitObject(o->Root());
-    }
 }
 
 void CustomActiveSkill::ExcuteSkill() {

@@ -268,12 +268,12 @@ TEST(PhysicsQueries, RayBatchAnswersAsRaycastAll) {
     EXPECT_EQ(last.back().collider.Get(), beyond);
 }
 
-// A batch's struck colliders are RaycastAll's, in its order, for a crowd of capsules (upright,
-// lying, tilted, of many sizes), spheres and boxes and rays of every kind: grazing a capsule's side
+// A batch's rays strike the colliders of the world's RaycastAll, in its order, for a crowd of capsules
+// (upright, lying, tilted, of many sizes), spheres and boxes and rays of every kind: grazing a capsule's side
 // or cap within a hair either way, level with the end of a capsule's segment, starting inside a
 // body, crossing two bodies at the same distance (the tie goes by id), ending just short of a body
 // or just inside it, with a skipped collider and one on another layer.
-TEST(PhysicsQueries, RayBatchStruckListsRaycastAllsCollidersInItsOrder) {
+TEST(PhysicsQueries, RayBatchStrikesRaycastAllsCollidersInItsOrderInACrowd) {
     testsupport::TestWorld tw;
     auto& physics = tw->AddSystem<PhysicsWorld>();
     std::uint32_t seed = 12345;
@@ -357,14 +357,16 @@ TEST(PhysicsQueries, RayBatchStruckListsRaycastAllsCollidersInItsOrder) {
         for (const RaycastHit& h :
              physics.RaycastAll(c.origin, c.direction, c.length, mask, QueryTriggers::kUseGlobal, skip))
             want.push_back(h.collider.Get());
-        const auto struck = batch.Struck(c.origin, c.direction, c.length, skip);
-        ASSERT_EQ(std::vector<const Collider*>(struck.begin(), struck.end()), want);
+        std::vector<const Collider*> struck;
+        for (const RaycastHit& h : batch.RaycastAll(c.origin, c.direction, c.length, skip))
+            struck.push_back(h.collider.Get());
+        ASSERT_EQ(struck, want);
         hits += want.size();
     }
     EXPECT_GT(hits, cases.size() / 2);
-    const auto twins = batch.Struck(glm::vec3(0, 8, 0), glm::vec3(1, 0, 0), 14.0f, skip);
+    const auto twins = batch.RaycastAll(glm::vec3(0, 8, 0), glm::vec3(1, 0, 0), 14.0f, skip);
     ASSERT_EQ(twins.size(), 2u);
-    EXPECT_EQ(twins[0], twin0->id() < twin1->id() ? twin0 : twin1);
+    EXPECT_EQ(twins[0].collider.Get(), twin0->id() < twin1->id() ? twin0 : twin1);
 }
 
 TEST(PhysicsQueries, TransformScaleCentreAndSwitchesApply) {

@@ -895,12 +895,6 @@ std::vector<RaycastHit> RayBatch::RaycastAll(const glm::vec3& origin, const glm:
     return physics_->RaycastAllOf(origin, direction, max_distance, mask_, triggers_, skip, this);
 }
 
-std::vector<Collider*> RayBatch::Struck(const glm::vec3& origin, const glm::vec3& direction,
-                                        float max_distance,
-                                        const std::function<bool(const Collider&)>& skip) {
-    return physics_->StruckOf(origin, direction, max_distance, skip, *this);
-}
-
 const std::vector<const void*>* RayBatch::Listed(const glm::vec3& origin, const glm::vec3& end) const {
     const auto inside = [this](const glm::vec3& p) {
         return p.x >= lo_.x && p.y >= lo_.y && p.z >= lo_.z && p.x <= hi_.x && p.y <= hi_.y && p.z <= hi_.z;
@@ -943,17 +937,6 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAllOf(const glm::vec3& origin, cons
         out.push_back(r);
     }
     std::sort(out.begin(), out.end(), ByDistanceThenId);
-    return out;
-}
-
-std::vector<Collider*> PhysicsWorld::StruckOf(const glm::vec3& origin, const glm::vec3& direction,
-                                              float max_distance,
-                                              const std::function<bool(const Collider&)>& skip,
-                                              const RayBatch& batch) {
-    std::vector<Collider*> out;
-    for (const RaycastHit& h :
-         RaycastAllOf(origin, direction, max_distance, batch.mask_, batch.triggers_, skip, &batch))
-        out.push_back(h.collider.Get());
     return out;
 }
 

@@ -46,9 +46,6 @@ class RayBatch {
 public:
     std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                        float max_distance, const std::function<bool(const Collider&)>& skip);
-    // The colliders of RaycastAll's answer, in its order.
-    std::vector<Collider*> Struck(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
-                                  const std::function<bool(const Collider&)>& skip);
 
 private:
     friend class PhysicsWorld;
@@ -208,9 +205,6 @@ private:
                                          float max_distance, std::uint32_t layer_mask, QueryTriggers triggers,
                                          const std::function<bool(const Collider&)>& skip,
                                          const RayBatch* batch);
-    // RayBatch::Struck.
-    std::vector<Collider*> StruckOf(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
-                                    const std::function<bool(const Collider&)>& skip, const RayBatch& batch);
     std::vector<RaycastHit> Sweep(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                   float max_distance, std::uint32_t mask, QueryTriggers triggers, bool all);
     // What FindContacts found: the pairs are exactly pairs_, with the same registrations (all
