@@ -45,8 +45,12 @@ struct FoundFormula {
     std::string name;
     const FormulaAI::SkillFormula* formula = nullptr;
 };
-std::array<FoundFormula, 8>& FoundFormulas() {
-    static std::array<FoundFormula, 8> found;
+struct FoundFormulaRing {
+    std::array<FoundFormula, 8> entries;
+    std::size_t next = 0;  // the entry the next answer replaces
+};
+FoundFormulaRing& FoundFormulas() {
+    static FoundFormulaRing found;
     return found;
 }
 
@@ -347,7 +351,7 @@ const FormulaAI::SkillFormula* FormulaAI::GetSkillFormulaData(int skillIndex, st
                                                               bool isMax) {
     const std::uint64_t version = FormulasVersion() + 1;  // never 0
     auto& found = FoundFormulas();
-    for (const FoundFormula& f : found)
+    for (const FoundFormula& f : found.entries)
         if (f.version == version && f.skillIndex == skillIndex && f.isMax == isMax && f.name == characterName)
             return f.formula;
     const SkillFormula* answer = nullptr;
@@ -361,9 +365,8 @@ const FormulaAI::SkillFormula* FormulaAI::GetSkillFormulaData(int skillIndex, st
         if (!common && f.skillIndex_ == -1 && f.characterName_ == "ALL") common = &f;
     }
     if (!answer) answer = common;
-    static std::size_t next = 0;
-    found[next] = FoundFormula{version, skillIndex, isMax, std::string(characterName), answer};
-    next = (next + 1) % found.size();
+    found.entries[found.next] = FoundFormula{version, skillIndex, isMax, std::string(characterName), answer};
+    found.next = (found.next + 1) % found.entries.size();
     return answer;
 }
 

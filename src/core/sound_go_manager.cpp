@@ -198,10 +198,9 @@ void SoundGOManager::PlayStep(const std::shared_ptr<const engine::AudioClip>& cl
 
 const std::string& SoundGOManager::OutputGroup(const TypeSettings& settings) {
     for (const RoutedGroup& r : routed_)
-        if (r.mixer == m_audioMixer.get() && r.group == settings.group) return r.output;
+        if (r.group == settings.group) return r.output;
     const auto groups = m_audioMixer->FindMatchingGroups(settings.group);
-    routed_.push_back(RoutedGroup{m_audioMixer.get(), settings.group,
-                                  groups.empty() ? std::string() : groups.front()->name});
+    routed_.push_back(RoutedGroup{settings.group, groups.empty() ? std::string() : groups.front()->name});
     return routed_.back().output;
 }
 

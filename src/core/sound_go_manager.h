@@ -129,7 +129,8 @@ private:
                   engine::Object* parent, AUDIOTYPE type, bool loop);
     engine::Object* MakeParent(const char* name);
     // The mixer group a sound of these settings is routed to (the first match of its group),
-    // found once per mixer and group: the mixer's groups never change.
+    // found once per group: the mixer is set once, as the manager is made (which forgets the
+    // groups found), and its groups never change.
     const std::string& OutputGroup(const TypeSettings& settings);
     static void StopAndDestroy(engine::Object* obj);
     engine::Routine DestroyAfter(engine::Ref<engine::Object> obj, float realSeconds);
@@ -145,7 +146,6 @@ private:
     engine::Ref<engine::Object> SFX_;
     engine::Ref<engine::Object> BGM_;
     struct RoutedGroup {
-        const engine::AudioMixer* mixer;
         std::string group, output;
     };
     std::vector<RoutedGroup> routed_;
