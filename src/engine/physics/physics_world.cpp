@@ -1157,7 +1157,7 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
             touches.resize(slots);
             slot_ids_.resize(slots, {0, 0});
             walk_.stamp.resize(slots, 0);
-            walk_.key_of.resize(slots, 0);
+            walk_.place_of.resize(slots, kNoPlace);
             walk_.proxies.resize(slots);
             walk_.every.resize(slots);
             walk_.bodies.resize(slots);
@@ -1213,31 +1213,25 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
         walk_.keys_same = false;
         if (pairs_current) return Found::kPatched;
     }
-    const bool partial = listed && (list_same || patched);
-    if (partial && same && changes_.empty()) {
-        walk_.keys_same = true;
-        return walk_.pairs_current ? Found::kAllStay : Found::kSorted;
-    }
     walk_.keys_same = false;
-    // Where each slot's pair stands in delivery order.
-    walk_.key_of.assign(slots, 0);
-    for (std::size_t k = 0; k < keys_.size(); ++k) walk_.key_of[keys_[k].slot] = k;
-    // Whether the pairs found are exactly pairs_, with the same registrations.
-    bool all_stay = pairs_.size() == keys_.size();
-    live_.resize(keys_.size());  // written in place
-    LivePair* live = live_.data();
+    // Whether the pairs found are exactly those held, with the same registrations.
     const Touch* found_at = touches.data();
-    for (std::size_t k = 0; k < keys_.size(); ++k) {
+    bool all_stay = Held() == keys_.size();
+    for (std::size_t k = 0; all_stay && k < keys_.size(); ++k) {
         const PairKey& key = keys_[k];
+        const ContactPair* p = key.place == kNoPlace ? nullptr : &pairs_[key.place];
         const Touch& t = found_at[key.slot];
-        live[k] = LiveOf(t);
-        if (all_stay) {
-            const ContactPair& p = pairs_[k];
-            all_stay = p.id_a == key.id_a && p.id_b == key.id_b && p.epoch_a == t.a->epoch_ &&
-                       p.epoch_b == t.b->epoch_;
-        }
+        all_stay = p && p->id_a == key.id_a && p->id_b == key.id_b && p->epoch_a == t.a->epoch_ &&
+                   p->epoch_b == t.b->epoch_;
     }
-    return all_stay ? Found::kAllStay : Found::kSorted;
+    if (!all_stay) return Found::kSorted;
+    // Where each touching slot's pair is held.
+    walk_.place_of.assign(slots, kNoPlace);
+    for (const PairKey& key : keys_) {
+        live_[key.place] = LiveOf(found_at[key.slot]);
+        walk_.place_of[key.slot] = key.place;
+    }
+    return Found::kAllStay;
 }
 
 PhysicsWorld::LivePair PhysicsWorld::LiveOf(const Touch& t) {
@@ -1265,25 +1259,23 @@ bool PhysicsWorld::PatchKeys(bool pairs_current) {
     removed_.clear();
     added_.clear();
     for (const SlotChange& c : changes_) {
-        if (c.was.first != 0) removed_.push_back(PairKey{c.was.first, c.was.second, c.slot});
-        if (c.now.first != 0) added_.push_back(PairKey{c.now.first, c.now.second, c.slot});
+        const auto slot = static_cast<std::uint32_t>(c.slot);
+        if (c.was.first != 0) removed_.push_back(PairKey{c.was.first, c.was.second, slot, kNoPlace});
+        if (c.now.first != 0) added_.push_back(PairKey{c.now.first, c.now.second, slot, kNoPlace});
     }
-    auto less = [](const PairKey& x, const PairKey& y) {
-        return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
-    };
-    std::sort(removed_.begin(), removed_.end(), less);
-    std::sort(added_.begin(), added_.end(), less);
+    std::sort(removed_.begin(), removed_.end(), ByIds);
+    std::sort(added_.begin(), added_.end(), ByIds);
     // The moved pairs: their keys take their new slots, and they leave both lists.
     std::size_t r = 0, a = 0, kept_r = 0, kept_a = 0;
     while (r < removed_.size() || a < added_.size()) {
-        if (a == added_.size() || (r < removed_.size() && less(removed_[r], added_[a]))) {
+        if (a == added_.size() || (r < removed_.size() && ByIds(removed_[r], added_[a]))) {
             removed_[kept_r++] = removed_[r++];
-        } else if (r == removed_.size() || less(added_[a], removed_[r])) {
+        } else if (r == removed_.size() || ByIds(added_[a], removed_[r])) {
             added_[kept_a++] = added_[a++];
         } else {
-            const auto at = std::lower_bound(keys_.begin(), keys_.end(), added_[a], less);
+            const auto at = std::lower_bound(keys_.begin(), keys_.end(), added_[a], ByIds);
             at->slot = added_[a].slot;
-            walk_.key_of[at->slot] = static_cast<std::size_t>(at - keys_.begin());
+            walk_.place_of[at->slot] = at->place;
             ++r;
             ++a;
         }
@@ -1292,63 +1284,72 @@ bool PhysicsWorld::PatchKeys(bool pairs_current) {
     added_.resize(kept_a);
     if (removed_.empty() && added_.empty()) return true;
     // The new delivery order: last stage's keys without the pairs that left, the new ones in
-    // their places; with pairs_ current, pairs_ and live_ follow (the pairs that left go to
-    // exits_, the places of those that came to entered_). The stretches between the changes are
-    // moved whole.
+    // their places in it (entered_); with pairs_ current, the pairs that left free their places
+    // in pairs_ (and go to exits_), those that came take places.
     const std::vector<Touch>& touches = bt_->touches;
     gone_at_.clear();
     for (const PairKey& key : removed_)
-        gone_at_.push_back(static_cast<std::size_t>(std::lower_bound(keys_.begin(), keys_.end(), key, less) -
+        gone_at_.push_back(static_cast<std::size_t>(std::lower_bound(keys_.begin(), keys_.end(), key, ByIds) -
                                                     keys_.begin()));
     entered_.clear();
     for (std::size_t j = 0, g = 0; j < added_.size(); ++j) {
         const auto at = static_cast<std::size_t>(
-            std::lower_bound(keys_.begin(), keys_.end(), added_[j], less) - keys_.begin());
+            std::lower_bound(keys_.begin(), keys_.end(), added_[j], ByIds) - keys_.begin());
         while (g < gone_at_.size() && gone_at_[g] < at) ++g;
         entered_.push_back(at - g + j);
     }
-    const std::size_t count = keys_.size() - removed_.size() + added_.size();
-    // Writes `to` (count long) from `from` by the changes; make(j) is the j-th pair that came.
-    auto splice = [&](auto& from, auto& to, auto make) {
-        to.resize(count);
-        std::size_t i = 0, g = 0, j = 0;
-        for (std::size_t k = 0; k < count;) {
-            if (j < entered_.size() && entered_[j] == k) {
-                to[k++] = make(j++);
-                continue;
-            }
-            if (g < gone_at_.size() && gone_at_[g] == i) {
-                ++i;
-                ++g;
-                continue;
-            }
-            std::size_t n = (g < gone_at_.size() ? gone_at_[g] : from.size()) - i;
-            if (j < entered_.size()) n = std::min(n, entered_[j] - k);
-            std::copy(from.begin() + static_cast<std::ptrdiff_t>(i),
-                      from.begin() + static_cast<std::ptrdiff_t>(i + n),
-                      to.begin() + static_cast<std::ptrdiff_t>(k));
-            i += n;
-            k += n;
-        }
-        std::swap(from, to);
-    };
     if (pairs_current) {
         exits_.clear();
-        for (std::size_t at : gone_at_) exits_.push_back(pairs_[at]);
-        splice(pairs_, merged_pairs_,
-               [&](std::size_t j) { return PairOf(added_[j], touches[added_[j].slot]); });
-        splice(live_, merged_live_, [&](std::size_t j) { return LiveOf(touches[added_[j].slot]); });
-    }
-    splice(keys_, merged_, [&](std::size_t j) { return added_[j]; });
-    if (pairs_current) {
-        // The places from the first change on moved.
-        std::size_t first = entered_.empty() ? count : entered_.front();
-        if (!gone_at_.empty()) first = std::min(first, gone_at_.front());
-        for (std::size_t k = first; k < keys_.size(); ++k) walk_.key_of[keys_[k].slot] = k;
+        for (std::size_t at : gone_at_) {
+            const std::uint32_t place = keys_[at].place;
+            exits_.push_back(pairs_[place]);
+            pairs_[place].id_a = 0;
+            free_.push_back(place);
+        }
+        for (PairKey& key : added_) {
+            key.place = TakePlace();
+            pairs_[key.place] = PairOf(key, touches[key.slot]);
+            live_[key.place] = LiveOf(touches[key.slot]);
+            walk_.place_of[key.slot] = key.place;
+        }
         // The points where the pairs were walked again.
-        for (std::size_t k : walk_.walked) pairs_[walk_.key_of[k]].point = Glm(touches[k].point);
+        for (std::size_t k : walk_.walked) pairs_[walk_.place_of[k]].point = Glm(touches[k].point);
     }
+    // The stretches of keys_ between the changes are moved whole.
+    const std::size_t count = keys_.size() - removed_.size() + added_.size();
+    merged_.resize(count);
+    std::size_t i = 0, g = 0, j = 0;
+    for (std::size_t k = 0; k < count;) {
+        if (j < entered_.size() && entered_[j] == k) {
+            merged_[k++] = added_[j++];
+            continue;
+        }
+        if (g < gone_at_.size() && gone_at_[g] == i) {
+            ++i;
+            ++g;
+            continue;
+        }
+        std::size_t n = (g < gone_at_.size() ? gone_at_[g] : keys_.size()) - i;
+        if (j < entered_.size()) n = std::min(n, entered_[j] - k);
+        std::copy(keys_.begin() + static_cast<std::ptrdiff_t>(i),
+                  keys_.begin() + static_cast<std::ptrdiff_t>(i + n),
+                  merged_.begin() + static_cast<std::ptrdiff_t>(k));
+        i += n;
+        k += n;
+    }
+    std::swap(keys_, merged_);
     return false;
+}
+
+std::uint32_t PhysicsWorld::TakePlace() {
+    if (free_.empty()) {
+        pairs_.emplace_back();
+        live_.emplace_back();
+        return static_cast<std::uint32_t>(pairs_.size() - 1);
+    }
+    const std::uint32_t place = free_.back();
+    free_.pop_back();
+    return place;
 }
 
 void PhysicsWorld::Resort(std::size_t slots) {
@@ -1369,15 +1370,18 @@ void PhysicsWorld::Resort(std::size_t slots) {
     PairKey* fresh = fresh_.data();
     std::size_t m = 0, f = 0;
     for (const PairKey& key : keys_)
-        if (kept(key.slot)) merged[m++] = PairKey{key.id_a, key.id_b, key.slot};
+        if (kept(key.slot)) merged[m++] = key;
     for (std::size_t k = 0; k < slots; ++k)
-        if (now[k].first != 0 && !kept(k)) fresh[f++] = PairKey{now[k].first, now[k].second, k};
-    auto less = [](const PairKey& x, const PairKey& y) {
-        return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
-    };
-    std::sort(fresh, fresh + f, less);
+        if (now[k].first != 0 && !kept(k))
+            fresh[f++] = PairKey{now[k].first, now[k].second, static_cast<std::uint32_t>(k), kNoPlace};
+    std::sort(fresh, fresh + f, ByIds);
+    // A pair found last stage in another slot keeps its place in pairs_.
+    for (std::size_t i = 0, at = 0; i < f; ++i) {
+        while (at < keys_.size() && ByIds(keys_[at], fresh[i])) ++at;
+        if (at < keys_.size() && !ByIds(fresh[i], keys_[at])) fresh[i].place = keys_[at].place;
+    }
     keys_.resize(m + f);
-    std::merge(merged, merged + m, fresh, fresh + f, keys_.begin(), less);
+    std::merge(merged, merged + m, fresh, fresh + f, keys_.begin(), ByIds);
 }
 
 void PhysicsWorld::Sorted(std::vector<ContactPair>& out) const {
@@ -1420,27 +1424,27 @@ void PhysicsWorld::OnContacts() {
     const Found found = FindContacts();
     if (found == Found::kPatched) {
         // The pairs that left exit, those that came enter, all others stay, each in delivery
-        // order (exits live after the current pairs while delivering).
+        // order (exits live after the places while delivering).
         std::vector<Event>& events = delivery_;
         events.clear();
         const std::size_t current_count = pairs_.size();
         for (std::size_t k = 0; k < exits_.size(); ++k)
             events.push_back(Event{Event::kExit, current_count + k});
-        for (std::size_t k : entered_) events.push_back(Event{Event::kEnter, k});
+        for (std::size_t k : entered_) events.push_back(Event{Event::kEnter, keys_[k].place});
         std::size_t next = 0;  // in entered_
-        for (std::size_t k = 0; k < current_count; ++k) {
+        for (std::size_t k = 0; k < keys_.size(); ++k) {
             if (next < entered_.size() && entered_[next] == k) {
                 ++next;
                 continue;
             }
-            events.push_back(Event{Event::kStay, k});
+            events.push_back(Event{Event::kStay, keys_[k].place});
         }
         walk_.pairs_current = true;
         if (events.empty()) return;
         pairs_.insert(pairs_.end(), exits_.begin(), exits_.end());
         Deliver(events);
         DropSwitchedOff(current_count);
-        walk_.pairs_current = pairs_.size() == keys_.size();
+        walk_.pairs_current = Held() == keys_.size();
         return;
     }
     if (found == Found::kAllStay) {
@@ -1448,45 +1452,59 @@ void PhysicsWorld::OnContacts() {
         // order; only the points move (where the pairs were walked again).
         const std::vector<Touch>& touches = bt_->touches;
         if (walk_.keys_same) {
-            for (std::size_t k : walk_.walked) pairs_[walk_.key_of[k]].point = Glm(touches[k].point);
+            for (std::size_t k : walk_.walked) pairs_[walk_.place_of[k]].point = Glm(touches[k].point);
         } else {
-            for (std::size_t k = 0; k < pairs_.size(); ++k)
-                pairs_[k].point = Glm(touches[keys_[k].slot].point);
+            for (const PairKey& key : keys_) pairs_[key.place].point = Glm(touches[key.slot].point);
         }
         std::vector<Event>& events = delivery_;
         events.clear();
-        for (std::size_t k = 0; k < pairs_.size(); ++k) events.push_back(Event{Event::kStay, k});
+        for (const PairKey& key : keys_) events.push_back(Event{Event::kStay, key.place});
         if (!events.empty()) {
             Deliver(events);
             DropSwitchedOff(pairs_.size());
         }
-        walk_.pairs_current = pairs_.size() == keys_.size();
+        walk_.pairs_current = Held() == keys_.size();
         return;
     }
     std::vector<ContactPair>& now = now_;
     now.clear();
     Sorted(now);
 
-    // Merge the sorted lists: in both with the same registrations -> stay; else exit and/or enter.
+    // Each pair found that is held (at its key's place) with the same registrations stays; one
+    // held with others exits and enters, one not held enters; the pairs held and not found exit.
     std::vector<ContactPair>& exits = exits_;
     exits.clear();
     std::vector<Event>& current = events_;  // kind per entry of `now`
     current.clear();
-    std::size_t i = 0, j = 0;
-    auto key = [](const ContactPair& p) { return std::tie(p.id_a, p.id_b); };
-    while (i < pairs_.size() || j < now.size()) {
-        if (j == now.size() || (i < pairs_.size() && key(pairs_[i]) < key(now[j]))) {
-            exits.push_back(pairs_[i++]);
-        } else if (i == pairs_.size() || key(now[j]) < key(pairs_[i])) {
-            current.push_back(Event{Event::kEnter, j++});
-        } else {
-            const bool same = pairs_[i].epoch_a == now[j].epoch_a && pairs_[i].epoch_b == now[j].epoch_b;
-            if (!same) exits.push_back(pairs_[i]);
-            current.push_back(Event{same ? Event::kStay : Event::kEnter, j++});
-            ++i;
+    matched_.assign(pairs_.size(), 0);
+    for (std::size_t j = 0; j < now.size(); ++j) {
+        const std::uint32_t place = keys_[j].place;
+        const ContactPair* held = place == kNoPlace ? nullptr : &pairs_[place];
+        if (!held || held->id_a != now[j].id_a || held->id_b != now[j].id_b) {
+            current.push_back(Event{Event::kEnter, j});
+            continue;
         }
+        matched_[place] = 1;
+        const bool same = held->epoch_a == now[j].epoch_a && held->epoch_b == now[j].epoch_b;
+        if (!same) exits.push_back(*held);
+        current.push_back(Event{same ? Event::kStay : Event::kEnter, j});
     }
+    for (std::size_t place = 0; place < pairs_.size(); ++place)
+        if (pairs_[place].id_a != 0 && !matched_[place]) exits.push_back(pairs_[place]);
+    auto key = [](const ContactPair& p) { return std::tie(p.id_a, p.id_b); };
+    std::sort(exits.begin(), exits.end(),
+              [&](const ContactPair& x, const ContactPair& y) { return key(x) < key(y); });
+    // The pairs found are held anew, in delivery order.
     std::swap(pairs_, now);
+    free_.clear();
+    live_.resize(pairs_.size());
+    walk_.place_of.resize(bt_->touches.size());
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+        PairKey& found = keys_[k];
+        found.place = static_cast<std::uint32_t>(k);
+        live_[k] = LiveOf(bt_->touches[found.slot]);
+        walk_.place_of[found.slot] = found.place;
+    }
 
     std::vector<Event>& events = delivery_;
     events.clear();
@@ -1505,17 +1523,24 @@ void PhysicsWorld::OnContacts() {
     pairs_.insert(pairs_.end(), exits.begin(), exits.end());
     Deliver(events);
     DropSwitchedOff(current_count);
-    walk_.pairs_current = pairs_.size() == keys_.size();
+    walk_.pairs_current = Held() == keys_.size();
 }
 
 void PhysicsWorld::DropSwitchedOff(std::size_t current_count) {
-    // A handler may have switched colliders off: their pairs were marked with id 0.
+    // A handler may have switched colliders off: their pairs were marked with id 0, and their
+    // places are free (the places of the pairs delivered are those of keys_).
     pairs_.resize(current_count);
     if (dropped_ == 0) return;
     dropped_ = 0;
-    pairs_.erase(
-        std::remove_if(pairs_.begin(), pairs_.end(), [](const ContactPair& p) { return p.id_a == 0; }),
-        pairs_.end());
+    for (const PairKey& key : keys_)
+        if (pairs_[key.place].id_a == 0) free_.push_back(key.place);
+}
+
+std::vector<ContactPair> PhysicsWorld::Contacts() const {
+    std::vector<ContactPair> out;
+    for (const PairKey& key : keys_)
+        if (key.place != kNoPlace && pairs_[key.place].id_a != 0) out.push_back(pairs_[key.place]);
+    return out;
 }
 
 namespace {
