@@ -1066,26 +1066,33 @@ std::pair<std::uint64_t, std::uint64_t> PhysicsWorld::TouchAt(btBroadphasePair& 
 }
 
 void PhysicsWorld::IndexSlots() {
-    // Each collider's slots, by its place in colliders_, and the slots tested every step.
-    const std::size_t slots = walk_.bodies.size();
     walk_.always.clear();
-    walk_.start.assign(colliders_.size() + 1, 0);
-    for (std::size_t k = 0; k < slots; ++k) {
-        if (walk_.every[k]) walk_.always.push_back(k);
-        const auto [b0, b1] = walk_.bodies[k];
-        if (b0 == kNone) continue;
-        ++walk_.start[b0 + 1];
-        ++walk_.start[b1 + 1];
-    }
-    for (std::size_t i = 1; i < walk_.start.size(); ++i) walk_.start[i] += walk_.start[i - 1];
-    walk_.slots.resize(walk_.start.back());
-    walk_.fill.assign(walk_.start.begin(), walk_.start.end() - 1);
-    for (std::size_t k = 0; k < slots; ++k) {
-        const auto [b0, b1] = walk_.bodies[k];
-        if (b0 == kNone) continue;
-        walk_.slots[walk_.fill[b0]++] = k;
-        walk_.slots[walk_.fill[b1]++] = k;
-    }
+    walk_.slots_of.resize(colliders_.size());
+    for (std::vector<std::uint32_t>& slots : walk_.slots_of) slots.clear();
+    for (std::size_t k = 0; k < walk_.bodies.size(); ++k) Index(k);
+}
+
+void PhysicsWorld::Index(std::size_t k) {
+    const auto slot = static_cast<std::uint32_t>(k);
+    if (walk_.every[k]) walk_.always.push_back(slot);
+    const auto [b0, b1] = walk_.bodies[k];
+    if (b0 == kNone) return;
+    walk_.slots_of[b0].push_back(slot);
+    walk_.slots_of[b1].push_back(slot);
+}
+
+void PhysicsWorld::Unindex(std::size_t k) {
+    const auto slot = static_cast<std::uint32_t>(k);
+    auto drop = [slot](std::vector<std::uint32_t>& slots) {
+        const auto at = std::find(slots.begin(), slots.end(), slot);
+        *at = slots.back();
+        slots.pop_back();
+    };
+    if (walk_.every[k]) drop(walk_.always);
+    const auto [b0, b1] = walk_.bodies[k];
+    if (b0 == kNone) return;
+    drop(walk_.slots_of[b0]);
+    drop(walk_.slots_of[b1]);
 }
 
 PhysicsWorld::Found PhysicsWorld::FindContacts() {
@@ -1152,8 +1159,10 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
         patched = walk_.changed.size() * 4 <= slots;
         if (patched) {
             // The pairs of slots past the list's end left it (or moved into a gap).
-            for (std::size_t k = slots; k < before; ++k)
+            for (std::size_t k = slots; k < before; ++k) {
                 if (slot_ids_[k].first != 0) changes_.push_back(SlotChange{k, slot_ids_[k], {0, 0}});
+                Unindex(k);
+            }
             touches.resize(slots);
             slot_ids_.resize(slots, {0, 0});
             walk_.stamp.resize(slots, 0);
@@ -1163,11 +1172,12 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
             walk_.bodies.resize(slots);
             ids_at = slot_ids_.data();
             for (std::size_t k : walk_.changed) {
+                if (k < before) Unindex(k);
                 record(k);
+                Index(k);
                 walk_.stamp[k] = stage_;
                 answer(k);
             }
-            IndexSlots();
         }
     }
     bool same = true;
@@ -1199,9 +1209,8 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
             answer(k);
         };
         for (std::size_t index : walk_.moved)
-            if (index + 1 < walk_.start.size())
-                for (std::size_t at = walk_.start[index]; at < walk_.start[index + 1]; ++at)
-                    walk(walk_.slots[at]);
+            if (index < walk_.slots_of.size())
+                for (const std::uint32_t k : walk_.slots_of[index]) walk(k);
         for (std::size_t k : walk_.always) walk(k);
         const bool pairs_current = walk_.pairs_current;
         if (PatchKeys(pairs_current)) {
