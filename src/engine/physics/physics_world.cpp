@@ -1697,15 +1697,15 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
     // side quiet.
     const Event& first = events[0];
     if (first.kind != Event::kStay || first.pair >= count) return 0;
-    const std::uint32_t ia = live_[first.pair].ia;
-    Collider* a = live_[first.pair].a;
+    const LivePair* lives = live_.data();
+    const std::uint32_t ia = lives[first.pair].ia;
+    Collider* a = lives[first.pair].a;
     Side& side_a = SideAt(ia);
     if (!side_a.ok || !side_a.quiet) return 0;
     const StayCountdown& countdown_a = side_a.countdown;
     const std::uint64_t heard = heard_;
     // The other side of the i-th stay when it is one of this run (the same trigger, the other
     // side still there), else none.
-    const LivePair* lives = live_.data();
     auto in_run = [&](std::size_t i) -> Side* {
         if (i >= n) return nullptr;
         const Event& e = events[i];
@@ -1720,43 +1720,57 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
         if (b && Wants(b->object(), Component::kContactStayCb))
             SendTo(&b->object(), kCallbacks[Event::kStay], SideA(live), point, heard_);
     };
-    std::size_t done = 0;  // delivered
-    for (std::size_t i = 0;; ++i) {
-        Side* side_b = in_run(i);
-        if (side_b && !side_b->hears) continue;
-        // The stays from `done` to `i` hear nothing but the trigger's gate, which is asked for
-        // all of them at once.
-        if (i > done && side_a.receiver) {
-            const std::size_t m = i - done;
-            const std::size_t passed = Passed(side_a, countdown_a, m);
-            if (passed < m) {
-                const std::size_t due = events[done + passed].pair;
-                const LivePair& live = live_[due];
-                StayTo(a, side_a, SideB(live), pairs_[due].point);
-                other_after(live, pairs_[due].point);
-                return done + passed + 1;
+    // The i-th stay due at the trigger's gate, whose other side hears none: delivered, and the
+    // number delivered.
+    auto due_at = [&](std::size_t i) {
+        const std::size_t at = events[i].pair;
+        const LivePair& live = lives[at];
+        StayTo(a, side_a, SideB(live), pairs_[at].point);
+        other_after(live, pairs_[at].point);
+        return i + 1;
+    };
+    for (std::size_t i = 0;;) {
+        // The stays from `i` on whose other sides hear none ask only the trigger's gate: a
+        // countdown is lowered on the way up to its due stay, another gate is asked for all of
+        // them at once.
+        Side* side_b = nullptr;
+        if (countdown_a.timer) {
+            float t = *countdown_a.timer;
+            for (; (side_b = in_run(i)) && !side_b->hears; ++i) {
+                t -= countdown_a.step;
+                if (!(t > 0.0f)) {
+                    *countdown_a.timer = *countdown_a.restart;
+                    return due_at(i);
+                }
+            }
+            *countdown_a.timer = t;
+        } else {
+            const std::size_t from = i;
+            while ((side_b = in_run(i)) && !side_b->hears) ++i;
+            if (i > from && side_a.receiver) {
+                const std::size_t passed = Passed(side_a, countdown_a, i - from);
+                if (passed < i - from) return due_at(from + passed);
             }
         }
-        done = i;
-        if (!side_b) return done;
+        if (!side_b) return i;
         // One whose other side hears stays: the trigger's side, then the other one.
         const std::size_t at = events[i].pair;
-        const LivePair& live = live_[at];
+        const LivePair& live = lives[at];
         const glm::vec3& point = pairs_[at].point;
-        done = i + 1;
+        ++i;
         if (side_a.receiver && Due(side_a, countdown_a)) {
             StayTo(a, side_a, live.b, point);
             other_after(live, point);
-            return done;
+            return i;
         }
         if (side_b->quiet) {
             if (side_b->receiver && Due(*side_b, side_b->countdown)) {
                 StayTo(live.b, *side_b, a, point);
-                return done;
+                return i;
             }
         } else {
             SendTo(&live.b->object(), kCallbacks[Event::kStay], a, point, heard_);
-            if (heard_ != heard) return done;
+            if (heard_ != heard) return i;
         }
     }
 }
