@@ -1066,26 +1066,33 @@ std::pair<std::uint64_t, std::uint64_t> PhysicsWorld::TouchAt(btBroadphasePair& 
 }
 
 void PhysicsWorld::IndexSlots() {
-    // Each collider's slots, by its place in colliders_, and the slots tested every step.
-    const std::size_t slots = walk_.bodies.size();
     walk_.always.clear();
-    walk_.start.assign(colliders_.size() + 1, 0);
-    for (std::size_t k = 0; k < slots; ++k) {
-        if (walk_.every[k]) walk_.always.push_back(k);
-        const auto [b0, b1] = walk_.bodies[k];
-        if (b0 == kNone) continue;
-        ++walk_.start[b0 + 1];
-        ++walk_.start[b1 + 1];
-    }
-    for (std::size_t i = 1; i < walk_.start.size(); ++i) walk_.start[i] += walk_.start[i - 1];
-    walk_.slots.resize(walk_.start.back());
-    walk_.fill.assign(walk_.start.begin(), walk_.start.end() - 1);
-    for (std::size_t k = 0; k < slots; ++k) {
-        const auto [b0, b1] = walk_.bodies[k];
-        if (b0 == kNone) continue;
-        walk_.slots[walk_.fill[b0]++] = k;
-        walk_.slots[walk_.fill[b1]++] = k;
-    }
+    walk_.slots_of.resize(colliders_.size());
+    for (std::vector<std::uint32_t>& slots : walk_.slots_of) slots.clear();
+    for (std::size_t k = 0; k < walk_.bodies.size(); ++k) Index(k);
+}
+
+void PhysicsWorld::Index(std::size_t k) {
+    const auto slot = static_cast<std::uint32_t>(k);
+    if (walk_.every[k]) walk_.always.push_back(slot);
+    const auto [b0, b1] = walk_.bodies[k];
+    if (b0 == kNone) return;
+    walk_.slots_of[b0].push_back(slot);
+    walk_.slots_of[b1].push_back(slot);
+}
+
+void PhysicsWorld::Unindex(std::size_t k) {
+    const auto slot = static_cast<std::uint32_t>(k);
+    auto drop = [slot](std::vector<std::uint32_t>& slots) {
+        const auto at = std::find(slots.begin(), slots.end(), slot);
+        *at = slots.back();
+        slots.pop_back();
+    };
+    if (walk_.every[k]) drop(walk_.always);
+    const auto [b0, b1] = walk_.bodies[k];
+    if (b0 == kNone) return;
+    drop(walk_.slots_of[b0]);
+    drop(walk_.slots_of[b1]);
 }
 
 PhysicsWorld::Found PhysicsWorld::FindContacts() {
@@ -1152,8 +1159,10 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
         patched = walk_.changed.size() * 4 <= slots;
         if (patched) {
             // The pairs of slots past the list's end left it (or moved into a gap).
-            for (std::size_t k = slots; k < before; ++k)
+            for (std::size_t k = slots; k < before; ++k) {
                 if (slot_ids_[k].first != 0) changes_.push_back(SlotChange{k, slot_ids_[k], {0, 0}});
+                Unindex(k);
+            }
             touches.resize(slots);
             slot_ids_.resize(slots, {0, 0});
             walk_.stamp.resize(slots, 0);
@@ -1163,11 +1172,12 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
             walk_.bodies.resize(slots);
             ids_at = slot_ids_.data();
             for (std::size_t k : walk_.changed) {
+                if (k < before) Unindex(k);
                 record(k);
+                Index(k);
                 walk_.stamp[k] = stage_;
                 answer(k);
             }
-            IndexSlots();
         }
     }
     bool same = true;
@@ -1199,9 +1209,8 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
             answer(k);
         };
         for (std::size_t index : walk_.moved)
-            if (index + 1 < walk_.start.size())
-                for (std::size_t at = walk_.start[index]; at < walk_.start[index + 1]; ++at)
-                    walk(walk_.slots[at]);
+            if (index < walk_.slots_of.size())
+                for (const std::uint32_t k : walk_.slots_of[index]) walk(k);
         for (std::size_t k : walk_.always) walk(k);
         const bool pairs_current = walk_.pairs_current;
         if (PatchKeys(pairs_current)) {
@@ -1688,15 +1697,15 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
     // side quiet.
     const Event& first = events[0];
     if (first.kind != Event::kStay || first.pair >= count) return 0;
-    const std::uint32_t ia = live_[first.pair].ia;
-    Collider* a = live_[first.pair].a;
+    const LivePair* lives = live_.data();
+    const std::uint32_t ia = lives[first.pair].ia;
+    Collider* a = lives[first.pair].a;
     Side& side_a = SideAt(ia);
     if (!side_a.ok || !side_a.quiet) return 0;
     const StayCountdown& countdown_a = side_a.countdown;
     const std::uint64_t heard = heard_;
     // The other side of the i-th stay when it is one of this run (the same trigger, the other
     // side still there), else none.
-    const LivePair* lives = live_.data();
     auto in_run = [&](std::size_t i) -> Side* {
         if (i >= n) return nullptr;
         const Event& e = events[i];
@@ -1711,43 +1720,57 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
         if (b && Wants(b->object(), Component::kContactStayCb))
             SendTo(&b->object(), kCallbacks[Event::kStay], SideA(live), point, heard_);
     };
-    std::size_t done = 0;  // delivered
-    for (std::size_t i = 0;; ++i) {
-        Side* side_b = in_run(i);
-        if (side_b && !side_b->hears) continue;
-        // The stays from `done` to `i` hear nothing but the trigger's gate, which is asked for
-        // all of them at once.
-        if (i > done && side_a.receiver) {
-            const std::size_t m = i - done;
-            const std::size_t passed = Passed(side_a, countdown_a, m);
-            if (passed < m) {
-                const std::size_t due = events[done + passed].pair;
-                const LivePair& live = live_[due];
-                StayTo(a, side_a, SideB(live), pairs_[due].point);
-                other_after(live, pairs_[due].point);
-                return done + passed + 1;
+    // The i-th stay due at the trigger's gate, whose other side hears none: delivered, and the
+    // number delivered.
+    auto due_at = [&](std::size_t i) {
+        const std::size_t at = events[i].pair;
+        const LivePair& live = lives[at];
+        StayTo(a, side_a, SideB(live), pairs_[at].point);
+        other_after(live, pairs_[at].point);
+        return i + 1;
+    };
+    for (std::size_t i = 0;;) {
+        // The stays from `i` on whose other sides hear none ask only the trigger's gate: a
+        // countdown is lowered on the way up to its due stay, another gate is asked for all of
+        // them at once.
+        Side* side_b = nullptr;
+        if (countdown_a.timer) {
+            float t = *countdown_a.timer;
+            for (; (side_b = in_run(i)) && !side_b->hears; ++i) {
+                t -= countdown_a.step;
+                if (!(t > 0.0f)) {
+                    *countdown_a.timer = *countdown_a.restart;
+                    return due_at(i);
+                }
+            }
+            *countdown_a.timer = t;
+        } else {
+            const std::size_t from = i;
+            while ((side_b = in_run(i)) && !side_b->hears) ++i;
+            if (i > from && side_a.receiver) {
+                const std::size_t passed = Passed(side_a, countdown_a, i - from);
+                if (passed < i - from) return due_at(from + passed);
             }
         }
-        done = i;
-        if (!side_b) return done;
+        if (!side_b) return i;
         // One whose other side hears stays: the trigger's side, then the other one.
         const std::size_t at = events[i].pair;
-        const LivePair& live = live_[at];
+        const LivePair& live = lives[at];
         const glm::vec3& point = pairs_[at].point;
-        done = i + 1;
+        ++i;
         if (side_a.receiver && Due(side_a, countdown_a)) {
             StayTo(a, side_a, live.b, point);
             other_after(live, point);
-            return done;
+            return i;
         }
         if (side_b->quiet) {
             if (side_b->receiver && Due(*side_b, side_b->countdown)) {
                 StayTo(live.b, *side_b, a, point);
-                return done;
+                return i;
             }
         } else {
             SendTo(&live.b->object(), kCallbacks[Event::kStay], a, point, heard_);
-            if (heard_ != heard) return done;
+            if (heard_ != heard) return i;
         }
     }
 }
