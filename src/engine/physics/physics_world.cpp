@@ -792,7 +792,7 @@ bool PhysicsWorld::Place(Collider* c) {
     const bool reshape = dims != body.dims || !body.shape;
     if (!reshape && !refilter && body.in_world && pos == body.position && rot == body.rotation) return false;
     if (reshape || refilter) {
-        walk_.whole = true;  // its pairs are made anew
+        // Its pairs are made anew, in slots the next walk finds changed.
         if (body.in_world) bt_->world.removeCollisionObject(&body.object);
         body.in_world = false;
         if (reshape) {
@@ -1126,13 +1126,14 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
     const std::size_t slots = static_cast<std::size_t>(list.size());
     // Outside component code (as the contact stage runs) every Ref holds its target's life.
     const bool outside = handles::Running() == nullptr;
-    // The slots' records stand while no collider registered or left, changed its shape or filter
-    // or began a new life. With the list as it was walked last, only the slots of colliders that
+    // The slots' records stand while no collider registered or left or began a new life (one
+    // whose shape or filter changed keeps its place, and its pairs, made anew, are in slots that
+    // changed). With the list as it was walked last, only the slots of colliders that
     // got a new transform or shape since (Bullet's update revision) can answer anew, and the
     // pairs whose test runs every step; where the broad phase added or removed pairs, the slots
     // holding another pair than they did are walked too, unless they are many. Such a partial
     // walk notes each slot whose answer changed (changes_); a whole one finds every answer anew.
-    const bool listed = !walk_.whole && outside && walk_.proxies.size() == slot_ids_.size();
+    const bool listed = !walk_.whole && outside && walk_.objects.size() == slot_ids_.size();
     const bool list_same = walk_.changes == bt_->pair_watch.changes && slots == slot_ids_.size();
     walk_.whole = false;
     walk_.changes = bt_->pair_watch.changes;
@@ -1140,14 +1141,14 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
     walk_.walked.clear();
     changes_.clear();
     auto record = [&](std::size_t k) {
-        // What the slot's pair is: its proxies, its colliders' places and whether its test runs
+        // What the slot's pair is: its objects, its colliders' places and whether its test runs
         // every step.
         const btBroadphasePair& pair = list[static_cast<int>(k)];
         const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         const Collider* c0 = ColliderOf(o0);
         const Collider* c1 = ColliderOf(o1);
-        walk_.proxies[k] = {pair.m_pProxy0, pair.m_pProxy1};
+        walk_.objects[k] = {o0, o1};
         walk_.every[k] = !c0 || !c1 || !Keepable(o0, o1);
         walk_.bodies[k] = c0 && c1 ? std::pair<std::size_t, std::size_t>{c0->body_->index, c1->body_->index}
                                    : std::pair<std::size_t, std::size_t>{kNone, kNone};
@@ -1167,7 +1168,8 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
         walk_.changed.clear();
         for (std::size_t k = 0; k < std::min(before, slots); ++k) {
             const btBroadphasePair& pair = list[static_cast<int>(k)];
-            if (walk_.proxies[k] != std::pair<const void*, const void*>{pair.m_pProxy0, pair.m_pProxy1})
+            if (walk_.objects[k] != std::pair<const void*, const void*>{pair.m_pProxy0->m_clientObject,
+                                                                        pair.m_pProxy1->m_clientObject})
                 walk_.changed.push_back(k);
         }
         for (std::size_t k = before; k < slots; ++k) walk_.changed.push_back(k);
@@ -1182,7 +1184,7 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
             slot_ids_.resize(slots, {0, 0});
             walk_.stamp.resize(slots, 0);
             walk_.place_of.resize(slots, kNoPlace);
-            walk_.proxies.resize(slots);
+            walk_.objects.resize(slots);
             walk_.every.resize(slots);
             walk_.bodies.resize(slots);
             ids_at = slot_ids_.data();
@@ -1203,7 +1205,7 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
         ids_at = slot_ids_.data();
         const std::pair<std::uint64_t, std::uint64_t>* last_at = last_slot_ids_.data();
         same = slots == last_slot_ids_.size();
-        walk_.proxies.resize(slots);
+        walk_.objects.resize(slots);
         walk_.every.resize(slots);
         walk_.bodies.resize(slots);
         for (std::size_t k = 0; k < slots; ++k) {

@@ -296,9 +296,10 @@ private:
         std::uint64_t changes = 0;  // the pair list's changes when last walked
         // Each collider's slots (in no order), by its place in colliders_ when last walked whole.
         std::vector<std::vector<std::uint32_t>> slots_of;
-        // Per slot: the pair's proxies, its colliders' places (kNone: not both colliders) and
-        // whether its test runs every step.
-        std::vector<std::pair<const void*, const void*>> proxies;
+        // Per slot: the pair's objects (a collider keeps its own while registered, where a proxy
+        // made anew may take the freed place of another's), its colliders' places (kNone: not
+        // both colliders) and whether its test runs every step.
+        std::vector<std::pair<const void*, const void*>> objects;
         std::vector<std::pair<std::size_t, std::size_t>> bodies;
         std::vector<char> every;
         std::vector<std::size_t> changed;     // slots holding another pair than when last walked
