@@ -12,7 +12,6 @@
 #include <LinearMath/btAabbUtil2.h>
 #include <btBulletCollisionCommon.h>
 #define GLM_ENABLE_EXPERIMENTAL
-#include <glm/gtx/closest_point.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/clock.h"
@@ -393,39 +392,6 @@ struct TouchResult : btManifoldResult {
     }
 };
 
-// A sphere against a capsule, the pair a character's sensing sphere makes with every body near it
-// (Bullet would run GJK and, once they overlap, EPA): the distance of the sphere's centre from the
-// capsule's segment. True when the pair is of these two shapes; then `touching` and the point
-// midway between the two surfaces are set.
-bool SphereCapsule(const btCollisionObject* o0, const btCollisionObject* o1, bool& touching,
-                   btVector3& point) {
-    const btCollisionShape* s0 = o0->getCollisionShape();
-    const btCollisionShape* s1 = o1->getCollisionShape();
-    if (s0->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && s1->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        std::swap(o0, o1);
-        std::swap(s0, s1);
-    }
-    if (s0->getShapeType() != SPHERE_SHAPE_PROXYTYPE || s1->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
-        return false;
-    const auto* sphere = static_cast<const btSphereShape*>(s0);
-    const auto* capsule = static_cast<const btCapsuleShape*>(s1);
-    const btVector3 c = o0->getWorldTransform().getOrigin();
-    const btTransform& t = o1->getWorldTransform();
-    const btVector3 half = t.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
-    const btVector3 p =
-        Bt(glm::closestPointOnLine(Glm(c), Glm(t.getOrigin() - half), Glm(t.getOrigin() + half)));
-    const btVector3 d = c - p;
-    const btScalar dist = d.length();
-    const btScalar r0 = sphere->getRadius();
-    const btScalar r1 = capsule->getRadius();
-    touching = dist <= r0 + r1;
-    if (touching) {
-        const btVector3 n = dist > SIMD_EPSILON ? d / dist : btVector3(0, 1, 0);
-        point = ((c - n * r0) + (p + n * r1)) * btScalar(0.5);
-    }
-    return true;
-}
-
 // The answer of a sphere-capsule or sphere-sphere pair, kept on the pair as its collision
 // algorithm (Bullet frees it with the pair), with the update revisions of both objects it was
 // found for: while neither object got a new transform or shape, the same shapes at the same
@@ -467,6 +433,55 @@ bool Keepable(const btCollisionObject* o0, const btCollisionObject* o1) {
 // Bullet's narrow phase of one broad-phase pair (the contact stage walks the pairs itself).
 struct TouchDispatcher : btCollisionDispatcher {
     explicit TouchDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
+
+    // The capsule's segment between the centres of its end spheres, kept for its update revision.
+    static const CapsuleSegment& SegmentOf(const btCollisionObject* o, const btCapsuleShape* capsule) {
+        CapsuleSegment& s = ColliderOf(o)->body_->segment;
+        const int revision = o->getUpdateRevisionInternal();
+        if (s.revision != revision) {
+            const btTransform& t = o->getWorldTransform();
+            const btVector3 half = t.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+            s.a = Glm(t.getOrigin() - half);
+            s.b = Glm(t.getOrigin() + half);
+            s.length = glm::distance(s.a, s.b);
+            s.direction = (s.b - s.a) / s.length;
+            s.revision = revision;
+        }
+        return s;
+    }
+
+    // A sphere against a capsule, the pair a character's sensing sphere makes with every body near it
+    // (Bullet would run GJK and, once they overlap, EPA): the distance of the sphere's centre from the
+    // capsule's segment. True when the pair is of these two shapes; then `touching` and the point
+    // midway between the two surfaces are set.
+    static bool SphereCapsule(const btCollisionObject* o0, const btCollisionObject* o1, bool& touching,
+                              btVector3& point) {
+        const btCollisionShape* s0 = o0->getCollisionShape();
+        const btCollisionShape* s1 = o1->getCollisionShape();
+        if (s0->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && s1->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            std::swap(o0, o1);
+            std::swap(s0, s1);
+        }
+        if (s0->getShapeType() != SPHERE_SHAPE_PROXYTYPE || s1->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
+            return false;
+        const auto* sphere = static_cast<const btSphereShape*>(s0);
+        const auto* capsule = static_cast<const btCapsuleShape*>(s1);
+        const btVector3 c = o0->getWorldTransform().getOrigin();
+        // The closest point of the segment, as glm::closestPointOnLine finds it.
+        const CapsuleSegment& s = SegmentOf(o1, capsule);
+        const float along = glm::dot(Glm(c) - s.a, s.direction);
+        const btVector3 p = Bt(along <= 0.0f ? s.a : along >= s.length ? s.b : s.a + s.direction * along);
+        const btVector3 d = c - p;
+        const btScalar dist = d.length();
+        const btScalar r0 = sphere->getRadius();
+        const btScalar r1 = capsule->getRadius();
+        touching = dist <= r0 + r1;
+        if (touching) {
+            const btVector3 n = dist > SIMD_EPSILON ? d / dist : btVector3(0, 1, 0);
+            point = ((c - n * r0) + (p + n * r1)) * btScalar(0.5);
+        }
+        return true;
+    }
 
     // Runs the test of a keepable pair and keeps its answer on the pair; none when Bullet has no
     // test for the pair.
