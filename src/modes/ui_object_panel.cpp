@@ -131,7 +131,7 @@ const UIObjectPanel::Projection* UIObjectPanel::TakeProjection() {
             p.main = main->WorldToScreenProjector();
             p.overlay = overlay->ScreenToWorldMapping();
             p.z = p.overlay.Depth();
-            if (PanelPosesChanged()) p.toPanel = object().WorldToLocalMatrix();
+            if (panelPoses_.Changed(object())) p.toPanel = object().WorldToLocalMatrix();
             const float unit = p.overlay.UnitsPerPixel();
             p.pixelX = glm::vec3(p.toPanel[0]) * unit;
             p.pixelY = glm::vec3(p.toPanel[1]) * unit;
@@ -152,27 +152,6 @@ inline const UIObjectPanel::Projection* UIObjectPanel::Projected() {
     const Projection& p = projection_;
     if (p.taken && p.frame == world().clock().FrameCount()) return p.ok ? &p : nullptr;
     return TakeProjection();
-}
-
-bool UIObjectPanel::PanelPosesChanged() {
-    bool changed = false;
-    std::size_t i = 0;
-    for (const engine::Object* o = &object(); o; o = o->Parent(), ++i) {
-        const Pose now{o->LocalPosition(), o->LocalRotation(), o->LocalScale()};
-        if (i == panelPoses_.size()) {
-            panelPoses_.push_back(now);
-            changed = true;
-        } else if (Pose& was = panelPoses_[i];
-                   was.position != now.position || was.rotation != now.rotation || was.scale != now.scale) {
-            was = now;
-            changed = true;
-        }
-    }
-    if (i != panelPoses_.size()) {
-        panelPoses_.resize(i);
-        changed = true;
-    }
-    return changed;
 }
 
 namespace {

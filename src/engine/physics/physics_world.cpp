@@ -12,7 +12,6 @@
 #include <LinearMath/btAabbUtil2.h>
 #include <btBulletCollisionCommon.h>
 #define GLM_ENABLE_EXPERIMENTAL
-#include <glm/gtx/closest_point.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/clock.h"
@@ -393,39 +392,6 @@ struct TouchResult : btManifoldResult {
     }
 };
 
-// A sphere against a capsule, the pair a character's sensing sphere makes with every body near it
-// (Bullet would run GJK and, once they overlap, EPA): the distance of the sphere's centre from the
-// capsule's segment. True when the pair is of these two shapes; then `touching` and the point
-// midway between the two surfaces are set.
-bool SphereCapsule(const btCollisionObject* o0, const btCollisionObject* o1, bool& touching,
-                   btVector3& point) {
-    const btCollisionShape* s0 = o0->getCollisionShape();
-    const btCollisionShape* s1 = o1->getCollisionShape();
-    if (s0->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && s1->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        std::swap(o0, o1);
-        std::swap(s0, s1);
-    }
-    if (s0->getShapeType() != SPHERE_SHAPE_PROXYTYPE || s1->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
-        return false;
-    const auto* sphere = static_cast<const btSphereShape*>(s0);
-    const auto* capsule = static_cast<const btCapsuleShape*>(s1);
-    const btVector3 c = o0->getWorldTransform().getOrigin();
-    const btTransform& t = o1->getWorldTransform();
-    const btVector3 half = t.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
-    const btVector3 p =
-        Bt(glm::closestPointOnLine(Glm(c), Glm(t.getOrigin() - half), Glm(t.getOrigin() + half)));
-    const btVector3 d = c - p;
-    const btScalar dist = d.length();
-    const btScalar r0 = sphere->getRadius();
-    const btScalar r1 = capsule->getRadius();
-    touching = dist <= r0 + r1;
-    if (touching) {
-        const btVector3 n = dist > SIMD_EPSILON ? d / dist : btVector3(0, 1, 0);
-        point = ((c - n * r0) + (p + n * r1)) * btScalar(0.5);
-    }
-    return true;
-}
-
 // The answer of a sphere-capsule or sphere-sphere pair, kept on the pair as its collision
 // algorithm (Bullet frees it with the pair), with the update revisions of both objects it was
 // found for: while neither object got a new transform or shape, the same shapes at the same
@@ -467,6 +433,55 @@ bool Keepable(const btCollisionObject* o0, const btCollisionObject* o1) {
 // Bullet's narrow phase of one broad-phase pair (the contact stage walks the pairs itself).
 struct TouchDispatcher : btCollisionDispatcher {
     explicit TouchDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
+
+    // The capsule's segment between the centres of its end spheres, kept for its update revision.
+    static const CapsuleSegment& SegmentOf(const btCollisionObject* o, const btCapsuleShape* capsule) {
+        CapsuleSegment& s = ColliderOf(o)->body_->segment;
+        const int revision = o->getUpdateRevisionInternal();
+        if (s.revision != revision) {
+            const btTransform& t = o->getWorldTransform();
+            const btVector3 half = t.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+            s.a = Glm(t.getOrigin() - half);
+            s.b = Glm(t.getOrigin() + half);
+            s.length = glm::distance(s.a, s.b);
+            s.direction = (s.b - s.a) / s.length;
+            s.revision = revision;
+        }
+        return s;
+    }
+
+    // A sphere against a capsule, the pair a character's sensing sphere makes with every body near it
+    // (Bullet would run GJK and, once they overlap, EPA): the distance of the sphere's centre from the
+    // capsule's segment. True when the pair is of these two shapes; then `touching` and the point
+    // midway between the two surfaces are set.
+    static bool SphereCapsule(const btCollisionObject* o0, const btCollisionObject* o1, bool& touching,
+                              btVector3& point) {
+        const btCollisionShape* s0 = o0->getCollisionShape();
+        const btCollisionShape* s1 = o1->getCollisionShape();
+        if (s0->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && s1->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            std::swap(o0, o1);
+            std::swap(s0, s1);
+        }
+        if (s0->getShapeType() != SPHERE_SHAPE_PROXYTYPE || s1->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
+            return false;
+        const auto* sphere = static_cast<const btSphereShape*>(s0);
+        const auto* capsule = static_cast<const btCapsuleShape*>(s1);
+        const btVector3 c = o0->getWorldTransform().getOrigin();
+        // The closest point of the segment, as glm::closestPointOnLine finds it.
+        const CapsuleSegment& s = SegmentOf(o1, capsule);
+        const float along = glm::dot(Glm(c) - s.a, s.direction);
+        const btVector3 p = Bt(along <= 0.0f ? s.a : along >= s.length ? s.b : s.a + s.direction * along);
+        const btVector3 d = c - p;
+        const btScalar dist = d.length();
+        const btScalar r0 = sphere->getRadius();
+        const btScalar r1 = capsule->getRadius();
+        touching = dist <= r0 + r1;
+        if (touching) {
+            const btVector3 n = dist > SIMD_EPSILON ? d / dist : btVector3(0, 1, 0);
+            point = ((c - n * r0) + (p + n * r1)) * btScalar(0.5);
+        }
+        return true;
+    }
 
     // Runs the test of a keepable pair and keeps its answer on the pair; none when Bullet has no
     // test for the pair.
@@ -777,7 +792,7 @@ bool PhysicsWorld::Place(Collider* c) {
     const bool reshape = dims != body.dims || !body.shape;
     if (!reshape && !refilter && body.in_world && pos == body.position && rot == body.rotation) return false;
     if (reshape || refilter) {
-        walk_.whole = true;  // its pairs are made anew
+        // Its pairs are made anew, in slots the next walk finds changed.
         if (body.in_world) bt_->world.removeCollisionObject(&body.object);
         body.in_world = false;
         if (reshape) {
@@ -1066,26 +1081,33 @@ std::pair<std::uint64_t, std::uint64_t> PhysicsWorld::TouchAt(btBroadphasePair& 
 }
 
 void PhysicsWorld::IndexSlots() {
-    // Each collider's slots, by its place in colliders_, and the slots tested every step.
-    const std::size_t slots = walk_.bodies.size();
     walk_.always.clear();
-    walk_.start.assign(colliders_.size() + 1, 0);
-    for (std::size_t k = 0; k < slots; ++k) {
-        if (walk_.every[k]) walk_.always.push_back(k);
-        const auto [b0, b1] = walk_.bodies[k];
-        if (b0 == kNone) continue;
-        ++walk_.start[b0 + 1];
-        ++walk_.start[b1 + 1];
-    }
-    for (std::size_t i = 1; i < walk_.start.size(); ++i) walk_.start[i] += walk_.start[i - 1];
-    walk_.slots.resize(walk_.start.back());
-    walk_.fill.assign(walk_.start.begin(), walk_.start.end() - 1);
-    for (std::size_t k = 0; k < slots; ++k) {
-        const auto [b0, b1] = walk_.bodies[k];
-        if (b0 == kNone) continue;
-        walk_.slots[walk_.fill[b0]++] = k;
-        walk_.slots[walk_.fill[b1]++] = k;
-    }
+    walk_.slots_of.resize(colliders_.size());
+    for (std::vector<std::uint32_t>& slots : walk_.slots_of) slots.clear();
+    for (std::size_t k = 0; k < walk_.bodies.size(); ++k) Index(k);
+}
+
+void PhysicsWorld::Index(std::size_t k) {
+    const auto slot = static_cast<std::uint32_t>(k);
+    if (walk_.every[k]) walk_.always.push_back(slot);
+    const auto [b0, b1] = walk_.bodies[k];
+    if (b0 == kNone) return;
+    walk_.slots_of[b0].push_back(slot);
+    walk_.slots_of[b1].push_back(slot);
+}
+
+void PhysicsWorld::Unindex(std::size_t k) {
+    const auto slot = static_cast<std::uint32_t>(k);
+    auto drop = [slot](std::vector<std::uint32_t>& slots) {
+        const auto at = std::find(slots.begin(), slots.end(), slot);
+        *at = slots.back();
+        slots.pop_back();
+    };
+    if (walk_.every[k]) drop(walk_.always);
+    const auto [b0, b1] = walk_.bodies[k];
+    if (b0 == kNone) return;
+    drop(walk_.slots_of[b0]);
+    drop(walk_.slots_of[b1]);
 }
 
 PhysicsWorld::Found PhysicsWorld::FindContacts() {
@@ -1104,13 +1126,14 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
     const std::size_t slots = static_cast<std::size_t>(list.size());
     // Outside component code (as the contact stage runs) every Ref holds its target's life.
     const bool outside = handles::Running() == nullptr;
-    // The slots' records stand while no collider registered or left, changed its shape or filter
-    // or began a new life. With the list as it was walked last, only the slots of colliders that
+    // The slots' records stand while no collider registered or left or began a new life (one
+    // whose shape or filter changed keeps its place, and its pairs, made anew, are in slots that
+    // changed). With the list as it was walked last, only the slots of colliders that
     // got a new transform or shape since (Bullet's update revision) can answer anew, and the
     // pairs whose test runs every step; where the broad phase added or removed pairs, the slots
     // holding another pair than they did are walked too, unless they are many. Such a partial
     // walk notes each slot whose answer changed (changes_); a whole one finds every answer anew.
-    const bool listed = !walk_.whole && outside && walk_.proxies.size() == slot_ids_.size();
+    const bool listed = !walk_.whole && outside && walk_.objects.size() == slot_ids_.size();
     const bool list_same = walk_.changes == bt_->pair_watch.changes && slots == slot_ids_.size();
     walk_.whole = false;
     walk_.changes = bt_->pair_watch.changes;
@@ -1118,14 +1141,14 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
     walk_.walked.clear();
     changes_.clear();
     auto record = [&](std::size_t k) {
-        // What the slot's pair is: its proxies, its colliders' places and whether its test runs
+        // What the slot's pair is: its objects, its colliders' places and whether its test runs
         // every step.
         const btBroadphasePair& pair = list[static_cast<int>(k)];
         const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         const Collider* c0 = ColliderOf(o0);
         const Collider* c1 = ColliderOf(o1);
-        walk_.proxies[k] = {pair.m_pProxy0, pair.m_pProxy1};
+        walk_.objects[k] = {o0, o1};
         walk_.every[k] = !c0 || !c1 || !Keepable(o0, o1);
         walk_.bodies[k] = c0 && c1 ? std::pair<std::size_t, std::size_t>{c0->body_->index, c1->body_->index}
                                    : std::pair<std::size_t, std::size_t>{kNone, kNone};
@@ -1145,29 +1168,33 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
         walk_.changed.clear();
         for (std::size_t k = 0; k < std::min(before, slots); ++k) {
             const btBroadphasePair& pair = list[static_cast<int>(k)];
-            if (walk_.proxies[k] != std::pair<const void*, const void*>{pair.m_pProxy0, pair.m_pProxy1})
+            if (walk_.objects[k] != std::pair<const void*, const void*>{pair.m_pProxy0->m_clientObject,
+                                                                        pair.m_pProxy1->m_clientObject})
                 walk_.changed.push_back(k);
         }
         for (std::size_t k = before; k < slots; ++k) walk_.changed.push_back(k);
         patched = walk_.changed.size() * 4 <= slots;
         if (patched) {
             // The pairs of slots past the list's end left it (or moved into a gap).
-            for (std::size_t k = slots; k < before; ++k)
+            for (std::size_t k = slots; k < before; ++k) {
                 if (slot_ids_[k].first != 0) changes_.push_back(SlotChange{k, slot_ids_[k], {0, 0}});
+                Unindex(k);
+            }
             touches.resize(slots);
             slot_ids_.resize(slots, {0, 0});
             walk_.stamp.resize(slots, 0);
             walk_.place_of.resize(slots, kNoPlace);
-            walk_.proxies.resize(slots);
+            walk_.objects.resize(slots);
             walk_.every.resize(slots);
             walk_.bodies.resize(slots);
             ids_at = slot_ids_.data();
             for (std::size_t k : walk_.changed) {
+                if (k < before) Unindex(k);
                 record(k);
+                Index(k);
                 walk_.stamp[k] = stage_;
                 answer(k);
             }
-            IndexSlots();
         }
     }
     bool same = true;
@@ -1178,7 +1205,7 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
         ids_at = slot_ids_.data();
         const std::pair<std::uint64_t, std::uint64_t>* last_at = last_slot_ids_.data();
         same = slots == last_slot_ids_.size();
-        walk_.proxies.resize(slots);
+        walk_.objects.resize(slots);
         walk_.every.resize(slots);
         walk_.bodies.resize(slots);
         for (std::size_t k = 0; k < slots; ++k) {
@@ -1199,9 +1226,8 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
             answer(k);
         };
         for (std::size_t index : walk_.moved)
-            if (index + 1 < walk_.start.size())
-                for (std::size_t at = walk_.start[index]; at < walk_.start[index + 1]; ++at)
-                    walk(walk_.slots[at]);
+            if (index < walk_.slots_of.size())
+                for (const std::uint32_t k : walk_.slots_of[index]) walk(k);
         for (std::size_t k : walk_.always) walk(k);
         const bool pairs_current = walk_.pairs_current;
         if (PatchKeys(pairs_current)) {

@@ -231,6 +231,9 @@ private:
     std::pair<std::uint64_t, std::uint64_t> TouchAt(btBroadphasePair& pair, Touch& t);
     // Lists each collider's slots and the slots tested every step from the slots' records.
     void IndexSlots();
+    // Adds a slot's record to those lists, or takes it out of them.
+    void Index(std::size_t k);
+    void Unindex(std::size_t k);
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     // Puts keys_ in delivery order again after some slots of the broad phase's pair list changed.
     void Resort(std::size_t slots);
@@ -292,16 +295,16 @@ private:
     struct Walk {
         bool whole = true;          // the next walk goes over every slot
         std::uint64_t changes = 0;  // the pair list's changes when last walked
-        // Each collider's slots (`slots` from start[i] to start[i + 1]), by its place in
-        // colliders_ when last walked whole; `fill` is scratch.
-        std::vector<std::size_t> start, fill, slots;
-        // Per slot: the pair's proxies, its colliders' places (kNone: not both colliders) and
-        // whether its test runs every step.
-        std::vector<std::pair<const void*, const void*>> proxies;
+        // Each collider's slots (in no order), by its place in colliders_ when last walked whole.
+        std::vector<std::vector<std::uint32_t>> slots_of;
+        // Per slot: the pair's objects (a collider keeps its own while registered, where a proxy
+        // made anew may take the freed place of another's), its colliders' places (kNone: not
+        // both colliders) and whether its test runs every step.
+        std::vector<std::pair<const void*, const void*>> objects;
         std::vector<std::pair<std::size_t, std::size_t>> bodies;
         std::vector<char> every;
         std::vector<std::size_t> changed;     // slots holding another pair than when last walked
-        std::vector<std::size_t> always;      // slots whose test runs every step
+        std::vector<std::uint32_t> always;    // slots whose test runs every step (in no order)
         std::vector<std::size_t> moved;       // places of the colliders with a new transform or shape
         std::vector<std::uint64_t> stamp;     // per slot: the stage that walked it
         std::vector<std::size_t> walked;      // the touching slots walked in this stage
