@@ -1732,6 +1732,7 @@ void PhysicsWorld::LookUp(Side& side) {
         Component* r = side.receiver;
         CallGuarded(*r, "ContactStayCountdown", [&] { side.countdown = r->ContactStayCountdown(); });
     }
+    side.counted = side.quiet && (!side.receiver || side.countdown.timer);
 }
 
 bool PhysicsWorld::Due(const Side& side, const StayCountdown& countdown) {
@@ -1799,15 +1800,27 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
     for (std::size_t i = 0;;) {
         // The stays from `i` on whose other sides hear none ask only the trigger's gate: a
         // countdown is lowered on the way up to its due stay, another gate is asked for all of
-        // them at once.
+        // them at once. A countdown goes on through the stays whose other side is counted too,
+        // lowering that side's countdown after its own.
         Side* side_b = nullptr;
         if (countdown_a.timer) {
             float t = *countdown_a.timer;
-            for (; (side_b = in_run(i)) && !side_b->hears; ++i) {
+            for (; (side_b = in_run(i)); ++i) {
+                if (!side_b->counted) break;
                 t -= countdown_a.step;
                 if (!(t > 0.0f)) {
                     *countdown_a.timer = *countdown_a.restart;
                     return due_at(i);
+                }
+                if (side_b->receiver) {
+                    // The other side's timer may be the trigger's own (one receiver for both).
+                    *countdown_a.timer = t;
+                    if (side_b->countdown.Due()) {
+                        const std::size_t at = events[i].pair;
+                        StayTo(lives[at].b, *side_b, a, pairs_[at].point);
+                        return i + 1;
+                    }
+                    t = *countdown_a.timer;
                 }
             }
             *countdown_a.timer = t;

@@ -190,6 +190,7 @@ private:
         Component* receiver = nullptr;
         std::size_t index = 0;    // the receiver's place in its object's list
         StayCountdown countdown;  // the receiver's gate, where it is a countdown
+        bool counted = false;     // quiet, and its receiver (if any) has a countdown
     };
 
     // Places the collider; true when Bullet's object got new bounds or joined the broad phase.
