@@ -231,25 +231,45 @@ private:
     int off_ = 0;
 };
 
-// Switches its sphere (far from the others) on and off each step: every contact stage then walks
-// all of the broad phase's pairs and sorts them anew.
+// Changes its sphere's size every 11th step and whether it is a trigger every 29th; its object
+// begins a new life every 13th (as a pool hands it out again, its sphere still in the world).
+class Reshape : public engine::Component {
+public:
+    void OnPhysicsStep() override {
+        auto* sphere = object().GetComponent<SphereCollider>();
+        ++step_;
+        if (step_ % 11 == 0) sphere->SetRadius(sphere->radius() * (step_ % 22 == 0 ? 0.7f : 1.0f / 0.7f));
+        if (step_ % 29 == 0) sphere->SetTrigger(!sphere->is_trigger());
+        if (step_ % 13 == 0) object().BeginNewLife();
+    }
+
+private:
+    int step_ = 0;
+};
+
+// Switches its sphere (far from the others) off and on again each step: a collider back in the
+// world it left since the last contact stage makes the next stage walk all of the broad phase's
+// pairs and sort them anew.
 class Flicker : public engine::Component {
 public:
     void OnPhysicsStep() override {
         auto* sphere = object().GetComponent<SphereCollider>();
-        sphere->SetEnabled(!sphere->enabled());
+        sphere->SetEnabled(false);
+        sphere->SetEnabled(true);
     }
 };
 
 // A crowd whose pairs come and go in the middle of a trigger's run of contacts (colliders moving
-// on some steps, jumping, switched off by the step or by a handler amid the stays) hears, step
+// on some steps, jumping, growing and shrinking, becoming triggers or not, beginning new lives,
+// switched off by the
+// step or by a handler amid the stays) hears, step
 // by step and in order, exactly what the same crowd hears when every contact stage walks all
 // pairs anew; and each stage delivers exits, then enters, then stays, each by the trigger's id
 // and then the other's.
 TEST(PhysicsBroadPhase, PatchedDeliveryOrderIsThatOfAWholeWalk) {
     constexpr int kSpheres = 40;
-    auto trigger = [](int i) { return i % 3 != 2; };
     std::vector<std::uint64_t> ids(kSpheres);
+    std::vector<std::vector<char>> triggers;  // after each step
     auto run = [&](bool whole) {
         testsupport::TestWorld tw;
         tw->AddSystem<PhysicsWorld>();
@@ -263,9 +283,10 @@ TEST(PhysicsBroadPhase, PatchedDeliveryOrderIsThatOfAWholeWalk) {
             o->SetPosition(glm::vec3(rng.Range(-kField, kField), 0.0f, rng.Range(-kField, kField)));
             auto* s = o->AddComponent<SphereCollider>();
             s->SetRadius(rng.Range(0.6f, 1.6f));
-            s->SetTrigger(trigger(i));
+            s->SetTrigger(i % 3 != 2);
             o->AddComponent<OrderLog>(i, &index_of, &step, &heard, i % 4 == 1 ? 7 : 0);
             o->AddComponent<Wander>(i % 6, static_cast<std::uint32_t>(300 + i));
+            if (i % 5 == 3) o->AddComponent<Reshape>();
             index_of[s] = i;
             spheres.push_back(s);
         }
@@ -275,7 +296,12 @@ TEST(PhysicsBroadPhase, PatchedDeliveryOrderIsThatOfAWholeWalk) {
             far->AddComponent<SphereCollider>()->SetTrigger(true);
             far->AddComponent<Flicker>();
         }
-        for (step = 0; step < 400; ++step) tw.Step(0.02);  // one physics step each
+        triggers.clear();
+        for (step = 0; step < 400; ++step) {
+            tw.Step(0.02);  // one physics step
+            triggers.emplace_back();
+            for (const SphereCollider* s : spheres) triggers.back().push_back(s->is_trigger());
+        }
         for (int i = 0; i < kSpheres; ++i)
             ids[static_cast<std::size_t>(i)] = spheres[static_cast<std::size_t>(i)]->id();
         return heard;
@@ -294,14 +320,22 @@ TEST(PhysicsBroadPhase, PatchedDeliveryOrderIsThatOfAWholeWalk) {
     bool begun = false;
     for (const Heard& h : patched) {
         ++count[h.kind];
-        ASSERT_GE(h.other, 0);
         if (h.step != std::get<0>(last)) {
             last = {h.step, -1, 0, 0};
             begun = false;
         }
+        // An exit about a collider that began a new life since the pair came names none.
+        if (h.other < 0) {
+            ASSERT_EQ(h.kind, kExit);
+            continue;
+        }
         const std::uint64_t self = ids[static_cast<std::size_t>(h.self)];
         const std::uint64_t other = ids[static_cast<std::size_t>(h.other)];
-        if (!trigger(h.self) || (trigger(h.other) && other < self)) continue;
+        // The pair's trigger as it was found (an exit's in the step before).
+        const auto& trigger = triggers[static_cast<std::size_t>(h.kind == kExit ? h.step - 1 : h.step)];
+        if (!trigger[static_cast<std::size_t>(h.self)] ||
+            (trigger[static_cast<std::size_t>(h.other)] && other < self))
+            continue;
         if (h.kind == kExit && begun) continue;
         begun = begun || h.kind != kExit;
         const std::tuple<int, int, std::uint64_t, std::uint64_t> now{h.step, rank(h.kind), self, other};

@@ -533,7 +533,8 @@ TEST_F(TriggerFixture, StayGateAskedByRunsHearsWhatItHearsStayByStay) {
 
 // Countdowns of a fraction of a second handed out to the physics world run out where they run
 // out asked stay by stay, to the last bit of the timer, while colliders come and go, some of them
-// hear their stays and the triggers stay inside each other.
+// hear their stays and the triggers stay inside each other (the last one's two spheres share
+// its gate).
 TEST_F(TriggerFixture, HandedOutCountdownsRunOutWhereTheyDoAskedStayByStay) {
     auto run = [this](bool hand_out, Log& out, std::vector<float>& timers) {
         log.clear();
@@ -542,14 +543,16 @@ TEST_F(TriggerFixture, HandedOutCountdownsRunOutWhereTheyDoAskedStayByStay) {
         for (int i = 0; i < 3; ++i) {
             Object* sense = tw->CreateObject("S" + std::to_string(i));
             sense->SetPosition(glm::vec3(1.5f * static_cast<float>(i), 0.0f, 0.0f));
-            auto* s = sense->AddComponent<SphereCollider>();
-            s->SetRadius(2.0f);
-            s->SetTrigger(true);
+            for (int k = 0; k < (i == 2 ? 2 : 1); ++k) {
+                auto* s = sense->AddComponent<SphereCollider>();
+                s->SetRadius(2.0f - 0.5f * static_cast<float>(k));
+                s->SetTrigger(true);
+            }
             auto* gate = sense->AddComponent<StayGate>(1, sense->name(), &log);
             gate->by_countdown = true;
             gate->hand_out = hand_out;
             gate->step = 0.02f * static_cast<float>(i + 1);
-            gate->restart = 0.1f;
+            gate->restart = 0.25f;
             objects.push_back(sense);
             gates.push_back(gate);
         }
@@ -583,6 +586,7 @@ TEST_F(TriggerFixture, HandedOutCountdownsRunOutWhereTheyDoAskedStayByStay) {
     };
     EXPECT_GT(count(" due M"), 20);
     EXPECT_GT(count(" due S"), 5);
+    EXPECT_GT(count("S2 due S2"), 5);
     EXPECT_GT(count(" stay S"), 20);
     EXPECT_GT(count(" enter S"), 5);
 }
