@@ -231,7 +231,8 @@ private:
     int off_ = 0;
 };
 
-// Changes its sphere's size every 11th step and whether it is a trigger every 29th.
+// Changes its sphere's size every 11th step and whether it is a trigger every 29th; its object
+// begins a new life every 13th (as a pool hands it out again, its sphere still in the world).
 class Reshape : public engine::Component {
 public:
     void OnPhysicsStep() override {
@@ -239,24 +240,28 @@ public:
         ++step_;
         if (step_ % 11 == 0) sphere->SetRadius(sphere->radius() * (step_ % 22 == 0 ? 0.7f : 1.0f / 0.7f));
         if (step_ % 29 == 0) sphere->SetTrigger(!sphere->is_trigger());
+        if (step_ % 13 == 0) object().BeginNewLife();
     }
 
 private:
     int step_ = 0;
 };
 
-// Switches its sphere (far from the others) on and off each step: every contact stage then walks
-// all of the broad phase's pairs and sorts them anew.
+// Switches its sphere (far from the others) off and on again each step: a collider back in the
+// world it left since the last contact stage makes the next stage walk all of the broad phase's
+// pairs and sort them anew.
 class Flicker : public engine::Component {
 public:
     void OnPhysicsStep() override {
         auto* sphere = object().GetComponent<SphereCollider>();
-        sphere->SetEnabled(!sphere->enabled());
+        sphere->SetEnabled(false);
+        sphere->SetEnabled(true);
     }
 };
 
 // A crowd whose pairs come and go in the middle of a trigger's run of contacts (colliders moving
-// on some steps, jumping, growing and shrinking, becoming triggers or not, switched off by the
+// on some steps, jumping, growing and shrinking, becoming triggers or not, beginning new lives,
+// switched off by the
 // step or by a handler amid the stays) hears, step
 // by step and in order, exactly what the same crowd hears when every contact stage walks all
 // pairs anew; and each stage delivers exits, then enters, then stays, each by the trigger's id
@@ -315,10 +320,14 @@ TEST(PhysicsBroadPhase, PatchedDeliveryOrderIsThatOfAWholeWalk) {
     bool begun = false;
     for (const Heard& h : patched) {
         ++count[h.kind];
-        ASSERT_GE(h.other, 0);
         if (h.step != std::get<0>(last)) {
             last = {h.step, -1, 0, 0};
             begun = false;
+        }
+        // An exit about a collider that began a new life since the pair came names none.
+        if (h.other < 0) {
+            ASSERT_EQ(h.kind, kExit);
+            continue;
         }
         const std::uint64_t self = ids[static_cast<std::size_t>(h.self)];
         const std::uint64_t other = ids[static_cast<std::size_t>(h.other)];

@@ -45,7 +45,8 @@ struct ColliderBody {
     // Bullet's update revision and the collider's life when the contact stage last looked.
     int walked_revision = -1;
     std::uint32_t walked_life = 0;
-    CapsuleSegment segment;  // a capsule's, as its pairs with spheres last asked
+    std::uint64_t left_in = 0;  // the contact stages run when it last left, plus one (0: never)
+    CapsuleSegment segment;     // a capsule's, as its pairs with spheres last asked
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
 };

@@ -671,9 +671,11 @@ void PhysicsWorld::Register(Collider* c) {
         c->body_->object.setActivationState(DISABLE_DEACTIVATION);
         c->body_->object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
+    // Back since the last walk: its pairs found next must not pass for those it left with.
+    if (c->body_->left_in == stage_ + 1) walk_.whole = true;
     c->body_->index = colliders_.size();
     colliders_.push_back(c);
-    walk_.whole = true;
+    walk_.slots_of.resize(colliders_.size());
     Place(c);
 }
 
@@ -686,14 +688,46 @@ void PhysicsWorld::Unregister(Collider* c) {
     }
     body.in_world = false;
     const std::size_t i = body.index;
+    Unlist(i);
     if (i + 1 != colliders_.size()) {
         colliders_[i] = colliders_.back();
         colliders_[i]->body_->index = i;
     }
     colliders_.pop_back();
     c->physics_ = nullptr;
+    body.left_in = stage_ + 1;
+    walk_.left = true;
     handles::MoveSwitchStamp();
-    walk_.whole = true;
+}
+
+void PhysicsWorld::Unlist(std::size_t place) {
+    std::vector<std::vector<std::uint32_t>>& slots_of = walk_.slots_of;
+    if (walk_.whole || slots_of.size() != colliders_.size()) {
+        walk_.whole = true;
+        return;
+    }
+    // Its slots leave the lists; they read as holding other pairs (its pairs leave the broad
+    // phase's list, and another collider's object may later take the place of its own).
+    for (const std::uint32_t k : slots_of[place]) {
+        const auto [b0, b1] = walk_.bodies[k];
+        Drop(slots_of[b0 == place ? b1 : b0], k);
+        if (walk_.every[k]) Drop(walk_.always, k);
+        walk_.objects[k] = {nullptr, nullptr};
+        walk_.bodies[k] = {kNone, kNone};
+        walk_.every[k] = 0;
+    }
+    slots_of[place].clear();
+    // The last collider's slots go with it to the place.
+    const std::size_t last = colliders_.size() - 1;
+    if (place != last) {
+        std::swap(slots_of[place], slots_of[last]);
+        for (const std::uint32_t k : slots_of[place]) {
+            auto& [b0, b1] = walk_.bodies[k];
+            if (b0 == last) b0 = place;
+            if (b1 == last) b1 = place;
+        }
+    }
+    slots_of.pop_back();
 }
 
 void PhysicsWorld::ShapeChanged(Collider* c) {
@@ -1097,17 +1131,17 @@ void PhysicsWorld::Index(std::size_t k) {
 }
 
 void PhysicsWorld::Unindex(std::size_t k) {
-    const auto slot = static_cast<std::uint32_t>(k);
-    auto drop = [slot](std::vector<std::uint32_t>& slots) {
-        const auto at = std::find(slots.begin(), slots.end(), slot);
-        *at = slots.back();
-        slots.pop_back();
-    };
-    if (walk_.every[k]) drop(walk_.always);
+    if (walk_.every[k]) Drop(walk_.always, k);
     const auto [b0, b1] = walk_.bodies[k];
     if (b0 == kNone) return;
-    drop(walk_.slots_of[b0]);
-    drop(walk_.slots_of[b1]);
+    Drop(walk_.slots_of[b0], k);
+    Drop(walk_.slots_of[b1], k);
+}
+
+void PhysicsWorld::Drop(std::vector<std::uint32_t>& slots, std::size_t k) {
+    const auto at = std::find(slots.begin(), slots.end(), static_cast<std::uint32_t>(k));
+    *at = slots.back();
+    slots.pop_back();
 }
 
 PhysicsWorld::Found PhysicsWorld::FindContacts() {
@@ -1126,16 +1160,18 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
     const std::size_t slots = static_cast<std::size_t>(list.size());
     // Outside component code (as the contact stage runs) every Ref holds its target's life.
     const bool outside = handles::Running() == nullptr;
-    // The slots' records stand while no collider registered or left or began a new life (one
-    // whose shape or filter changed keeps its place, and its pairs, made anew, are in slots that
-    // changed). With the list as it was walked last, only the slots of colliders that
-    // got a new transform or shape since (Bullet's update revision) can answer anew, and the
-    // pairs whose test runs every step; where the broad phase added or removed pairs, the slots
-    // holding another pair than they did are walked too, unless they are many. Such a partial
-    // walk notes each slot whose answer changed (changes_); a whole one finds every answer anew.
+    // The slots' records stand while no collider came back since it left (one that comes takes the next
+    // place, one that leaves gives its place to the last one, and one whose shape or filter changed keeps its
+    // place; the pairs they make or leave are in slots that changed). With the list as it was walked last,
+    // only the slots of colliders that got a new transform or shape since (Bullet's update revision) can
+    // answer anew, and the pairs whose test runs every step; where the broad phase added or removed pairs,
+    // the slots holding another pair than they did are walked too, unless they are many. Such a partial walk
+    // notes each slot whose answer changed (changes_); a whole one finds every answer anew.
     const bool listed = !walk_.whole && outside && walk_.objects.size() == slot_ids_.size();
     const bool list_same = walk_.changes == bt_->pair_watch.changes && slots == slot_ids_.size();
+    const bool left = walk_.left, renewed = walk_.renewed;
     walk_.whole = false;
+    walk_.left = walk_.renewed = false;
     walk_.changes = bt_->pair_watch.changes;
     std::pair<std::uint64_t, std::uint64_t>* ids_at;
     walk_.walked.clear();
@@ -1230,7 +1266,21 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
                 for (const std::uint32_t k : walk_.slots_of[index]) walk(k);
         for (std::size_t k : walk_.always) walk(k);
         const bool pairs_current = walk_.pairs_current;
-        if (PatchKeys(pairs_current)) {
+        const bool keys_same = PatchKeys(pairs_current);
+        if (pairs_current && (left || (renewed && !keys_same))) {
+            for (const PairKey& key : keys_) {
+                const Touch& t = touches[key.slot];
+                // Colliders left, and others took their places in colliders_.
+                live_[key.place] = LiveOf(t);
+                // Where the pairs changed, those held are taken anew, as the sorted path takes
+                // them: a reference to a collider that began a new life reads it again.
+                if (renewed && !keys_same) {
+                    pairs_[key.place].a = t.a;
+                    pairs_[key.place].b = t.b;
+                }
+            }
+        }
+        if (keys_same) {
             // The same pairs with the same colliders as found last (some in other slots): what
             // was found of them stands.
             walk_.keys_same = true;
@@ -1278,8 +1328,8 @@ ContactPair PhysicsWorld::PairOf(const PairKey& key, const Touch& t) {
 }
 
 bool PhysicsWorld::PatchKeys(bool pairs_current) {
-    // A partial walk: no collider registered or left since the last stage, so a pair found again
-    // has the colliders, lives and registrations it had. The changed slots give the pairs that
+    // A partial walk: no collider came back since it left, so a pair found again has the
+    // colliders and registrations it had. The changed slots give the pairs that
     // left (their slots' last pairs) and those that came (their slots' pairs now); one in both
     // only moved to another slot of the list (Bullet fills a gap with its last pair).
     removed_.clear();
@@ -1444,7 +1494,7 @@ void PhysicsWorld::OnContacts() {
         }
         if (c->Life() != body.walked_life) {
             body.walked_life = c->Life();
-            walk_.whole = true;  // what a Ref holds of it changed
+            walk_.renewed = true;  // what a Ref holds of it changed
         }
     }
     const Found found = FindContacts();

@@ -234,6 +234,10 @@ private:
     // Adds a slot's record to those lists, or takes it out of them.
     void Index(std::size_t k);
     void Unindex(std::size_t k);
+    static void Drop(std::vector<std::uint32_t>& slots, std::size_t k);
+    // A collider at the place leaves: its slots leave the lists, and the last collider's slots
+    // go with it to the place (or, with the lists not kept, the next walk is whole).
+    void Unlist(std::size_t place);
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     // Puts keys_ in delivery order again after some slots of the broad phase's pair list changed.
     void Resort(std::size_t slots);
@@ -294,8 +298,10 @@ private:
     // What the walk of the broad phase's pairs keeps from stage to stage (see FindContacts).
     struct Walk {
         bool whole = true;          // the next walk goes over every slot
+        bool left = false;          // colliders left since the last walk
+        bool renewed = false;       // colliders began a new life since the last walk
         std::uint64_t changes = 0;  // the pair list's changes when last walked
-        // Each collider's slots (in no order), by its place in colliders_ when last walked whole.
+        // Each collider's slots (in no order), by its place in colliders_.
         std::vector<std::vector<std::uint32_t>> slots_of;
         // Per slot: the pair's objects (a collider keeps its own while registered, where a proxy
         // made anew may take the freed place of another's), its colliders' places (kNone: not
