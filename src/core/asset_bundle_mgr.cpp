@@ -294,6 +294,10 @@ engine::Routine AssetBundleMgr::Download(engine::Ref<AssetBundleMgr> self, std::
             op->Fail(m->errorText_);
             co_return;
         }
+        // The answer is first looked at in the next frame, however fast it came: between frames a
+        // headless run settles every request, so the frame it lands in never depends on the wall clock.
+        co_await engine::NextFrame();
+        if (!(m = self.Get())) co_return;
         while (!request->isDone()) {
             op->SetProgress(request->progress() * 0.99f);
             co_await engine::NextFrame();

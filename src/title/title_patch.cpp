@@ -78,6 +78,9 @@ engine::Routine Title::Fetch(std::string url, std::shared_ptr<Fetched> out) {
         co_return;
     }
     const auto start = Clock::now();
+    // Looked at from the next frame on, as a bundle download is: the frame the answer lands in
+    // must not depend on how fast the request's thread ran.
+    co_await engine::NextFrame();
     while (!request->isDone()) {
         if (Since(start) > bounds.requestSeconds) {
             out->error = "no answer within the request's bound";

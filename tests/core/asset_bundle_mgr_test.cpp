@@ -125,6 +125,24 @@ TEST_F(AssetBundleMgrServer, SlowTransferPublishesRisingProgress) {
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](float p) { return p > 0.0f && p < 1.0f; }));
 }
 
+// A headless run settles every request between frames; a download must land in the frame after it
+// starts even when its thread has the answer before the download first looks (a loaded machine).
+TEST_F(AssetBundleMgrServer, ADownloadLandsInTheNextFrameHoweverEarlyItsAnswerIsIn) {
+    for (int32_t version = 1; version <= 12; ++version) {
+        bool done = false;
+        StartDownload("ui", version, static_cast<int64_t>(ui_.size()), &done);
+        ASSERT_TRUE(engine::WebRequest::WaitForAll(std::chrono::seconds(5)));
+        EXPECT_FALSE(done) << "version " << version << " landed in the frame it started";
+        EXPECT_FALSE(Bundles()->GetObject("ui", "hello.txt")) << version;
+        Frame();
+        ASSERT_FALSE(Bundles()->Error) << Bundles()->ErrorText();
+        EXPECT_TRUE(Bundles()->GetObject("ui", "hello.txt")) << version;
+        for (int frames = 0; !done && frames < 3; ++frames) Frame();  // the driver sees its child end
+        EXPECT_TRUE(done) << version;
+    }
+    EXPECT_EQ(server().RequestCount("/Android/ui"), 12);
+}
+
 TEST_F(AssetBundleMgrServer, AnUnchangedVersionComesFromTheCacheAndAReloadReplacesTheBundle) {
     Download("ui", 2, static_cast<int64_t>(ui_.size()));
     auto first = Bundles()->GetObject("ui", "hello.txt");

@@ -105,9 +105,8 @@ protected:
     std::vector<float> Download(const std::string& name, int32_t version, int64_t size = -1,
                                 bool directNet = false) {
         AssetBundleMgr* m = Bundles();
-        if (!driver_) driver_ = world().CreateObject("Driver")->AddComponent<engine::Component>();
         bool done = false;
-        driver_->StartRoutine(Run(m, name, version, size, directNet, &done));
+        StartDownload(name, version, size, &done, directNet);
         std::vector<float> seen;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done && std::chrono::steady_clock::now() < until) {
@@ -117,6 +116,14 @@ protected:
         }
         EXPECT_TRUE(done) << "download of " << name << " did not end";
         return seen;
+    }
+
+    // Starts DownloadAssetBundle on a driver object; *done is set when it returns.
+    void StartDownload(const std::string& name, int32_t version, int64_t size, bool* done,
+                       bool directNet = false) {
+        AssetBundleMgr* m = Bundles();
+        if (!driver_) driver_ = world().CreateObject("Driver")->AddComponent<engine::Component>();
+        driver_->StartRoutine(Run(m, name, version, size, directNet, done));
     }
 
     std::vector<std::string> LogTexts() const {
