@@ -38,10 +38,6 @@ void Component::SetEnabled(bool enabled) {
     UpdateRunnable();
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return object_ && enabled_ && !destroying_ && object_->ActiveInHierarchy();
-}
-
 std::size_t Component::ContactStaysPassed(std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         bool due = false;

@@ -60,8 +60,8 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    // Enabled, on an object active in the hierarchy, not being destroyed.
-    bool IsActiveAndEnabled() const;
+    // Enabled, on an object active in the hierarchy, not being destroyed (defined with Object).
+    inline bool IsActiveAndEnabled() const;
     // Its per-frame callbacks are due (what the world's frame lists ask): switched on, begun and
     // not being destroyed. Implies IsActiveAndEnabled().
     bool IsRunnable() const { return runnable_; }
