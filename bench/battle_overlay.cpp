@@ -105,7 +105,8 @@ double OverlayFrameMicros(int frames) {
     int frame = 0;
     const auto step = [&] {
         const glm::vec3* at = places.data() + static_cast<std::size_t>(frame++) * monsters.size();
-        for (std::size_t i = 0; i < monsters.size(); ++i) monsters[i]->SetPosition(at[i]);
+        // Roots: a monster's local place is its place.
+        for (std::size_t i = 0; i < monsters.size(); ++i) monsters[i]->SetLocalPosition(at[i]);
         for (hitsDue += 200.0 / 30.0; hitsDue >= 1.0; hitsDue -= 1.0) {
             engine::Object* m = monsters[static_cast<std::size_t>(next++ % 30)];
             game->AddDamage(m, 1234, quor::HitDisplay::DamageType::Normal);

@@ -87,7 +87,7 @@ void Scheduler::Stop(RoutineId id) {
     if (Entry* e = Find(id)) Kill(*e);
 }
 
-void Scheduler::StopAll(const Component* owner) {
+void Scheduler::StopRoutinesOf(const Component* owner) {
     for (auto& e : routines_)
         if (!e->dead && e->owner_ptr == owner) Kill(*e);
 }

@@ -27,7 +27,11 @@ public:
     // Runs the routine at once up to its first wait. Returns 0 when it already finished.
     RoutineId Start(Component* owner, Routine routine);
     void Stop(RoutineId id);
-    void StopAll(const Component* owner);
+    // Inline: components are switched off far more often than routines are held (pooled numbers,
+    // monsters and effects); a world without routines answers without the call.
+    void StopAll(const Component* owner) {
+        if (!routines_.empty()) StopRoutinesOf(owner);
+    }
     bool IsRunning(RoutineId id) const;
     std::size_t RoutineCount() const;
 
@@ -59,6 +63,7 @@ private:
     bool Ready(const Entry& e) const;
     bool OwnerAlive(const Entry& e) const;
     void Kill(Entry& e);
+    void StopRoutinesOf(const Component* owner);
     void Compact();
     Entry* Find(RoutineId id) const;
 

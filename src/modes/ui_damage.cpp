@@ -114,15 +114,21 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
     }
     DamageCounts::Entry* counted = panel ? panel->BeginNumber(*this, target) : nullptr;
     if (engine::ui::Label* text = kText.Get()) {
-        // A number used again often shows what it showed: the label is laid out only for a change.
-        if (type != DamageType::Miss && (!digitsKept_ || digitsDamage_ != damage)) {
-            digitsLength_ = static_cast<std::uint8_t>(DamageText(damage, digits_));
-            digitsDamage_ = damage;
-            digitsKept_ = true;
+        // A number used again often shows what it showed: the label is laid out only for a change,
+        // and its text is not even read while it still has the stamp it had with that text.
+        const bool miss = type == DamageType::Miss;
+        if (!shown_.stamp || text->TextStamp() != shown_.stamp || shown_.miss != miss ||
+            (!miss && shown_.damage != damage)) {
+            if (!miss && (!digitsKept_ || digitsDamage_ != damage)) {
+                digitsLength_ = static_cast<std::uint8_t>(DamageText(damage, digits_));
+                digitsDamage_ = damage;
+                digitsKept_ = true;
+            }
+            const std::string_view shown =
+                miss ? std::string_view("Miss") : std::string_view(digits_, digitsLength_);
+            if (text->Text() != shown) text->SetText(std::string(shown));
+            shown_ = {text->TextStamp(), damage, miss};
         }
-        const std::string_view shown =
-            type == DamageType::Miss ? std::string_view("Miss") : std::string_view(digits_, digitsLength_);
-        if (text->Text() != shown) text->SetText(std::string(shown));
         text->SetColor(ColorOf(type));
         if (const int size = FontSizeOf(type); text->FontSize() != std::max(size, 1)) text->SetFontSize(size);
     }

@@ -1,6 +1,7 @@
 #include "modes/ui_object_panel.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -130,7 +131,7 @@ const UIObjectPanel::Projection* UIObjectPanel::TakeProjection() {
             p.main = main->WorldToScreenProjector();
             p.overlay = overlay->ScreenToWorldMapping();
             p.z = p.overlay.Depth();
-            if (PanelPosesChanged()) p.toPanel = object().WorldToLocalMatrix();
+            if (panelPoses_.Changed(object())) p.toPanel = object().WorldToLocalMatrix();
             const float unit = p.overlay.UnitsPerPixel();
             p.pixelX = glm::vec3(p.toPanel[0]) * unit;
             p.pixelY = glm::vec3(p.toPanel[1]) * unit;
@@ -151,27 +152,6 @@ inline const UIObjectPanel::Projection* UIObjectPanel::Projected() {
     const Projection& p = projection_;
     if (p.taken && p.frame == world().clock().FrameCount()) return p.ok ? &p : nullptr;
     return TakeProjection();
-}
-
-bool UIObjectPanel::PanelPosesChanged() {
-    bool changed = false;
-    std::size_t i = 0;
-    for (const engine::Object* o = &object(); o; o = o->Parent(), ++i) {
-        const Pose now{o->LocalPosition(), o->LocalRotation(), o->LocalScale()};
-        if (i == panelPoses_.size()) {
-            panelPoses_.push_back(now);
-            changed = true;
-        } else if (Pose& was = panelPoses_[i];
-                   was.position != now.position || was.rotation != now.rotation || was.scale != now.scale) {
-            was = now;
-            changed = true;
-        }
-    }
-    if (i != panelPoses_.size()) {
-        panelPoses_.resize(i);
-        changed = true;
-    }
-    return changed;
 }
 
 namespace {
@@ -223,7 +203,8 @@ std::optional<glm::vec3> UIObjectPanel::OverlayPoint(const glm::vec3& world, con
     return glm::vec3(p->toPanel * glm::vec4(at.x, at.y, p->z, 1.0f));
 }
 
-inline void UIObjectPanel::PlaceAbove(engine::Object& widget, const engine::Object& target, float height) {
+[[gnu::always_inline]] inline void UIObjectPanel::PlaceAbove(engine::Object& widget,
+                                                             const engine::Object& target, float height) {
     const Projection* p = Projected();
     if (!p) return;
     const glm::vec4 clip = RaisedClip(p->worldToClip, ClipOf(p->worldToClip, BaseOf(target)), height);
@@ -313,10 +294,35 @@ inline void UIObjectPanel::FollowNumber(UIDamage& number, engine::Object* target
     if (was != 0) ReleaseTarget(was, false);
 }
 
+namespace {
+
+// a == b, inline for the short names the hits check (std::string's own compare calls memcmp):
+// the lengths, then a name of 4 to 16 bytes as two words from its two ends (they overlap when
+// it is shorter than two words).
+[[gnu::always_inline]] inline bool SameName(const std::string& a, const std::string& b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    const auto ends = [n, p, q]<class Word>(Word) {
+        Word p0, p1, q0, q1;
+        std::memcpy(&p0, p, sizeof(Word));
+        std::memcpy(&p1, p + n - sizeof(Word), sizeof(Word));
+        std::memcpy(&q0, q, sizeof(Word));
+        std::memcpy(&q1, q + n - sizeof(Word), sizeof(Word));
+        return ((p0 ^ q0) | (p1 ^ q1)) == 0;
+    };
+    if (n >= 8 && n <= 16) return ends(std::uint64_t{});
+    if (n >= 4 && n < 8) return ends(std::uint32_t{});
+    return std::memcmp(p, q, n) == 0;
+}
+
+}  // namespace
+
 inline DamageCounts::Entry& UIObjectPanel::CountOf(const UIDamage& number, const engine::Object& target) {
     Target& t = targets_[number.pass_.target];
     if (number.pass_.target == 0) return UIDamage::damageDic().Of(target.name());
-    if (!t.count || !t.count->present || *t.count->name != target.name())
+    if (!t.count || !t.count->present || !SameName(*t.count->name, target.name()))
         t.count = &UIDamage::damageDic().Of(target.name());
     return *t.count;
 }
@@ -659,10 +665,10 @@ UIHPBar* UIObjectPanel::BarOfName(const engine::Object& object) {
     } else if (const auto found = targetIndex_.find(key); found != targetIndex_.end()) {
         t = &targets_[found->second];
     }
-    if (t && t->barsSeen == barsChanged_ && t->barName && *t->barName == object.name())
+    if (t && t->barsSeen == barsChanged_ && t->barName && SameName(*t->barName, object.name()))
         if (UIHPBar* hp = t->bar.Get())
             if (const engine::Object& bar = hp->object();
-                !bar.IsBeingDestroyed() && bar.name() == object.name())
+                !bar.IsBeingDestroyed() && SameName(bar.name(), object.name()))
                 return hp;
     const auto it = barsByName_.find(object.name());
     if (it != barsByName_.end())

@@ -16,6 +16,7 @@
 #include "core/ui/f_component.h"
 #include "engine/camera.h"
 #include "engine/ref.h"
+#include "engine/ui/pose_chain.h"
 #include "engine/ui/ui_camera.h"
 #include "modes/ui_damage.h"
 #include "modes/ui_object_panel_types.h"
@@ -152,13 +153,7 @@ private:
     Projection projection_;
     // The local poses of the overlay and its parents as toPanel was last taken from them: the
     // matrix depends on nothing else, so it is taken again only when one of them changed.
-    struct Pose {
-        glm::vec3 position;
-        glm::quat rotation;
-        glm::vec3 scale;
-    };
-    std::vector<Pose> panelPoses_;
-    bool PanelPosesChanged();
+    engine::ui::PoseChain panelPoses_;
     // The conversions of this frame (taken now when not yet), or nullptr without either camera.
     const Projection* Projected();
     const Projection* TakeProjection();

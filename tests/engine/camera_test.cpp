@@ -1,5 +1,6 @@
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -246,8 +247,6 @@ TEST_F(CameraFixture, MainCameraByTagAndTheTapRay) {
     EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
 }
 
-}  // namespace
-
 // The projectors taken once: the camera's screen points over its viewport rectangle, and the UI
 // camera's world points below a root that scales the screen, as they stood when taken.
 TEST_F(CameraFixture, ProjectorsAreTakenOnceFromThePoseLensAndScreen) {
@@ -271,3 +270,55 @@ TEST_F(CameraFixture, ProjectorsAreTakenOnceFromThePoseLensAndScreen) {
     uiObj->SetPosition(glm::vec3(0.0f));
     EXPECT_EQ(map(glm::vec2(320.0f, 180.0f)), glm::vec2(100.0f, -20.0f));
 }
+
+// A UI camera's mapping is asked every frame; every change of the camera's pose (its own or a
+// parent's), of the parents it has and of its root's screen shows in the next one.
+TEST_F(CameraFixture, TheUiMappingFollowsEveryChangeOfThePosesAndTheRoot) {
+    Object* rootObj = tw->CreateObject("UI Root");
+    auto* root = rootObj->AddComponent<engine::ui::Root>();
+    root->SetScreenSize(glm::vec2(640.0f, 360.0f));
+    Object* rig = tw->CreateObject("Rig", rootObj);
+    Object* other = tw->CreateObject("Other", rootObj);
+    Object* uiObj = tw->CreateObject("Camera", rig);
+    auto* ui = uiObj->AddComponent<engine::ui::UiCamera>();
+    const glm::vec2 screen(330.0f, 170.0f);
+    // As the camera's world position and its root give it now, taken afresh.
+    const auto fresh = [&] {
+        const glm::vec3 at = uiObj->Position();
+        return glm::vec2(at.x, at.y) + (screen - root->ScreenSize() * 0.5f) * root->PixelSizeAdjustment();
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"the camera moved",
+         [&] {
+             uiObj->SetLocalPosition({100.0f, -20.0f, 5.0f});
+         }},
+        {"its parent moved",
+         [&] {
+             rig->SetLocalPosition({-7.0f, 3.0f, 0.0f});
+         }},
+        {"its parent turned", [&] { rig->SetLocalRotation(glm::quat(glm::vec3(0.0f, 0.0f, 0.5f))); }},
+        {"its parent scaled",
+         [&] {
+             rig->SetLocalScale({2.0f, 2.0f, 1.0f});
+         }},
+        {"the root moved",
+         [&] {
+             rootObj->SetLocalPosition({1.0f, 2.0f, 3.0f});
+         }},
+        {"moved to a parent at rest", [&] { uiObj->SetParent(other, false); }},
+        {"moved to the root itself", [&] { uiObj->SetParent(rootObj, false); }},
+        {"back under its parent", [&] { uiObj->SetParent(rig, false); }},
+        {"the screen changed", [&] { root->SetScreenSize(glm::vec2(1280.0f, 720.0f)); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        const glm::vec2 got = ui->ScreenToWorldMapping()(screen);
+        EXPECT_NEAR(got.x, fresh().x, 1e-3f);
+        EXPECT_NEAR(got.y, fresh().y, 1e-3f);
+        EXPECT_NEAR(ui->ScreenToWorldMapping().Depth(), uiObj->Position().z, 1e-3f);
+    }
+}
+
+}  // namespace

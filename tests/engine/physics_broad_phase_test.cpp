@@ -189,4 +189,163 @@ TEST(PhysicsBroadPhase, ContactsFollowTheShapesWhateverMovesWhen) {
     EXPECT_GT(exits, 100);
 }
 
+// One contact as heard: the step, the receiver's sphere, the kind, the other's sphere and the point.
+struct Heard {
+    int step, self, kind, other;
+    glm::vec3 point;
+    bool operator==(const Heard&) const = default;
+};
+
+// Logs the contacts its object hears in the order heard. Every `drop_every`th stay it hears
+// switches its own sphere off in the handler (its later pairs of the step are dropped); it
+// switches the sphere on again two steps later.
+class OrderLog : public engine::Component {
+public:
+    OrderLog(int index, const std::map<const engine::Component*, int>* index_of, const int* step,
+             std::vector<Heard>* out, int drop_every)
+        : index_(index), index_of_(index_of), step_(step), out_(out), drop_every_(drop_every) {}
+    void OnContactEnter(const Contact& c) override { Add(c, kEnter); }
+    void OnContactStay(const Contact& c) override { Add(c, kStay); }
+    void OnContactExit(const Contact& c) override { Add(c, kExit); }
+    void OnPhysicsStep() override {
+        auto* sphere = object().GetComponent<SphereCollider>();
+        if (!sphere->enabled() && ++off_ > 2) {
+            sphere->SetEnabled(true);
+            off_ = 0;
+        }
+    }
+
+private:
+    void Add(const Contact& c, int kind) {
+        auto it = index_of_->find(c.other_collider.Get());
+        out_->push_back(Heard{*step_, index_, kind, it == index_of_->end() ? -1 : it->second, c.point});
+        if (kind == kStay && drop_every_ > 0 && ++stays_ % drop_every_ == 0)
+            object().GetComponent<SphereCollider>()->SetEnabled(false);
+    }
+    int index_;
+    const std::map<const engine::Component*, int>* index_of_;
+    const int* step_;
+    std::vector<Heard>* out_;
+    int drop_every_;
+    int stays_ = 0;
+    int off_ = 0;
+};
+
+// Changes its sphere's size every 11th step and whether it is a trigger every 29th; its object
+// begins a new life every 13th (as a pool hands it out again, its sphere still in the world).
+class Reshape : public engine::Component {
+public:
+    void OnPhysicsStep() override {
+        auto* sphere = object().GetComponent<SphereCollider>();
+        ++step_;
+        if (step_ % 11 == 0) sphere->SetRadius(sphere->radius() * (step_ % 22 == 0 ? 0.7f : 1.0f / 0.7f));
+        if (step_ % 29 == 0) sphere->SetTrigger(!sphere->is_trigger());
+        if (step_ % 13 == 0) object().BeginNewLife();
+    }
+
+private:
+    int step_ = 0;
+};
+
+// Switches its sphere (far from the others) off and on again each step: a collider back in the
+// world it left since the last contact stage makes the next stage walk all of the broad phase's
+// pairs and sort them anew.
+class Flicker : public engine::Component {
+public:
+    void OnPhysicsStep() override {
+        auto* sphere = object().GetComponent<SphereCollider>();
+        sphere->SetEnabled(false);
+        sphere->SetEnabled(true);
+    }
+};
+
+// A crowd whose pairs come and go in the middle of a trigger's run of contacts (colliders moving
+// on some steps, jumping, growing and shrinking, becoming triggers or not, beginning new lives,
+// switched off by the
+// step or by a handler amid the stays) hears, step
+// by step and in order, exactly what the same crowd hears when every contact stage walks all
+// pairs anew; and each stage delivers exits, then enters, then stays, each by the trigger's id
+// and then the other's.
+TEST(PhysicsBroadPhase, PatchedDeliveryOrderIsThatOfAWholeWalk) {
+    constexpr int kSpheres = 40;
+    std::vector<std::uint64_t> ids(kSpheres);
+    std::vector<std::vector<char>> triggers;  // after each step
+    auto run = [&](bool whole) {
+        testsupport::TestWorld tw;
+        tw->AddSystem<PhysicsWorld>();
+        engine::Random rng(5);
+        std::map<const engine::Component*, int> index_of;
+        std::vector<Heard> heard;
+        int step = 0;
+        std::vector<SphereCollider*> spheres;
+        for (int i = 0; i < kSpheres; ++i) {
+            Object* o = tw->CreateObject("S" + std::to_string(i));
+            o->SetPosition(glm::vec3(rng.Range(-kField, kField), 0.0f, rng.Range(-kField, kField)));
+            auto* s = o->AddComponent<SphereCollider>();
+            s->SetRadius(rng.Range(0.6f, 1.6f));
+            s->SetTrigger(i % 3 != 2);
+            o->AddComponent<OrderLog>(i, &index_of, &step, &heard, i % 4 == 1 ? 7 : 0);
+            o->AddComponent<Wander>(i % 6, static_cast<std::uint32_t>(300 + i));
+            if (i % 5 == 3) o->AddComponent<Reshape>();
+            index_of[s] = i;
+            spheres.push_back(s);
+        }
+        if (whole) {
+            Object* far = tw->CreateObject("Far");
+            far->SetPosition(glm::vec3(100.0f, 0.0f, 100.0f));
+            far->AddComponent<SphereCollider>()->SetTrigger(true);
+            far->AddComponent<Flicker>();
+        }
+        triggers.clear();
+        for (step = 0; step < 400; ++step) {
+            tw.Step(0.02);  // one physics step
+            triggers.emplace_back();
+            for (const SphereCollider* s : spheres) triggers.back().push_back(s->is_trigger());
+        }
+        for (int i = 0; i < kSpheres; ++i)
+            ids[static_cast<std::size_t>(i)] = spheres[static_cast<std::size_t>(i)]->id();
+        return heard;
+    };
+    const std::vector<Heard> walked = run(true);
+    const std::vector<Heard> patched = run(false);
+    ASSERT_EQ(patched.size(), walked.size());
+    for (std::size_t k = 0; k < patched.size(); ++k)
+        ASSERT_EQ(patched[k], walked[k]) << "contact " << k << " of step " << patched[k].step;
+    // The triggers' side (the lower id's where both are triggers) hears each step's contacts in
+    // delivery order; an exit heard after the enters and stays began is that of a pair dropped
+    // by a handler, heard as it drops.
+    auto rank = [](int kind) { return kind == kExit ? 0 : kind == kEnter ? 1 : 2; };
+    std::map<int, int> count;
+    std::tuple<int, int, std::uint64_t, std::uint64_t> last{-1, 0, 0, 0};
+    bool begun = false;
+    for (const Heard& h : patched) {
+        ++count[h.kind];
+        if (h.step != std::get<0>(last)) {
+            last = {h.step, -1, 0, 0};
+            begun = false;
+        }
+        // An exit about a collider that began a new life since the pair came names none.
+        if (h.other < 0) {
+            ASSERT_EQ(h.kind, kExit);
+            continue;
+        }
+        const std::uint64_t self = ids[static_cast<std::size_t>(h.self)];
+        const std::uint64_t other = ids[static_cast<std::size_t>(h.other)];
+        // The pair's trigger as it was found (an exit's in the step before).
+        const auto& trigger = triggers[static_cast<std::size_t>(h.kind == kExit ? h.step - 1 : h.step)];
+        if (!trigger[static_cast<std::size_t>(h.self)] ||
+            (trigger[static_cast<std::size_t>(h.other)] && other < self))
+            continue;
+        if (h.kind == kExit && begun) continue;
+        begun = begun || h.kind != kExit;
+        const std::tuple<int, int, std::uint64_t, std::uint64_t> now{h.step, rank(h.kind), self, other};
+        ASSERT_LT(last, now) << "step " << h.step;
+        last = now;
+    }
+    // The run meets every case many times over.
+    EXPECT_GT(count[kEnter], 200);
+    EXPECT_GT(count[kStay], 2000);
+    EXPECT_GT(count[kExit], 200);
+}
+
 }  // namespace

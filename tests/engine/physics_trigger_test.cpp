@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
@@ -63,13 +64,15 @@ public:
     }
     // With `by_countdown` the gate is a countdown of `period` stays, which it hands out (as a
     // sensing sphere does), so the physics world counts it down itself.
+    // With `hand_out` false the countdown is kept to itself and asked stay by stay.
     engine::StayCountdown ContactStayCountdown() override {
-        return by_countdown ? Countdown() : engine::StayCountdown{};
+        return by_countdown && hand_out ? Countdown() : engine::StayCountdown{};
     }
-    engine::StayCountdown Countdown() { return engine::StayCountdown{&timer, 1.0f, &restart}; }
+    engine::StayCountdown Countdown() { return engine::StayCountdown{&timer, step, &restart}; }
     bool by_runs = false;
     bool by_countdown = false;
-    float timer = 0.0f, restart = 0.0f;
+    bool hand_out = true;
+    float timer = 0.0f, restart = 0.0f, step = 1.0f;
     std::vector<std::size_t> runs;
     void OnContactStay(const Contact& c) override {
         log_->push_back(label_ + " due " + c.other->name());
@@ -526,6 +529,66 @@ TEST_F(TriggerFixture, StayGateAskedByRunsHearsWhatItHearsStayByStay) {
         EXPECT_EQ(asked[1], asked[0]);
         EXPECT_GT(asked[0], 0);
     }
+}
+
+// Countdowns of a fraction of a second handed out to the physics world run out where they run
+// out asked stay by stay, to the last bit of the timer, while colliders come and go, some of them
+// hear their stays and the triggers stay inside each other (the last one's two spheres share
+// its gate).
+TEST_F(TriggerFixture, HandedOutCountdownsRunOutWhereTheyDoAskedStayByStay) {
+    auto run = [this](bool hand_out, Log& out, std::vector<float>& timers) {
+        log.clear();
+        std::vector<Object*> objects;
+        std::vector<StayGate*> gates;
+        for (int i = 0; i < 3; ++i) {
+            Object* sense = tw->CreateObject("S" + std::to_string(i));
+            sense->SetPosition(glm::vec3(1.5f * static_cast<float>(i), 0.0f, 0.0f));
+            for (int k = 0; k < (i == 2 ? 2 : 1); ++k) {
+                auto* s = sense->AddComponent<SphereCollider>();
+                s->SetRadius(2.0f - 0.5f * static_cast<float>(k));
+                s->SetTrigger(true);
+            }
+            auto* gate = sense->AddComponent<StayGate>(1, sense->name(), &log);
+            gate->by_countdown = true;
+            gate->hand_out = hand_out;
+            gate->step = 0.02f * static_cast<float>(i + 1);
+            gate->restart = 0.25f;
+            objects.push_back(sense);
+            gates.push_back(gate);
+        }
+        std::vector<Object*> movers;
+        for (int i = 0; i < 9; ++i) {
+            movers.push_back(Body(("M" + std::to_string(i)).c_str(), glm::vec3(0.0f), i % 4 == 1));
+            objects.push_back(movers.back());
+        }
+        for (int f = 0; f < 60; ++f) {
+            for (std::size_t i = 0; i < movers.size(); ++i)
+                movers[i]->SetPosition(
+                    glm::vec3(1.5f + std::sin(0.21f * static_cast<float>(f) + static_cast<float>(i)) * 4.0f,
+                              0.0f, 0.3f * static_cast<float>(i) - 1.2f));
+            Step();
+            for (StayGate* gate : gates) timers.push_back(gate->timer);
+        }
+        out = log;
+        for (Object* o : objects) tw->Destroy(o);
+        Step();
+    };
+    Log by_stay, handed;
+    std::vector<float> by_stay_timers, handed_timers;
+    run(false, by_stay, by_stay_timers);
+    run(true, handed, handed_timers);
+    EXPECT_EQ(handed, by_stay);
+    EXPECT_EQ(handed_timers, by_stay_timers);
+    // Dues met in the middle of the triggers' stays, among stays the bodies hear.
+    auto count = [&](const char* what) {
+        return std::count_if(by_stay.begin(), by_stay.end(),
+                             [&](const std::string& line) { return line.find(what) != std::string::npos; });
+    };
+    EXPECT_GT(count(" due M"), 20);
+    EXPECT_GT(count(" due S"), 5);
+    EXPECT_GT(count("S2 due S2"), 5);
+    EXPECT_GT(count(" stay S"), 20);
+    EXPECT_GT(count(" enter S"), 5);
 }
 
 TEST_F(TriggerFixture, SameRunTwiceGivesTheSameLog) {

@@ -297,6 +297,39 @@ TEST_F(OverlayTest, NumbersUsedAgainComeBackInTheOrderOfTheOverlaysChildren) {
     EXPECT_EQ(quor::UIDamage::damageDic().at("mon_i"), 1);
 }
 
+// A number used again for the damage (or the miss) it showed shows that text again, also when its
+// label was given another text while the number was kept, and whatever it showed in between.
+TEST_F(OverlayTest, ANumberUsedAgainShowsItsHitsTextWhateverItsLabelWasGivenMeanwhile) {
+    engine::Object* monster = Target("mon_t", quor::UIDamage::kHeight);
+    const auto endAll = [this] {
+        for (int i = 0; i < 60 && !Numbers().empty(); ++i) Frame();
+        ASSERT_TRUE(Numbers().empty());
+    };
+    game->AddDamage(monster, 1234, DamageType::Normal);
+    quor::UIDamage* number = Numbers().front();
+    engine::ui::Label* label = number->kText.Get();
+    struct Step {
+        const char* meanwhile;  // given to the kept number's label, or nullptr
+        int damage;
+        DamageType type;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {"other", 1234, DamageType::Normal, "1,234"}, {nullptr, 1234, DamageType::Critical, "1,234"},
+        {"1,234", 1234, DamageType::Normal, "1,234"}, {"Miss", 55, DamageType::Normal, "55"},
+        {nullptr, 55, DamageType::Miss, "Miss"},      {"x", 55, DamageType::Miss, "Miss"},
+        {nullptr, 55, DamageType::Superior, "55"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.shown);
+        endAll();
+        if (step.meanwhile) label->SetText(step.meanwhile);
+        game->AddDamage(monster, step.damage, step.type);
+        ASSERT_EQ(Numbers(), (std::vector<quor::UIDamage*>{number}));
+        EXPECT_EQ(label->Text(), step.shown);
+    }
+}
+
 // Numbers of other lives started one after another (a shorter life after a longer one) each end
 // at their own end, and a number switched off over its end ends only once its frame runs again.
 TEST_F(OverlayTest, NumbersEndAtTheirOwnLivesAndOnlyWhileTheirFramesRun) {
@@ -411,6 +444,11 @@ TEST_F(OverlayTest, EachHitFindsTheBarAndTheCountOfTheNameAtThatHit) {
         const char* countedAs;  // the name the second number counts in
         int slot;               // the second number's slot
         bool newBar;            // the second hit makes a bar
+        const char* name = "mon_m";
+    };
+    // Names of other lengths, renamed to one of the same length that differs in one place.
+    const auto renameTo = [](const char* name) {
+        return [name](engine::Object& m, engine::Object&) { m.SetName(name); };
     };
     const Case cases[] = {
         {"nothing", [](engine::Object&, engine::Object&) {}, "mon_m", 1, false},
@@ -428,10 +466,19 @@ TEST_F(OverlayTest, EachHitFindsTheBarAndTheCountOfTheNameAtThatHit) {
          true},
         {"the counts emptied", [](engine::Object&, engine::Object&) { quor::UIDamage::damageDic().clear(); },
          "mon_m", 0, false},
+        {"a short name renamed", renameTo("mx"), "mx", 0, true, "mo"},
+        {"a name of two words renamed at its front", renameTo("monXter_a_01"), "monXter_a_01", 0, true,
+         "monster_a_01"},
+        {"a name of two words renamed at its end", renameTo("monster_a_0x"), "monster_a_0x", 0, true,
+         "monster_a_01"},
+        {"a name of two words kept", [](engine::Object&, engine::Object&) {}, "monster_a_01", 1, false,
+         "monster_a_01"},
+        {"a long name renamed", renameTo("a_monster_of_long_nXme"), "a_monster_of_long_nXme", 0, true,
+         "a_monster_of_long_name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine::Object* monster = Target("mon_m", quor::UIDamage::kHeight);
+        engine::Object* monster = Target(c.name, quor::UIDamage::kHeight);
         game->AddHP(monster, 10, 20, 0, "Goblin");
         game->AddDamage(monster, 10, DamageType::Normal);
         ASSERT_EQ(Numbers().size(), 1u);

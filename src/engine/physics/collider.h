@@ -58,6 +58,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend struct TouchDispatcher;
 
     glm::vec3 center_{0.0f};
     bool trigger_ = false;

@@ -19,6 +19,14 @@ struct PlacedLevel {
     glm::vec3 scale{1.0f};
 };
 
+// A capsule's segment between the centres of its end spheres, its length and direction, as
+// glm::closestPointOnLine takes them, for Bullet's update revision they were found for.
+struct CapsuleSegment {
+    int revision = -1;
+    glm::vec3 a{0.0f}, b{0.0f}, direction{0.0f};
+    float length = 0.0f;
+};
+
 struct ColliderBody {
     // Deeper chains are placed anew each step (a character's weapon or effect under its model's
     // bones sits six or seven levels down).
@@ -37,6 +45,8 @@ struct ColliderBody {
     // Bullet's update revision and the collider's life when the contact stage last looked.
     int walked_revision = -1;
     std::uint32_t walked_life = 0;
+    std::uint64_t left_in = 0;  // the contact stages run when it last left, plus one (0: never)
+    CapsuleSegment segment;     // a capsule's, as its pairs with spheres last asked
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
 };

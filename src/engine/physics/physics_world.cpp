@@ -12,7 +12,6 @@
 #include <LinearMath/btAabbUtil2.h>
 #include <btBulletCollisionCommon.h>
 #define GLM_ENABLE_EXPERIMENTAL
-#include <glm/gtx/closest_point.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/clock.h"
@@ -393,39 +392,6 @@ struct TouchResult : btManifoldResult {
     }
 };
 
-// A sphere against a capsule, the pair a character's sensing sphere makes with every body near it
-// (Bullet would run GJK and, once they overlap, EPA): the distance of the sphere's centre from the
-// capsule's segment. True when the pair is of these two shapes; then `touching` and the point
-// midway between the two surfaces are set.
-bool SphereCapsule(const btCollisionObject* o0, const btCollisionObject* o1, bool& touching,
-                   btVector3& point) {
-    const btCollisionShape* s0 = o0->getCollisionShape();
-    const btCollisionShape* s1 = o1->getCollisionShape();
-    if (s0->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && s1->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        std::swap(o0, o1);
-        std::swap(s0, s1);
-    }
-    if (s0->getShapeType() != SPHERE_SHAPE_PROXYTYPE || s1->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
-        return false;
-    const auto* sphere = static_cast<const btSphereShape*>(s0);
-    const auto* capsule = static_cast<const btCapsuleShape*>(s1);
-    const btVector3 c = o0->getWorldTransform().getOrigin();
-    const btTransform& t = o1->getWorldTransform();
-    const btVector3 half = t.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
-    const btVector3 p =
-        Bt(glm::closestPointOnLine(Glm(c), Glm(t.getOrigin() - half), Glm(t.getOrigin() + half)));
-    const btVector3 d = c - p;
-    const btScalar dist = d.length();
-    const btScalar r0 = sphere->getRadius();
-    const btScalar r1 = capsule->getRadius();
-    touching = dist <= r0 + r1;
-    if (touching) {
-        const btVector3 n = dist > SIMD_EPSILON ? d / dist : btVector3(0, 1, 0);
-        point = ((c - n * r0) + (p + n * r1)) * btScalar(0.5);
-    }
-    return true;
-}
-
 // The answer of a sphere-capsule or sphere-sphere pair, kept on the pair as its collision
 // algorithm (Bullet frees it with the pair), with the update revisions of both objects it was
 // found for: while neither object got a new transform or shape, the same shapes at the same
@@ -467,6 +433,55 @@ bool Keepable(const btCollisionObject* o0, const btCollisionObject* o1) {
 // Bullet's narrow phase of one broad-phase pair (the contact stage walks the pairs itself).
 struct TouchDispatcher : btCollisionDispatcher {
     explicit TouchDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
+
+    // The capsule's segment between the centres of its end spheres, kept for its update revision.
+    static const CapsuleSegment& SegmentOf(const btCollisionObject* o, const btCapsuleShape* capsule) {
+        CapsuleSegment& s = ColliderOf(o)->body_->segment;
+        const int revision = o->getUpdateRevisionInternal();
+        if (s.revision != revision) {
+            const btTransform& t = o->getWorldTransform();
+            const btVector3 half = t.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+            s.a = Glm(t.getOrigin() - half);
+            s.b = Glm(t.getOrigin() + half);
+            s.length = glm::distance(s.a, s.b);
+            s.direction = (s.b - s.a) / s.length;
+            s.revision = revision;
+        }
+        return s;
+    }
+
+    // A sphere against a capsule, the pair a character's sensing sphere makes with every body near it
+    // (Bullet would run GJK and, once they overlap, EPA): the distance of the sphere's centre from the
+    // capsule's segment. True when the pair is of these two shapes; then `touching` and the point
+    // midway between the two surfaces are set.
+    static bool SphereCapsule(const btCollisionObject* o0, const btCollisionObject* o1, bool& touching,
+                              btVector3& point) {
+        const btCollisionShape* s0 = o0->getCollisionShape();
+        const btCollisionShape* s1 = o1->getCollisionShape();
+        if (s0->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && s1->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            std::swap(o0, o1);
+            std::swap(s0, s1);
+        }
+        if (s0->getShapeType() != SPHERE_SHAPE_PROXYTYPE || s1->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
+            return false;
+        const auto* sphere = static_cast<const btSphereShape*>(s0);
+        const auto* capsule = static_cast<const btCapsuleShape*>(s1);
+        const btVector3 c = o0->getWorldTransform().getOrigin();
+        // The closest point of the segment, as glm::closestPointOnLine finds it.
+        const CapsuleSegment& s = SegmentOf(o1, capsule);
+        const float along = glm::dot(Glm(c) - s.a, s.direction);
+        const btVector3 p = Bt(along <= 0.0f ? s.a : along >= s.length ? s.b : s.a + s.direction * along);
+        const btVector3 d = c - p;
+        const btScalar dist = d.length();
+        const btScalar r0 = sphere->getRadius();
+        const btScalar r1 = capsule->getRadius();
+        touching = dist <= r0 + r1;
+        if (touching) {
+            const btVector3 n = dist > SIMD_EPSILON ? d / dist : btVector3(0, 1, 0);
+            point = ((c - n * r0) + (p + n * r1)) * btScalar(0.5);
+        }
+        return true;
+    }
 
     // Runs the test of a keepable pair and keeps its answer on the pair; none when Bullet has no
     // test for the pair.
@@ -656,9 +671,11 @@ void PhysicsWorld::Register(Collider* c) {
         c->body_->object.setActivationState(DISABLE_DEACTIVATION);
         c->body_->object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
+    // Back since the last walk: its pairs found next must not pass for those it left with.
+    if (c->body_->left_in == stage_ + 1) walk_.whole = true;
     c->body_->index = colliders_.size();
     colliders_.push_back(c);
-    walk_.whole = true;
+    walk_.slots_of.resize(colliders_.size());
     Place(c);
 }
 
@@ -671,14 +688,46 @@ void PhysicsWorld::Unregister(Collider* c) {
     }
     body.in_world = false;
     const std::size_t i = body.index;
+    Unlist(i);
     if (i + 1 != colliders_.size()) {
         colliders_[i] = colliders_.back();
         colliders_[i]->body_->index = i;
     }
     colliders_.pop_back();
     c->physics_ = nullptr;
+    body.left_in = stage_ + 1;
+    walk_.left = true;
     handles::MoveSwitchStamp();
-    walk_.whole = true;
+}
+
+void PhysicsWorld::Unlist(std::size_t place) {
+    std::vector<std::vector<std::uint32_t>>& slots_of = walk_.slots_of;
+    if (walk_.whole || slots_of.size() != colliders_.size()) {
+        walk_.whole = true;
+        return;
+    }
+    // Its slots leave the lists; they read as holding other pairs (its pairs leave the broad
+    // phase's list, and another collider's object may later take the place of its own).
+    for (const std::uint32_t k : slots_of[place]) {
+        const auto [b0, b1] = walk_.bodies[k];
+        Drop(slots_of[b0 == place ? b1 : b0], k);
+        if (walk_.every[k]) Drop(walk_.always, k);
+        walk_.objects[k] = {nullptr, nullptr};
+        walk_.bodies[k] = {kNone, kNone};
+        walk_.every[k] = 0;
+    }
+    slots_of[place].clear();
+    // The last collider's slots go with it to the place.
+    const std::size_t last = colliders_.size() - 1;
+    if (place != last) {
+        std::swap(slots_of[place], slots_of[last]);
+        for (const std::uint32_t k : slots_of[place]) {
+            auto& [b0, b1] = walk_.bodies[k];
+            if (b0 == last) b0 = place;
+            if (b1 == last) b1 = place;
+        }
+    }
+    slots_of.pop_back();
 }
 
 void PhysicsWorld::ShapeChanged(Collider* c) {
@@ -777,7 +826,7 @@ bool PhysicsWorld::Place(Collider* c) {
     const bool reshape = dims != body.dims || !body.shape;
     if (!reshape && !refilter && body.in_world && pos == body.position && rot == body.rotation) return false;
     if (reshape || refilter) {
-        walk_.whole = true;  // its pairs are made anew
+        // Its pairs are made anew, in slots the next walk finds changed.
         if (body.in_world) bt_->world.removeCollisionObject(&body.object);
         body.in_world = false;
         if (reshape) {
@@ -1066,26 +1115,33 @@ std::pair<std::uint64_t, std::uint64_t> PhysicsWorld::TouchAt(btBroadphasePair& 
 }
 
 void PhysicsWorld::IndexSlots() {
-    // Each collider's slots, by its place in colliders_, and the slots tested every step.
-    const std::size_t slots = walk_.bodies.size();
     walk_.always.clear();
-    walk_.start.assign(colliders_.size() + 1, 0);
-    for (std::size_t k = 0; k < slots; ++k) {
-        if (walk_.every[k]) walk_.always.push_back(k);
-        const auto [b0, b1] = walk_.bodies[k];
-        if (b0 == kNone) continue;
-        ++walk_.start[b0 + 1];
-        ++walk_.start[b1 + 1];
-    }
-    for (std::size_t i = 1; i < walk_.start.size(); ++i) walk_.start[i] += walk_.start[i - 1];
-    walk_.slots.resize(walk_.start.back());
-    walk_.fill.assign(walk_.start.begin(), walk_.start.end() - 1);
-    for (std::size_t k = 0; k < slots; ++k) {
-        const auto [b0, b1] = walk_.bodies[k];
-        if (b0 == kNone) continue;
-        walk_.slots[walk_.fill[b0]++] = k;
-        walk_.slots[walk_.fill[b1]++] = k;
-    }
+    walk_.slots_of.resize(colliders_.size());
+    for (std::vector<std::uint32_t>& slots : walk_.slots_of) slots.clear();
+    for (std::size_t k = 0; k < walk_.bodies.size(); ++k) Index(k);
+}
+
+void PhysicsWorld::Index(std::size_t k) {
+    const auto slot = static_cast<std::uint32_t>(k);
+    if (walk_.every[k]) walk_.always.push_back(slot);
+    const auto [b0, b1] = walk_.bodies[k];
+    if (b0 == kNone) return;
+    walk_.slots_of[b0].push_back(slot);
+    walk_.slots_of[b1].push_back(slot);
+}
+
+void PhysicsWorld::Unindex(std::size_t k) {
+    if (walk_.every[k]) Drop(walk_.always, k);
+    const auto [b0, b1] = walk_.bodies[k];
+    if (b0 == kNone) return;
+    Drop(walk_.slots_of[b0], k);
+    Drop(walk_.slots_of[b1], k);
+}
+
+void PhysicsWorld::Drop(std::vector<std::uint32_t>& slots, std::size_t k) {
+    const auto at = std::find(slots.begin(), slots.end(), static_cast<std::uint32_t>(k));
+    *at = slots.back();
+    slots.pop_back();
 }
 
 PhysicsWorld::Found PhysicsWorld::FindContacts() {
@@ -1104,28 +1160,31 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
     const std::size_t slots = static_cast<std::size_t>(list.size());
     // Outside component code (as the contact stage runs) every Ref holds its target's life.
     const bool outside = handles::Running() == nullptr;
-    // The slots' records stand while no collider registered or left, changed its shape or filter
-    // or began a new life. With the list as it was walked last, only the slots of colliders that
-    // got a new transform or shape since (Bullet's update revision) can answer anew, and the
-    // pairs whose test runs every step; where the broad phase added or removed pairs, the slots
-    // holding another pair than they did are walked too, unless they are many. Such a partial
-    // walk notes each slot whose answer changed (changes_); a whole one finds every answer anew.
-    const bool listed = !walk_.whole && outside && walk_.proxies.size() == slot_ids_.size();
+    // The slots' records stand while no collider came back since it left (one that comes takes the next
+    // place, one that leaves gives its place to the last one, and one whose shape or filter changed keeps its
+    // place; the pairs they make or leave are in slots that changed). With the list as it was walked last,
+    // only the slots of colliders that got a new transform or shape since (Bullet's update revision) can
+    // answer anew, and the pairs whose test runs every step; where the broad phase added or removed pairs,
+    // the slots holding another pair than they did are walked too, unless they are many. Such a partial walk
+    // notes each slot whose answer changed (changes_); a whole one finds every answer anew.
+    const bool listed = !walk_.whole && outside && walk_.objects.size() == slot_ids_.size();
     const bool list_same = walk_.changes == bt_->pair_watch.changes && slots == slot_ids_.size();
+    const bool left = walk_.left, renewed = walk_.renewed;
     walk_.whole = false;
+    walk_.left = walk_.renewed = false;
     walk_.changes = bt_->pair_watch.changes;
     std::pair<std::uint64_t, std::uint64_t>* ids_at;
     walk_.walked.clear();
     changes_.clear();
     auto record = [&](std::size_t k) {
-        // What the slot's pair is: its proxies, its colliders' places and whether its test runs
+        // What the slot's pair is: its objects, its colliders' places and whether its test runs
         // every step.
         const btBroadphasePair& pair = list[static_cast<int>(k)];
         const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         const Collider* c0 = ColliderOf(o0);
         const Collider* c1 = ColliderOf(o1);
-        walk_.proxies[k] = {pair.m_pProxy0, pair.m_pProxy1};
+        walk_.objects[k] = {o0, o1};
         walk_.every[k] = !c0 || !c1 || !Keepable(o0, o1);
         walk_.bodies[k] = c0 && c1 ? std::pair<std::size_t, std::size_t>{c0->body_->index, c1->body_->index}
                                    : std::pair<std::size_t, std::size_t>{kNone, kNone};
@@ -1145,29 +1204,33 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
         walk_.changed.clear();
         for (std::size_t k = 0; k < std::min(before, slots); ++k) {
             const btBroadphasePair& pair = list[static_cast<int>(k)];
-            if (walk_.proxies[k] != std::pair<const void*, const void*>{pair.m_pProxy0, pair.m_pProxy1})
+            if (walk_.objects[k] != std::pair<const void*, const void*>{pair.m_pProxy0->m_clientObject,
+                                                                        pair.m_pProxy1->m_clientObject})
                 walk_.changed.push_back(k);
         }
         for (std::size_t k = before; k < slots; ++k) walk_.changed.push_back(k);
         patched = walk_.changed.size() * 4 <= slots;
         if (patched) {
             // The pairs of slots past the list's end left it (or moved into a gap).
-            for (std::size_t k = slots; k < before; ++k)
+            for (std::size_t k = slots; k < before; ++k) {
                 if (slot_ids_[k].first != 0) changes_.push_back(SlotChange{k, slot_ids_[k], {0, 0}});
+                Unindex(k);
+            }
             touches.resize(slots);
             slot_ids_.resize(slots, {0, 0});
             walk_.stamp.resize(slots, 0);
-            walk_.key_of.resize(slots, 0);
-            walk_.proxies.resize(slots);
+            walk_.place_of.resize(slots, kNoPlace);
+            walk_.objects.resize(slots);
             walk_.every.resize(slots);
             walk_.bodies.resize(slots);
             ids_at = slot_ids_.data();
             for (std::size_t k : walk_.changed) {
+                if (k < before) Unindex(k);
                 record(k);
+                Index(k);
                 walk_.stamp[k] = stage_;
                 answer(k);
             }
-            IndexSlots();
         }
     }
     bool same = true;
@@ -1178,7 +1241,7 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
         ids_at = slot_ids_.data();
         const std::pair<std::uint64_t, std::uint64_t>* last_at = last_slot_ids_.data();
         same = slots == last_slot_ids_.size();
-        walk_.proxies.resize(slots);
+        walk_.objects.resize(slots);
         walk_.every.resize(slots);
         walk_.bodies.resize(slots);
         for (std::size_t k = 0; k < slots; ++k) {
@@ -1199,12 +1262,25 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
             answer(k);
         };
         for (std::size_t index : walk_.moved)
-            if (index + 1 < walk_.start.size())
-                for (std::size_t at = walk_.start[index]; at < walk_.start[index + 1]; ++at)
-                    walk(walk_.slots[at]);
+            if (index < walk_.slots_of.size())
+                for (const std::uint32_t k : walk_.slots_of[index]) walk(k);
         for (std::size_t k : walk_.always) walk(k);
         const bool pairs_current = walk_.pairs_current;
-        if (PatchKeys(pairs_current)) {
+        const bool keys_same = PatchKeys(pairs_current);
+        if (pairs_current && (left || (renewed && !keys_same))) {
+            for (const PairKey& key : keys_) {
+                const Touch& t = touches[key.slot];
+                // Colliders left, and others took their places in colliders_.
+                live_[key.place] = LiveOf(t);
+                // Where the pairs changed, those held are taken anew, as the sorted path takes
+                // them: a reference to a collider that began a new life reads it again.
+                if (renewed && !keys_same) {
+                    pairs_[key.place].a = t.a;
+                    pairs_[key.place].b = t.b;
+                }
+            }
+        }
+        if (keys_same) {
             // The same pairs with the same colliders as found last (some in other slots): what
             // was found of them stands.
             walk_.keys_same = true;
@@ -1213,31 +1289,25 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
         walk_.keys_same = false;
         if (pairs_current) return Found::kPatched;
     }
-    const bool partial = listed && (list_same || patched);
-    if (partial && same && changes_.empty()) {
-        walk_.keys_same = true;
-        return walk_.pairs_current ? Found::kAllStay : Found::kSorted;
-    }
     walk_.keys_same = false;
-    // Where each slot's pair stands in delivery order.
-    walk_.key_of.assign(slots, 0);
-    for (std::size_t k = 0; k < keys_.size(); ++k) walk_.key_of[keys_[k].slot] = k;
-    // Whether the pairs found are exactly pairs_, with the same registrations.
-    bool all_stay = pairs_.size() == keys_.size();
-    live_.resize(keys_.size());  // written in place
-    LivePair* live = live_.data();
+    // Whether the pairs found are exactly those held, with the same registrations.
     const Touch* found_at = touches.data();
-    for (std::size_t k = 0; k < keys_.size(); ++k) {
+    bool all_stay = Held() == keys_.size();
+    for (std::size_t k = 0; all_stay && k < keys_.size(); ++k) {
         const PairKey& key = keys_[k];
+        const ContactPair* p = key.place == kNoPlace ? nullptr : &pairs_[key.place];
         const Touch& t = found_at[key.slot];
-        live[k] = LiveOf(t);
-        if (all_stay) {
-            const ContactPair& p = pairs_[k];
-            all_stay = p.id_a == key.id_a && p.id_b == key.id_b && p.epoch_a == t.a->epoch_ &&
-                       p.epoch_b == t.b->epoch_;
-        }
+        all_stay = p && p->id_a == key.id_a && p->id_b == key.id_b && p->epoch_a == t.a->epoch_ &&
+                   p->epoch_b == t.b->epoch_;
     }
-    return all_stay ? Found::kAllStay : Found::kSorted;
+    if (!all_stay) return Found::kSorted;
+    // Where each touching slot's pair is held.
+    walk_.place_of.assign(slots, kNoPlace);
+    for (const PairKey& key : keys_) {
+        live_[key.place] = LiveOf(found_at[key.slot]);
+        walk_.place_of[key.slot] = key.place;
+    }
+    return Found::kAllStay;
 }
 
 PhysicsWorld::LivePair PhysicsWorld::LiveOf(const Touch& t) {
@@ -1258,32 +1328,30 @@ ContactPair PhysicsWorld::PairOf(const PairKey& key, const Touch& t) {
 }
 
 bool PhysicsWorld::PatchKeys(bool pairs_current) {
-    // A partial walk: no collider registered or left since the last stage, so a pair found again
-    // has the colliders, lives and registrations it had. The changed slots give the pairs that
+    // A partial walk: no collider came back since it left, so a pair found again has the
+    // colliders and registrations it had. The changed slots give the pairs that
     // left (their slots' last pairs) and those that came (their slots' pairs now); one in both
     // only moved to another slot of the list (Bullet fills a gap with its last pair).
     removed_.clear();
     added_.clear();
     for (const SlotChange& c : changes_) {
-        if (c.was.first != 0) removed_.push_back(PairKey{c.was.first, c.was.second, c.slot});
-        if (c.now.first != 0) added_.push_back(PairKey{c.now.first, c.now.second, c.slot});
+        const auto slot = static_cast<std::uint32_t>(c.slot);
+        if (c.was.first != 0) removed_.push_back(PairKey{c.was.first, c.was.second, slot, kNoPlace});
+        if (c.now.first != 0) added_.push_back(PairKey{c.now.first, c.now.second, slot, kNoPlace});
     }
-    auto less = [](const PairKey& x, const PairKey& y) {
-        return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
-    };
-    std::sort(removed_.begin(), removed_.end(), less);
-    std::sort(added_.begin(), added_.end(), less);
+    std::sort(removed_.begin(), removed_.end(), ByIds);
+    std::sort(added_.begin(), added_.end(), ByIds);
     // The moved pairs: their keys take their new slots, and they leave both lists.
     std::size_t r = 0, a = 0, kept_r = 0, kept_a = 0;
     while (r < removed_.size() || a < added_.size()) {
-        if (a == added_.size() || (r < removed_.size() && less(removed_[r], added_[a]))) {
+        if (a == added_.size() || (r < removed_.size() && ByIds(removed_[r], added_[a]))) {
             removed_[kept_r++] = removed_[r++];
-        } else if (r == removed_.size() || less(added_[a], removed_[r])) {
+        } else if (r == removed_.size() || ByIds(added_[a], removed_[r])) {
             added_[kept_a++] = added_[a++];
         } else {
-            const auto at = std::lower_bound(keys_.begin(), keys_.end(), added_[a], less);
+            const auto at = std::lower_bound(keys_.begin(), keys_.end(), added_[a], ByIds);
             at->slot = added_[a].slot;
-            walk_.key_of[at->slot] = static_cast<std::size_t>(at - keys_.begin());
+            walk_.place_of[at->slot] = at->place;
             ++r;
             ++a;
         }
@@ -1292,63 +1360,72 @@ bool PhysicsWorld::PatchKeys(bool pairs_current) {
     added_.resize(kept_a);
     if (removed_.empty() && added_.empty()) return true;
     // The new delivery order: last stage's keys without the pairs that left, the new ones in
-    // their places; with pairs_ current, pairs_ and live_ follow (the pairs that left go to
-    // exits_, the places of those that came to entered_). The stretches between the changes are
-    // moved whole.
+    // their places in it (entered_); with pairs_ current, the pairs that left free their places
+    // in pairs_ (and go to exits_), those that came take places.
     const std::vector<Touch>& touches = bt_->touches;
     gone_at_.clear();
     for (const PairKey& key : removed_)
-        gone_at_.push_back(static_cast<std::size_t>(std::lower_bound(keys_.begin(), keys_.end(), key, less) -
+        gone_at_.push_back(static_cast<std::size_t>(std::lower_bound(keys_.begin(), keys_.end(), key, ByIds) -
                                                     keys_.begin()));
     entered_.clear();
     for (std::size_t j = 0, g = 0; j < added_.size(); ++j) {
         const auto at = static_cast<std::size_t>(
-            std::lower_bound(keys_.begin(), keys_.end(), added_[j], less) - keys_.begin());
+            std::lower_bound(keys_.begin(), keys_.end(), added_[j], ByIds) - keys_.begin());
         while (g < gone_at_.size() && gone_at_[g] < at) ++g;
         entered_.push_back(at - g + j);
     }
-    const std::size_t count = keys_.size() - removed_.size() + added_.size();
-    // Writes `to` (count long) from `from` by the changes; make(j) is the j-th pair that came.
-    auto splice = [&](auto& from, auto& to, auto make) {
-        to.resize(count);
-        std::size_t i = 0, g = 0, j = 0;
-        for (std::size_t k = 0; k < count;) {
-            if (j < entered_.size() && entered_[j] == k) {
-                to[k++] = make(j++);
-                continue;
-            }
-            if (g < gone_at_.size() && gone_at_[g] == i) {
-                ++i;
-                ++g;
-                continue;
-            }
-            std::size_t n = (g < gone_at_.size() ? gone_at_[g] : from.size()) - i;
-            if (j < entered_.size()) n = std::min(n, entered_[j] - k);
-            std::copy(from.begin() + static_cast<std::ptrdiff_t>(i),
-                      from.begin() + static_cast<std::ptrdiff_t>(i + n),
-                      to.begin() + static_cast<std::ptrdiff_t>(k));
-            i += n;
-            k += n;
-        }
-        std::swap(from, to);
-    };
     if (pairs_current) {
         exits_.clear();
-        for (std::size_t at : gone_at_) exits_.push_back(pairs_[at]);
-        splice(pairs_, merged_pairs_,
-               [&](std::size_t j) { return PairOf(added_[j], touches[added_[j].slot]); });
-        splice(live_, merged_live_, [&](std::size_t j) { return LiveOf(touches[added_[j].slot]); });
-    }
-    splice(keys_, merged_, [&](std::size_t j) { return added_[j]; });
-    if (pairs_current) {
-        // The places from the first change on moved.
-        std::size_t first = entered_.empty() ? count : entered_.front();
-        if (!gone_at_.empty()) first = std::min(first, gone_at_.front());
-        for (std::size_t k = first; k < keys_.size(); ++k) walk_.key_of[keys_[k].slot] = k;
+        for (std::size_t at : gone_at_) {
+            const std::uint32_t place = keys_[at].place;
+            exits_.push_back(pairs_[place]);
+            pairs_[place].id_a = 0;
+            free_.push_back(place);
+        }
+        for (PairKey& key : added_) {
+            key.place = TakePlace();
+            pairs_[key.place] = PairOf(key, touches[key.slot]);
+            live_[key.place] = LiveOf(touches[key.slot]);
+            walk_.place_of[key.slot] = key.place;
+        }
         // The points where the pairs were walked again.
-        for (std::size_t k : walk_.walked) pairs_[walk_.key_of[k]].point = Glm(touches[k].point);
+        for (std::size_t k : walk_.walked) pairs_[walk_.place_of[k]].point = Glm(touches[k].point);
     }
+    // The stretches of keys_ between the changes are moved whole.
+    const std::size_t count = keys_.size() - removed_.size() + added_.size();
+    merged_.resize(count);
+    std::size_t i = 0, g = 0, j = 0;
+    for (std::size_t k = 0; k < count;) {
+        if (j < entered_.size() && entered_[j] == k) {
+            merged_[k++] = added_[j++];
+            continue;
+        }
+        if (g < gone_at_.size() && gone_at_[g] == i) {
+            ++i;
+            ++g;
+            continue;
+        }
+        std::size_t n = (g < gone_at_.size() ? gone_at_[g] : keys_.size()) - i;
+        if (j < entered_.size()) n = std::min(n, entered_[j] - k);
+        std::copy(keys_.begin() + static_cast<std::ptrdiff_t>(i),
+                  keys_.begin() + static_cast<std::ptrdiff_t>(i + n),
+                  merged_.begin() + static_cast<std::ptrdiff_t>(k));
+        i += n;
+        k += n;
+    }
+    std::swap(keys_, merged_);
     return false;
+}
+
+std::uint32_t PhysicsWorld::TakePlace() {
+    if (free_.empty()) {
+        pairs_.emplace_back();
+        live_.emplace_back();
+        return static_cast<std::uint32_t>(pairs_.size() - 1);
+    }
+    const std::uint32_t place = free_.back();
+    free_.pop_back();
+    return place;
 }
 
 void PhysicsWorld::Resort(std::size_t slots) {
@@ -1369,15 +1446,18 @@ void PhysicsWorld::Resort(std::size_t slots) {
     PairKey* fresh = fresh_.data();
     std::size_t m = 0, f = 0;
     for (const PairKey& key : keys_)
-        if (kept(key.slot)) merged[m++] = PairKey{key.id_a, key.id_b, key.slot};
+        if (kept(key.slot)) merged[m++] = key;
     for (std::size_t k = 0; k < slots; ++k)
-        if (now[k].first != 0 && !kept(k)) fresh[f++] = PairKey{now[k].first, now[k].second, k};
-    auto less = [](const PairKey& x, const PairKey& y) {
-        return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
-    };
-    std::sort(fresh, fresh + f, less);
+        if (now[k].first != 0 && !kept(k))
+            fresh[f++] = PairKey{now[k].first, now[k].second, static_cast<std::uint32_t>(k), kNoPlace};
+    std::sort(fresh, fresh + f, ByIds);
+    // A pair found last stage in another slot keeps its place in pairs_.
+    for (std::size_t i = 0, at = 0; i < f; ++i) {
+        while (at < keys_.size() && ByIds(keys_[at], fresh[i])) ++at;
+        if (at < keys_.size() && !ByIds(fresh[i], keys_[at])) fresh[i].place = keys_[at].place;
+    }
     keys_.resize(m + f);
-    std::merge(merged, merged + m, fresh, fresh + f, keys_.begin(), less);
+    std::merge(merged, merged + m, fresh, fresh + f, keys_.begin(), ByIds);
 }
 
 void PhysicsWorld::Sorted(std::vector<ContactPair>& out) const {
@@ -1414,33 +1494,33 @@ void PhysicsWorld::OnContacts() {
         }
         if (c->Life() != body.walked_life) {
             body.walked_life = c->Life();
-            walk_.whole = true;  // what a Ref holds of it changed
+            walk_.renewed = true;  // what a Ref holds of it changed
         }
     }
     const Found found = FindContacts();
     if (found == Found::kPatched) {
         // The pairs that left exit, those that came enter, all others stay, each in delivery
-        // order (exits live after the current pairs while delivering).
+        // order (exits live after the places while delivering).
         std::vector<Event>& events = delivery_;
         events.clear();
         const std::size_t current_count = pairs_.size();
         for (std::size_t k = 0; k < exits_.size(); ++k)
             events.push_back(Event{Event::kExit, current_count + k});
-        for (std::size_t k : entered_) events.push_back(Event{Event::kEnter, k});
+        for (std::size_t k : entered_) events.push_back(Event{Event::kEnter, keys_[k].place});
         std::size_t next = 0;  // in entered_
-        for (std::size_t k = 0; k < current_count; ++k) {
+        for (std::size_t k = 0; k < keys_.size(); ++k) {
             if (next < entered_.size() && entered_[next] == k) {
                 ++next;
                 continue;
             }
-            events.push_back(Event{Event::kStay, k});
+            events.push_back(Event{Event::kStay, keys_[k].place});
         }
         walk_.pairs_current = true;
         if (events.empty()) return;
         pairs_.insert(pairs_.end(), exits_.begin(), exits_.end());
         Deliver(events);
         DropSwitchedOff(current_count);
-        walk_.pairs_current = pairs_.size() == keys_.size();
+        walk_.pairs_current = Held() == keys_.size();
         return;
     }
     if (found == Found::kAllStay) {
@@ -1448,45 +1528,59 @@ void PhysicsWorld::OnContacts() {
         // order; only the points move (where the pairs were walked again).
         const std::vector<Touch>& touches = bt_->touches;
         if (walk_.keys_same) {
-            for (std::size_t k : walk_.walked) pairs_[walk_.key_of[k]].point = Glm(touches[k].point);
+            for (std::size_t k : walk_.walked) pairs_[walk_.place_of[k]].point = Glm(touches[k].point);
         } else {
-            for (std::size_t k = 0; k < pairs_.size(); ++k)
-                pairs_[k].point = Glm(touches[keys_[k].slot].point);
+            for (const PairKey& key : keys_) pairs_[key.place].point = Glm(touches[key.slot].point);
         }
         std::vector<Event>& events = delivery_;
         events.clear();
-        for (std::size_t k = 0; k < pairs_.size(); ++k) events.push_back(Event{Event::kStay, k});
+        for (const PairKey& key : keys_) events.push_back(Event{Event::kStay, key.place});
         if (!events.empty()) {
             Deliver(events);
             DropSwitchedOff(pairs_.size());
         }
-        walk_.pairs_current = pairs_.size() == keys_.size();
+        walk_.pairs_current = Held() == keys_.size();
         return;
     }
     std::vector<ContactPair>& now = now_;
     now.clear();
     Sorted(now);
 
-    // Merge the sorted lists: in both with the same registrations -> stay; else exit and/or enter.
+    // Each pair found that is held (at its key's place) with the same registrations stays; one
+    // held with others exits and enters, one not held enters; the pairs held and not found exit.
     std::vector<ContactPair>& exits = exits_;
     exits.clear();
     std::vector<Event>& current = events_;  // kind per entry of `now`
     current.clear();
-    std::size_t i = 0, j = 0;
-    auto key = [](const ContactPair& p) { return std::tie(p.id_a, p.id_b); };
-    while (i < pairs_.size() || j < now.size()) {
-        if (j == now.size() || (i < pairs_.size() && key(pairs_[i]) < key(now[j]))) {
-            exits.push_back(pairs_[i++]);
-        } else if (i == pairs_.size() || key(now[j]) < key(pairs_[i])) {
-            current.push_back(Event{Event::kEnter, j++});
-        } else {
-            const bool same = pairs_[i].epoch_a == now[j].epoch_a && pairs_[i].epoch_b == now[j].epoch_b;
-            if (!same) exits.push_back(pairs_[i]);
-            current.push_back(Event{same ? Event::kStay : Event::kEnter, j++});
-            ++i;
+    matched_.assign(pairs_.size(), 0);
+    for (std::size_t j = 0; j < now.size(); ++j) {
+        const std::uint32_t place = keys_[j].place;
+        const ContactPair* held = place == kNoPlace ? nullptr : &pairs_[place];
+        if (!held || held->id_a != now[j].id_a || held->id_b != now[j].id_b) {
+            current.push_back(Event{Event::kEnter, j});
+            continue;
         }
+        matched_[place] = 1;
+        const bool same = held->epoch_a == now[j].epoch_a && held->epoch_b == now[j].epoch_b;
+        if (!same) exits.push_back(*held);
+        current.push_back(Event{same ? Event::kStay : Event::kEnter, j});
     }
+    for (std::size_t place = 0; place < pairs_.size(); ++place)
+        if (pairs_[place].id_a != 0 && !matched_[place]) exits.push_back(pairs_[place]);
+    auto key = [](const ContactPair& p) { return std::tie(p.id_a, p.id_b); };
+    std::sort(exits.begin(), exits.end(),
+              [&](const ContactPair& x, const ContactPair& y) { return key(x) < key(y); });
+    // The pairs found are held anew, in delivery order.
     std::swap(pairs_, now);
+    free_.clear();
+    live_.resize(pairs_.size());
+    walk_.place_of.resize(bt_->touches.size());
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+        PairKey& found = keys_[k];
+        found.place = static_cast<std::uint32_t>(k);
+        live_[k] = LiveOf(bt_->touches[found.slot]);
+        walk_.place_of[found.slot] = found.place;
+    }
 
     std::vector<Event>& events = delivery_;
     events.clear();
@@ -1505,17 +1599,24 @@ void PhysicsWorld::OnContacts() {
     pairs_.insert(pairs_.end(), exits.begin(), exits.end());
     Deliver(events);
     DropSwitchedOff(current_count);
-    walk_.pairs_current = pairs_.size() == keys_.size();
+    walk_.pairs_current = Held() == keys_.size();
 }
 
 void PhysicsWorld::DropSwitchedOff(std::size_t current_count) {
-    // A handler may have switched colliders off: their pairs were marked with id 0.
+    // A handler may have switched colliders off: their pairs were marked with id 0, and their
+    // places are free (the places of the pairs delivered are those of keys_).
     pairs_.resize(current_count);
     if (dropped_ == 0) return;
     dropped_ = 0;
-    pairs_.erase(
-        std::remove_if(pairs_.begin(), pairs_.end(), [](const ContactPair& p) { return p.id_a == 0; }),
-        pairs_.end());
+    for (const PairKey& key : keys_)
+        if (pairs_[key.place].id_a == 0) free_.push_back(key.place);
+}
+
+std::vector<ContactPair> PhysicsWorld::Contacts() const {
+    std::vector<ContactPair> out;
+    for (const PairKey& key : keys_)
+        if (key.place != kNoPlace && pairs_[key.place].id_a != 0) out.push_back(pairs_[key.place]);
+    return out;
 }
 
 namespace {
@@ -1631,6 +1732,7 @@ void PhysicsWorld::LookUp(Side& side) {
         Component* r = side.receiver;
         CallGuarded(*r, "ContactStayCountdown", [&] { side.countdown = r->ContactStayCountdown(); });
     }
+    side.counted = side.quiet && (!side.receiver || side.countdown.timer);
 }
 
 bool PhysicsWorld::Due(const Side& side, const StayCountdown& countdown) {
@@ -1663,15 +1765,15 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
     // side quiet.
     const Event& first = events[0];
     if (first.kind != Event::kStay || first.pair >= count) return 0;
-    const std::uint32_t ia = live_[first.pair].ia;
-    Collider* a = live_[first.pair].a;
+    const LivePair* lives = live_.data();
+    const std::uint32_t ia = lives[first.pair].ia;
+    Collider* a = lives[first.pair].a;
     Side& side_a = SideAt(ia);
     if (!side_a.ok || !side_a.quiet) return 0;
     const StayCountdown& countdown_a = side_a.countdown;
     const std::uint64_t heard = heard_;
     // The other side of the i-th stay when it is one of this run (the same trigger, the other
     // side still there), else none.
-    const LivePair* lives = live_.data();
     auto in_run = [&](std::size_t i) -> Side* {
         if (i >= n) return nullptr;
         const Event& e = events[i];
@@ -1686,43 +1788,69 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
         if (b && Wants(b->object(), Component::kContactStayCb))
             SendTo(&b->object(), kCallbacks[Event::kStay], SideA(live), point, heard_);
     };
-    std::size_t done = 0;  // delivered
-    for (std::size_t i = 0;; ++i) {
-        Side* side_b = in_run(i);
-        if (side_b && !side_b->hears) continue;
-        // The stays from `done` to `i` hear nothing but the trigger's gate, which is asked for
-        // all of them at once.
-        if (i > done && side_a.receiver) {
-            const std::size_t m = i - done;
-            const std::size_t passed = Passed(side_a, countdown_a, m);
-            if (passed < m) {
-                const std::size_t due = events[done + passed].pair;
-                const LivePair& live = live_[due];
-                StayTo(a, side_a, SideB(live), pairs_[due].point);
-                other_after(live, pairs_[due].point);
-                return done + passed + 1;
+    // The i-th stay due at the trigger's gate, whose other side hears none: delivered, and the
+    // number delivered.
+    auto due_at = [&](std::size_t i) {
+        const std::size_t at = events[i].pair;
+        const LivePair& live = lives[at];
+        StayTo(a, side_a, SideB(live), pairs_[at].point);
+        other_after(live, pairs_[at].point);
+        return i + 1;
+    };
+    for (std::size_t i = 0;;) {
+        // The stays from `i` on whose other sides hear none ask only the trigger's gate: a
+        // countdown is lowered on the way up to its due stay, another gate is asked for all of
+        // them at once. A countdown goes on through the stays whose other side is counted too,
+        // lowering that side's countdown after its own.
+        Side* side_b = nullptr;
+        if (countdown_a.timer) {
+            float t = *countdown_a.timer;
+            for (; (side_b = in_run(i)); ++i) {
+                if (!side_b->counted) break;
+                t -= countdown_a.step;
+                if (!(t > 0.0f)) {
+                    *countdown_a.timer = *countdown_a.restart;
+                    return due_at(i);
+                }
+                if (side_b->receiver) {
+                    // The other side's timer may be the trigger's own (one receiver for both).
+                    *countdown_a.timer = t;
+                    if (side_b->countdown.Due()) {
+                        const std::size_t at = events[i].pair;
+                        StayTo(lives[at].b, *side_b, a, pairs_[at].point);
+                        return i + 1;
+                    }
+                    t = *countdown_a.timer;
+                }
+            }
+            *countdown_a.timer = t;
+        } else {
+            const std::size_t from = i;
+            while ((side_b = in_run(i)) && !side_b->hears) ++i;
+            if (i > from && side_a.receiver) {
+                const std::size_t passed = Passed(side_a, countdown_a, i - from);
+                if (passed < i - from) return due_at(from + passed);
             }
         }
-        done = i;
-        if (!side_b) return done;
+        if (!side_b) return i;
         // One whose other side hears stays: the trigger's side, then the other one.
         const std::size_t at = events[i].pair;
-        const LivePair& live = live_[at];
+        const LivePair& live = lives[at];
         const glm::vec3& point = pairs_[at].point;
-        done = i + 1;
+        ++i;
         if (side_a.receiver && Due(side_a, countdown_a)) {
             StayTo(a, side_a, live.b, point);
             other_after(live, point);
-            return done;
+            return i;
         }
         if (side_b->quiet) {
             if (side_b->receiver && Due(*side_b, side_b->countdown)) {
                 StayTo(live.b, *side_b, a, point);
-                return done;
+                return i;
             }
         } else {
             SendTo(&live.b->object(), kCallbacks[Event::kStay], a, point, heard_);
-            if (heard_ != heard) return done;
+            if (heard_ != heard) return i;
         }
     }
 }

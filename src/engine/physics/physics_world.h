@@ -132,8 +132,8 @@ public:
     void SyncTransforms();
 
     std::size_t ColliderCount() const { return colliders_.size(); }
-    // Trigger pairs in contact after the last contact stage.
-    const std::vector<ContactPair>& Contacts() const { return pairs_; }
+    // Trigger pairs in contact after the last contact stage, in delivery order.
+    std::vector<ContactPair> Contacts() const;
 
     void OnPhysicsStep() override;
     void OnContacts() override;
@@ -154,8 +154,10 @@ private:
 
     struct PairKey {
         std::uint64_t id_a, id_b;
-        std::size_t slot;  // in the broad phase's pair list, and of its touch (touches are by slot)
+        std::uint32_t slot;   // in the broad phase's pair list, and of its touch (touches are by slot)
+        std::uint32_t place;  // where pairs_ holds the pair (kNoPlace: not held yet)
     };
+    static constexpr std::uint32_t kNoPlace = static_cast<std::uint32_t>(-1);
 
     // What a Ref taken at some moment holds of a collider.
     struct Seen {
@@ -188,6 +190,7 @@ private:
         Component* receiver = nullptr;
         std::size_t index = 0;    // the receiver's place in its object's list
         StayCountdown countdown;  // the receiver's gate, where it is a countdown
+        bool counted = false;     // quiet, and its receiver (if any) has a countdown
     };
 
     // Places the collider; true when Bullet's object got new bounds or joined the broad phase.
@@ -207,12 +210,12 @@ private:
                                          const RayBatch* batch);
     std::vector<RaycastHit> Sweep(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                   float max_distance, std::uint32_t mask, QueryTriggers triggers, bool all);
-    // What FindContacts found: the pairs are exactly pairs_, with the same registrations (all
-    // stay); pairs_ and live_ were brought to the pairs found (exits_ holds those that left,
-    // entered_ the places of those that came); or keys_ and live_ are the pairs found, to be
-    // compared with pairs_.
+    // What FindContacts found: the pairs are exactly those pairs_ holds, with the same
+    // registrations (all stay; live_ is set); pairs_ and live_ were brought to the pairs found
+    // (exits_ holds those that left, entered_ the places in keys_ of those that came); or keys_
+    // is the pairs found, to be compared with pairs_.
     enum class Found { kAllStay, kPatched, kSorted };
-    // Finds the touching pairs (keys_ in delivery order, live_ beside them).
+    // Finds the touching pairs (keys_ in delivery order).
     Found FindContacts();
     // After a partial walk: brings keys_ to the pairs found from the slots changed, and pairs_
     // and live_ with them when `pairs_current`; true when the same pairs were found (only slots
@@ -220,13 +223,28 @@ private:
     bool PatchKeys(bool pairs_current);
     static LivePair LiveOf(const Touch& t);
     static ContactPair PairOf(const PairKey& key, const Touch& t);
+    // Delivery order: by the trigger's id, then the other's.
+    static bool ByIds(const PairKey& x, const PairKey& y) {
+        return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
+    }
     // The narrow phase's answer for one slot of the broad phase's list (the touch by slot).
     std::pair<std::uint64_t, std::uint64_t> TouchAt(btBroadphasePair& pair, Touch& t);
     // Lists each collider's slots and the slots tested every step from the slots' records.
     void IndexSlots();
+    // Adds a slot's record to those lists, or takes it out of them.
+    void Index(std::size_t k);
+    void Unindex(std::size_t k);
+    static void Drop(std::vector<std::uint32_t>& slots, std::size_t k);
+    // A collider at the place leaves: its slots leave the lists, and the last collider's slots
+    // go with it to the place (or, with the lists not kept, the next walk is whole).
+    void Unlist(std::size_t place);
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     // Puts keys_ in delivery order again after some slots of the broad phase's pair list changed.
     void Resort(std::size_t slots);
+    // The pairs held in pairs_ (its places less the free ones).
+    std::size_t Held() const { return pairs_.size() - free_.size(); }
+    // A place in pairs_ and live_ for a pair that came.
+    std::uint32_t TakePlace();
     // The pairs found, as contact pairs in delivery order.
     void Sorted(std::vector<ContactPair>& out) const;
     void DropSwitchedOff(std::size_t current_count);
@@ -263,33 +281,42 @@ private:
     std::vector<RigidBody*> bodies_;
     std::vector<RigidBody*> stepping_;  // the copy walked by a step
     std::uint64_t bodies_version_ = 0;  // moves on with each change of bodies_
-    std::vector<ContactPair> pairs_;    // sorted by key
+    // The pairs in contact, each at the place it took as it came (keys_ gives their delivery
+    // order). A pair that leaves frees its place (id_a 0), for the next one that comes; live_ is
+    // beside them. While delivering, the pairs that left follow the places.
+    std::vector<ContactPair> pairs_;
+    std::vector<std::uint32_t> free_;  // the places of pairs_ that hold no pair
     // Scratch lists of the contact stage, kept to spare allocations.
     std::vector<ContactPair> now_, exits_;
-    std::vector<PairKey> keys_;  // the touching pairs in delivery order
+    std::vector<char> matched_;  // per place of pairs_: found again (while sorting anew)
+    // The touching pairs in delivery order. At the end of a stage each key's place holds its pair
+    // or, where a handler dropped it, none; every pair held is at a key's place.
+    std::vector<PairKey> keys_;
     // Per slot of the broad phase's pair list: the touching pair's ids ({0, 0}: none), in this
     // stage and the last one; and the touch found there.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> slot_ids_, last_slot_ids_;
     // What the walk of the broad phase's pairs keeps from stage to stage (see FindContacts).
     struct Walk {
         bool whole = true;          // the next walk goes over every slot
+        bool left = false;          // colliders left since the last walk
+        bool renewed = false;       // colliders began a new life since the last walk
         std::uint64_t changes = 0;  // the pair list's changes when last walked
-        // Each collider's slots (`slots` from start[i] to start[i + 1]), by its place in
-        // colliders_ when last walked whole; `fill` is scratch.
-        std::vector<std::size_t> start, fill, slots;
-        // Per slot: the pair's proxies, its colliders' places (kNone: not both colliders) and
-        // whether its test runs every step.
-        std::vector<std::pair<const void*, const void*>> proxies;
+        // Each collider's slots (in no order), by its place in colliders_.
+        std::vector<std::vector<std::uint32_t>> slots_of;
+        // Per slot: the pair's objects (a collider keeps its own while registered, where a proxy
+        // made anew may take the freed place of another's), its colliders' places (kNone: not
+        // both colliders) and whether its test runs every step.
+        std::vector<std::pair<const void*, const void*>> objects;
         std::vector<std::pair<std::size_t, std::size_t>> bodies;
         std::vector<char> every;
-        std::vector<std::size_t> changed;  // slots holding another pair than when last walked
-        std::vector<std::size_t> always;   // slots whose test runs every step
-        std::vector<std::size_t> moved;    // places of the colliders with a new transform or shape
-        std::vector<std::uint64_t> stamp;  // per slot: the stage that walked it
-        std::vector<std::size_t> walked;   // the touching slots walked in this stage
-        std::vector<std::size_t> key_of;   // per slot: its pair's place in delivery order
-        bool keys_same = false;            // this stage found the last one's pairs, colliders and lives
-        bool pairs_current = false;        // pairs_ holds the pairs found, as found (none dropped)
+        std::vector<std::size_t> changed;     // slots holding another pair than when last walked
+        std::vector<std::uint32_t> always;    // slots whose test runs every step (in no order)
+        std::vector<std::size_t> moved;       // places of the colliders with a new transform or shape
+        std::vector<std::uint64_t> stamp;     // per slot: the stage that walked it
+        std::vector<std::size_t> walked;      // the touching slots walked in this stage
+        std::vector<std::uint32_t> place_of;  // per touching slot: its pair's place in pairs_
+        bool keys_same = false;               // this stage found the last one's pairs, colliders and lives
+        bool pairs_current = false;           // pairs_ holds the pairs found, as found (none dropped)
     } walk_;
     std::vector<PairKey> fresh_, merged_;  // scratch of Resort and PatchKeys
     // A slot whose touching pair's ids changed in a partial walk ({0, 0}: none).
@@ -300,11 +327,9 @@ private:
     std::vector<SlotChange> changes_;
     // Scratch of PatchKeys.
     std::vector<PairKey> removed_, added_;
-    std::vector<ContactPair> merged_pairs_;
-    std::vector<LivePair> merged_live_;
-    std::vector<std::size_t> entered_;  // places in pairs_ of the pairs that entered
-    std::vector<std::size_t> gone_at_;  // last stage's places of the pairs that left
-    std::vector<LivePair> live_;        // beside the first pairs_ (set by each stage, read while delivering)
+    std::vector<std::size_t> entered_;  // places in keys_ of the pairs that entered
+    std::vector<std::size_t> gone_at_;  // last stage's places in keys_ of the pairs that left
+    std::vector<LivePair> live_;        // beside pairs_' places (set by each stage, read while delivering)
     std::vector<Side> sides_;           // by place in colliders_ at the stage's start
     std::vector<Event> events_, delivery_;
     std::uint64_t heard_ = 0;  // the contact handlers called (gates not counted)

@@ -26,7 +26,8 @@ float UiCamera::UnitsPerPixel() const {
 
 UiCamera::ScreenMapping UiCamera::ScreenToWorldMapping() const {
     ScreenMapping m;
-    const glm::vec3 pos = object().Position();
+    if (poses_.Changed(object())) position_ = object().Position();
+    const glm::vec3 pos = position_;
     m.origin_ = glm::vec2(pos.x, pos.y);
     m.depth_ = pos.z;
     // ScreenSize() and UnitsPerPixel() of one root, found once.

@@ -6,6 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/physics/raycast_hit.h"
+#include "engine/ui/pose_chain.h"
 
 namespace engine::ui {
 
@@ -59,6 +60,9 @@ private:
 
     int depth_ = 0;
     std::uint32_t event_mask_ = 0xFFFFFFFFu;
+    // The camera's world position as ScreenToWorldMapping last took it, and the poses it came from.
+    mutable PoseChain poses_;
+    mutable glm::vec3 position_{0.0f};
 };
 
 }  // namespace engine::ui
