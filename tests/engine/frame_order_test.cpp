@@ -222,6 +222,16 @@ TEST(FrameOrder, DisabledAndInactiveComponentsGetNoFrameCallbacks) {
     EXPECT_EQ(log, (Log{"activated"}));
 }
 
+// One frame: the tags of the recorders that got OnFrame, in order.
+Log FrameCallbacks(testsupport::TestWorld& tw, Log& log) {
+    log.clear();
+    tw.Step(0.0);
+    Log out;
+    for (const auto& entry : log)
+        if (entry.ends_with(":frame")) out.push_back(entry.substr(0, entry.find(':')));
+    return out;
+}
+
 // An object switched off and on again (as a pool does) keeps its place in the frame, whether or not
 // the frame lists were built again while it was off.
 TEST(FrameOrder, AnObjectSwitchedOffAndOnAgainKeepsItsPlaceInTheFrame) {
@@ -232,14 +242,7 @@ TEST(FrameOrder, AnObjectSwitchedOffAndOnAgainKeepsItsPlaceInTheFrame) {
         objects.push_back(tw->CreateObject(name));
         objects.back()->AddComponent<Recorder>(&log, name);
     }
-    const auto frames = [&] {
-        log.clear();
-        tw.Step(0.0);
-        Log out;
-        for (const auto& entry : log)
-            if (entry.ends_with(":frame")) out.push_back(entry.substr(0, entry.find(':')));
-        return out;
-    };
+    const auto frames = [&] { return FrameCallbacks(tw, log); };
     frames();
     objects[1]->SetActive(false);
     EXPECT_EQ(frames(), (Log{"A", "C"}));
@@ -290,14 +293,7 @@ TEST(FrameOrder, AnObjectSwitchedOffAndOnAgainKeepsItsPlaceInTheFrame) {
 TEST(FrameOrder, ComponentsSwitchedOnAgainTakeTheirPlacesWithoutANewBuild) {
     Log log;  // outlives the world, whose end destroys the recorders
     testsupport::TestWorld tw;
-    const auto frames = [&] {
-        log.clear();
-        tw.Step(0.0);
-        Log out;
-        for (const auto& entry : log)
-            if (entry.ends_with(":frame")) out.push_back(entry.substr(0, entry.find(':')));
-        return out;
-    };
+    const auto frames = [&] { return FrameCallbacks(tw, log); };
     engine::Object* a = tw->CreateObject("A");
     a->AddComponent<Recorder>(&log, "A");
     engine::Object* b = tw->CreateObject("B");
