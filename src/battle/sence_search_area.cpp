@@ -42,9 +42,13 @@ void SenceSearchArea::ScopeRadius(float radius) {
 
 void SenceSearchArea::Handle(const engine::Contact& contact, bool entering) {
     engine::Object* other = contact.other.Get();
-    if (!characterState || !chracterInfo) Find();
     CharacterActionState* state = characterState.Get();
     const CharacterInformation* info = chracterInfo.Get();
+    if (!state || !info) {
+        Find();
+        state = characterState.Get();
+        info = chracterInfo.Get();
+    }
     if (!other || !info || !state) return;
     // The character's own colliders are neither target nor ally.
     if (other->Root() == object().Root()) return;
