@@ -366,14 +366,17 @@ void Animator::Hooks(int li, int state, double time, int which) {
     const std::size_t slot = layer_base_[static_cast<std::size_t>(li)] + static_cast<std::size_t>(state);
     const std::size_t n = behaviours_[slot].size();
     if (n == 0) return;
+    // An update passes by the behaviours without one of their own before anything is built.
+    const auto updates = [](const std::shared_ptr<StateBehaviour>& b) { return b->HasStateUpdate(); };
+    if (which == kUpdate && std::none_of(behaviours_[slot].begin(), behaviours_[slot].end(), updates)) return;
     const std::uint64_t gen = generation_;
     // Built for the first behaviour that is called (an update skips those without one).
     std::optional<AnimatorStateInfo> info;
     // A hook may add behaviours to the list (they join at the next pass) or drop the controller
     // (the pass ends): the ones present at the start are called, each kept alive through its call.
     for (std::size_t i = 0; i < n; ++i) {
+        if (which == kUpdate && !updates(behaviours_[slot][i])) continue;
         const std::shared_ptr<StateBehaviour> b = behaviours_[slot][i];
-        if (which == kUpdate && !b->HasStateUpdate()) continue;
         if (!info) info = Info(li, state, time);
         // A hook that throws is reported as the animator's and the others still run.
         if (which == kEnter)
@@ -542,20 +545,31 @@ void Animator::StepLayer(int li, float seconds) {
         if (switches < kMaxSwitchesPerStep) {
             const int cur = L().current;
             const auto& state = def.states[static_cast<std::size_t>(cur)];
+            // One pass over the any-state transitions, then the state's own: the first that can be
+            // taken now (its conditions hold and it has no exit time or is at its exit point) is
+            // taken; without one, the one whose exit point comes first within the step (the earlier
+            // in that order on a tie).
             const AnimatorTransitionDef* now = nullptr;
-            for (const auto& t : def.any_state)
-                if ((t.can_transition_to_self || t.to != cur) && ConditionsHold(t) &&
-                    (!t.has_exit_time || SecondsToExit(li, cur, L().time, L().fresh, t) == 0.0)) {
+            const AnimatorTransitionDef* first = nullptr;
+            double best = 0.0;
+            const auto consider = [&](const AnimatorTransitionDef& t) {
+                if (!ConditionsHold(t)) return false;
+                const double s = t.has_exit_time ? SecondsToExit(li, cur, L().time, L().fresh, t) : 0.0;
+                if (s == 0.0) {
                     now = &t;
-                    break;
+                    return true;
                 }
+                if (s > 0.0 && s <= remaining + kEpsilon && (!first || s < best)) {
+                    first = &t;
+                    best = s;
+                }
+                return false;
+            };
+            for (const auto& t : def.any_state)
+                if ((t.can_transition_to_self || t.to != cur) && consider(t)) break;
             if (!now)
                 for (const auto& t : state.transitions)
-                    if (ConditionsHold(t) &&
-                        (!t.has_exit_time || SecondsToExit(li, cur, L().time, L().fresh, t) == 0.0)) {
-                        now = &t;
-                        break;
-                    }
+                    if (consider(t)) break;
             if (now) {
                 // Events at the start of a state that is left at once still count as passed.
                 Advance(li, cur, L().time, L().fresh, 0.0f, events);
@@ -564,19 +578,6 @@ void Animator::StepLayer(int li, float seconds) {
                 if (gone()) return;
                 continue;
             }
-            const AnimatorTransitionDef* first = nullptr;
-            double best = 0.0;
-            auto consider = [&](const AnimatorTransitionDef& t) {
-                if (!t.has_exit_time || !ConditionsHold(t)) return;
-                const double s = SecondsToExit(li, cur, L().time, L().fresh, t);
-                if (s > 0.0 && s <= remaining + kEpsilon && (!first || s < best)) {
-                    first = &t;
-                    best = s;
-                }
-            };
-            for (const auto& t : def.any_state)
-                if (t.can_transition_to_self || t.to != cur) consider(t);
-            for (const auto& t : state.transitions) consider(t);
             if (first) {
                 Advance(li, cur, L().time, L().fresh, static_cast<float>(best), events);
                 remaining = std::max(0.0f, remaining - static_cast<float>(best));

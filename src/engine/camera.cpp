@@ -26,15 +26,20 @@ bool Same(const T& a, const T& b) {
 
 // The world lists its objects by tag: no walk of the world. The last answer is kept (by handle)
 // and given again while it is sure to be the same: the only object that carries the tag still
-// carries it, is active, and has that camera, enabled, as its first camera.
+// carries it, is active, and has that camera, enabled, as its first camera. Components are only
+// added after the others, so a camera that was its object's first when it was found stays the
+// first while it is not being destroyed (which IsActiveAndEnabled answers); one found behind a
+// switched-off camera is asked again.
 Camera* Camera::Main(const World& world) {
     thread_local std::uint32_t tag = 0;  // tag numbers are the same for the whole process
     thread_local const World* lastWorld = nullptr;
     thread_local Ref<Camera> last;
+    thread_local bool lastWasFirst = false;
     if (tag == 0) tag = KnownTagId("MainCamera");
     if (tag != 0 && lastWorld == &world && world.CountWithTagId(tag) == 1)
         if (Camera* c = last.Get(); c && &c->world() == &world && c->IsActiveAndEnabled() &&
-                                    c->object().tag_id() == tag && c->object().GetComponent<Camera>() == c)
+                                    c->object().tag_id() == tag &&
+                                    (lastWasFirst || c->object().GetComponent<Camera>() == c))
             return c;
     Camera* found = nullptr;
     for (Object* o : world.FindAllWithTag("MainCamera")) {
@@ -47,6 +52,7 @@ Camera* Camera::Main(const World& world) {
     }
     lastWorld = &world;
     last = Ref<Camera>::Lasting(found);
+    lastWasFirst = found && found->object().GetComponent<Camera>() == found;
     return found;
 }
 

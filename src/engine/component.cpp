@@ -28,17 +28,14 @@ void Component::SetEnabled(bool enabled) {
             activated_ = true;
             CallGuarded(*this, "OnActivated", [this] { OnActivated(); });
             w.QueueBegin(this);
+            if (activated_) w.SwitchedOn(this);
         }
     } else if (activated_) {
         activated_ = false;
         CallGuarded(*this, "OnDeactivated", [this] { OnDeactivated(); });
+        w.SwitchedOff(this);
     }
     UpdateRunnable();
-    w.MarkListsDirty();
-}
-
-bool Component::IsActiveAndEnabled() const {
-    return object_ && enabled_ && !destroying_ && object_->ActiveInHierarchy();
 }
 
 std::size_t Component::ContactStaysPassed(std::size_t n) {

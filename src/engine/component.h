@@ -60,8 +60,8 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    // Enabled, on an object active in the hierarchy, not being destroyed.
-    bool IsActiveAndEnabled() const;
+    // Enabled, on an object active in the hierarchy, not being destroyed (defined with Object).
+    inline bool IsActiveAndEnabled() const;
     // Its per-frame callbacks are due (what the world's frame lists ask): switched on, begun and
     // not being destroyed. Implies IsActiveAndEnabled().
     bool IsRunnable() const { return runnable_; }
@@ -164,10 +164,11 @@ private:
     bool destroying_ = false;
     bool runnable_ = false;  // per-frame callbacks are due
     // Switched on again in the lists it was switched off in, after a stage began: it waits for the
-    // next stage, as if the lists had been built without it (see World::ComponentActivated).
+    // next stage, as if the lists had been built without it (see World::SwitchedOn).
     bool held_ = false;
     std::uint64_t listed_ = 0;     // the world's list build that holds it (see World::RebuildLists)
-    std::uint64_t off_stage_ = 0;  // the world's stage in which its object went inactive
+    std::uint64_t place_ = 0;      // its place in hierarchy order at the last build of the lists
+    std::uint64_t off_stage_ = 0;  // the world's stage in which it was switched off
     std::vector<std::pair<std::string, MessageHandler>> handlers_;
     std::vector<std::uint64_t> handler_keys_;  // MessageKey of each handler's name, beside it
 };

@@ -131,7 +131,7 @@ bool Object::SetParent(Object* parent, bool keep_world_pose) {
         glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
         for (int i = 0; i < 3; ++i) local_scale_[i] = ps[i] != 0.0f ? scale[i] / ps[i] : scale[i];
     }
-    world_->MarkListsDirty();
+    world_->ObjectMoved(this);
     PropagateActive(parent_ ? parent_->active_in_hierarchy_ : true);
     return true;
 }
@@ -155,7 +155,7 @@ void Object::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
     if (parent_) parent_->TouchTree();
-    world_->MarkListsDirty();
+    world_->ObjectMoved(this);
 }
 
 Object* Object::Root() {
@@ -236,7 +236,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
     found_.clear();
     TouchTree();
     // Only a component with a per-frame or drawing callback joins a list.
-    if (c->callbacks_ & Component::kListedCb) world_->MarkListsDirty();
+    if (c->callbacks_ & Component::kListedCb) world_->ComponentAdded(c);
     if (destroying_) {
         c->destroying_ = true;
     } else if (active_in_hierarchy_) {

@@ -238,6 +238,10 @@ T* Component::GetComponent() const {
     return object_->GetComponent<T>();
 }
 
+bool Component::IsActiveAndEnabled() const {
+    return object_ && enabled_ && !destroying_ && object_->ActiveInHierarchy();
+}
+
 // Null-safe forms.
 void SendMessage(Object* obj, std::string_view name, const MessageArg& arg = {});
 void BroadcastMessage(Object* obj, std::string_view name, const MessageArg& arg = {});

@@ -230,6 +230,7 @@ bool Scheduler::Ready(const Entry& e) const {
 }
 
 void Scheduler::RunDue() {
+    if (calls_.empty() && routines_.empty()) return;  // nothing to run, nothing to compact
     // Delayed calls: take out the due ones, run them by due time then call order. A call may add
     // calls (they run in a later stage) or cancel others (also the due ones not yet run).
     const std::int64_t now = clock_.FrameGameTimeMicros();
@@ -273,6 +274,7 @@ void Scheduler::RunDue() {
 }
 
 void Scheduler::RunEndOfFrame() {
+    if (routines_.empty()) return;
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
         Entry& e = *routines_[i];

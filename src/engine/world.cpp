@@ -425,6 +425,30 @@ std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {
 
 // ---------------------------------------------------------------- lifecycle
 
+void World::ComponentAdded(Component* c) {
+    // A component added to the object last in hierarchy order, one without children (as a copy
+    // or a template is made, object by object from the top), comes after every place handed out:
+    // the lists need not be built again to take it.
+    if (!lists_dirty_ && LastInOrder(c->object_))
+        c->place_ = ++places_;
+    else
+        lists_dirty_ = true;
+}
+
+void World::ObjectMoved(const Object* o) {
+    // The lists' order changes only when what moved holds a component they may take.
+    if (!lists_dirty_ &&
+        !o->Walk(true, [](const Object& x) { return !(x.component_callbacks_ & Component::kListedCb); }))
+        lists_dirty_ = true;
+}
+
+bool World::LastInOrder(const Object* o) const {
+    if (!o->children_.empty()) return false;
+    for (; o->parent_; o = o->parent_)
+        if (o->parent_->children_.back() != o) return false;
+    return !roots_.empty() && roots_.back() == o;
+}
+
 void World::QueueBegin(Component* c) {
     if (!c->begun_) begin_queue_.push_back(Ref<Component>::Lasting(c));
 }
@@ -441,20 +465,24 @@ void World::ComponentActivated(Component* c) {
             CallGuarded(*c, "OnActivated", [c] { c->OnActivated(); });
         QueueBegin(c);
     }
-    // Only a component with per-frame callbacks that the current lists do not hold needs them
-    // built again. One that they still hold from before its object went inactive runs at once
-    // when that was in this stage; otherwise it waits for the next stage, as it would if the
-    // lists had been built without it at the start of this one.
-    constexpr std::uint32_t kListed = Component::kFrameCb | Component::kPhysicsCb | Component::kLateCb;
-    if (c->callbacks_ & kListed) {
-        if (c->listed_ != lists_build_) {
-            lists_dirty_ = true;
-        } else if (c->off_stage_ != stage_ && !c->held_) {
-            c->held_ = true;
-            held_.push_back(Ref<Component>::Lasting(c));
-        }
-    }
+    SwitchedOn(c);
     c->UpdateRunnable();
+}
+
+void World::SwitchedOn(Component* c) {
+    // Only a component with per-frame callbacks that the current lists do not hold needs a place
+    // in them: it is put in its place at the start of the next stage. One that they still hold
+    // from before it was switched off runs at once when that was in this stage; otherwise it too
+    // waits for the next stage, as it would if the lists had been built without it at the start
+    // of this one.
+    constexpr std::uint32_t kListed = Component::kFrameCb | Component::kPhysicsCb | Component::kLateCb;
+    if (c->listed_ != lists_build_) {
+        if ((c->callbacks_ & Component::kListedCb) && !lists_dirty_)
+            to_list_.push_back(Ref<Component>::Lasting(c));
+    } else if ((c->callbacks_ & kListed) && c->off_stage_ != stage_ && !c->held_) {
+        c->held_ = true;
+        held_.push_back(Ref<Component>::Lasting(c));
+    }
 }
 
 void World::ComponentDeactivated(Component* c) {
@@ -463,9 +491,15 @@ void World::ComponentDeactivated(Component* c) {
         c->activated_ = false;
         CallGuarded(*c, "OnDeactivated", [c] { c->OnDeactivated(); });
     }
-    // It stays in the lists, no longer runnable; the next build leaves it out.
-    c->off_stage_ = stage_;
+    SwitchedOff(c);
     c->UpdateRunnable();
+}
+
+// It stays in the lists, no longer runnable, until they are built again or sifted (once a few
+// listed components were switched off).
+void World::SwitchedOff(Component* c) {
+    c->off_stage_ = stage_;
+    if (c->listed_ == lists_build_ && ++switched_off_ >= kSwitchedOffBeforeSifting) sift_lists_ = true;
 }
 
 void World::PrepareStage() {
@@ -490,7 +524,29 @@ void World::PrepareStage() {
             CallGuarded(*c, "OnBegin", [c] { c->OnBegin(); });
         }
     }
-    if (lists_dirty_) RebuildLists();
+    PrepareLists();
+}
+
+void World::PrepareLists() {
+    if (lists_dirty_) {
+        RebuildLists();
+        return;
+    }
+    if (sift_lists_) SiftLists();
+    if (!to_list_.empty()) ListSwitchedOn();
+}
+
+void World::SiftLists() {
+    // What a build would leave out: the components of inactive objects and those disabled.
+    const auto gone = [](Component* c) {
+        if (c->enabled_ && !c->destroying_ && c->object_->active_in_hierarchy_) return false;
+        c->listed_ = 0;
+        return true;
+    };
+    for (auto* list : {&frame_list_, &physics_list_, &late_list_, &debug_list_})
+        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+    sift_lists_ = false;
+    switched_off_ = 0;
 }
 
 void World::RebuildLists() {
@@ -498,23 +554,53 @@ void World::RebuildLists() {
     physics_list_.clear();
     late_list_.clear();
     debug_list_.clear();
+    to_list_.clear();
+    sift_lists_ = false;
+    switched_off_ = 0;
     ++lists_build_;
-    for (Object* r : roots_) CollectLists(r);
+    places_ = 0;
+    for (Object* r : roots_) CollectLists(r, true);
     lists_dirty_ = false;
 }
 
-void World::CollectLists(Object* o) {
-    if (!o->active_in_hierarchy_ || o->destroying_) return;
+void World::CollectLists(Object* o, bool active) {
+    if (o->destroying_) return;
+    // Inactive objects are walked too, for the places of their components.
+    active = active && o->active_in_hierarchy_;
     for (auto& up : o->components_) {
         Component* c = up.get();
-        if (!c->enabled_ || c->destroying_) continue;
+        c->place_ = ++places_;
+        if (!active || !c->enabled_ || c->destroying_) continue;
         c->listed_ = lists_build_;
         if (c->callbacks_ & Component::kFrameCb) frame_list_.push_back(c);
         if (c->callbacks_ & Component::kPhysicsCb) physics_list_.push_back(c);
         if (c->callbacks_ & Component::kLateCb) late_list_.push_back(c);
         if (c->callbacks_ & Component::kDebugDrawCb) debug_list_.push_back(c);
     }
-    for (Object* ch : o->children_) CollectLists(ch);
+    for (Object* ch : o->children_) CollectLists(ch, active);
+}
+
+void World::ListSwitchedOn() {
+    // No object moved and no component joined since the lists were built (either would have them
+    // built again), so the places taken then still give the hierarchy order: each component
+    // switched on since goes where a new build would put it.
+    const auto byPlace = [](const Component* a, const Component* b) { return a->place_ < b->place_; };
+    const auto put = [&](std::vector<Component*>& list, Component* c) {
+        list.insert(std::upper_bound(list.begin(), list.end(), c, byPlace), c);
+    };
+    auto queue = std::move(to_list_);
+    to_list_.clear();
+    for (auto& r : queue) {
+        Component* c = r.Get();
+        if (!c || c->listed_ == lists_build_ || !c->enabled_ || c->destroying_ ||
+            !c->object_->active_in_hierarchy_)
+            continue;
+        c->listed_ = lists_build_;
+        if (c->callbacks_ & Component::kFrameCb) put(frame_list_, c);
+        if (c->callbacks_ & Component::kPhysicsCb) put(physics_list_, c);
+        if (c->callbacks_ & Component::kLateCb) put(late_list_, c);
+        if (c->callbacks_ & Component::kDebugDrawCb) put(debug_list_, c);
+    }
 }
 
 int World::AddStageHook(FrameStage stage, std::function<void()> hook) {
@@ -606,10 +692,12 @@ std::vector<Ref<Component>> World::CollectComponents(std::uint32_t callbackMask)
 void World::DebugDraw() {
     // The components that draw, in hierarchy order: the list kept with the frame's lists (brought
     // up to date here unless a frame is running, whose lists must stay as they are).
-    if (lists_dirty_ && !in_frame_) RebuildLists();
+    if (!in_frame_) PrepareLists();
+    const bool current = !lists_dirty_ && to_list_.empty();
+    if (current && debug_list_.empty()) return;
     const std::vector<Ref<Component>> all =
-        lists_dirty_ ? CollectComponents(Component::kDebugDrawCb)
-                     : std::vector<Ref<Component>>(debug_list_.begin(), debug_list_.end());
+        current ? std::vector<Ref<Component>>(debug_list_.begin(), debug_list_.end())
+                : CollectComponents(Component::kDebugDrawCb);
     for (auto& r : all)
         if (Component* c = r.Get(); c && c->IsActiveAndEnabled())
             CallGuarded(*c, "OnDebugDraw", [c] { c->OnDebugDraw(); });

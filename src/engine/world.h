@@ -154,6 +154,8 @@ public:
     // callbacks from a later stage on: a component that runs the frame of others (a pass over its
     // widgets) compares the stage they started in with this.
     std::uint64_t StageCount() const { return stage_; }
+    // Counts the builds of the frame lists (tests and benches of the frame read it).
+    std::uint64_t ListBuilds() const { return lists_build_; }
 
     // OnDebugDraw of every active, enabled component (not part of Step).
     void DebugDraw();
@@ -171,7 +173,6 @@ public:
     void DestroyAllNow();      // everything, keep-alive objects included
     void SetBuildingScene(int scene) { building_scene_ = scene; }
     int BuildingScene() const { return building_scene_; }
-    void MarkListsDirty() { lists_dirty_ = true; }
 
 private:
     // The components of every object, in hierarchy order (callbackMask 0), or only those whose
@@ -194,18 +195,35 @@ private:
     void RunHooks(FrameStage stage);
     void RunSystems(void (WorldSystem::*stage)());
     void PrepareStage();  // pending OnBegin, then the callback lists
+    // Brings the lists up to date: built again, or the components switched on put in them.
+    void PrepareLists();
     void RebuildLists();
     // The active objects with the tag, in hierarchy order; false (nothing found) when the tag is
     // carried by too many objects for its list to be the quicker way.
     bool TaggedInOrder(std::string_view tag, std::vector<Object*>& out) const;
-    void CollectLists(Object* o);
+    // Lists the live components of `o` and its descendants (`active`: their parent is active in
+    // the hierarchy) and notes the place of every component.
+    void CollectLists(Object* o, bool active);
+    // Drops from the lists the components a build would leave out (switched off).
+    void SiftLists();
+    // Puts the components switched on since the last build into their places in the lists.
+    void ListSwitchedOn();
     // Whether the current lists hold the component (the last build listed it in one of them).
     bool Listed(const Component* c) const;
     // Takes the components whose list mark was set to 0 (about to be freed) out of the lists.
     void Unlist();
+    // The object took another place in the hierarchy (a new parent or sibling index).
+    void ObjectMoved(const Object* o);
+    // A component with per-frame or drawing callbacks joined an object.
+    void ComponentAdded(Component* c);
+    // Nothing comes after the object in hierarchy order.
+    bool LastInOrder(const Object* o) const;
     void QueueBegin(Component* c);
     void ComponentActivated(Component* c);    // its object became active in the hierarchy
     void ComponentDeactivated(Component* c);  // its object became inactive
+    // A component was switched on or off (its object's activity or its own enabled flag).
+    void SwitchedOn(Component* c);
+    void SwitchedOff(Component* c);
     void AttachRoot(Object* o);
     void DetachRoot(Object* o);
     void MarkDestroying(Object* o);
@@ -227,12 +245,23 @@ private:
     std::vector<Ref<Object>> pending_objects_;
     std::vector<Ref<Component>> pending_components_;
     std::vector<Ref<Component>> begin_queue_;
-    // Built from the hierarchy when dirty. A component whose object goes inactive stays in them,
-    // not runnable, so that an object switched off and on again (a pooled one) costs no rebuild
-    // while the lists it is in are current (`lists_build_`, as its `listed_` says).
+    // In hierarchy order. Built from the hierarchy only when an object holding listed components
+    // moved or a component joined before others (a build notes every component's place, inactive
+    // ones too); otherwise a component switched on is put in its place and one switched off stays
+    // in them, not runnable, until they are sifted (`lists_build_`, as its `listed_` says, tells
+    // whether they hold it). So a pooled object switched off and on again, or a copy made at the
+    // end of the hierarchy, costs no build.
     std::vector<Component*> frame_list_, physics_list_, late_list_, debug_list_;
     // The objects by tag number (in no order; the finds put them in hierarchy order).
     std::vector<std::vector<Object*>> tagged_;
+    // Switched on while the lists did not hold them: put in their places at the next stage.
+    std::vector<Ref<Component>> to_list_;
+    std::uint64_t places_ = 0;  // the last place handed out by the build of the lists
+    // Listed components switched off since the lists were built or sifted: this many have the
+    // lists sifted at the next stage.
+    static constexpr std::size_t kSwitchedOffBeforeSifting = 8;
+    std::size_t switched_off_ = 0;
+    bool sift_lists_ = false;
     bool lists_dirty_ = true;
     bool running_lists_ = false;  // a stage's callbacks are being run from a list
     std::uint64_t lists_build_ = 0;

@@ -222,6 +222,16 @@ TEST(FrameOrder, DisabledAndInactiveComponentsGetNoFrameCallbacks) {
     EXPECT_EQ(log, (Log{"activated"}));
 }
 
+// One frame: the tags of the recorders that got OnFrame, in order.
+Log FrameCallbacks(testsupport::TestWorld& tw, Log& log) {
+    log.clear();
+    tw.Step(0.0);
+    Log out;
+    for (const auto& entry : log)
+        if (entry.ends_with(":frame")) out.push_back(entry.substr(0, entry.find(':')));
+    return out;
+}
+
 // An object switched off and on again (as a pool does) keeps its place in the frame, whether or not
 // the frame lists were built again while it was off.
 TEST(FrameOrder, AnObjectSwitchedOffAndOnAgainKeepsItsPlaceInTheFrame) {
@@ -232,14 +242,7 @@ TEST(FrameOrder, AnObjectSwitchedOffAndOnAgainKeepsItsPlaceInTheFrame) {
         objects.push_back(tw->CreateObject(name));
         objects.back()->AddComponent<Recorder>(&log, name);
     }
-    const auto frames = [&] {
-        log.clear();
-        tw.Step(0.0);
-        Log out;
-        for (const auto& entry : log)
-            if (entry.ends_with(":frame")) out.push_back(entry.substr(0, entry.find(':')));
-        return out;
-    };
+    const auto frames = [&] { return FrameCallbacks(tw, log); };
     frames();
     objects[1]->SetActive(false);
     EXPECT_EQ(frames(), (Log{"A", "C"}));
@@ -281,6 +284,73 @@ TEST(FrameOrder, AnObjectSwitchedOffAndOnAgainKeepsItsPlaceInTheFrame) {
     objects[1]->SetActive(false);
     tw->Destroy(objects[1]);
     EXPECT_EQ(frames(), (Log{"A", "C", "D"}));
+}
+
+// Switched on again after the lists were built without it (its object off, the component disabled,
+// an object under an inactive parent that never ran), a component takes its place in the hierarchy
+// order without the lists being built again, as does one made at the end of the hierarchy; an
+// object moved with such components or a component added before others has them built.
+TEST(FrameOrder, ComponentsSwitchedOnAgainTakeTheirPlacesWithoutANewBuild) {
+    Log log;  // outlives the world, whose end destroys the recorders
+    testsupport::TestWorld tw;
+    const auto frames = [&] { return FrameCallbacks(tw, log); };
+    engine::Object* a = tw->CreateObject("A");
+    a->AddComponent<Recorder>(&log, "A");
+    engine::Object* b = tw->CreateObject("B");
+    auto* bRec = b->AddComponent<Recorder>(&log, "B");
+    engine::Object* c = tw->CreateObject("C");
+    c->AddComponent<Recorder>(&log, "C");
+    engine::Object* p = tw->CreateObject("P");
+    p->SetActive(false);
+    tw->CreateObject("Q", p)->AddComponent<Recorder>(&log, "Q");
+    tw->CreateObject("Z")->AddComponent<Recorder>(&log, "Z");
+    EXPECT_EQ(frames(), (Log{"A", "B", "C", "Z"}));
+
+    bRec->SetEnabled(false);
+    c->SetActive(false);
+    tw->CreateObject("E")->AddComponent<Recorder>(&log, "E");
+    EXPECT_EQ(frames(), (Log{"A", "Z", "E"}));
+    const std::uint64_t builds = tw->ListBuilds();
+    bRec->SetEnabled(true);
+    c->SetActive(true);
+    p->SetActive(true);
+    EXPECT_EQ(frames(), (Log{"A", "B", "C", "Q", "Z", "E"}));
+    EXPECT_EQ(tw->ListBuilds(), builds);
+
+    // Switched off and on again with the lists standing: no build either.
+    p->SetActive(false);
+    EXPECT_EQ(frames(), (Log{"A", "B", "C", "Z", "E"}));
+    p->SetActive(true);
+    EXPECT_EQ(frames(), (Log{"A", "B", "C", "Q", "Z", "E"}));
+    EXPECT_EQ(tw->ListBuilds(), builds);
+
+    // Moved while off: built again, in the new order.
+    c->SetActive(false);
+    c->SetSiblingIndex(0);
+    EXPECT_EQ(frames(), (Log{"A", "B", "Q", "Z", "E"}));
+    c->SetActive(true);
+    EXPECT_EQ(frames(), (Log{"C", "A", "B", "Q", "Z", "E"}));
+    EXPECT_GT(tw->ListBuilds(), builds);
+
+    // Made at the end of the hierarchy, object by object from the top (as a template is): no
+    // build; a component added to an object with something after it has them built.
+    const std::uint64_t built = tw->ListBuilds();
+    engine::Object* f = tw->CreateObject("F");
+    f->AddComponent<Recorder>(&log, "F");
+    tw->CreateObject("G", f)->AddComponent<Recorder>(&log, "G");
+    EXPECT_EQ(frames(), (Log{"C", "A", "B", "Q", "Z", "E", "F", "G"}));
+    EXPECT_EQ(tw->ListBuilds(), built);
+    // An object holding no component with frame callbacks moves without a build.
+    struct Plain : engine::Component {};
+    engine::Object* h = tw->CreateObject("H");
+    h->AddComponent<Plain>();
+    h->SetParent(a);
+    h->SetSiblingIndex(0);
+    EXPECT_EQ(frames(), (Log{"C", "A", "B", "Q", "Z", "E", "F", "G"}));
+    EXPECT_EQ(tw->ListBuilds(), built);
+    b->AddComponent<Recorder>(&log, "B2");
+    EXPECT_EQ(frames(), (Log{"C", "A", "B", "B2", "Q", "Z", "E", "F", "G"}));
+    EXPECT_GT(tw->ListBuilds(), built);
 }
 
 TEST(FrameOrder, AComponentDisabledByAnEarlierOneIsSkippedThatFrame) {
