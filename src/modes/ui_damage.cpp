@@ -117,8 +117,8 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
         // A number used again often shows what it showed: the label is laid out only for a change,
         // and its text is not even read while it still has the stamp it had with that text.
         const bool miss = type == DamageType::Miss;
-        if (!shown_.stamp || text->TextStamp() != shown_.stamp || shown_.miss != miss ||
-            (!miss && shown_.damage != damage)) {
+        if (!shownStamp_ || text->TextStamp() != shownStamp_ || shownMiss_ != miss ||
+            (!miss && digitsDamage_ != damage)) {
             if (!miss && (!digitsKept_ || digitsDamage_ != damage)) {
                 digitsLength_ = static_cast<std::uint8_t>(DamageText(damage, digits_));
                 digitsDamage_ = damage;
@@ -127,7 +127,8 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
             const std::string_view shown =
                 miss ? std::string_view("Miss") : std::string_view(digits_, digitsLength_);
             if (text->Text() != shown) text->SetText(std::string(shown));
-            shown_ = {text->TextStamp(), damage, miss};
+            shownStamp_ = text->TextStamp();
+            shownMiss_ = miss;
         }
         text->SetColor(ColorOf(type));
         if (const int size = FontSizeOf(type); text->FontSize() != std::max(size, 1)) text->SetFontSize(size);

@@ -117,14 +117,10 @@ private:
     std::int32_t digitsDamage_ = 0;
     std::uint8_t digitsLength_ = 0;
     char digits_[16] = {};
-    // The label's text stamp when it last showed this number's text, and what that text was (the
-    // damage's digits, or "Miss"); stamp 0 for none.
-    struct Shown {
-        std::uint64_t stamp = 0;
-        std::int32_t damage = 0;
-        bool miss = false;
-    };
-    Shown shown_;
+    // The label's text stamp when it last showed this number's text (0 for none), and whether
+    // that text was "Miss" (else the digits of digitsDamage_).
+    std::uint64_t shownStamp_ = 0;
+    bool shownMiss_ = false;
     UIObjectPanelTypes::PassEntry pass_;
 };
 
