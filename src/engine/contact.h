@@ -34,21 +34,6 @@ struct StayCountdown {
         *timer = *restart;
         return true;
     }
-    // The next `n` stays asked, up to the first due one: how many passed before it (n: none due).
-    std::size_t Passed(std::size_t n) const {
-        // As n calls of Due, the timer kept at hand meanwhile.
-        float t = *timer;
-        const float s = step;
-        for (std::size_t i = 0; i < n; ++i) {
-            t -= s;
-            if (!(t > 0.0f)) {
-                *timer = *restart;
-                return i;
-            }
-        }
-        *timer = t;
-        return n;
-    }
 };
 
 }  // namespace engine

@@ -1739,8 +1739,7 @@ bool PhysicsWorld::Due(const Side& side, const StayCountdown& countdown) {
     return countdown.timer ? countdown.Due() : StayDue(side.receiver);
 }
 
-std::size_t PhysicsWorld::Passed(const Side& side, const StayCountdown& countdown, std::size_t n) {
-    if (countdown.timer) return countdown.Passed(n);
+std::size_t PhysicsWorld::Passed(const Side& side, std::size_t n) {
     Component* r = side.receiver;
     std::size_t passed = n;
     CallGuarded(*r, "ContactStayDue", [&] { passed = r->ContactStaysPassed(n); });
@@ -1828,7 +1827,7 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
             const std::size_t from = i;
             while ((side_b = in_run(i)) && !side_b->hears) ++i;
             if (i > from && side_a.receiver) {
-                const std::size_t passed = Passed(side_a, countdown_a, i - from);
+                const std::size_t passed = Passed(side_a, i - from);
                 if (passed < i - from) return due_at(from + passed);
             }
         }

@@ -259,10 +259,10 @@ private:
     // The pair's colliders, or nullptr where a Ref taken as the stage started would read as gone.
     Collider* SideA(const LivePair& live) const;
     Collider* SideB(const LivePair& live) const;
-    // The side's gate asked for one stay, and for the next `n` up to the first due one (how
-    // many passed), through its countdown where it has one.
+    // The side's gate asked for one stay (through its countdown where it has one), and a gate
+    // without a countdown asked for the next `n` up to the first due one (how many passed).
     static bool Due(const Side& side, const StayCountdown& countdown);
-    static std::size_t Passed(const Side& side, const StayCountdown& countdown, std::size_t n);
+    static std::size_t Passed(const Side& side, std::size_t n);
     // Delivers a due stay to one side of a quiet pair (its receiver hears it, then the
     // components after it as the whole path has them).
     void StayTo(Collider* to, const Side& side, Collider* other, const glm::vec3& point);
