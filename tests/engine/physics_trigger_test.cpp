@@ -142,6 +142,33 @@ TEST_F(TriggerFixture, EnterStayOncePerStepThenExit) {
     EXPECT_EQ(log, (Log{"Sense enter A", "A enter Sense", "Sense stay B", "B stay Sense"}));
 }
 
+// Pairs that come and go while others stay (the delivery order patched from the slots that
+// changed, not sorted anew) leave the others' stays in order, and those that came stay with
+// them from the next step on.
+TEST_F(TriggerFixture, PairsThatComeAndGoAmongStaysKeepTheOrder) {
+    Trigger("Sense", glm::vec3(0.0f));
+    for (const char* name : {"A", "B", "C", "D", "E"}) Body(name, glm::vec3(0.0f, 0.0f, 1.0f), false);
+    Object* f = Body("F", glm::vec3(0.0f, 0.0f, 10.0f), false);
+    Step();
+    Step();
+    log.clear();
+    f->SetPosition(glm::vec3(0.0f, 0.0f, -1.0f));
+    Step();
+    EXPECT_EQ(log, (Log{"Sense enter F", "Sense stay A", "Sense stay B", "Sense stay C", "Sense stay D",
+                        "Sense stay E"}));
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (Log{"Sense stay A", "Sense stay B", "Sense stay C", "Sense stay D", "Sense stay E",
+                        "Sense stay F"}));
+    log.clear();
+    f->SetPosition(glm::vec3(0.0f, 0.0f, 10.0f));
+    Step();
+    Step();
+    EXPECT_EQ(log, (Log{"Sense exit F", "Sense stay A", "Sense stay B", "Sense stay C", "Sense stay D",
+                        "Sense stay E", "Sense stay A", "Sense stay B", "Sense stay C", "Sense stay D",
+                        "Sense stay E"}));
+}
+
 // A sphere meets a capsule when its centre lies within the two radii of the capsule's segment,
 // whatever way the capsule is turned; the contact point lies midway between the two surfaces.
 TEST_F(TriggerFixture, ASphereMeetsACapsuleWithinTheirRadiiOfItsSegment) {

@@ -1414,6 +1414,7 @@ bool PhysicsWorld::PatchKeys(bool pairs_current) {
         k += n;
     }
     std::swap(keys_, merged_);
+    stays_current_ = false;
     return false;
 }
 
@@ -1458,12 +1459,22 @@ void PhysicsWorld::Resort(std::size_t slots) {
     }
     keys_.resize(m + f);
     std::merge(merged, merged + m, fresh, fresh + f, keys_.begin(), ByIds);
+    stays_current_ = false;
 }
 
 void PhysicsWorld::Sorted(std::vector<ContactPair>& out) const {
     const std::vector<Touch>& touches = bt_->touches;
     out.reserve(keys_.size());
     for (const PairKey& key : keys_) out.push_back(PairOf(key, touches[key.slot]));
+}
+
+std::vector<PhysicsWorld::Event>& PhysicsWorld::Stays() {
+    if (!stays_current_) {
+        stays_.resize(keys_.size());
+        for (std::size_t k = 0; k < keys_.size(); ++k) stays_[k] = Event{Event::kStay, keys_[k].place};
+        stays_current_ = true;
+    }
+    return stays_;
 }
 
 void PhysicsWorld::OnContacts() {
@@ -1502,18 +1513,18 @@ void PhysicsWorld::OnContacts() {
         // The pairs that left exit, those that came enter, all others stay, each in delivery
         // order (exits live after the places while delivering).
         std::vector<Event>& events = delivery_;
-        events.clear();
         const std::size_t current_count = pairs_.size();
-        for (std::size_t k = 0; k < exits_.size(); ++k)
-            events.push_back(Event{Event::kExit, current_count + k});
-        for (std::size_t k : entered_) events.push_back(Event{Event::kEnter, keys_[k].place});
+        events.resize(exits_.size() + keys_.size());
+        Event* out = events.data();
+        for (std::size_t k = 0; k < exits_.size(); ++k) *out++ = Event{Event::kExit, current_count + k};
+        for (std::size_t k : entered_) *out++ = Event{Event::kEnter, keys_[k].place};
         std::size_t next = 0;  // in entered_
         for (std::size_t k = 0; k < keys_.size(); ++k) {
             if (next < entered_.size() && entered_[next] == k) {
                 ++next;
                 continue;
             }
-            events.push_back(Event{Event::kStay, keys_[k].place});
+            *out++ = Event{Event::kStay, keys_[k].place};
         }
         walk_.pairs_current = true;
         if (events.empty()) return;
@@ -1532,9 +1543,7 @@ void PhysicsWorld::OnContacts() {
         } else {
             for (const PairKey& key : keys_) pairs_[key.place].point = Glm(touches[key.slot].point);
         }
-        std::vector<Event>& events = delivery_;
-        events.clear();
-        for (const PairKey& key : keys_) events.push_back(Event{Event::kStay, key.place});
+        std::vector<Event>& events = Stays();
         if (!events.empty()) {
             Deliver(events);
             DropSwitchedOff(pairs_.size());
@@ -1575,6 +1584,7 @@ void PhysicsWorld::OnContacts() {
     free_.clear();
     live_.resize(pairs_.size());
     walk_.place_of.resize(bt_->touches.size());
+    stays_current_ = false;
     for (std::size_t k = 0; k < keys_.size(); ++k) {
         PairKey& found = keys_[k];
         found.place = static_cast<std::uint32_t>(k);

@@ -247,6 +247,8 @@ private:
     std::uint32_t TakePlace();
     // The pairs found, as contact pairs in delivery order.
     void Sorted(std::vector<ContactPair>& out) const;
+    // A stay for each pair of keys_, in delivery order (made again only after keys_ changed).
+    std::vector<Event>& Stays();
     void DropSwitchedOff(std::size_t current_count);
     void Deliver(std::vector<Event>& events);
     // The side at a place of sides_, looked up again where a switch moved since.
@@ -343,6 +345,10 @@ private:
     bool bounds_changed_ = false;
     // Placed in this contact stage unmoved, with bounds changed in the last round.
     std::vector<ColliderBody*> still_;
+
+    // What Stays gives, and whether it follows keys_ as it stands.
+    std::vector<Event> stays_;
+    bool stays_current_ = false;
 };
 
 }  // namespace engine::physics
