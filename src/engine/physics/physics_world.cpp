@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -296,16 +297,30 @@ private:
 
     // Whether the ray passes the capsule clearly outside it, so that Bullet's cast cannot report
     // a hit: the cast reports one only where the ray comes within a thousandth of a unit of the
-    // surface, and the segments' distance is taken here in double precision with a hundredth to
-    // spare. A melee swing's rays cross many bodies' tree leaves (stretched ahead of their
-    // motion) and pass most bodies by; each cast that misses is an iterative search.
+    // surface (its distances, those of a point on the ray to the capsule's segment less the
+    // radius, are never below the true ones but for single-precision rounding). The segments'
+    // distance is taken here in double precision, with another thousandth to spare and a bound
+    // of that rounding (many ulps of the largest coordinate) on top. A melee swing's rays cross
+    // many bodies' tree leaves (stretched ahead of their motion) and pass most bodies by, many
+    // within a hundredth of a unit (a fighter's side rays at its striking distance); each cast
+    // that misses is an iterative search.
     bool Clear(const btCollisionObject* obj, const btCapsuleShape& capsule) const {
         const btTransform& t = obj->getWorldTransform();
         const btVector3 half = t.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
-        const double reach = static_cast<double>(capsule.getRadius()) + 0.01;
-        return SegmentDistanceSquared(D(from_), D(to_), D(t.getOrigin() - half), D(t.getOrigin() + half)) >
-               reach * reach;
+        const btVector3 p = t.getOrigin() - half, q = t.getOrigin() + half;
+        const double largest = std::max({Largest(from_), Largest(to_), Largest(p), Largest(q)});
+        const double reach = static_cast<double>(capsule.getRadius()) + kCastTolerance + kCastTolerance +
+                             kRoundingUlps * std::numeric_limits<float>::epsilon() * largest;
+        return SegmentDistanceSquared(D(from_), D(to_), D(p), D(q)) > reach * reach;
     }
+    static double Largest(const btVector3& v) {
+        return std::max({std::fabs(static_cast<double>(v.x())), std::fabs(static_cast<double>(v.y())),
+                         std::fabs(static_cast<double>(v.z()))});
+    }
+    // How near Bullet's cast must come to a convex surface to report a hit, and the ulps of the
+    // largest coordinate allowed for its rounding.
+    static constexpr double kCastTolerance = 0.001;
+    static constexpr double kRoundingUlps = 64.0;
 
     void Box(const btCollisionObject* obj, const btBoxShape& box) {
         const btTransform& t = obj->getWorldTransform();
