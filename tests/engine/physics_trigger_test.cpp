@@ -437,6 +437,17 @@ TEST_F(TriggerFixture, StayGatesAreAskedPerStayAndHandlersChangeTheRestOfTheRun)
          },
          {"A stay Sense", "gate due B", "B stay Sense", "late due C", "C stay Sense"},
          3},
+        {"a due stay switches on a second gate beside its own, which hears that stay",
+         [this](Object* sense, StayGate* gate, Object*, Object*, Object*) {
+             auto* late = sense->AddComponent<StayGate>(1, "late", &log);
+             late->SetEnabled(false);
+             gate->on_due = [late, gate](const Contact&) {
+                 late->SetEnabled(true);
+                 gate->on_due = nullptr;
+             };
+         },
+         {"A stay Sense", "gate due B", "late due B", "B stay Sense", "late due C", "C stay Sense"},
+         3},
         {"a due stay switches C's collider off",
          [](Object*, StayGate* gate, Object*, Object*, Object* c) {
              gate->on_due = [c](const Contact&) { c->GetComponent<CapsuleCollider>()->SetEnabled(false); };
