@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -296,16 +297,30 @@ private:
 
     // Whether the ray passes the capsule clearly outside it, so that Bullet's cast cannot report
     // a hit: the cast reports one only where the ray comes within a thousandth of a unit of the
-    // surface, and the segments' distance is taken here in double precision with a hundredth to
-    // spare. A melee swing's rays cross many bodies' tree leaves (stretched ahead of their
-    // motion) and pass most bodies by; each cast that misses is an iterative search.
+    // surface (its distances, those of a point on the ray to the capsule's segment less the
+    // radius, are never below the true ones but for single-precision rounding). The segments'
+    // distance is taken here in double precision, with another thousandth to spare and a bound
+    // of that rounding (many ulps of the largest coordinate) on top. A melee swing's rays cross
+    // many bodies' tree leaves (stretched ahead of their motion) and pass most bodies by, many
+    // within a hundredth of a unit (a fighter's side rays at its striking distance); each cast
+    // that misses is an iterative search.
     bool Clear(const btCollisionObject* obj, const btCapsuleShape& capsule) const {
         const btTransform& t = obj->getWorldTransform();
         const btVector3 half = t.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
-        const double reach = static_cast<double>(capsule.getRadius()) + 0.01;
-        return SegmentDistanceSquared(D(from_), D(to_), D(t.getOrigin() - half), D(t.getOrigin() + half)) >
-               reach * reach;
+        const btVector3 p = t.getOrigin() - half, q = t.getOrigin() + half;
+        const double largest = std::max({Largest(from_), Largest(to_), Largest(p), Largest(q)});
+        const double reach = static_cast<double>(capsule.getRadius()) + kCastTolerance + kCastTolerance +
+                             kRoundingUlps * std::numeric_limits<float>::epsilon() * largest;
+        return SegmentDistanceSquared(D(from_), D(to_), D(p), D(q)) > reach * reach;
     }
+    static double Largest(const btVector3& v) {
+        return std::max({std::fabs(static_cast<double>(v.x())), std::fabs(static_cast<double>(v.y())),
+                         std::fabs(static_cast<double>(v.z()))});
+    }
+    // How near Bullet's cast must come to a convex surface to report a hit, and the ulps of the
+    // largest coordinate allowed for its rounding.
+    static constexpr double kCastTolerance = 0.001;
+    static constexpr double kRoundingUlps = 64.0;
 
     void Box(const btCollisionObject* obj, const btBoxShape& box) {
         const btTransform& t = obj->getWorldTransform();
@@ -1414,6 +1429,7 @@ bool PhysicsWorld::PatchKeys(bool pairs_current) {
         k += n;
     }
     std::swap(keys_, merged_);
+    stays_current_ = false;
     return false;
 }
 
@@ -1458,12 +1474,22 @@ void PhysicsWorld::Resort(std::size_t slots) {
     }
     keys_.resize(m + f);
     std::merge(merged, merged + m, fresh, fresh + f, keys_.begin(), ByIds);
+    stays_current_ = false;
 }
 
 void PhysicsWorld::Sorted(std::vector<ContactPair>& out) const {
     const std::vector<Touch>& touches = bt_->touches;
     out.reserve(keys_.size());
     for (const PairKey& key : keys_) out.push_back(PairOf(key, touches[key.slot]));
+}
+
+std::vector<PhysicsWorld::Event>& PhysicsWorld::Stays() {
+    if (!stays_current_) {
+        stays_.resize(keys_.size());
+        for (std::size_t k = 0; k < keys_.size(); ++k) stays_[k] = Event{Event::kStay, keys_[k].place};
+        stays_current_ = true;
+    }
+    return stays_;
 }
 
 void PhysicsWorld::OnContacts() {
@@ -1502,18 +1528,18 @@ void PhysicsWorld::OnContacts() {
         // The pairs that left exit, those that came enter, all others stay, each in delivery
         // order (exits live after the places while delivering).
         std::vector<Event>& events = delivery_;
-        events.clear();
         const std::size_t current_count = pairs_.size();
-        for (std::size_t k = 0; k < exits_.size(); ++k)
-            events.push_back(Event{Event::kExit, current_count + k});
-        for (std::size_t k : entered_) events.push_back(Event{Event::kEnter, keys_[k].place});
+        events.resize(exits_.size() + keys_.size());
+        Event* out = events.data();
+        for (std::size_t k = 0; k < exits_.size(); ++k) *out++ = Event{Event::kExit, current_count + k};
+        for (std::size_t k : entered_) *out++ = Event{Event::kEnter, keys_[k].place};
         std::size_t next = 0;  // in entered_
         for (std::size_t k = 0; k < keys_.size(); ++k) {
             if (next < entered_.size() && entered_[next] == k) {
                 ++next;
                 continue;
             }
-            events.push_back(Event{Event::kStay, keys_[k].place});
+            *out++ = Event{Event::kStay, keys_[k].place};
         }
         walk_.pairs_current = true;
         if (events.empty()) return;
@@ -1532,9 +1558,7 @@ void PhysicsWorld::OnContacts() {
         } else {
             for (const PairKey& key : keys_) pairs_[key.place].point = Glm(touches[key.slot].point);
         }
-        std::vector<Event>& events = delivery_;
-        events.clear();
-        for (const PairKey& key : keys_) events.push_back(Event{Event::kStay, key.place});
+        std::vector<Event>& events = Stays();
         if (!events.empty()) {
             Deliver(events);
             DropSwitchedOff(pairs_.size());
@@ -1575,6 +1599,7 @@ void PhysicsWorld::OnContacts() {
     free_.clear();
     live_.resize(pairs_.size());
     walk_.place_of.resize(bt_->touches.size());
+    stays_current_ = false;
     for (std::size_t k = 0; k < keys_.size(); ++k) {
         PairKey& found = keys_[k];
         found.place = static_cast<std::uint32_t>(k);
@@ -1733,6 +1758,7 @@ void PhysicsWorld::LookUp(Side& side) {
         CallGuarded(*r, "ContactStayCountdown", [&] { side.countdown = r->ContactStayCountdown(); });
     }
     side.counted = side.quiet && (!side.receiver || side.countdown.timer);
+    side.plain = side.ok && side.counted && !side.receiver;
 }
 
 bool PhysicsWorld::Due(const Side& side, const StayCountdown& countdown) {
@@ -1749,36 +1775,64 @@ std::size_t PhysicsWorld::Passed(const Side& side, std::size_t n) {
 void PhysicsWorld::StayTo(Collider* to, const Side& side, Collider* other, const glm::vec3& point) {
     const Callback& cb = kCallbacks[Event::kStay];
     Component* c = side.receiver;
-    const std::size_t index = side.index;  // `side` is looked up anew once a handler ran
+    // What `side` holds now (it is looked up anew once a switch moved).
+    const std::size_t index = side.index;
+    const std::uint64_t looked_up = side.stamp;
     Object* obj = &to->object();
     const std::size_t n = obj->Components().size();  // those added meanwhile are not asked
     std::optional<Contact> contact = About(other, point);
     ++heard_;
     CallGuarded(*c, cb.name, [&] { (c->*cb.member)(*contact); });
-    SendFrom(obj, cb, other, point, index + 1, n, contact, heard_);
+    // As the side was looked up, none of the components after the receiver heard stays: while
+    // no switch moved since, none does.
+    if (handles::SwitchStamp() != looked_up) SendFrom(obj, cb, other, point, index + 1, n, contact, heard_);
 }
 
 std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
+    // Each run goes on where the last one stopped, as Deliver would take it up there.
+    std::size_t i = 0;
+    while (i < n) {
+        const Event& e = events[i];
+        if (e.kind != Event::kStay || e.pair >= live_.size() || pairs_[e.pair].id_a == 0) break;
+        const std::size_t end = QuietRun(events, i, n);
+        if (end == i) break;
+        i = end;
+    }
+    return i;
+}
+
+std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::size_t n) {
     const std::size_t count = live_.size();
+    const LivePair* lives = live_.data();
+    Side* sides = sides_.data();
     // Both sides still there (as the whole path has it, else it drops the pair) and the trigger's
     // side quiet.
-    const Event& first = events[0];
-    if (first.kind != Event::kStay || first.pair >= count) return 0;
-    const LivePair* lives = live_.data();
-    const std::uint32_t ia = lives[first.pair].ia;
-    Collider* a = lives[first.pair].a;
+    const std::uint32_t ia = lives[events[from].pair].ia;
+    Collider* a = lives[events[from].pair].a;
     Side& side_a = SideAt(ia);
-    if (!side_a.ok || !side_a.quiet) return 0;
+    if (!side_a.ok || !side_a.quiet) return from;
     const StayCountdown& countdown_a = side_a.countdown;
     const std::uint64_t heard = heard_;
-    // The other side of the i-th stay when it is one of this run (the same trigger, the other
-    // side still there), else none.
-    auto in_run = [&](std::size_t i) -> Side* {
+    // The other side of the i-th stay, looked up, when the stay is one of this trigger's, else
+    // none; in_run: only one still there. `stamp` is the switch stamp, read again wherever a
+    // component's code ran (a look-up asks for a countdown; a gate).
+    std::uint64_t stamp = 0;
+    auto other_of = [events, n, count, lives, sides, ia, &stamp, this](std::size_t i) -> Side* {
         if (i >= n) return nullptr;
         const Event& e = events[i];
-        if (e.kind != Event::kStay || e.pair >= count || lives[e.pair].ia != ia) return nullptr;
-        Side& b = SideAt(lives[e.pair].ib);
-        return b.ok ? &b : nullptr;
+        if (e.kind != Event::kStay || e.pair >= count) return nullptr;
+        const LivePair& live = lives[e.pair];
+        if (live.ia != ia) return nullptr;
+        Side& b = sides[live.ib];
+        if (b.stamp != stamp) {
+            LookUp(b);
+            stamp = handles::SwitchStamp();
+        }
+        return &b;
+    };
+    auto in_run = [&other_of](std::size_t i) -> Side* {
+        Side* b = other_of(i);
+        return b && b->ok ? b : nullptr;
     };
     // The other side after the trigger's handler ran: read again (a handler may destroy), and
     // the whole path, as the handler may have changed what it hears.
@@ -1787,16 +1841,21 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
         if (b && Wants(b->object(), Component::kContactStayCb))
             SendTo(&b->object(), kCallbacks[Event::kStay], SideA(live), point, heard_);
     };
-    // The i-th stay due at the trigger's gate, whose other side hears none: delivered, and the
-    // number delivered.
+    // The i-th stay due at the trigger's gate: delivered, and the number delivered.
     auto due_at = [&](std::size_t i) {
         const std::size_t at = events[i].pair;
         const LivePair& live = lives[at];
+        // An other side without a receiver as it was looked up hears none while no switch moved
+        // since.
+        const Side& b = sides[live.ib];
+        const bool heard_none = !b.receiver;
+        const std::uint64_t looked_up = b.stamp;
         StayTo(a, side_a, SideB(live), pairs_[at].point);
-        other_after(live, pairs_[at].point);
+        if (!heard_none || handles::SwitchStamp() != looked_up) other_after(live, pairs_[at].point);
         return i + 1;
     };
-    for (std::size_t i = 0;;) {
+    for (std::size_t i = from;;) {
+        stamp = handles::SwitchStamp();
         // The stays from `i` on whose other sides hear none ask only the trigger's gate: a
         // countdown is lowered on the way up to its due stay, another gate is asked for all of
         // them at once. A countdown goes on through the stays whose other side is counted too,
@@ -1804,31 +1863,40 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
         Side* side_b = nullptr;
         if (countdown_a.timer) {
             float t = *countdown_a.timer;
-            for (; (side_b = in_run(i)); ++i) {
-                if (!side_b->counted) break;
-                t -= countdown_a.step;
+            const float step = countdown_a.step;
+            for (;; ++i) {
+                Side* b = other_of(i);
+                if (b && b->plain) {
+                    t -= step;
+                    if (!(t > 0.0f)) {
+                        *countdown_a.timer = *countdown_a.restart;
+                        return due_at(i);
+                    }
+                    continue;
+                }
+                side_b = b && b->ok ? b : nullptr;
+                if (!side_b || !side_b->counted) break;
+                t -= step;
                 if (!(t > 0.0f)) {
                     *countdown_a.timer = *countdown_a.restart;
                     return due_at(i);
                 }
-                if (side_b->receiver) {
-                    // The other side's timer may be the trigger's own (one receiver for both).
-                    *countdown_a.timer = t;
-                    if (side_b->countdown.Due()) {
-                        const std::size_t at = events[i].pair;
-                        StayTo(lives[at].b, *side_b, a, pairs_[at].point);
-                        return i + 1;
-                    }
-                    t = *countdown_a.timer;
+                // The other side's timer may be the trigger's own (one receiver for both).
+                *countdown_a.timer = t;
+                if (side_b->countdown.Due()) {
+                    const std::size_t at = events[i].pair;
+                    StayTo(lives[at].b, *side_b, a, pairs_[at].point);
+                    return i + 1;
                 }
+                t = *countdown_a.timer;
             }
             *countdown_a.timer = t;
         } else {
-            const std::size_t from = i;
+            const std::size_t start = i;
             while ((side_b = in_run(i)) && !side_b->hears) ++i;
-            if (i > from && side_a.receiver) {
-                const std::size_t passed = Passed(side_a, i - from);
-                if (passed < i - from) return due_at(from + passed);
+            if (i > start && side_a.receiver) {
+                const std::size_t passed = Passed(side_a, i - start);
+                if (passed < i - start) return due_at(start + passed);
             }
         }
         if (!side_b) return i;
