@@ -450,7 +450,8 @@ struct TouchDispatcher : btCollisionDispatcher {
     explicit TouchDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
 
     // The capsule's segment between the centres of its end spheres, kept for its update revision.
-    static const CapsuleSegment& SegmentOf(const btCollisionObject* o, const btCapsuleShape* capsule) {
+    [[gnu::always_inline]] static const CapsuleSegment& SegmentOf(const btCollisionObject* o,
+                                                                  const btCapsuleShape* capsule) {
         CapsuleSegment& s = ColliderOf(o)->body_->segment;
         const int revision = o->getUpdateRevisionInternal();
         if (s.revision != revision) {
@@ -469,8 +470,8 @@ struct TouchDispatcher : btCollisionDispatcher {
     // (Bullet would run GJK and, once they overlap, EPA): the distance of the sphere's centre from the
     // capsule's segment. True when the pair is of these two shapes; then `touching` and the point
     // midway between the two surfaces are set.
-    static bool SphereCapsule(const btCollisionObject* o0, const btCollisionObject* o1, bool& touching,
-                              btVector3& point) {
+    [[gnu::always_inline]] static bool SphereCapsule(const btCollisionObject* o0, const btCollisionObject* o1,
+                                                     bool& touching, btVector3& point) {
         const btCollisionShape* s0 = o0->getCollisionShape();
         const btCollisionShape* s1 = o1->getCollisionShape();
         if (s0->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && s1->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
@@ -498,29 +499,36 @@ struct TouchDispatcher : btCollisionDispatcher {
         return true;
     }
 
-    // Runs the test of a keepable pair and keeps its answer on the pair; none when Bullet has no
-    // test for the pair.
-    static KeptTouch* Find(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info,
-                           const btCollisionObject* o0, const btCollisionObject* o1) {
-        auto wrap = [](const btCollisionObject* o) {
-            return btCollisionObjectWrapper(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1,
-                                            -1);
-        };
-        if (!pair.m_algorithm) {
-            btCollisionAlgorithmConstructionInfo ci(&d, 0);
-            btCollisionAlgorithm* inner = nullptr;
-            if (o0->getCollisionShape()->getShapeType() == o1->getCollisionShape()->getShapeType()) {
-                const btCollisionObjectWrapper w0 = wrap(o0), w1 = wrap(o1);
-                inner = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-            }
-            pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(KeptTouch))) KeptTouch(ci, inner);
+    // The kept answer of a keepable pair, made when the pair is first tested (with Bullet's
+    // sphere-sphere test where both are spheres).
+    [[gnu::noinline]] static KeptTouch* Make(btBroadphasePair& pair, btCollisionDispatcher& d,
+                                             const btCollisionObject* o0, const btCollisionObject* o1) {
+        btCollisionAlgorithmConstructionInfo ci(&d, 0);
+        btCollisionAlgorithm* inner = nullptr;
+        if (o0->getCollisionShape()->getShapeType() == o1->getCollisionShape()->getShapeType()) {
+            const btCollisionObjectWrapper w0 = Wrap(o0), w1 = Wrap(o1);
+            inner = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
         }
-        auto* kept = static_cast<KeptTouch*>(pair.m_algorithm);
+        pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(KeptTouch))) KeptTouch(ci, inner);
+        return static_cast<KeptTouch*>(pair.m_algorithm);
+    }
+
+    static btCollisionObjectWrapper Wrap(const btCollisionObject* o) {
+        return btCollisionObjectWrapper(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1, -1);
+    }
+
+    // Runs the test of a keepable pair and keeps its answer on the pair; none when Bullet has no
+    // test for the pair. Each moved collider's pairs are tested here, every step it moves: it is
+    // compiled into the walk of the pairs.
+    [[gnu::always_inline]] static KeptTouch* Find(btBroadphasePair& pair, btCollisionDispatcher& d,
+                                                  const btDispatcherInfo& info, const btCollisionObject* o0,
+                                                  const btCollisionObject* o1) {
+        auto* kept = pair.m_algorithm ? static_cast<KeptTouch*>(pair.m_algorithm) : Make(pair, d, o0, o1);
         kept->kept = false;
         kept->touching = false;
         if (!SphereCapsule(o0, o1, kept->touching, kept->point)) {
             if (!kept->inner) return nullptr;
-            const btCollisionObjectWrapper w0 = wrap(o0), w1 = wrap(o1);
+            const btCollisionObjectWrapper w0 = Wrap(o0), w1 = Wrap(o1);
             TouchResult r(&w0, &w1);
             kept->inner->processCollision(&w0, &w1, info, &r);
             kept->touching = r.touching;
@@ -547,10 +555,11 @@ struct TouchDispatcher : btCollisionDispatcher {
             kept->revision0 = r0;
             kept->revision1 = r1;
         }
+        if (!kept->touching) return false;
         out.a = ColliderOf(o0);
         out.b = ColliderOf(o1);
         out.point = kept->point;
-        return kept->touching && out.a && out.b;
+        return out.a && out.b;
     }
 
     // The narrow phase of a pair whose answer is not kept: true when it touches, with `out` filled in.
