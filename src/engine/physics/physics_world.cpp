@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -147,11 +148,13 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 };
 
-// The answers of Bullet's test of a ray against a capsule or a sphere, for the last few asked. The
+// The answers of Bullet's test of a ray against a capsule or a sphere, for many asked lately. The
 // test is an iterative search (the costliest part of a melee swing) and a pure function of the ray,
 // the body's pose and shape and the nearest hit the callback holds so far, all kept here bit for
 // bit: an answer kept is the answer the test would give. Attacks ask the same ones again (a
-// swing's event reached twice, a fighter striking one who stands still).
+// swing's event reached twice, a fighter striking one who stands still, swing after swing while
+// the crowd's other fighters strike too). Each answer is kept in the place its ray and body lead
+// to, where a later answer leading there takes over.
 class RayMemo {
 public:
     struct Ask {
@@ -183,16 +186,24 @@ public:
     };
 
     const Answer* Find(const Ask& ask) const {
-        for (const Entry& e : entries_)
-            if (e.used && e.ask == ask) return &e.answer;
-        return nullptr;
+        const Entry& e = entries_[Place(ask)];
+        return e.used && e.ask == ask ? &e.answer : nullptr;
     }
-    void Keep(const Ask& ask, const Answer& answer) {
-        entries_[next_] = Entry{true, ask, answer};
-        next_ = (next_ + 1) % kSize;
-    }
+    void Keep(const Ask& ask, const Answer& answer) { entries_[Place(ask)] = Entry{true, ask, answer}; }
 
 private:
+    static constexpr int kPlaceBits = 8;
+    // A mix of the ray's ends, the body and its position.
+    static std::size_t Place(const Ask& ask) {
+        static_assert(sizeof(btScalar) == sizeof(std::uint32_t));
+        std::uint32_t words[9];
+        std::memcpy(words, ask.from.m_floats, sizeof(btScalar) * 3);
+        std::memcpy(words + 3, ask.to.m_floats, sizeof(btScalar) * 3);
+        std::memcpy(words + 6, ask.pose.getOrigin().m_floats, sizeof(btScalar) * 3);
+        std::uint64_t h = reinterpret_cast<std::uintptr_t>(ask.object);
+        for (std::uint32_t w : words) h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+        return static_cast<std::size_t>(h >> (64 - kPlaceBits));
+    }
     static bool Same(const btScalar* a, const btScalar* b, int n) {
         return std::memcmp(a, b, sizeof(btScalar) * n) == 0;
     }
@@ -202,9 +213,7 @@ private:
         Ask ask;
         Answer answer;
     };
-    static constexpr std::size_t kSize = 16;
-    Entry entries_[kSize];
-    std::size_t next_ = 0;
+    std::array<Entry, std::size_t{1} << kPlaceBits> entries_;
 };
 
 // The broadphase walk of a ray. Bullet's own test of a convex shape is an iterative cast whose
