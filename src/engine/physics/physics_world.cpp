@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -643,6 +644,8 @@ void WalkRay(BulletWorld& bt, const glm::vec3& origin, const glm::vec3& end, Ray
 }
 
 constexpr float kBatchRoom = 0.1f;
+// Up to this many colliders on a batch's layers are listed without the broad phase.
+constexpr std::size_t kFewOnMask = 4;
 
 // The broad phase's proxies whose tree leaves meet a box and that a query on `filter` may test.
 struct BoxGather : btBroadphaseAabbCallback {
@@ -707,7 +710,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     if (!c || c->physics_ != this) return;
     ColliderBody& body = *c->body_;
     if (body.in_world) {
-        bt_->world.removeCollisionObject(&body.object);
+        Leave(body);
         BoundsChanged(body);
     }
     body.in_world = false;
@@ -851,7 +854,7 @@ bool PhysicsWorld::Place(Collider* c) {
     if (!reshape && !refilter && body.in_world && pos == body.position && rot == body.rotation) return false;
     if (reshape || refilter) {
         // Its pairs are made anew, in slots the next walk finds changed.
-        if (body.in_world) bt_->world.removeCollisionObject(&body.object);
+        if (body.in_world) Leave(body);
         body.in_world = false;
         if (reshape) {
             body.shape = MakeShape(c->kind(), dims);
@@ -870,13 +873,36 @@ bool PhysicsWorld::Place(Collider* c) {
     t.setRotation(Bt(rot));
     body.object.setWorldTransform(t);
     if (!body.in_world) {
-        bt_->world.addCollisionObject(&body.object);
+        Join(body);
         body.in_world = true;
     } else {
         bt_->world.updateSingleAabb(&body.object);
     }
     BoundsChanged(body);
     return true;
+}
+
+void PhysicsWorld::Join(ColliderBody& body) {
+    bt_->world.addCollisionObject(&body.object);
+    if (std::vector<ColliderBody*>* listed = LayerList(body)) {
+        body.layer_place = listed->size();
+        listed->push_back(&body);
+    }
+}
+
+void PhysicsWorld::Leave(ColliderBody& body) {
+    bt_->world.removeCollisionObject(&body.object);
+    if (std::vector<ColliderBody*>* listed = LayerList(body)) {
+        (*listed)[body.layer_place] = listed->back();
+        (*listed)[body.layer_place]->layer_place = body.layer_place;
+        listed->pop_back();
+    }
+}
+
+std::vector<ColliderBody*>* PhysicsWorld::LayerList(const ColliderBody& body) {
+    // The layer Bullet's object holds (the one queries read), kept while it is in the world.
+    const int layer = body.object.getUserIndex();
+    return Layers::MaskOf(layer) != 0 ? &on_layer_[static_cast<std::size_t>(layer)] : nullptr;
 }
 
 void PhysicsWorld::BoundsChanged(ColliderBody& body) {
@@ -956,6 +982,17 @@ RayBatch PhysicsWorld::BatchRays(const glm::vec3& lo, const glm::vec3& hi, std::
     BoxGather gather;
     gather.filter = QueryFilter{layer_mask, SeesTriggers(triggers)};
     gather.out = &batch.proxies_;
+    // With few colliders on the mask's layers (a monster's swing, at the player) the batch lists
+    // them all without the broad phase's walk of the box: each ray of the batch tests each one's
+    // tree leaf as the walk would.
+    std::size_t on_mask = 0;
+    for (std::uint32_t m = layer_mask; m != 0; m &= m - 1) on_mask += on_layer_[std::countr_zero(m)].size();
+    if (on_mask <= kFewOnMask) {
+        for (std::uint32_t m = layer_mask; m != 0; m &= m - 1)
+            for (ColliderBody* body : on_layer_[std::countr_zero(m)])
+                gather.process(body->object.getBroadphaseHandle());
+        return batch;
+    }
     // Gathered with room to spare, so that a ray inside the box finds every leaf it can cross.
     const glm::vec3 room(kBatchRoom);
     bt_->broadphase.aabbTest(Bt(lo - room), Bt(hi + room), gather);
