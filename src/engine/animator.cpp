@@ -56,25 +56,28 @@ void Animator::Install(std::shared_ptr<const AnimatorController> base,
                        std::shared_ptr<const AnimatorOverrideController> over) {
     controller_ = std::move(base);
     override_ = controller_ ? std::move(over) : nullptr;
-    motions_.clear();
+    slots_.clear();
     layer_base_.clear();
     clips_.clear();
-    behaviours_.clear();
     if (controller_) {
         AnimationSystem& sys = Animation(world());
         for (const auto& layer : controller_->layers()) {
-            layer_base_.push_back(motions_.size());
+            layer_base_.push_back(slots_.size());
             for (const auto& st : layer.states) {
-                std::shared_ptr<const AnimClip> motion = st.motion;
+                StateSlot slot;
+                slot.motion = st.motion;
                 if (override_)
-                    if (auto r = override_->Replacement(st.clip)) motion = std::move(r);
-                if (motion && std::find(clips_.begin(), clips_.end(), motion) == clips_.end())
-                    clips_.push_back(motion);
-                motions_.push_back(std::move(motion));
-                std::vector<std::shared_ptr<StateBehaviour>> list;
+                    if (auto r = override_->Replacement(st.clip)) slot.motion = std::move(r);
+                if (slot.motion && std::find(clips_.begin(), clips_.end(), slot.motion) == clips_.end())
+                    clips_.push_back(slot.motion);
                 for (const auto& name : st.behaviours)
-                    if (auto b = sys.MakeBehaviour(name)) list.push_back(std::move(b));
-                behaviours_.push_back(std::move(list));
+                    if (auto b = sys.MakeBehaviour(name)) slot.behaviours.push_back(std::move(b));
+                slot.updates = !slot.behaviours.empty();
+                slot.length = slot.motion ? slot.motion->length : st.length;
+                slot.loops = st.loop ? *st.loop : slot.motion && slot.motion->loop;
+                slot.speed = st.speed;
+                slot.speed_parameter = st.speed_parameter;
+                slots_.push_back(std::move(slot));
             }
         }
     }
@@ -83,6 +86,7 @@ void Animator::Install(std::shared_ptr<const AnimatorController> base,
 
 void Animator::Reset() {
     ++generation_;
+    ++params_stamp_;
     params_.clear();
     layers_.clear();
     queued_.clear();
@@ -109,8 +113,9 @@ void Animator::AddBehaviour(int layer, std::string_view state, std::shared_ptr<S
     int li = layer;
     const int s = ResolveState(state, AnimHash(state), li);
     if (s < 0) return;
-    behaviours_[layer_base_[static_cast<std::size_t>(li)] + static_cast<std::size_t>(s)].push_back(
-        std::move(behaviour));
+    StateSlot& slot = Slot(li, s);
+    slot.behaviours.push_back(std::move(behaviour));
+    slot.updates = true;
 }
 
 // ------------------------------------------------------------------ parameters
@@ -141,7 +146,7 @@ int Animator::FloatSlot(std::int32_t hash) const {
 
 void Animator::SetBool(std::int32_t hash, bool value) {
     if (int i = ParamIndex(hash, AnimatorParameterType::Bool, "SetBool"); i >= 0)
-        params_[static_cast<std::size_t>(i)].b = value;
+        Store(params_[static_cast<std::size_t>(i)].b, value);
 }
 bool Animator::GetBool(std::int32_t hash) const {
     const int i = ParamIndex(hash, AnimatorParameterType::Bool, "GetBool");
@@ -156,7 +161,7 @@ float Animator::GetFloat(std::int32_t hash) const {
 }
 void Animator::SetInteger(std::int32_t hash, int value) {
     if (int i = ParamIndex(hash, AnimatorParameterType::Int, "SetInteger"); i >= 0)
-        params_[static_cast<std::size_t>(i)].i = value;
+        Store(params_[static_cast<std::size_t>(i)].i, value);
 }
 int Animator::GetInteger(std::int32_t hash) const {
     const int i = ParamIndex(hash, AnimatorParameterType::Int, "GetInteger");
@@ -164,11 +169,11 @@ int Animator::GetInteger(std::int32_t hash) const {
 }
 void Animator::SetTrigger(std::int32_t hash) {
     if (int i = ParamIndex(hash, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0)
-        params_[static_cast<std::size_t>(i)].b = true;
+        Store(params_[static_cast<std::size_t>(i)].b, true);
 }
 void Animator::ResetTrigger(std::int32_t hash) {
     if (int i = ParamIndex(hash, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0)
-        params_[static_cast<std::size_t>(i)].b = false;
+        Store(params_[static_cast<std::size_t>(i)].b, false);
 }
 
 // ------------------------------------------------------------------ layers and states
@@ -200,40 +205,32 @@ const AnimatorStateDef& Animator::StateDef(int li, int state) const {
     return controller_->layers()[static_cast<std::size_t>(li)].states[static_cast<std::size_t>(state)];
 }
 
-float Animator::StateLength(int li, int state) const {
-    const auto& m = motions_[layer_base_[static_cast<std::size_t>(li)] + static_cast<std::size_t>(state)];
-    return m ? m->length : StateDef(li, state).length;
-}
-
-bool Animator::StateLoops(int li, int state) const {
-    const auto& def = StateDef(li, state);
-    if (def.loop) return *def.loop;
-    const auto& m = motions_[layer_base_[static_cast<std::size_t>(li)] + static_cast<std::size_t>(state)];
-    return m && m->loop;
-}
-
-float Animator::StateSpeed(int li, int state) const {
-    const auto& def = StateDef(li, state);
-    float s = def.speed;
-    if (def.speed_parameter >= 0) s *= params_[static_cast<std::size_t>(def.speed_parameter)].f;
+float Animator::StateSpeed(const StateSlot& slot) const {
+    float s = slot.speed;
+    if (slot.speed_parameter >= 0) s *= params_[static_cast<std::size_t>(slot.speed_parameter)].f;
     return s > 0.0f ? s : 0.0f;
+}
+
+double Animator::StateRate(const StateSlot& slot) const {
+    return StateSpeed(slot) / std::max(slot.length, kMinLength);
 }
 
 AnimatorStateInfo Animator::Info(int li, int state, double time) const {
     AnimatorStateInfo info;
     if (state < 0) return info;
     const auto& def = StateDef(li, state);
+    const StateSlot& slot = Slot(li, state);
     info.valid = true;
     info.name = def.name;
     info.name_hash = def.name_hash;
     info.full_path_hash = def.full_path_hash;
     info.tag = def.tag;
     info.tag_hash = def.tag_hash;
-    info.length = StateLength(li, state);
+    info.length = slot.length;
     info.speed = def.speed;
     info.speed_multiplier =
         def.speed_parameter >= 0 ? params_[static_cast<std::size_t>(def.speed_parameter)].f : 1.0f;
-    info.loop = StateLoops(li, state);
+    info.loop = slot.loops;
     info.normalized_time = static_cast<float>(time);
     return info;
 }
@@ -256,8 +253,7 @@ bool Animator::IsInTransition(int layer) const {
 
 const AnimClip* Animator::CurrentClip(int layer) const {
     if (layer < 0 || layer >= LayerCount()) return nullptr;
-    const LayerRun& l = layers_[static_cast<std::size_t>(layer)];
-    return motions_[layer_base_[static_cast<std::size_t>(layer)] + static_cast<std::size_t>(l.current)].get();
+    return Slot(layer, layers_[static_cast<std::size_t>(layer)].current).motion.get();
 }
 
 bool Animator::HasState(int layer, std::int32_t hash) const {
@@ -317,8 +313,12 @@ bool Animator::ConditionsHold(const AnimatorTransitionDef& t) const {
     const auto& defs = controller_->parameters();
     for (const AnimatorCondition& c : t.conditions) {
         const Param& p = params_[static_cast<std::size_t>(c.parameter)];
-        const bool is_int = defs[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Int;
-        const float v = is_int ? static_cast<float>(p.i) : p.f;
+        // The value a greater or less compares: an int parameter's as a float.
+        const auto v = [&] {
+            const bool is_int =
+                defs[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Int;
+            return is_int ? static_cast<float>(p.i) : p.f;
+        };
         bool ok = false;
         switch (c.mode) {
             case AnimatorConditionMode::If:
@@ -328,10 +328,10 @@ bool Animator::ConditionsHold(const AnimatorTransitionDef& t) const {
                 ok = !p.b;
                 break;
             case AnimatorConditionMode::Greater:
-                ok = v > c.threshold;
+                ok = v() > c.threshold;
                 break;
             case AnimatorConditionMode::Less:
-                ok = v < c.threshold;
+                ok = v() < c.threshold;
                 break;
             case AnimatorConditionMode::Equals:
                 ok = p.i == static_cast<int>(c.threshold);
@@ -357,26 +357,31 @@ double Animator::SecondsToExit(int li, int state, double time, bool fresh,
         if (time + kEpsilon >= x) return 0.0;
         point = x;
     }
-    const double rate = StateSpeed(li, state) / std::max(StateLength(li, state), kMinLength);
+    const double rate = StateRate(Slot(li, state));
     if (rate <= 0.0) return -1.0;
     return (point - time) / rate;
 }
 
 void Animator::Hooks(int li, int state, double time, int which) {
     const std::size_t slot = layer_base_[static_cast<std::size_t>(li)] + static_cast<std::size_t>(state);
-    const std::size_t n = behaviours_[slot].size();
+    // An update passes by the behaviours without one of their own before anything is built (a
+    // state none of whose behaviours has one is not even asked: see StateSlot::updates).
+    const std::size_t n = slots_[slot].behaviours.size();
     if (n == 0) return;
-    // An update passes by the behaviours without one of their own before anything is built.
     const auto updates = [](const std::shared_ptr<StateBehaviour>& b) { return b->HasStateUpdate(); };
-    if (which == kUpdate && std::none_of(behaviours_[slot].begin(), behaviours_[slot].end(), updates)) return;
+    const auto& list = slots_[slot].behaviours;
+    if (which == kUpdate && std::none_of(list.begin(), list.end(), updates)) {
+        slots_[slot].updates = false;
+        return;
+    }
     const std::uint64_t gen = generation_;
     // Built for the first behaviour that is called (an update skips those without one).
     std::optional<AnimatorStateInfo> info;
     // A hook may add behaviours to the list (they join at the next pass) or drop the controller
     // (the pass ends): the ones present at the start are called, each kept alive through its call.
     for (std::size_t i = 0; i < n; ++i) {
-        if (which == kUpdate && !updates(behaviours_[slot][i])) continue;
-        const std::shared_ptr<StateBehaviour> b = behaviours_[slot][i];
+        if (which == kUpdate && !updates(slots_[slot].behaviours[i])) continue;
+        const std::shared_ptr<StateBehaviour> b = slots_[slot].behaviours[i];
         if (!info) info = Info(li, state, time);
         // A hook that throws is reported as the animator's and the others still run.
         if (which == kEnter)
@@ -442,7 +447,7 @@ void Animator::Take(int li, const AnimatorTransitionDef& t) {
     for (const AnimatorCondition& c : t.conditions)
         if (controller_->parameters()[static_cast<std::size_t>(c.parameter)].type ==
             AnimatorParameterType::Trigger)
-            params_[static_cast<std::size_t>(c.parameter)].b = false;
+            Store(params_[static_cast<std::size_t>(c.parameter)].b, false);
     if (t.duration > 0.0f)
         StartBlend(li, t.to, t.offset, t.duration);
     else
@@ -450,17 +455,16 @@ void Animator::Take(int li, const AnimatorTransitionDef& t) {
 }
 
 void Animator::Advance(int li, int state, double& time, bool& fresh, float seconds, bool events) {
-    const double rate = StateSpeed(li, state) / std::max(StateLength(li, state), kMinLength);
+    const StateSlot& slot = Slot(li, state);
     const double from = time;
-    const double to = from + std::max(0.0f, seconds) * rate;
-    const auto& motion =
-        motions_[layer_base_[static_cast<std::size_t>(li)] + static_cast<std::size_t>(state)];
+    const double to = from + std::max(0.0f, seconds) * StateRate(slot);
+    const auto& motion = slot.motion;
     if (events && motion && !motion->events.empty()) {
         const bool inclusive = fresh;
         auto due = [&](double p) {
             return (inclusive ? p >= from - kEpsilon : p > from + kEpsilon) && p <= to + kEpsilon;
         };
-        if (!StateLoops(li, state)) {
+        if (!slot.loops) {
             for (const AnimEvent& e : motion->events)
                 if (due(e.normalized_time)) queued_.push_back({&e, motion});
         } else {
@@ -542,7 +546,7 @@ void Animator::StepLayer(int li, float seconds) {
             break;
         }
 
-        if (switches < kMaxSwitchesPerStep) {
+        if (switches < kMaxSwitchesPerStep && !Quiet(L())) {
             const int cur = L().current;
             const auto& state = def.states[static_cast<std::size_t>(cur)];
             // One pass over the any-state transitions, then the state's own: the first that can be
@@ -552,8 +556,10 @@ void Animator::StepLayer(int li, float seconds) {
             const AnimatorTransitionDef* now = nullptr;
             const AnimatorTransitionDef* first = nullptr;
             double best = 0.0;
+            bool held = false;
             const auto consider = [&](const AnimatorTransitionDef& t) {
                 if (!ConditionsHold(t)) return false;
+                held = true;
                 const double s = t.has_exit_time ? SecondsToExit(li, cur, L().time, L().fresh, t) : 0.0;
                 if (s == 0.0) {
                     now = &t;
@@ -586,16 +592,20 @@ void Animator::StepLayer(int li, float seconds) {
                 if (gone()) return;
                 continue;
             }
+            if (!held) {
+                L().quiet_state = cur;
+                L().quiet_stamp = params_stamp_;
+            }
         }
         Advance(li, L().current, L().time, L().fresh, remaining, events);
         break;
     }
 
-    if (L().entered && !L().exited) {
+    if (L().entered && !L().exited && Slot(li, L().current).updates) {
         Hooks(li, L().current, L().time, kUpdate);
         if (gone()) return;
     }
-    if (L().next >= 0) Hooks(li, L().next, L().next_time, kUpdate);
+    if (L().next >= 0 && Slot(li, L().next).updates) Hooks(li, L().next, L().next_time, kUpdate);
 }
 
 void Animator::Update(float seconds) {

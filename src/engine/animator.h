@@ -79,7 +79,7 @@ public:
     int FloatSlot(std::int32_t hash) const;
     // SetFloat of the parameter in `slot`, without its look-up.
     void SetFloatAt(int slot, float value) {
-        params_[static_cast<std::size_t>(slot)].f = std::isfinite(value) ? value : 0.0f;
+        Store(params_[static_cast<std::size_t>(slot)].f, std::isfinite(value) ? value : 0.0f);
     }
     // Moves on with every change of controller and every start-over.
     std::uint64_t Generation() const { return generation_; }
@@ -157,6 +157,10 @@ private:
         float blend_elapsed = 0.0f;
         float blend_duration = 0.0f;
         std::optional<Pending> pending;
+        // A search of the transitions found none whose conditions hold, in this state and at
+        // this params_stamp_: until either moves, none can be taken (-1: no such search).
+        int quiet_state = -1;
+        std::uint64_t quiet_stamp = 0;
     };
     struct Param {
         float f = 0.0f;
@@ -167,7 +171,28 @@ private:
         const AnimEvent* event;
         std::shared_ptr<const AnimClip> clip;  // keeps the event alive
     };
+    // What a step asks of a state, taken from the controller (overrides applied) at Install.
+    struct StateSlot {
+        std::shared_ptr<const AnimClip> motion;  // nullptr without clip data
+        std::vector<std::shared_ptr<StateBehaviour>> behaviours;
+        float length = 1.0f;       // seconds: the motion's, else the state's own
+        float speed = 1.0f;        // the state's speed, before its speed parameter
+        int speed_parameter = -1;  // float parameter multiplying the speed, or -1
+        bool loops = false;
+        // Some behaviour may still have an update of its own (cleared once a pass finds none).
+        bool updates = false;
+    };
 
+    // Sets a field of a parameter; a change of its value moves params_stamp_.
+    template <class V>
+    void Store(V& field, V value) {
+        if (field == value) return;
+        field = value;
+        ++params_stamp_;
+    }
+    bool Quiet(const LayerRun& l) const {
+        return l.quiet_state == l.current && l.quiet_stamp == params_stamp_;
+    }
     void Install(std::shared_ptr<const AnimatorController> base,
                  std::shared_ptr<const AnimatorOverrideController> over);
     void Reset();
@@ -183,9 +208,15 @@ private:
     void Enter(int li, int state, double time);
     void Exit(int li, int state, double time);
     void Hooks(int li, int state, double time, int which);
-    float StateSpeed(int li, int state) const;
-    float StateLength(int li, int state) const;
-    bool StateLoops(int li, int state) const;
+    StateSlot& Slot(int li, int state) {
+        return slots_[layer_base_[static_cast<std::size_t>(li)] + static_cast<std::size_t>(state)];
+    }
+    const StateSlot& Slot(int li, int state) const {
+        return slots_[layer_base_[static_cast<std::size_t>(li)] + static_cast<std::size_t>(state)];
+    }
+    float StateSpeed(const StateSlot& slot) const;
+    // Normalised time a second of the state runs through.
+    double StateRate(const StateSlot& slot) const;
     const AnimatorStateDef& StateDef(int li, int state) const;
     AnimatorStateInfo Info(int li, int state, double time) const;
     int ParamIndex(std::int32_t hash, AnimatorParameterType type, const char* op) const;
@@ -195,10 +226,9 @@ private:
 
     std::shared_ptr<const AnimatorController> controller_;
     std::shared_ptr<const AnimatorOverrideController> override_;
-    std::vector<std::shared_ptr<const AnimClip>> motions_;  // per state, all layers flattened
-    std::vector<std::size_t> layer_base_;                   // first motions_ slot of each layer
+    std::vector<StateSlot> slots_;         // per state, all layers flattened
+    std::vector<std::size_t> layer_base_;  // first slot of each layer
     std::vector<std::shared_ptr<const AnimClip>> clips_;
-    std::vector<std::vector<std::shared_ptr<StateBehaviour>>> behaviours_;  // per flattened state
     std::vector<Param> params_;
     std::vector<LayerRun> layers_;
     std::vector<QueuedEvent> queued_;
@@ -206,7 +236,8 @@ private:
     bool keep_state_on_disable_ = false;
     bool base_layer_always_plays_ = false;
     bool restart_on_activate_ = false;
-    std::uint64_t generation_ = 0;  // bumped by every controller change and start-over
+    std::uint64_t generation_ = 0;    // bumped by every controller change and start-over
+    std::uint64_t params_stamp_ = 0;  // moved by every change of a parameter's value
     AnimationSystem* system_ = nullptr;
 };
 

@@ -534,10 +534,16 @@ void UIObjectPanel::TargetPoints(const Projection* projection) {
             const engine::Object* o = followed(i);
             if (!o) continue;
             Target& t = targets[i];
-            const glm::vec3 base = BaseOf(*o);
-            const __m128 clip = _mm_add_ps(
-                _mm_add_ps(_mm_mul_ps(row0, _mm_set1_ps(base.x)), _mm_mul_ps(row1, _mm_set1_ps(base.y))),
-                _mm_add_ps(_mm_mul_ps(row2, _mm_set1_ps(base.z)), row3));
+            // A root's local position is read where it lies; a child's world position is made.
+            glm::vec3 world;
+            const glm::vec3* base = &o->LocalPosition();
+            if (o->Parent()) {
+                world = o->Position();
+                base = &world;
+            }
+            const __m128 clip = _mm_add_ps(_mm_add_ps(_mm_mul_ps(row0, _mm_load1_ps(&base->x)),
+                                                      _mm_mul_ps(row1, _mm_load1_ps(&base->y))),
+                                           _mm_add_ps(_mm_mul_ps(row2, _mm_load1_ps(&base->z)), row3));
             const __m128 number = _mm_add_ps(clip, upNumber);
             const __m128 bar = _mm_add_ps(clip, upBar);
             __m128 w = _mm_shuffle_ps(number, bar, _MM_SHUFFLE(3, 3, 3, 3));

@@ -45,7 +45,8 @@ void FrameQueue::PushRun(FrameRun& run) {
     if (run.frames == 0) return;
     std::lock_guard lock(*lock_);
     queuedFrames_ += run.frames;
-    Entry* last = queue_.empty() ? nullptr : &queue_.back();
+    // An entry queued before the seal takes nothing more: the sealed drain hands it out whole.
+    Entry* last = queue_.size() > (sealedEntries_ == kNoSeal ? 0 : sealedEntries_) ? &queue_.back() : nullptr;
     if (run.used <= kJoinBytes && last && last->isRun && last->run.obfuscation == run.obfuscation &&
         last->run.Fits(run.used)) {
         // The run keeps its buffer; its bytes join the last run's.
@@ -79,14 +80,37 @@ std::size_t FrameQueue::Size() const {
     return queuedFrames_;
 }
 
+void FrameQueue::Seal() {
+    std::lock_guard lock(*lock_);
+    sealedEntries_ = queue_.size();
+}
+
+void FrameQueue::Unseal() {
+    if (sealedEntries_ == kNoSeal) return;  // only the main thread sets it
+    std::lock_guard lock(*lock_);
+    sealedEntries_ = kNoSeal;
+}
+
 bool FrameQueue::Drain(const Handler& handle) {
     // A handler that drains again (through a nested frame) finds nothing more to do.
-    if (draining_ || queued_.load(std::memory_order_acquire) == 0) return true;
+    if (draining_) return true;
+    if (queued_.load(std::memory_order_acquire) == 0) {
+        Unseal();
+        return true;
+    }
     {
         SpinLock lock(*lock_);
         work_.swap(queue_);
         queuedFrames_ = 0;
-        queued_.store(0, std::memory_order_release);
+        if (sealedEntries_ < work_.size()) {
+            // The entries after the seal stay queued, in order.
+            const auto kept = work_.begin() + static_cast<std::ptrdiff_t>(sealedEntries_);
+            for (auto it = kept; it != work_.end(); ++it) queuedFrames_ += it->Frames();
+            queue_.insert(queue_.end(), std::make_move_iterator(kept), std::make_move_iterator(work_.end()));
+            work_.erase(kept, work_.end());
+        }
+        sealedEntries_ = kNoSeal;
+        queued_.store(queuedFrames_, std::memory_order_release);
     }
     draining_ = true;
     bool ok = true;

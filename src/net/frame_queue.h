@@ -25,7 +25,8 @@ class FramePool;
 // a handler. A frame of a run is handed as a NetFrame the queue owns, valid during the call only.
 // When a handler fails (returns false or throws), that entry is gone and the entries not yet
 // handled go back to the front of the queue, ahead of anything queued meanwhile. A run's buffer
-// goes back to the pool once its frames were handled.
+// goes back to the pool once its frames were handled. A seal limits the next drain to the entries
+// queued before it; what arrives after it is never joined onto them and waits for the drain after.
 class FrameQueue {
 public:
     using Handler = std::function<bool(const NetFrame& entry)>;
@@ -46,8 +47,14 @@ public:
     void PushRun(FrameRun& run);
     // Frames queued (each frame of a run counts).
     std::size_t Size() const;
-    // Main thread. True when every entry taken was handled.
+    // Main thread. True when every entry taken was handled. Takes only the entries queued before
+    // the seal, when there is one, and lifts it.
     bool Drain(const Handler& handle);
+    // Main thread: the next drain takes only the entries queued so far. Sealing again moves the
+    // seal to the end of the queue.
+    void Seal();
+    // Main thread: lifts the seal, if any; the next drain takes everything again.
+    void Unseal();
 
 private:
     struct Entry {
@@ -65,6 +72,8 @@ private:
     std::vector<Entry> queue_;
     std::size_t queuedFrames_ = 0;        // under the lock: frames in queue_
     std::atomic<std::size_t> queued_{0};  // queuedFrames_, readable without the lock
+    static constexpr std::size_t kNoSeal = static_cast<std::size_t>(-1);
+    std::size_t sealedEntries_ = kNoSeal;  // under the lock: the entries of queue_ before the seal
     // Main thread only: the entries of the running drain, and the frame handed to the handler.
     std::vector<Entry> work_;
     NetFrame current_;

@@ -173,6 +173,13 @@ void NetManager::Drain() {
             return server == SERVER::Game ? TranslateGameProtocol(entry) : TranslateMainProtocol(entry);
         };
     };
+    // A seal from an earlier frame (its drain never came) holds nothing back any more.
+    const std::uint64_t frame = world().clock().FrameCount();
+    if (sealFrame_ != frame) {
+        _msggamequeue->Unseal();
+        _msgmainqueue->Unseal();
+    }
+    drainFrame_ = frame;
     draining_ = true;
     const bool ok =
         _msggamequeue->Drain(handler(SERVER::Game)) && _msgmainqueue->Drain(handler(SERVER::Main));
@@ -595,6 +602,16 @@ std::string NetManager::GetDeviceID() {
 
 // ---------------------------------------------------------------- sending
 
+void NetManager::SealBeforeSend() {
+    // Without it the answer could be handled in this very frame when the server and the socket
+    // thread are quick enough, and the frame it lands in would depend on the threads' speed.
+    const std::uint64_t frame = world().clock().FrameCount();
+    if (frame == drainFrame_ || frame == sealFrame_) return;
+    sealFrame_ = frame;
+    _msggamequeue->Seal();
+    _msgmainqueue->Seal();
+}
+
 bool NetManager::Send(SERVER server, std::span<const uint8_t> frame) {
     const auto& sock = server == SERVER::Main ? _mainclientsocket : _gameclientsocket;
     const char* name = server == SERVER::Main ? "main" : "game";
@@ -607,6 +624,7 @@ bool NetManager::Send(SERVER server, std::span<const uint8_t> frame) {
         QLOG(Level1, "send to {}: malformed frame of {} bytes", name, frame.size());
         return false;
     }
+    SealBeforeSend();
     if (!sock->SendMsg(frame, static_cast<int>(frame.size()))) {
         QLOG(Level1, "send {} to {} failed", code->Code, name);
         return false;

@@ -242,6 +242,9 @@ private:
     void StartWait();
     void StopReconnectTimer();
     void Drain();
+    // Before a request goes out in a frame whose drain is still to come: that drain takes only
+    // what had arrived before, so the answer is handled from the next frame on.
+    void SealBeforeSend();
     bool SendBuildFailed(const std::string& why);
     std::shared_ptr<ClientSocket> NewSocket(SERVER server);
     // Replaces the game connection with a new one to host:port; onConnect gets the result.
@@ -264,6 +267,9 @@ private:
     std::unique_ptr<FrameQueue> _msgmainqueue;
     std::unique_ptr<FrameQueue> _msggamequeue;
     bool draining_ = false;  // a handler of the drain is running
+    // The frames (clock frame counts) of the last drain and of the last seal of both queues.
+    std::uint64_t drainFrame_ = 0;
+    std::uint64_t sealFrame_ = 0;
     DispatchFn dispatch_;
 
     int32_t timerId = 0;

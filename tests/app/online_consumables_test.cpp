@@ -53,6 +53,14 @@ protected:
         auto* hud = game ? game->GetUI<quor::UIGameMainPanel>(quor::UIGameMainPanel::kName) : nullptr;
         return hud ? hud->kItemBtnList[static_cast<std::size_t>(i)].Get() : nullptr;
     }
+    // The battle has sent the finish report of that area (its log says so).
+    static bool FinishSent(int zone) {
+        const auto* m = quor::BattleAreaManager::Current();
+        if (!m) return false;
+        const std::string line = "dungeon finish zone " + std::to_string(zone) + " ";
+        return std::any_of(m->EventLog().begin(), m->EventLog().end(),
+                           [&](const std::string& e) { return e.find(line) != std::string::npos; });
+    }
     static std::vector<quor::MSG_E_C_REQ_DUNGEON_FINISH> Finishes(const testsupport::FakeGamePeer& peer) {
         std::vector<quor::MSG_E_C_REQ_DUNGEON_FINISH> out;
         for (const auto& f : ReceivedOf(peer, PacketType::E_C_REQ_DUNGEON_FINISH))
@@ -113,11 +121,14 @@ TEST_F(OnlineConsumables, FinishReportsCountUsesAndTheAnswersCountsComeBackToThe
     ASSERT_EQ(Button(0)->COUNT(), held - 2);
     quor::StageRun::TurnOnAutoPlay(*player);
 
-    // The first area's finish counts them.
+    // The first area's finish counts them. After the frame that sends it the game stands still
+    // until the peer's answer is in, as a prompt server's would be by the next frame: frames run
+    // meanwhile for a slow peer thread could end the second area before the answer.
     const auto wallLimit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Finishes(game).empty() && std::chrono::steady_clock::now() < wallLimit) client.RunFrames(1);
+    while (!FinishSent(1) && std::chrono::steady_clock::now() < wallLimit) client.RunFrames(1);
+    ASSERT_TRUE(AwaitAnswerQueued(game, PacketType::E_C_REQ_DUNGEON_FINISH, 1));
     auto reports = Finishes(game);
-    ASSERT_FALSE(reports.empty());
+    ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].btZoneIndex, 1);
     EXPECT_EQ(reports[0].btUseHealPotion, 2);
     EXPECT_EQ(reports[0].btUseManaPotion, 1);
@@ -132,9 +143,10 @@ TEST_F(OnlineConsumables, FinishReportsCountUsesAndTheAnswersCountsComeBackToThe
     // One more use: the next finish counts it alone.
     ASSERT_TRUE(Pump([&] { return Button(0)->IsOnItem(); }));
     Button(0)->OnClickItem();
-    while (Finishes(game).size() < 2 && std::chrono::steady_clock::now() < wallLimit) client.RunFrames(1);
+    while (!FinishSent(2) && std::chrono::steady_clock::now() < wallLimit) client.RunFrames(1);
+    ASSERT_TRUE(AwaitAnswerQueued(game, PacketType::E_C_REQ_DUNGEON_FINISH, 2));
     reports = Finishes(game);
-    ASSERT_GE(reports.size(), 2u);
+    ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[1].btZoneIndex, 2);
     EXPECT_EQ(reports[1].btUseHealPotion, 1);
     EXPECT_EQ(reports[1].btUseManaPotion, 0);

@@ -108,6 +108,55 @@ TEST_F(AnimatorTest, TransitionsFollowTheirParameters) {
     }
 }
 
+// A state that was stepped without a transition whose conditions hold takes one as soon as any
+// change lets it: a parameter set by whatever way, a condition that holds on a cleared bool, or the
+// layer put into another state while the parameters stay as they are.
+TEST_F(AnimatorTest, AStateWaitingForItsTransitionsHearsEveryChange) {
+    struct Case {
+        const char* name;
+        std::function<void(Animator&)> before;  // from Idle, then stepped a few times
+        std::function<void(Animator&)> change;
+        const char* state;  // after one more step
+        Strings hooks;      // of that step
+    };
+    const auto nothing = [](Animator&) {};
+    const Case cases[] = {
+        {"a float set through its slot",
+         nothing,
+         [](Animator& a) { a.SetFloatAt(a.FloatSlot(Animator::StringToHash("Speed")), 0.6f); },
+         "Move",
+         {"exit Idle", "enter Move"}},
+        {"an int",
+         nothing,
+         [](Animator& a) { a.SetInteger("Combo", 3); },
+         "Skill",
+         {"exit Idle", "enter Skill"}},
+        {"a bool cleared for an if_not past the exit time",
+         [](Animator& a) { a.SetBool("Attacking", true); },
+         [](Animator& a) { a.SetBool("Attacking", false); },
+         "Idle",
+         {"exit Attack", "enter Idle"}},
+        // Move leaves at once for Idle while Speed stays below its threshold.
+        {"another state played",
+         nothing,
+         [](Animator& a) { a.Play("Move"); },
+         "Idle",
+         {"exit Idle", "enter Move", "exit Move", "enter Idle"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        animator->SetController(controller);  // starts over
+        animator->Update(0.0f);
+        c.before(*animator);
+        for (int i = 0; i < 4; ++i) animator->Update(0.4f);
+        hooks->clear();
+        c.change(*animator);
+        animator->Update(0.1f);
+        EXPECT_EQ(Current(), c.state);
+        EXPECT_EQ(*hooks, c.hooks);
+    }
+}
+
 TEST_F(AnimatorTest, ATriggerIsConsumedByTheTransitionItFires) {
     tw.Step();
     animator->SetTrigger("Damage");
@@ -273,6 +322,18 @@ TEST_F(AnimatorTest, UpdatesReachEachBehaviourWithAnUpdateOfItsOwn) {
     for (int i = 0; i < 3; ++i) tw.Step();
     EXPECT_EQ(*log, (Strings{"plain enter Idle", "adder Idle", "adder Idle", "update Idle", "adder Idle",
                              "update Idle"}));
+}
+
+// A state whose behaviours turned out to have no update, or that has none, still updates one added
+// later, from the next step on.
+TEST_F(AnimatorTest, ABehaviourAddedAfterStepsWithoutUpdatesGetsThem) {
+    animator->SetLayerWeight(1, 1.0f);
+    animator->AddBehaviour(1, "Idle_Wing", std::make_shared<engine::StateBehaviour>());
+    tw.StepFrames(3);
+    animator->AddBehaviour(1, "Idle_Wing", std::make_shared<HookLog>(hooks, true));
+    hooks->clear();
+    tw.StepFrames(2);
+    EXPECT_EQ(*hooks, (Strings{"update Idle_Wing", "update Idle_Wing"}));
 }
 
 TEST_F(AnimatorTest, AnOverrideControllerReplacesAClipByName) {

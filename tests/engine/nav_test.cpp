@@ -154,6 +154,24 @@ TEST_F(NavFixture, AgentWalksRoundToItsStoppingDistance) {
     EXPECT_EQ(agent->remaining_distance(), 0.0f);
 }
 
+// An agent turns from the facing its object has, also from one set by hand after its own turns.
+TEST_F(NavFixture, TurnsFromTheFacingItsObjectHas) {
+    NavMeshAgent* agent = Agent(glm::vec3(-6, 0, -8));
+    agent->set_angular_speed(90.0f);
+    tw.Step(0.02);
+    ASSERT_TRUE(agent->SetDestination(glm::vec3(6, 0, -8)));
+    for (int i = 0; i < 90; ++i) tw.Step(0.02);  // a leg along +x, long enough to face it
+    ASSERT_GT(agent->object().Forward().x, 0.999f);
+
+    // Turned round by hand: at most a step's turn back towards +x.
+    agent->object().SetRotation(glm::angleAxis(-1.5f, glm::vec3(0.0f, 1.0f, 0.0f)));
+    tw.Step(0.02);
+    const glm::vec3 f = agent->object().Forward();
+    EXPECT_LT(f.x, -0.9f);
+    EXPECT_GT(f.x, std::sin(-1.5f));
+    EXPECT_GT(f.z, std::cos(-1.5f));
+}
+
 TEST_F(NavFixture, WarpSnapsNearTheMeshAndRefusesFarFromIt) {
     NavMeshAgent* agent = Agent(glm::vec3(-6, 0, 0));
     tw.Step(0.02);

@@ -142,6 +142,33 @@ TEST_F(TriggerFixture, EnterStayOncePerStepThenExit) {
     EXPECT_EQ(log, (Log{"Sense enter A", "A enter Sense", "Sense stay B", "B stay Sense"}));
 }
 
+// Pairs that come and go while others stay (the delivery order patched from the slots that
+// changed, not sorted anew) leave the others' stays in order, and those that came stay with
+// them from the next step on.
+TEST_F(TriggerFixture, PairsThatComeAndGoAmongStaysKeepTheOrder) {
+    Trigger("Sense", glm::vec3(0.0f));
+    for (const char* name : {"A", "B", "C", "D", "E"}) Body(name, glm::vec3(0.0f, 0.0f, 1.0f), false);
+    Object* f = Body("F", glm::vec3(0.0f, 0.0f, 10.0f), false);
+    Step();
+    Step();
+    log.clear();
+    f->SetPosition(glm::vec3(0.0f, 0.0f, -1.0f));
+    Step();
+    EXPECT_EQ(log, (Log{"Sense enter F", "Sense stay A", "Sense stay B", "Sense stay C", "Sense stay D",
+                        "Sense stay E"}));
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (Log{"Sense stay A", "Sense stay B", "Sense stay C", "Sense stay D", "Sense stay E",
+                        "Sense stay F"}));
+    log.clear();
+    f->SetPosition(glm::vec3(0.0f, 0.0f, 10.0f));
+    Step();
+    Step();
+    EXPECT_EQ(log, (Log{"Sense exit F", "Sense stay A", "Sense stay B", "Sense stay C", "Sense stay D",
+                        "Sense stay E", "Sense stay A", "Sense stay B", "Sense stay C", "Sense stay D",
+                        "Sense stay E"}));
+}
+
 // A sphere meets a capsule when its centre lies within the two radii of the capsule's segment,
 // whatever way the capsule is turned; the contact point lies midway between the two surfaces.
 TEST_F(TriggerFixture, ASphereMeetsACapsuleWithinTheirRadiiOfItsSegment) {
@@ -409,6 +436,17 @@ TEST_F(TriggerFixture, StayGatesAreAskedPerStayAndHandlersChangeTheRestOfTheRun)
              };
          },
          {"A stay Sense", "gate due B", "B stay Sense", "late due C", "C stay Sense"},
+         3},
+        {"a due stay switches on a second gate beside its own, which hears that stay",
+         [this](Object* sense, StayGate* gate, Object*, Object*, Object*) {
+             auto* late = sense->AddComponent<StayGate>(1, "late", &log);
+             late->SetEnabled(false);
+             gate->on_due = [late, gate](const Contact&) {
+                 late->SetEnabled(true);
+                 gate->on_due = nullptr;
+             };
+         },
+         {"A stay Sense", "gate due B", "late due B", "B stay Sense", "late due C", "C stay Sense"},
          3},
         {"a due stay switches C's collider off",
          [](Object*, StayGate* gate, Object*, Object*, Object* c) {

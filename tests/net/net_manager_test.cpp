@@ -14,6 +14,7 @@
 #include "engine/platform.h"
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
+#include "engine/world.h"
 #include "net/net_screens.h"
 #include "proto/msg_catalogue.h"
 #include "support/app_fixture.h"
@@ -367,6 +368,49 @@ TEST_F(NetManagerDrainTest, AFailingHandlerEndsTheFrameAndReleasesTheLock) {
         EXPECT_EQ(handled_[2].second, 10022);
         EXPECT_EQ(handled_[3].second, 10023);
         EXPECT_EQ(handled_[4].second, 1008);
+    }
+}
+
+TEST_F(NetManagerDrainTest, AnAnswerIsHandledFromTheFrameAfterItsRequestOn) {
+    // The peer answers at once; in frame the answer is waited for before the frame's drain, as a
+    // quick peer and a slow main thread would have it.
+    game_.Answer(10011, {FakeGamePeer::PlainFrame(10012, 12)});
+    struct Case {
+        const char* what;
+        bool inFrame;  // sent before the frame's drain, else between frames
+        bool earlier;  // a frame arrived before the request
+        std::vector<int32_t> firstFrame;
+    } cases[] = {
+        {"in the frame", true, false, {}},
+        {"in the frame, after an earlier arrival", true, true, {10020}},
+        {"between frames", false, false, {10012}},
+        {"between frames, after an earlier arrival", false, true, {10020, 10012}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        handled_.clear();
+        const std::size_t queued = c.earlier ? 2 : 1;
+        if (c.earlier) {
+            game_.SendFrame(FakeGamePeer::PlainFrame(10020, 37));
+            ASSERT_TRUE(WaitQueued(1));
+        }
+        bool sent = false, answered = false;
+        auto request = [&] {
+            sent = Net().Send(NM::SERVER::Game, FakeGamePeer::PlainFrame(10011, 16));
+            answered = WaitQueued(queued);
+        };
+        const int hook = c.inFrame ? world().AddStageHook(engine::FrameStage::kInput, request) : 0;
+        if (!c.inFrame) request();
+        Frame();
+        if (hook) world().RemoveStageHook(hook);
+        ASSERT_TRUE(sent && answered);
+        std::vector<int32_t> codes;
+        for (const auto& h : handled_) codes.push_back(h.second);
+        EXPECT_EQ(codes, c.firstFrame);
+        Frame();
+        ASSERT_FALSE(handled_.empty());
+        EXPECT_EQ(handled_.back().second, 10012);
+        EXPECT_EQ(Net().GameQueueSize(), 0u);
     }
 }
 

@@ -33,6 +33,18 @@ bool OnlineClient::PumpUntilReceived(const FakeGamePeer& peer, quor::PacketType 
     return Pump([&] { return ReceivedOf(peer, code).size() >= count; });
 }
 
+bool OnlineClient::AwaitAnswerQueued(const FakeGamePeer& peer, quor::PacketType code, std::size_t count,
+                                     std::size_t answers) {
+    const auto* net = quor::NetManager::InstanceIfExists();
+    auto done = [&] {
+        return net && ReceivedOf(peer, code).size() >= count && net->GameQueueSize() >= answers;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
 void OnlineClient::ConnectMain() {
     auto* net = quor::NetManager::Instance();
     net->ConnectToMainServer(main.Host(), main.Port());

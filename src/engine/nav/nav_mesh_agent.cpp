@@ -195,16 +195,24 @@ void NavMeshAgent::Step(Navigation& nav, float dt) {
     if (update_position_) Write(p);
     if (update_rotation_) {
         const glm::vec2 flat(velocity_.x, velocity_.z);
-        if (glm::length(flat) > 1e-4f) {
-            const glm::vec3 f = object().Forward();
-            const float cur = std::atan2(f.x, f.z);
-            const float want = std::atan2(flat.x, flat.y);
-            float delta = std::remainder(want - cur, 2.0f * static_cast<float>(M_PI));
-            const float max_turn = glm::radians(std::max(0.0f, angular_speed_)) * dt;
-            delta = std::clamp(delta, -max_turn, max_turn);
-            object().SetRotation(glm::angleAxis(cur + delta, glm::vec3(0.0f, 1.0f, 0.0f)));
-        }
+        if (glm::length(flat) > 1e-4f) Turn(flat, dt);
     }
+}
+
+void NavMeshAgent::Turn(const glm::vec2& motion, float dt) {
+    const float cur = facing_angle_.Get(object().Rotation(), [this] {
+        const glm::vec3 f = object().Forward();
+        return std::atan2(f.x, f.z);
+    });
+    const float want = motion_angle_.Get(motion, [&motion] { return std::atan2(motion.x, motion.y); });
+    const float difference = want - cur;
+    float delta = wrapped_.Get(
+        difference, [difference] { return std::remainder(difference, 2.0f * static_cast<float>(M_PI)); });
+    const float max_turn = glm::radians(std::max(0.0f, angular_speed_)) * dt;
+    delta = std::clamp(delta, -max_turn, max_turn);
+    const float angle = cur + delta;
+    object().SetRotation(
+        rotation_.Get(angle, [angle] { return glm::angleAxis(angle, glm::vec3(0.0f, 1.0f, 0.0f)); }));
 }
 
 }  // namespace engine::nav

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/component.h"
@@ -77,6 +80,25 @@ public:
     void Step(Navigation& nav, float dt);
 
 private:
+    // An answer kept with the bits of the question it answers (a zero's sign and a NaN's too):
+    // the same question gets the same answer without asking again.
+    template <class Question, class Answer>
+    struct Kept {
+        Question question{};
+        Answer answer{};
+        bool known = false;
+        template <class Compute>
+        const Answer& Get(const Question& q, Compute&& compute) {
+            if (!known || std::memcmp(&q, &question, sizeof q) != 0) {
+                question = q;
+                answer = compute();
+                known = true;
+            }
+            return answer;
+        }
+    };
+
+    void Turn(const glm::vec2& motion, float dt);
     bool Place(Navigation& nav, const glm::vec3& p);
     void Write(const glm::vec3& p);
     bool Replan(Navigation& nav);
@@ -106,6 +128,12 @@ private:
     float current_speed_ = 0.0f;
     NavMeshPath path_;
     std::size_t next_corner_ = 0;
+    // The turn's trigonometry is the dearest part of a step, and an agent on a straight leg asks
+    // it the same questions step after step: the same facing, the same motion, the same turn.
+    Kept<glm::quat, float> facing_angle_;  // from the object's rotation
+    Kept<glm::vec2, float> motion_angle_;  // from the flat velocity
+    Kept<float, float> wrapped_;           // the difference of the two, within one turn
+    Kept<float, glm::quat> rotation_;      // the rotation about y of an angle
 };
 
 }  // namespace engine::nav

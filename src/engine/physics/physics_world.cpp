@@ -460,7 +460,8 @@ struct TouchDispatcher : btCollisionDispatcher {
     explicit TouchDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
 
     // The capsule's segment between the centres of its end spheres, kept for its update revision.
-    static const CapsuleSegment& SegmentOf(const btCollisionObject* o, const btCapsuleShape* capsule) {
+    [[gnu::always_inline]] static const CapsuleSegment& SegmentOf(const btCollisionObject* o,
+                                                                  const btCapsuleShape* capsule) {
         CapsuleSegment& s = ColliderOf(o)->body_->segment;
         const int revision = o->getUpdateRevisionInternal();
         if (s.revision != revision) {
@@ -479,8 +480,8 @@ struct TouchDispatcher : btCollisionDispatcher {
     // (Bullet would run GJK and, once they overlap, EPA): the distance of the sphere's centre from the
     // capsule's segment. True when the pair is of these two shapes; then `touching` and the point
     // midway between the two surfaces are set.
-    static bool SphereCapsule(const btCollisionObject* o0, const btCollisionObject* o1, bool& touching,
-                              btVector3& point) {
+    [[gnu::always_inline]] static bool SphereCapsule(const btCollisionObject* o0, const btCollisionObject* o1,
+                                                     bool& touching, btVector3& point) {
         const btCollisionShape* s0 = o0->getCollisionShape();
         const btCollisionShape* s1 = o1->getCollisionShape();
         if (s0->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && s1->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
@@ -508,29 +509,36 @@ struct TouchDispatcher : btCollisionDispatcher {
         return true;
     }
 
-    // Runs the test of a keepable pair and keeps its answer on the pair; none when Bullet has no
-    // test for the pair.
-    static KeptTouch* Find(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info,
-                           const btCollisionObject* o0, const btCollisionObject* o1) {
-        auto wrap = [](const btCollisionObject* o) {
-            return btCollisionObjectWrapper(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1,
-                                            -1);
-        };
-        if (!pair.m_algorithm) {
-            btCollisionAlgorithmConstructionInfo ci(&d, 0);
-            btCollisionAlgorithm* inner = nullptr;
-            if (o0->getCollisionShape()->getShapeType() == o1->getCollisionShape()->getShapeType()) {
-                const btCollisionObjectWrapper w0 = wrap(o0), w1 = wrap(o1);
-                inner = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-            }
-            pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(KeptTouch))) KeptTouch(ci, inner);
+    // The kept answer of a keepable pair, made when the pair is first tested (with Bullet's
+    // sphere-sphere test where both are spheres).
+    [[gnu::noinline]] static KeptTouch* Make(btBroadphasePair& pair, btCollisionDispatcher& d,
+                                             const btCollisionObject* o0, const btCollisionObject* o1) {
+        btCollisionAlgorithmConstructionInfo ci(&d, 0);
+        btCollisionAlgorithm* inner = nullptr;
+        if (o0->getCollisionShape()->getShapeType() == o1->getCollisionShape()->getShapeType()) {
+            const btCollisionObjectWrapper w0 = Wrap(o0), w1 = Wrap(o1);
+            inner = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
         }
-        auto* kept = static_cast<KeptTouch*>(pair.m_algorithm);
+        pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(KeptTouch))) KeptTouch(ci, inner);
+        return static_cast<KeptTouch*>(pair.m_algorithm);
+    }
+
+    static btCollisionObjectWrapper Wrap(const btCollisionObject* o) {
+        return btCollisionObjectWrapper(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1, -1);
+    }
+
+    // Runs the test of a keepable pair and keeps its answer on the pair; none when Bullet has no
+    // test for the pair. Each moved collider's pairs are tested here, every step it moves: it is
+    // compiled into the walk of the pairs.
+    [[gnu::always_inline]] static KeptTouch* Find(btBroadphasePair& pair, btCollisionDispatcher& d,
+                                                  const btDispatcherInfo& info, const btCollisionObject* o0,
+                                                  const btCollisionObject* o1) {
+        auto* kept = pair.m_algorithm ? static_cast<KeptTouch*>(pair.m_algorithm) : Make(pair, d, o0, o1);
         kept->kept = false;
         kept->touching = false;
         if (!SphereCapsule(o0, o1, kept->touching, kept->point)) {
             if (!kept->inner) return nullptr;
-            const btCollisionObjectWrapper w0 = wrap(o0), w1 = wrap(o1);
+            const btCollisionObjectWrapper w0 = Wrap(o0), w1 = Wrap(o1);
             TouchResult r(&w0, &w1);
             kept->inner->processCollision(&w0, &w1, info, &r);
             kept->touching = r.touching;
@@ -557,10 +565,11 @@ struct TouchDispatcher : btCollisionDispatcher {
             kept->revision0 = r0;
             kept->revision1 = r1;
         }
+        if (!kept->touching) return false;
         out.a = ColliderOf(o0);
         out.b = ColliderOf(o1);
         out.point = kept->point;
-        return kept->touching && out.a && out.b;
+        return out.a && out.b;
     }
 
     // The narrow phase of a pair whose answer is not kept: true when it touches, with `out` filled in.
@@ -1475,6 +1484,7 @@ bool PhysicsWorld::PatchKeys(bool pairs_current) {
         k += n;
     }
     std::swap(keys_, merged_);
+    stays_current_ = false;
     return false;
 }
 
@@ -1519,12 +1529,22 @@ void PhysicsWorld::Resort(std::size_t slots) {
     }
     keys_.resize(m + f);
     std::merge(merged, merged + m, fresh, fresh + f, keys_.begin(), ByIds);
+    stays_current_ = false;
 }
 
 void PhysicsWorld::Sorted(std::vector<ContactPair>& out) const {
     const std::vector<Touch>& touches = bt_->touches;
     out.reserve(keys_.size());
     for (const PairKey& key : keys_) out.push_back(PairOf(key, touches[key.slot]));
+}
+
+std::vector<PhysicsWorld::Event>& PhysicsWorld::Stays() {
+    if (!stays_current_) {
+        stays_.resize(keys_.size());
+        for (std::size_t k = 0; k < keys_.size(); ++k) stays_[k] = Event{Event::kStay, keys_[k].place};
+        stays_current_ = true;
+    }
+    return stays_;
 }
 
 void PhysicsWorld::OnContacts() {
@@ -1563,18 +1583,18 @@ void PhysicsWorld::OnContacts() {
         // The pairs that left exit, those that came enter, all others stay, each in delivery
         // order (exits live after the places while delivering).
         std::vector<Event>& events = delivery_;
-        events.clear();
         const std::size_t current_count = pairs_.size();
-        for (std::size_t k = 0; k < exits_.size(); ++k)
-            events.push_back(Event{Event::kExit, current_count + k});
-        for (std::size_t k : entered_) events.push_back(Event{Event::kEnter, keys_[k].place});
+        events.resize(exits_.size() + keys_.size());
+        Event* out = events.data();
+        for (std::size_t k = 0; k < exits_.size(); ++k) *out++ = Event{Event::kExit, current_count + k};
+        for (std::size_t k : entered_) *out++ = Event{Event::kEnter, keys_[k].place};
         std::size_t next = 0;  // in entered_
         for (std::size_t k = 0; k < keys_.size(); ++k) {
             if (next < entered_.size() && entered_[next] == k) {
                 ++next;
                 continue;
             }
-            events.push_back(Event{Event::kStay, keys_[k].place});
+            *out++ = Event{Event::kStay, keys_[k].place};
         }
         walk_.pairs_current = true;
         if (events.empty()) return;
@@ -1593,9 +1613,7 @@ void PhysicsWorld::OnContacts() {
         } else {
             for (const PairKey& key : keys_) pairs_[key.place].point = Glm(touches[key.slot].point);
         }
-        std::vector<Event>& events = delivery_;
-        events.clear();
-        for (const PairKey& key : keys_) events.push_back(Event{Event::kStay, key.place});
+        std::vector<Event>& events = Stays();
         if (!events.empty()) {
             Deliver(events);
             DropSwitchedOff(pairs_.size());
@@ -1636,6 +1654,7 @@ void PhysicsWorld::OnContacts() {
     free_.clear();
     live_.resize(pairs_.size());
     walk_.place_of.resize(bt_->touches.size());
+    stays_current_ = false;
     for (std::size_t k = 0; k < keys_.size(); ++k) {
         PairKey& found = keys_[k];
         found.place = static_cast<std::uint32_t>(k);
@@ -1794,6 +1813,7 @@ void PhysicsWorld::LookUp(Side& side) {
         CallGuarded(*r, "ContactStayCountdown", [&] { side.countdown = r->ContactStayCountdown(); });
     }
     side.counted = side.quiet && (!side.receiver || side.countdown.timer);
+    side.plain = side.ok && side.counted && !side.receiver;
 }
 
 bool PhysicsWorld::Due(const Side& side, const StayCountdown& countdown) {
@@ -1810,36 +1830,64 @@ std::size_t PhysicsWorld::Passed(const Side& side, std::size_t n) {
 void PhysicsWorld::StayTo(Collider* to, const Side& side, Collider* other, const glm::vec3& point) {
     const Callback& cb = kCallbacks[Event::kStay];
     Component* c = side.receiver;
-    const std::size_t index = side.index;  // `side` is looked up anew once a handler ran
+    // What `side` holds now (it is looked up anew once a switch moved).
+    const std::size_t index = side.index;
+    const std::uint64_t looked_up = side.stamp;
     Object* obj = &to->object();
     const std::size_t n = obj->Components().size();  // those added meanwhile are not asked
     std::optional<Contact> contact = About(other, point);
     ++heard_;
     CallGuarded(*c, cb.name, [&] { (c->*cb.member)(*contact); });
-    SendFrom(obj, cb, other, point, index + 1, n, contact, heard_);
+    // As the side was looked up, none of the components after the receiver heard stays: while
+    // no switch moved since, none does.
+    if (handles::SwitchStamp() != looked_up) SendFrom(obj, cb, other, point, index + 1, n, contact, heard_);
 }
 
 std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
+    // Each run goes on where the last one stopped, as Deliver would take it up there.
+    std::size_t i = 0;
+    while (i < n) {
+        const Event& e = events[i];
+        if (e.kind != Event::kStay || e.pair >= live_.size() || pairs_[e.pair].id_a == 0) break;
+        const std::size_t end = QuietRun(events, i, n);
+        if (end == i) break;
+        i = end;
+    }
+    return i;
+}
+
+std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::size_t n) {
     const std::size_t count = live_.size();
+    const LivePair* lives = live_.data();
+    Side* sides = sides_.data();
     // Both sides still there (as the whole path has it, else it drops the pair) and the trigger's
     // side quiet.
-    const Event& first = events[0];
-    if (first.kind != Event::kStay || first.pair >= count) return 0;
-    const LivePair* lives = live_.data();
-    const std::uint32_t ia = lives[first.pair].ia;
-    Collider* a = lives[first.pair].a;
+    const std::uint32_t ia = lives[events[from].pair].ia;
+    Collider* a = lives[events[from].pair].a;
     Side& side_a = SideAt(ia);
-    if (!side_a.ok || !side_a.quiet) return 0;
+    if (!side_a.ok || !side_a.quiet) return from;
     const StayCountdown& countdown_a = side_a.countdown;
     const std::uint64_t heard = heard_;
-    // The other side of the i-th stay when it is one of this run (the same trigger, the other
-    // side still there), else none.
-    auto in_run = [&](std::size_t i) -> Side* {
+    // The other side of the i-th stay, looked up, when the stay is one of this trigger's, else
+    // none; in_run: only one still there. `stamp` is the switch stamp, read again wherever a
+    // component's code ran (a look-up asks for a countdown; a gate).
+    std::uint64_t stamp = 0;
+    auto other_of = [events, n, count, lives, sides, ia, &stamp, this](std::size_t i) -> Side* {
         if (i >= n) return nullptr;
         const Event& e = events[i];
-        if (e.kind != Event::kStay || e.pair >= count || lives[e.pair].ia != ia) return nullptr;
-        Side& b = SideAt(lives[e.pair].ib);
-        return b.ok ? &b : nullptr;
+        if (e.kind != Event::kStay || e.pair >= count) return nullptr;
+        const LivePair& live = lives[e.pair];
+        if (live.ia != ia) return nullptr;
+        Side& b = sides[live.ib];
+        if (b.stamp != stamp) {
+            LookUp(b);
+            stamp = handles::SwitchStamp();
+        }
+        return &b;
+    };
+    auto in_run = [&other_of](std::size_t i) -> Side* {
+        Side* b = other_of(i);
+        return b && b->ok ? b : nullptr;
     };
     // The other side after the trigger's handler ran: read again (a handler may destroy), and
     // the whole path, as the handler may have changed what it hears.
@@ -1848,16 +1896,21 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
         if (b && Wants(b->object(), Component::kContactStayCb))
             SendTo(&b->object(), kCallbacks[Event::kStay], SideA(live), point, heard_);
     };
-    // The i-th stay due at the trigger's gate, whose other side hears none: delivered, and the
-    // number delivered.
+    // The i-th stay due at the trigger's gate: delivered, and the number delivered.
     auto due_at = [&](std::size_t i) {
         const std::size_t at = events[i].pair;
         const LivePair& live = lives[at];
+        // An other side without a receiver as it was looked up hears none while no switch moved
+        // since.
+        const Side& b = sides[live.ib];
+        const bool heard_none = !b.receiver;
+        const std::uint64_t looked_up = b.stamp;
         StayTo(a, side_a, SideB(live), pairs_[at].point);
-        other_after(live, pairs_[at].point);
+        if (!heard_none || handles::SwitchStamp() != looked_up) other_after(live, pairs_[at].point);
         return i + 1;
     };
-    for (std::size_t i = 0;;) {
+    for (std::size_t i = from;;) {
+        stamp = handles::SwitchStamp();
         // The stays from `i` on whose other sides hear none ask only the trigger's gate: a
         // countdown is lowered on the way up to its due stay, another gate is asked for all of
         // them at once. A countdown goes on through the stays whose other side is counted too,
@@ -1865,31 +1918,40 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
         Side* side_b = nullptr;
         if (countdown_a.timer) {
             float t = *countdown_a.timer;
-            for (; (side_b = in_run(i)); ++i) {
-                if (!side_b->counted) break;
-                t -= countdown_a.step;
+            const float step = countdown_a.step;
+            for (;; ++i) {
+                Side* b = other_of(i);
+                if (b && b->plain) {
+                    t -= step;
+                    if (!(t > 0.0f)) {
+                        *countdown_a.timer = *countdown_a.restart;
+                        return due_at(i);
+                    }
+                    continue;
+                }
+                side_b = b && b->ok ? b : nullptr;
+                if (!side_b || !side_b->counted) break;
+                t -= step;
                 if (!(t > 0.0f)) {
                     *countdown_a.timer = *countdown_a.restart;
                     return due_at(i);
                 }
-                if (side_b->receiver) {
-                    // The other side's timer may be the trigger's own (one receiver for both).
-                    *countdown_a.timer = t;
-                    if (side_b->countdown.Due()) {
-                        const std::size_t at = events[i].pair;
-                        StayTo(lives[at].b, *side_b, a, pairs_[at].point);
-                        return i + 1;
-                    }
-                    t = *countdown_a.timer;
+                // The other side's timer may be the trigger's own (one receiver for both).
+                *countdown_a.timer = t;
+                if (side_b->countdown.Due()) {
+                    const std::size_t at = events[i].pair;
+                    StayTo(lives[at].b, *side_b, a, pairs_[at].point);
+                    return i + 1;
                 }
+                t = *countdown_a.timer;
             }
             *countdown_a.timer = t;
         } else {
-            const std::size_t from = i;
+            const std::size_t start = i;
             while ((side_b = in_run(i)) && !side_b->hears) ++i;
-            if (i > from && side_a.receiver) {
-                const std::size_t passed = Passed(side_a, i - from);
-                if (passed < i - from) return due_at(from + passed);
+            if (i > start && side_a.receiver) {
+                const std::size_t passed = Passed(side_a, i - start);
+                if (passed < i - start) return due_at(start + passed);
             }
         }
         if (!side_b) return i;

@@ -192,6 +192,7 @@ private:
         std::size_t index = 0;    // the receiver's place in its object's list
         StayCountdown countdown;  // the receiver's gate, where it is a countdown
         bool counted = false;     // quiet, and its receiver (if any) has a countdown
+        bool plain = false;  // ok and counted, without a receiver: a stay only lowers the other's countdown
     };
 
     // Places the collider; true when Bullet's object got new bounds or joined the broad phase.
@@ -253,6 +254,8 @@ private:
     std::uint32_t TakePlace();
     // The pairs found, as contact pairs in delivery order.
     void Sorted(std::vector<ContactPair>& out) const;
+    // A stay for each pair of keys_, in delivery order (made again only after keys_ changed).
+    std::vector<Event>& Stays();
     void DropSwitchedOff(std::size_t current_count);
     void Deliver(std::vector<Event>& events);
     // The side at a place of sides_, looked up again where a switch moved since.
@@ -272,12 +275,16 @@ private:
     // Delivers a due stay to one side of a quiet pair (its receiver hears it, then the
     // components after it as the whole path has them).
     void StayTo(Collider* to, const Side& side, Collider* other, const glm::vec3& point);
-    // Delivers the quiet stays of one trigger that start at `events` (of `n`), up to the first
-    // handler called; the number delivered (0: the first needs the whole path). A stay is quiet
-    // when both sides are still there and each side's object has at most one component that
-    // hears stays. The trigger's gate is asked once for each stretch of stays whose other side
-    // hears none.
+    // Delivers the quiet stays that start at `events` (of `n`), run by run, each run taken up as
+    // Deliver would take it up where the last one stopped; the number delivered (0: the first
+    // needs the whole path).
     std::size_t QuietStays(const Event* events, std::size_t n);
+    // Delivers the quiet stays of one trigger from events[from] (a stay of a pair found in this
+    // stage, still held), up to the first handler called; where it stopped (`from`: the first
+    // needs the whole path). A stay is quiet when both sides are still there and each side's
+    // object has at most one component that hears stays. The trigger's gate is asked once for
+    // each stretch of stays whose other side hears none.
+    std::size_t QuietRun(const Event* events, std::size_t from, std::size_t n);
 
     Layers layers_;
     bool queries_hit_triggers_ = true;
@@ -351,6 +358,10 @@ private:
     bool bounds_changed_ = false;
     // Placed in this contact stage unmoved, with bounds changed in the last round.
     std::vector<ColliderBody*> still_;
+
+    // What Stays gives, and whether it follows keys_ as it stands.
+    std::vector<Event> stays_;
+    bool stays_current_ = false;
 };
 
 }  // namespace engine::physics
