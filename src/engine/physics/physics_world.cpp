@@ -1588,14 +1588,14 @@ void PhysicsWorld::OnContacts() {
         Event* out = events.data();
         for (std::size_t k = 0; k < exits_.size(); ++k) *out++ = Event{Event::kExit, current_count + k};
         for (std::size_t k : entered_) *out++ = Event{Event::kEnter, keys_[k].place};
-        std::size_t next = 0;  // in entered_
-        for (std::size_t k = 0; k < keys_.size(); ++k) {
-            if (next < entered_.size() && entered_[next] == k) {
-                ++next;
-                continue;
-            }
-            *out++ = Event{Event::kStay, keys_[k].place};
+        // The stretches of keys_ between those that entered stay.
+        const PairKey* keys = keys_.data();
+        std::size_t k = 0;
+        for (std::size_t at : entered_) {
+            for (; k < at; ++k) *out++ = Event{Event::kStay, keys[k].place};
+            ++k;
         }
+        for (; k < keys_.size(); ++k) *out++ = Event{Event::kStay, keys[k].place};
         walk_.pairs_current = true;
         if (events.empty()) return;
         pairs_.insert(pairs_.end(), exits_.begin(), exits_.end());
