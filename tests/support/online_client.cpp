@@ -53,8 +53,12 @@ void OnlineClient::ConnectMain() {
 
 void OnlineClient::ConnectGame(const std::string& account, const std::string& character) {
     auto* net = quor::NetManager::Instance();
+    const std::size_t accepted = game.Accepted();
     net->ConnectToGameServer(game.Host(), game.Port(), account, character);
     ASSERT_TRUE(Pump([&] { return net->isGameClientSocket(); }));
+    // The client's connect can complete before the peer's thread has taken the connection, and
+    // a frame the test sends before then has no client to go to.
+    ASSERT_TRUE(game.WaitAccepted(accepted + 1, std::chrono::seconds(10)));
 }
 
 void OnlineClient::StopServers(quor::NetManager* net) {

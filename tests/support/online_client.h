@@ -41,7 +41,7 @@ public:
 
     // Connects to the main server (its login answers nothing unless a test scripts it).
     void ConnectMain();
-    // Connects to the game server and waits until the connection stands.
+    // Connects to the game server and waits until the connection stands at both ends.
     void ConnectGame(const std::string& account = "acct", const std::string& character = "hero");
     // The game server's dungeon enter answer (result 1) for stage `grade` with the monster
     // strength of the data set's MonsterStat row `statId`; empty when there is no such row.
