@@ -94,7 +94,10 @@ void Object::PropagateActive(bool parent_active) {
         else
             world_->ComponentDeactivated(c);
     }
-    if (children_.empty()) return;
+    if (!children_.empty()) PropagateToChildren();
+}
+
+void Object::PropagateToChildren() {
     const auto children = children_;
     for (Object* c : children)
         if (c->parent_ == this) c->PropagateActive(active_in_hierarchy_);

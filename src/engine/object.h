@@ -201,6 +201,8 @@ private:
         return true;
     }
     void PropagateActive(bool parent_active);
+    // The children's part of PropagateActive, out of line (most objects switched have none).
+    [[gnu::noinline]] void PropagateToChildren();
     void SetSceneRecursive(int scene);
     // A new TreeStamp for this object and every ancestor.
     void TouchTree();

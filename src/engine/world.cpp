@@ -453,20 +453,32 @@ void World::QueueBegin(Component* c) {
     if (!c->begun_) begin_queue_.push_back(Ref<Component>::Lasting(c));
 }
 
+// The activation path is run for every component of every object switched on or off (pooled numbers,
+// effects and monsters): its common steps stay in the caller, the calls into a component's own code
+// and the list pushes are out of line.
 void World::ComponentActivated(Component* c) {
     if (c->destroying_) return;
-    if (!c->created_) {
-        c->created_ = true;
-        CallGuarded(*c, "OnCreate", [c] { c->OnCreate(); });
-    }
+    if (!c->created_) CreateComponent(c);
     if (c->enabled_ && !c->activated_ && !c->destroying_ && c->object_->active_in_hierarchy_) {
         c->activated_ = true;
-        if (c->callbacks_ & Component::kActivatedCb)
-            CallGuarded(*c, "OnActivated", [c] { c->OnActivated(); });
-        QueueBegin(c);
+        if (c->callbacks_ & Component::kActivatedCb) CallActivated(c);
+        if (!c->begun_) QueueBegin(c);
     }
     SwitchedOn(c);
     c->UpdateRunnable();
+}
+
+void World::CreateComponent(Component* c) {
+    c->created_ = true;
+    CallGuarded(*c, "OnCreate", [c] { c->OnCreate(); });
+}
+
+void World::CallActivated(Component* c) {
+    CallGuarded(*c, "OnActivated", [c] { c->OnActivated(); });
+}
+
+void World::CallDeactivated(Component* c) {
+    CallGuarded(*c, "OnDeactivated", [c] { c->OnDeactivated(); });
 }
 
 void World::SwitchedOn(Component* c) {
@@ -477,19 +489,24 @@ void World::SwitchedOn(Component* c) {
     // of this one.
     constexpr std::uint32_t kListed = Component::kFrameCb | Component::kPhysicsCb | Component::kLateCb;
     if (c->listed_ != lists_build_) {
-        if ((c->callbacks_ & Component::kListedCb) && !lists_dirty_)
-            to_list_.push_back(Ref<Component>::Lasting(c));
+        if ((c->callbacks_ & Component::kListedCb) && !lists_dirty_) ToList(c);
     } else if ((c->callbacks_ & kListed) && c->off_stage_ != stage_ && !c->held_) {
-        c->held_ = true;
-        held_.push_back(Ref<Component>::Lasting(c));
+        Hold(c);
     }
+}
+
+void World::ToList(Component* c) { to_list_.push_back(Ref<Component>::Lasting(c)); }
+
+void World::Hold(Component* c) {
+    c->held_ = true;
+    held_.push_back(Ref<Component>::Lasting(c));
 }
 
 void World::ComponentDeactivated(Component* c) {
     scheduler_.StopAll(c);  // routines end with their object's activity
     if (c->activated_) {
         c->activated_ = false;
-        CallGuarded(*c, "OnDeactivated", [c] { c->OnDeactivated(); });
+        if (c->callbacks_ & Component::kDeactivatedCb) CallDeactivated(c);
     }
     SwitchedOff(c);
     c->UpdateRunnable();

@@ -218,12 +218,19 @@ private:
     void ComponentAdded(Component* c);
     // Nothing comes after the object in hierarchy order.
     bool LastInOrder(const Object* o) const;
-    void QueueBegin(Component* c);
+    [[gnu::noinline]] void QueueBegin(Component* c);
     void ComponentActivated(Component* c);    // its object became active in the hierarchy
     void ComponentDeactivated(Component* c);  // its object became inactive
     // A component was switched on or off (its object's activity or its own enabled flag).
     void SwitchedOn(Component* c);
     void SwitchedOff(Component* c);
+    // The rare steps of the activation path, out of line: a component's own callbacks, and a
+    // component put in the lists to come or held for the next stage.
+    [[gnu::noinline]] void CreateComponent(Component* c);
+    [[gnu::noinline]] void CallActivated(Component* c);
+    [[gnu::noinline]] void CallDeactivated(Component* c);
+    [[gnu::noinline]] void ToList(Component* c);
+    [[gnu::noinline]] void Hold(Component* c);
     void AttachRoot(Object* o);
     void DetachRoot(Object* o);
     void MarkDestroying(Object* o);
