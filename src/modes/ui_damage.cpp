@@ -134,7 +134,10 @@ void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* targ
         if (const int size = FontSizeOf(type); text->FontSize() != std::max(size, 1)) text->SetFontSize(size);
     }
     f_ = 1.0f;
-    targetName_ = target ? target->name() : std::string();
+    if (target)
+        targetName_ = target->name();  // copied into the room it has, no string between
+    else
+        targetName_.clear();
     // The slot: how many numbers of the target's name are alive, mod 4 (an object without a name
     // counts with the others that have none).
     DamageCounts::Entry& count = counted ? *counted : damageDic().Of(targetName_);

@@ -349,8 +349,8 @@ void UIObjectPanel::TrackNumber(UIDamage& number) {
                 liveOrdered_ = false;
             }
         }
-        liveNumbers_.push_back(
-            {&number, &number.object(), offset, number.pass_.stage, number.endMicros_, number.pass_.target});
+        liveNumbers_.push_back({&number, &number.object(), offset, number.pass_.stage, number.endMicros_,
+                                PointOf(number.pass_.target)});
     } else {
         // Started again while live: its place in the list no longer follows its start.
         CompactLive();
@@ -360,9 +360,15 @@ void UIObjectPanel::TrackNumber(UIDamage& number) {
                 e.offset = offset;
                 e.stage = number.pass_.stage;
                 e.endMicros = number.endMicros_;
-                e.target = number.pass_.target;
+                e.point = PointOf(number.pass_.target);
             }
     }
+}
+
+void UIObjectPanel::PointsMoved() {
+    numberPoints_.resize(targets_.size());
+    for (LiveNumber* it = LiveBegin(); it != LiveEnd(); ++it)
+        it->point = numberPoints_.data() + it->widget->pass_.target;
 }
 
 void UIObjectPanel::CompactLive() {
@@ -454,7 +460,7 @@ UIObjectPanel::LiveNumber* UIObjectPanel::RiseNumbers(LiveNumber* it, LiveNumber
                 *it = *--end;
                 continue;
             }
-            Rise1<kPlace, kAligned>(n, o, *it, r.points[it->target], r);
+            Rise1<kPlace, kAligned>(n, o, *it, *it->point, r);
         }
         ++it;
     }
@@ -489,14 +495,14 @@ void UIObjectPanel::RiseOrdered(const Rise& rise) {
     for (LiveNumber* it = mid; it != tail; ++it) {
         UIDamage& n = *it->widget;
         engine::Object& o = *it->object;
-        if (Runs(n, o)) Rise1<kPlace, kAligned>(n, o, *it, r.points[it->target], r);
+        if (Runs(n, o)) Rise1<kPlace, kAligned>(n, o, *it, *it->point, r);
     }
 }
 
 template <bool kAligned>
 void UIObjectPanel::TargetPoints(const Projection* projection) {
     const std::size_t count = targets_.size();
-    if (numberPoints_.size() != count) numberPoints_.resize(count);
+    if (numberPoints_.size() != count) PointsMoved();
     NumberPoint* const points = numberPoints_.data();
     Target* const targets = targets_.data();
     // The object of a target with numbers or bars to place, if it is still there (noted on both).
@@ -604,7 +610,6 @@ void UIObjectPanel::OnFrame() {
     r.stage = stage;
     r.now = clock.FrameGameTimeMicros();
     r.delta = clock.DeltaSeconds();
-    r.points = numberPoints_.data();
     ending_.clear();
     if (p) {
         r.px = p->pixelX;

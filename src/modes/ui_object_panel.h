@@ -206,17 +206,19 @@ private:
     // A record no longer followed leaves the index.
     void DropTarget(std::uint32_t index);
 
+    struct NumberPoint;
     // The live numbers and the bars the pass runs, with their objects.
     // A number's slot offset is taken as it starts (its slot and target are set then).
-    // The pass's own copies of the number's start stage, end time and record (set with its slot
-    // as it starts; they change only then), read here beside each other.
+    // The pass's own copies of the number's start stage, end time and its record's point (set with
+    // its slot as it starts; they change only then, the point also when the points move, see
+    // PointsMoved), read here beside each other.
     struct LiveNumber {
         UIDamage* widget;
         engine::Object* object;
         glm::vec2 offset;
         std::uint64_t stage;
         std::int64_t endMicros;
-        std::uint32_t target;
+        const NumberPoint* point;
     };
     struct LiveBar {
         UIHPBar* widget;
@@ -241,14 +243,20 @@ private:
         std::uint32_t alive = 0;
     };
     std::vector<NumberPoint> numberPoints_{NumberPoint{}};
+    // A point for every record (numberPoints_ grown to targets_), each live number's point taken
+    // again when they moved.
+    void PointsMoved();
+    const NumberPoint* PointOf(std::uint32_t target) {
+        if (target >= numberPoints_.size()) PointsMoved();
+        return numberPoints_.data() + target;
+    }
     // What the numbers' pass takes once: the callback stage, the frame's game time and its step,
-    // the records, and one screen pixel right and up on the overlay (kPlace: there is a camera
-    // pair; kAligned: pixels run along the overlay's x and y). Returns the new end of the list.
+    // and one screen pixel right and up on the overlay (kPlace: there is a camera pair; kAligned:
+    // pixels run along the overlay's x and y). Returns the new end of the list.
     struct Rise {
         std::uint64_t stage = 0;
         std::int64_t now = 0;
         float delta = 0.0f;
-        const NumberPoint* points = nullptr;
         glm::vec3 px{0.0f}, py{0.0f};
     };
     // One number's frame while its target lives: it rises by the frame's step and takes its place.

@@ -268,6 +268,59 @@ TEST(PhysicsQueries, RayBatchAnswersAsRaycastAll) {
     EXPECT_EQ(last.back().collider.Get(), beyond);
 }
 
+// A batch on layers that hold few colliders (a monster's swing at the player, in a crowd of
+// others) answers as RaycastAll while those colliders change: moved to another layer and back,
+// switched off, destroyed, made anew, every collider joining the world again after a change of
+// the collision matrix, triggers left out.
+TEST(PhysicsQueries, RayBatchOnAFewCollidersAnswersAsRaycastAllThroughTheirChanges) {
+    testsupport::TestWorld tw;
+    auto& physics = tw->AddSystem<PhysicsWorld>();
+    for (int i = 0; i < 14; ++i)
+        Make(tw.world(), i % 2 == 0 ? Shape::kCapsule : Shape::kSphere,
+             glm::vec3(1.5f + 0.6f * static_cast<float>(i), 0.0f, -2.0f + 0.3f * static_cast<float>(i)));
+    constexpr int kFew = 5;
+    Collider* a = Make(tw.world(), Shape::kCapsule, glm::vec3(3.0f, 0.0f, 0.4f), kFew, false, "A");
+    Collider* b = Make(tw.world(), Shape::kSphere, glm::vec3(5.0f, 0.3f, -0.5f), kFew, true, "B (a trigger)");
+    const std::uint32_t mask = engine::physics::Layers::MaskOf(kFew);
+    const std::function<bool(const Collider&)> none;
+    std::size_t hits = 0;
+    auto same = [&](const std::string& when, QueryTriggers triggers) {
+        SCOPED_TRACE(when);
+        tw.Step(0.02);
+        auto batch =
+            physics.BatchRays(glm::vec3(-0.1f, -0.1f, -4.0f), glm::vec3(10.0f, 1.5f, 4.0f), mask, triggers);
+        for (float angle = -20.0f; angle <= 20.0f; angle += 2.5f)
+            for (float height : {0.0f, 0.6f}) {
+                const glm::vec3 origin(0.0f, height, 0.0f);
+                const glm::vec3 dir(std::cos(glm::radians(angle)), 0.0f, std::sin(glm::radians(angle)));
+                const auto want = physics.RaycastAll(origin, dir, 9.5f, mask, triggers);
+                const auto got = batch.RaycastAll(origin, dir, 9.5f, none);
+                ASSERT_EQ(got.size(), want.size()) << angle << " at " << height;
+                for (std::size_t i = 0; i < got.size(); ++i) {
+                    EXPECT_EQ(got[i].collider.Get(), want[i].collider.Get());
+                    EXPECT_EQ(got[i].distance, want[i].distance);
+                    EXPECT_EQ(got[i].normal, want[i].normal);
+                }
+                hits += got.size();
+            }
+    };
+    same("as made", QueryTriggers::kUseGlobal);
+    same("without triggers", QueryTriggers::kIgnore);
+    physics.layers().SetCollide(0, kFew, false);
+    same("after a change of the matrix", QueryTriggers::kUseGlobal);
+    a->object().SetLayer(0);
+    same("A on another layer", QueryTriggers::kUseGlobal);
+    a->object().SetLayer(kFew);
+    b->SetEnabled(false);
+    same("A back, B off", QueryTriggers::kUseGlobal);
+    b->SetEnabled(true);
+    Collider* c = Make(tw.world(), Shape::kCapsule, glm::vec3(7.0f, 0.0f, 0.9f), kFew, false, "C");
+    same("B on, C made", QueryTriggers::kUseGlobal);
+    tw->Destroy(&c->object());
+    same("C destroyed", QueryTriggers::kUseGlobal);
+    EXPECT_GT(hits, 40u);
+}
+
 // A batch's rays strike the colliders of the world's RaycastAll, in its order, for a crowd of capsules
 // (upright, lying, tilted, of many sizes), spheres and boxes and rays of every kind: grazing a capsule's side
 // or cap within a hair either way, level with the end of a capsule's segment, starting inside a

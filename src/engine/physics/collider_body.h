@@ -40,8 +40,9 @@ struct ColliderBody {
     PlacedLevel chain[kChain];
     glm::vec3 position{0.0f};  // the pose Bullet's object was last given
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    std::size_t index = 0;       // slot in the physics world's list
-    std::uint64_t moved_in = 0;  // the broad phase's round in which the bounds last changed
+    std::size_t index = 0;        // slot in the physics world's list
+    std::size_t layer_place = 0;  // place in the physics world's list of its layer (while in its world)
+    std::uint64_t moved_in = 0;   // the broad phase's round in which the bounds last changed
     // Bullet's update revision and the collider's life when the contact stage last looked.
     int walked_revision = -1;
     std::uint32_t walked_life = 0;

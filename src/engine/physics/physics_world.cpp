@@ -1,6 +1,8 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -147,11 +149,13 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 };
 
-// The answers of Bullet's test of a ray against a capsule or a sphere, for the last few asked. The
+// The answers of Bullet's test of a ray against a capsule or a sphere, for many asked lately. The
 // test is an iterative search (the costliest part of a melee swing) and a pure function of the ray,
 // the body's pose and shape and the nearest hit the callback holds so far, all kept here bit for
 // bit: an answer kept is the answer the test would give. Attacks ask the same ones again (a
-// swing's event reached twice, a fighter striking one who stands still).
+// swing's event reached twice, a fighter striking one who stands still, swing after swing while
+// the crowd's other fighters strike too). Each answer is kept in the place its ray and body lead
+// to, where a later answer leading there takes over.
 class RayMemo {
 public:
     struct Ask {
@@ -183,16 +187,24 @@ public:
     };
 
     const Answer* Find(const Ask& ask) const {
-        for (const Entry& e : entries_)
-            if (e.used && e.ask == ask) return &e.answer;
-        return nullptr;
+        const Entry& e = entries_[Place(ask)];
+        return e.used && e.ask == ask ? &e.answer : nullptr;
     }
-    void Keep(const Ask& ask, const Answer& answer) {
-        entries_[next_] = Entry{true, ask, answer};
-        next_ = (next_ + 1) % kSize;
-    }
+    void Keep(const Ask& ask, const Answer& answer) { entries_[Place(ask)] = Entry{true, ask, answer}; }
 
 private:
+    static constexpr int kPlaceBits = 8;
+    // A mix of the ray's ends, the body and its position.
+    static std::size_t Place(const Ask& ask) {
+        static_assert(sizeof(btScalar) == sizeof(std::uint32_t));
+        std::uint32_t words[9];
+        std::memcpy(words, ask.from.m_floats, sizeof(btScalar) * 3);
+        std::memcpy(words + 3, ask.to.m_floats, sizeof(btScalar) * 3);
+        std::memcpy(words + 6, ask.pose.getOrigin().m_floats, sizeof(btScalar) * 3);
+        std::uint64_t h = reinterpret_cast<std::uintptr_t>(ask.object);
+        for (std::uint32_t w : words) h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+        return static_cast<std::size_t>(h >> (64 - kPlaceBits));
+    }
     static bool Same(const btScalar* a, const btScalar* b, int n) {
         return std::memcmp(a, b, sizeof(btScalar) * n) == 0;
     }
@@ -202,9 +214,7 @@ private:
         Ask ask;
         Answer answer;
     };
-    static constexpr std::size_t kSize = 16;
-    Entry entries_[kSize];
-    std::size_t next_ = 0;
+    std::array<Entry, std::size_t{1} << kPlaceBits> entries_;
 };
 
 // The broadphase walk of a ray. Bullet's own test of a convex shape is an iterative cast whose
@@ -663,6 +673,8 @@ void WalkRay(BulletWorld& bt, const glm::vec3& origin, const glm::vec3& end, Ray
 }
 
 constexpr float kBatchRoom = 0.1f;
+// Up to this many colliders on a batch's layers are listed without the broad phase.
+constexpr std::size_t kFewOnMask = 4;
 
 // The broad phase's proxies whose tree leaves meet a box and that a query on `filter` may test.
 struct BoxGather : btBroadphaseAabbCallback {
@@ -731,7 +743,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     if (!c || c->physics_ != this) return;
     ColliderBody& body = *c->body_;
     if (body.in_world) {
-        bt_->world.removeCollisionObject(&body.object);
+        Leave(body);
         BoundsChanged(body);
     }
     body.in_world = false;
@@ -876,7 +888,7 @@ bool PhysicsWorld::Place(Collider* c) {
     if (!reshape && !refilter && body.in_world && pos == body.position && rot == body.rotation) return false;
     if (reshape || refilter) {
         // Its pairs are made anew, in slots the next walk finds changed.
-        if (body.in_world) bt_->world.removeCollisionObject(&body.object);
+        if (body.in_world) Leave(body);
         body.in_world = false;
         if (reshape) {
             body.shape = MakeShape(c->kind(), dims);
@@ -895,13 +907,36 @@ bool PhysicsWorld::Place(Collider* c) {
     t.setRotation(Bt(rot));
     body.object.setWorldTransform(t);
     if (!body.in_world) {
-        bt_->world.addCollisionObject(&body.object);
+        Join(body);
         body.in_world = true;
     } else {
         bt_->world.updateSingleAabb(&body.object);
     }
     BoundsChanged(body);
     return true;
+}
+
+void PhysicsWorld::Join(ColliderBody& body) {
+    bt_->world.addCollisionObject(&body.object);
+    if (std::vector<ColliderBody*>* listed = LayerList(body)) {
+        body.layer_place = listed->size();
+        listed->push_back(&body);
+    }
+}
+
+void PhysicsWorld::Leave(ColliderBody& body) {
+    bt_->world.removeCollisionObject(&body.object);
+    if (std::vector<ColliderBody*>* listed = LayerList(body)) {
+        (*listed)[body.layer_place] = listed->back();
+        (*listed)[body.layer_place]->layer_place = body.layer_place;
+        listed->pop_back();
+    }
+}
+
+std::vector<ColliderBody*>* PhysicsWorld::LayerList(const ColliderBody& body) {
+    // The layer Bullet's object holds (the one queries read), kept while it is in the world.
+    const int layer = body.object.getUserIndex();
+    return Layers::MaskOf(layer) != 0 ? &on_layer_[static_cast<std::size_t>(layer)] : nullptr;
 }
 
 void PhysicsWorld::BoundsChanged(ColliderBody& body) {
@@ -981,6 +1016,17 @@ RayBatch PhysicsWorld::BatchRays(const glm::vec3& lo, const glm::vec3& hi, std::
     BoxGather gather;
     gather.filter = QueryFilter{layer_mask, SeesTriggers(triggers)};
     gather.out = &batch.proxies_;
+    // With few colliders on the mask's layers (a monster's swing, at the player) the batch lists
+    // them all without the broad phase's walk of the box: each ray of the batch tests each one's
+    // tree leaf as the walk would.
+    std::size_t on_mask = 0;
+    for (std::uint32_t m = layer_mask; m != 0; m &= m - 1) on_mask += on_layer_[std::countr_zero(m)].size();
+    if (on_mask <= kFewOnMask) {
+        for (std::uint32_t m = layer_mask; m != 0; m &= m - 1)
+            for (ColliderBody* body : on_layer_[std::countr_zero(m)])
+                gather.process(body->object.getBroadphaseHandle());
+        return batch;
+    }
     // Gathered with room to spare, so that a ray inside the box finds every leaf it can cross.
     const glm::vec3 room(kBatchRoom);
     bt_->broadphase.aabbTest(Bt(lo - room), Bt(hi + room), gather);

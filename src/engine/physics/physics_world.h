@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -199,6 +200,11 @@ private:
     bool Place(Collider* c);
     // Bullet's object got new bounds, or joined or left the broad phase.
     void BoundsChanged(ColliderBody& body);
+    // Bullet's object joins or leaves Bullet's world, and the colliders listed on its layer.
+    void Join(ColliderBody& body);
+    void Leave(ColliderBody& body);
+    // The list of the layer Bullet's object is on (none for a layer out of range).
+    std::vector<ColliderBody*>* LayerList(const ColliderBody& body);
     // Keeps a collider in the broad phase's tree of moving ones through the next round.
     void KeepMoving(ColliderBody& body);
     void Refilter(Collider* c);
@@ -292,6 +298,8 @@ private:
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::unique_ptr<BulletWorld> bt_;
     std::vector<Collider*> colliders_;  // by registration
+    // The colliders in Bullet's world by their layer there, in no order (see ColliderBody::layer_place).
+    std::array<std::vector<ColliderBody*>, Layers::kCount> on_layer_;
     std::vector<RigidBody*> bodies_;
     std::vector<RigidBody*> stepping_;  // the copy walked by a step
     std::uint64_t bodies_version_ = 0;  // moves on with each change of bodies_
