@@ -49,10 +49,12 @@ T* LiveCtrl(const engine::Ref<T>& r) {
 int Roll() { return engine::DefaultRandom().Range(0, 100); }
 bool RateSucceeds(std::int32_t rate, bool forced, int roll) { return rate >= 1 && (forced || rate >= roll); }
 
-void SpecialLog(const Config* config, const std::string& line) {
+// The line is made only when the damage log is on (most hits log nothing).
+template <class MakeLine>
+void SpecialLog(const Config* config, MakeLine&& makeLine) {
     if (!config || config->SpecialLog != eSpecialLog::DamageInfo) return;
     if (CharacterStatusGui* gui = CharacterStatusGui::InstanceIfExists())
-        gui->pushSpecialLog(line, eSpecialLog::DamageInfo);
+        gui->pushSpecialLog(makeLine(), eSpecialLog::DamageInfo);
 }
 
 std::string Decimal(double v) {
@@ -187,17 +189,17 @@ void CharacterActionState::Damage(AttackArea::AttackInfo& info) {
         double maxD = *maxValue;
         if (mode == eFormulaMode::FormulaString) {
             maxD = static_cast<double>(*DamageValue::ToInt64(maxD));
-            SpecialLog(config, "max:" + text);
+            SpecialLog(config, [&] { return "max:" + text; });
         }
-        SpecialLog(config, "max value:" + Decimal(maxD));
+        SpecialLog(config, [&] { return "max value:" + Decimal(maxD); });
         if (!critical && !superior) {
             std::string minText;
             const std::optional<double> minValue =
                 formula->EvaluateBound(mode, info.hitSkillIndex, attacker->name(), false, &minText);
             if (!minValue || !std::isfinite(*minValue)) return;
             const std::int64_t minI = *DamageValue::ToInt64(*minValue);
-            SpecialLog(config, "min:" + minText);
-            SpecialLog(config, "min value:" + std::to_string(minI));
+            SpecialLog(config, [&] { return "min:" + minText; });
+            SpecialLog(config, [&] { return "min value:" + std::to_string(minI); });
             const std::int32_t span =
                 DamageValue::Clamp32(*DamageValue::ToInt64(maxD - static_cast<double>(minI)));
             std::int32_t addend = 0;
@@ -214,20 +216,22 @@ void CharacterActionState::Damage(AttackArea::AttackInfo& info) {
         } else {
             d = maxD;
         }
-        SpecialLog(config, "damage:" + Decimal(d));
+        SpecialLog(config, [&] { return "damage:" + Decimal(d); });
     }
     if (config && config->TestAttackValue > 0) d = config->TestAttackValue;
     d = std::max(d, 1.0);
     if (mode != eFormulaMode::None) {
         doubled = RateSucceeds(as->DoubleDamageRate, config && config->DoubleDamageHit, Roll());
         if (doubled) d = 2.0 * d;
-        std::string kinds;
-        if (critical) kinds += "critical ";
-        if (superior) kinds += "superior ";
-        if (ignore) kinds += "ignore ";
-        if (doubled) kinds += "doubledamage ";
-        SpecialLog(config, kinds);
-        SpecialLog(config, "result damage:" + Decimal(d));
+        SpecialLog(config, [&] {
+            std::string kinds;
+            if (critical) kinds += "critical ";
+            if (superior) kinds += "superior ";
+            if (ignore) kinds += "ignore ";
+            if (doubled) kinds += "doubledamage ";
+            return kinds;
+        });
+        SpecialLog(config, [&] { return "result damage:" + Decimal(d); });
     }
     if (info.attackPower == std::numeric_limits<std::int32_t>::max()) {
         d = std::numeric_limits<std::int32_t>::max();

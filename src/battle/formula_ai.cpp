@@ -2,8 +2,12 @@
 
 #include <array>
 #include <charconv>
+#include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include <fmt/format.h>
@@ -37,20 +41,33 @@ std::uint64_t& FormulasVersion() {
     return version;
 }
 
-// The last formulas found by skill, class and bound (every hit asks two, mostly the same few).
-struct FoundFormula {
-    std::uint64_t version = 0;  // 0: empty
+// The formulas found by skill, name and bound while the list stands (every hit asks two; the
+// names are the attacker's class and its object's name, so a battle asks a few dozen keys).
+struct FoundKey {
     std::int32_t skillIndex = 0;
     bool isMax = false;
-    std::string name;
-    const FormulaAI::SkillFormula* formula = nullptr;
+    std::string_view name;  // the stored key's own string, or the asked name
 };
-struct FoundFormulaRing {
-    std::array<FoundFormula, 8> entries;
-    std::size_t next = 0;  // the entry the next answer replaces
+struct FoundKeyHash {
+    std::size_t operator()(const FoundKey& k) const {
+        return std::hash<std::string_view>{}(k.name) ^ (static_cast<std::size_t>(k.skillIndex) << 1) ^
+               static_cast<std::size_t>(k.isMax);
+    }
 };
-FoundFormulaRing& FoundFormulas() {
-    static FoundFormulaRing found;
+struct FoundKeyEqual {
+    bool operator()(const FoundKey& a, const FoundKey& b) const {
+        return a.skillIndex == b.skillIndex && a.isMax == b.isMax && a.name == b.name;
+    }
+};
+struct FoundFormulas {
+    std::uint64_t version = 0;  // of the list the answers were found in
+    // The names the keys point into (a deque does not move them).
+    std::deque<std::string> names;
+    std::unordered_map<FoundKey, const FormulaAI::SkillFormula*, FoundKeyHash, FoundKeyEqual> answers;
+};
+constexpr std::size_t kFoundFormulasBound = 4096;
+FoundFormulas& Found() {
+    static FoundFormulas found;
     return found;
 }
 
@@ -349,11 +366,16 @@ std::optional<std::vector<FormulaAI::formula_box>> FormulaAI::Tokenize(std::stri
 
 const FormulaAI::SkillFormula* FormulaAI::GetSkillFormulaData(int skillIndex, std::string_view characterName,
                                                               bool isMax) {
-    const std::uint64_t version = FormulasVersion() + 1;  // never 0
-    auto& found = FoundFormulas();
-    for (const FoundFormula& f : found.entries)
-        if (f.version == version && f.skillIndex == skillIndex && f.isMax == isMax && f.name == characterName)
-            return f.formula;
+    FoundFormulas& found = Found();
+    // Started again for a new list, and past a bound of keys (names of objects made one by one).
+    if (found.version != FormulasVersion() || found.answers.size() >= kFoundFormulasBound) {
+        found.answers.clear();
+        found.names.clear();
+        found.version = FormulasVersion();
+    }
+    if (const auto it = found.answers.find(FoundKey{skillIndex, isMax, characterName});
+        it != found.answers.end())
+        return it->second;
     const SkillFormula* answer = nullptr;
     const SkillFormula* common = nullptr;
     for (const auto& f : Formulas()) {
@@ -365,8 +387,7 @@ const FormulaAI::SkillFormula* FormulaAI::GetSkillFormulaData(int skillIndex, st
         if (!common && f.skillIndex_ == -1 && f.characterName_ == "ALL") common = &f;
     }
     if (!answer) answer = common;
-    found.entries[found.next] = FoundFormula{version, skillIndex, isMax, std::string(characterName), answer};
-    found.next = (found.next + 1) % found.entries.size();
+    found.answers.emplace(FoundKey{skillIndex, isMax, found.names.emplace_back(characterName)}, answer);
     return answer;
 }
 

@@ -325,6 +325,24 @@ TEST_F(FormulaFixture, RowsLoadOnceAndABadRowIsDroppedWithALogLine) {
     EXPECT_FALSE(FormulaAI::skillformulas()[2].isMax_);
 }
 
+TEST_F(FormulaFixture, EveryAskerKeepsItsOwnAnswerAmongThousandsOfNames) {
+    SetRows({Row(12, "Warrior", "MAX", "100 + 0"), Row(-1, "ALL", "MAX", "10 + 0")});
+    FormulaAI::CheckFormulaList();
+    auto value = [&](int skill, const std::string& name) {
+        return ai->GetResultValue(FormulaAI::GetSkillFormulaData(skill, name, true));
+    };
+    // Each object asks with its own name: far more names than are kept at once, the earlier ones
+    // asked again in between.
+    for (int i = 0; i < 6000; ++i) {
+        ASSERT_EQ(value(12, "Monster " + std::to_string(i)), 10.0) << i;
+        ASSERT_EQ(value(12, "Monster " + std::to_string(i / 2)), 10.0) << i;
+        ASSERT_EQ(value(12, "Warrior"), 100.0) << i;
+    }
+    ASSERT_TRUE(FormulaAI::PushSkillFormula("7 + 0", 12, "Monster 3", true));
+    EXPECT_EQ(value(12, "Monster 3"), 7.0);
+    EXPECT_EQ(value(12, "Monster 4"), 10.0);
+}
+
 TEST_F(FormulaFixture, ParsedLookupFallsBackToTheGeneralRowThenGivesOne) {
     SetRows({
         Row(12, "Warrior", "MAX", "100 + 0"),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "battle/hit_display.h"
 #include "battle/zzz_character.h"
 #include "core/audio_source_component.h"
+#include "core/character_status_gui.h"
 #include "core/config.h"
+#include "core/log_sink.h"
 #include "core/object_pool.h"
 #include "core/object_pool_mgr.h"
 #include "core/sound_go_manager.h"
@@ -221,6 +224,28 @@ TEST_F(HitResolutionTest, TheFloorTheTestValueAndTheKillingBlow) {
     EXPECT_EQ(Status(g)->HP(), 0);
     EXPECT_EQ(Act(g)->NextState(), State::Died);
     EXPECT_EQ(barsRemoved, 1);
+}
+
+TEST_F(HitResolutionTest, TheDamageLogTellsTheBoundsRollsAndResultOfAHit) {
+    SetUpPair();
+    quor::CharacterStatusGui::Instance();
+    const auto logged = [] {
+        std::vector<std::string> lines;
+        for (const auto& l : quor::LogSink::Instance().SpecialLines()) lines.push_back(l.log);
+        return lines;
+    };
+    const std::vector<std::string> before = logged();
+    EXPECT_GE(Strike(Hit()), 10);
+    EXPECT_EQ(logged(), before);  // the log off: no lines
+    cfg->SpecialLog = quor::eSpecialLog::DamageInfo;
+    Status(w)->DoubleDamageRate = 99;
+    const int dealt = Strike(Hit());
+    ASSERT_GE(dealt, 20);
+    const std::vector<std::string> lines = logged();
+    for (const std::string& line :
+         {std::string("max value:20"), std::string("min value:10"), "damage:" + std::to_string(dealt / 2),
+          std::string("doubledamage "), "result damage:" + std::to_string(dealt)})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
 
 TEST_F(HitResolutionTest, AWeaponInEachHandDoublesTheTwoHandValue) {
