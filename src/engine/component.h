@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -123,6 +124,10 @@ public:
     bool ReceiveMessage(std::string_view name, const MessageArg& arg = {});
     // The same, with the name's MessageKey taken once by the sender of a message to many.
     bool ReceiveKeyed(std::string_view name, std::uint64_t key, const MessageArg& arg);
+    // Whether a handler's name has that MessageKey: without one ReceiveKeyed would call nothing.
+    bool HasKey(std::uint64_t key) const {
+        return std::find(handler_keys_.begin(), handler_keys_.end(), key) != handler_keys_.end();
+    }
     // The key handlers are found by before their names are compared (a hash of the name).
     static std::uint64_t MessageKey(std::string_view name);
 

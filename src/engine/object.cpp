@@ -253,7 +253,7 @@ void Object::SendMessage(std::string_view name, const MessageArg& arg) {
     const std::uint64_t key = Component::MessageKey(name);
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (!c->destroying_) c->ReceiveKeyed(name, key, arg);
+        if (!c->destroying_ && c->HasKey(key)) c->ReceiveKeyed(name, key, arg);
     }
 }
 

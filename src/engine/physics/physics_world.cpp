@@ -598,15 +598,35 @@ struct TouchDispatcher : btCollisionDispatcher {
 // last pair, and calls this for each).
 struct PairWatch : btOverlappingPairCallback {
     std::uint64_t changes = 0;
+    // Told of each pair removed, as it goes (both objects are still there).
+    std::function<void(const btCollisionObject*, const btCollisionObject*)> on_removed;
+    // Since the last walk of the list: the pairs it held then, now and at the fewest, and whether
+    // pairs left unnamed.
+    std::size_t walked = 0, count = 0, fewest = 0;
+    bool unnamed = false;
+    void Walked(std::size_t size) {
+        walked = count = fewest = size;
+        unnamed = false;
+    }
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*) override {
         ++changes;
+        ++count;
         return nullptr;
     }
-    void* removeOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*, btDispatcher*) override {
+    void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher*) override {
         ++changes;
+        if (on_removed)
+            on_removed(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                       static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (count == 0) unnamed = true;
+        count = count == 0 ? 0 : count - 1;
+        fewest = std::min(fewest, count);
         return nullptr;
     }
-    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override { ++changes; }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {
+        ++changes;
+        unnamed = true;
+    }
 };
 
 struct BulletWorld {
@@ -672,6 +692,9 @@ PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), bt_(std::make_uni
     bt_->pair_filter.layers = &layers_;
     bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->pair_filter);
     bt_->broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&bt_->pair_watch);
+    bt_->pair_watch.on_removed = [this](const btCollisionObject* o0, const btCollisionObject* o1) {
+        Removed(o0, o1);
+    };
     // Bounds are brought up to date by Place, for the colliders that moved.
     bt_->world.setForceUpdateAllAabbs(false);
     // Pairs are found when a collider's bounds leave their tree leaf, which is stretched ahead
@@ -691,6 +714,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : left) Unregister(c);
     const auto bodies = bodies_;
     for (RigidBody* b : bodies) Unregister(b);
+    bt_->pair_watch.on_removed = nullptr;  // the walk's records go before Bullet's world
 }
 
 // ---------------------------------------------------------------- registration
@@ -745,6 +769,7 @@ void PhysicsWorld::Unlist(std::size_t place) {
     // Its slots leave the lists; they read as holding other pairs (its pairs leave the broad
     // phase's list, and another collider's object may later take the place of its own).
     for (const std::uint32_t k : slots_of[place]) {
+        walk_.unlisted.push_back(k);
         const auto [b0, b1] = walk_.bodies[k];
         Drop(slots_of[b0 == place ? b1 : b0], k);
         if (walk_.every[k]) Drop(walk_.always, k);
@@ -1214,6 +1239,35 @@ void PhysicsWorld::Drop(std::vector<std::uint32_t>& slots, std::size_t k) {
     slots.pop_back();
 }
 
+void PhysicsWorld::Removed(const btCollisionObject* o0, const btCollisionObject* o1) {
+    // Where the pair was when last walked, found among the slots of a side still listed (those of
+    // a side that left are out of the lists and listed apart).
+    for (const btCollisionObject* o : {o0, o1}) {
+        const Collider* c = ColliderOf(o);
+        if (!c || c->physics_ != this || c->body_->index >= walk_.slots_of.size()) continue;
+        for (const std::uint32_t k : walk_.slots_of[c->body_->index]) {
+            const auto& objects = walk_.objects[k];
+            if ((objects.first == o0 && objects.second == o1) ||
+                (objects.first == o1 && objects.second == o0))
+                walk_.gaps.push_back(k);
+        }
+        return;
+    }
+}
+
+bool PhysicsWorld::ReportedSlots(std::size_t before, std::size_t slots) {
+    const PairWatch& watch = bt_->pair_watch;
+    if (watch.unnamed || watch.walked != before || watch.count != slots) return false;
+    // Bullet adds a pair at the end of the list and fills a removed one's gap with the last pair:
+    // a slot holds another pair than when walked only where a removed pair was (as walked, or in
+    // a gap filled since) or from the fewest pairs the list held on.
+    std::vector<std::size_t>& out = walk_.changed;
+    out.insert(out.end(), walk_.gaps.begin(), walk_.gaps.end());
+    out.insert(out.end(), walk_.unlisted.begin(), walk_.unlisted.end());
+    for (std::size_t k = watch.fewest; k < slots; ++k) out.push_back(k);
+    return true;
+}
+
 PhysicsWorld::Found PhysicsWorld::FindContacts() {
     std::vector<Touch>& touches = bt_->touches;
     // Bullet's collision pass without its bounds pass (Place keeps the bounds) and without the
@@ -1272,13 +1326,25 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
     if (listed && !list_same) {
         const std::size_t before = slot_ids_.size();
         walk_.changed.clear();
-        for (std::size_t k = 0; k < std::min(before, slots); ++k) {
+        auto other_pair = [&](std::size_t k) {
             const btBroadphasePair& pair = list[static_cast<int>(k)];
-            if (walk_.objects[k] != std::pair<const void*, const void*>{pair.m_pProxy0->m_clientObject,
-                                                                        pair.m_pProxy1->m_clientObject})
-                walk_.changed.push_back(k);
+            return walk_.objects[k] != std::pair<const void*, const void*>{pair.m_pProxy0->m_clientObject,
+                                                                           pair.m_pProxy1->m_clientObject};
+        };
+        if (ReportedSlots(before, slots)) {
+            // Of the slots that may hold another pair, those that do.
+            std::vector<std::size_t>& changed = walk_.changed;
+            std::sort(changed.begin(), changed.end());
+            changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+            changed.erase(
+                std::remove_if(changed.begin(), changed.end(),
+                               [&](std::size_t k) { return k >= slots || (k < before && !other_pair(k)); }),
+                changed.end());
+        } else {
+            for (std::size_t k = 0; k < std::min(before, slots); ++k)
+                if (other_pair(k)) walk_.changed.push_back(k);
+            for (std::size_t k = before; k < slots; ++k) walk_.changed.push_back(k);
         }
-        for (std::size_t k = before; k < slots; ++k) walk_.changed.push_back(k);
         patched = walk_.changed.size() * 4 <= slots;
         if (patched) {
             // The pairs of slots past the list's end left it (or moved into a gap).
@@ -1303,6 +1369,9 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
             }
         }
     }
+    bt_->pair_watch.Walked(slots);
+    walk_.gaps.clear();
+    walk_.unlisted.clear();
     bool same = true;
     if (!patched && !(listed && list_same)) {
         touches.resize(slots);  // by slot

@@ -17,6 +17,7 @@
 #include "engine/world_system.h"
 
 struct btBroadphasePair;
+class btCollisionObject;
 
 namespace engine {
 class Component;
@@ -246,6 +247,12 @@ private:
     // go with it to the place (or, with the lists not kept, the next walk is whole).
     void Unlist(std::size_t place);
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // Lists in walk_.changed the slots that may hold another pair than when the list was last
+    // walked (before: its size then), from what the broad phase reported since; false when the
+    // reports do not add up to the list as it is.
+    bool ReportedSlots(std::size_t before, std::size_t slots);
+    // The broad phase removes the pair of the two objects: its slot as last walked is noted.
+    void Removed(const btCollisionObject* o0, const btCollisionObject* o1);
     // Puts keys_ in delivery order again after some slots of the broad phase's pair list changed.
     void Resort(std::size_t slots);
     // The pairs held in pairs_ (its places less the free ones).
@@ -325,6 +332,8 @@ private:
         std::vector<std::pair<std::size_t, std::size_t>> bodies;
         std::vector<char> every;
         std::vector<std::size_t> changed;     // slots holding another pair than when last walked
+        std::vector<std::uint32_t> unlisted;  // slots of the colliders that left since the last walk
+        std::vector<std::uint32_t> gaps;      // slots, as last walked, of the pairs removed since
         std::vector<std::uint32_t> always;    // slots whose test runs every step (in no order)
         std::vector<std::size_t> moved;       // places of the colliders with a new transform or shape
         std::vector<std::uint64_t> stamp;     // per slot: the stage that walked it
