@@ -99,10 +99,14 @@ TEST_F(CameraFixture, ScreenPointsFollowEveryChangeOfTheCameraAndTheScreen) {
         const glm::vec3 before = cam->WorldToScreenPoint(points[1]);
         const glm::mat4 clipBefore = cam->WorldToScreenProjector().WorldToClip();
         c.change(*this, *rig);
-        if (c.movesClip) EXPECT_NE(cam->WorldToScreenProjector().WorldToClip(), clipBefore);
+        if (c.movesClip) {
+            EXPECT_NE(cam->WorldToScreenProjector().WorldToClip(), clipBefore);
+        }
         EXPECT_EQ(cam->WorldToScreenProjector().WorldToClip(),
                   cam->projection_matrix() * cam->world_to_camera_matrix());
-        if (c.movesPoints) EXPECT_NE(cam->WorldToScreenPoint(points[1]), before);
+        if (c.movesPoints) {
+            EXPECT_NE(cam->WorldToScreenPoint(points[1]), before);
+        }
         for (const glm::vec3& p : points) {
             ExpectNear(cam->WorldToScreenPoint(p), FreshScreenPoint(*cam, p));
             ExpectNear(cam->WorldToScreenProjector()(p), FreshScreenPoint(*cam, p));
@@ -216,7 +220,9 @@ TEST_F(CameraFixture, TheMainCameraFollowsEveryChangeOfTheCameras) {
             ASSERT_NE(main, nullptr);
             EXPECT_EQ(main->object().name(), c.want);
             EXPECT_TRUE(main->IsActiveAndEnabled());
-            if (c.want == std::string_view("Main Camera")) EXPECT_EQ(main, cam);
+            if (c.want == std::string_view("Main Camera")) {
+                EXPECT_EQ(main, cam);
+            }
         }
         // A fresh scene for the next case.
         for (Object* o : tw->FindAllWithTag("MainCamera")) tw->Destroy(o);

@@ -179,8 +179,9 @@ TEST_F(OfflineMix, ASecondPressDuringTheAnimationMixesOnlyFromWhatIsStillHeld) {
         EXPECT_EQ(unitsOfEveryItem(), afterFirst) << "no other item lost a unit";
         EXPECT_EQ(RecordsOf(Char(), 5, 5).size(), staffs) << "no result came free";
         EXPECT_EQ(fx->IsActiveUI("MixFailedPopup"), c.refusedNotice);
-        if (c.refusedNotice)
+        if (c.refusedNotice) {
             EXPECT_EQ(Text("Inventory UI/InventoryEffectUIManager/MixFailedPopup/Title"), "text 1931");
+        }
         RunSeconds(1.6);
     }
 }
