@@ -156,9 +156,16 @@ inline const UIObjectPanel::Projection* UIObjectPanel::Projected() {
 
 namespace {
 
-// A root's position is its local one.
+// The point a target's bar and numbers stand on: a root's local position, read where it lies, or
+// a child's world position, made in `world`.
+[[gnu::always_inline]] inline const glm::vec3& BaseOf(const engine::Object& target, glm::vec3& world) {
+    if (!target.Parent()) return target.LocalPosition();
+    world = target.Position();
+    return world;
+}
 glm::vec3 BaseOf(const engine::Object& target) {
-    return target.Parent() ? target.Position() : target.LocalPosition();
+    glm::vec3 world;
+    return BaseOf(target, world);
 }
 
 // m * (point, 1), in the steps glm's product takes (the same bits: each lane is its own product
@@ -540,16 +547,11 @@ void UIObjectPanel::TargetPoints(const Projection* projection) {
             const engine::Object* o = followed(i);
             if (!o) continue;
             Target& t = targets[i];
-            // A root's local position is read where it lies; a child's world position is made.
             glm::vec3 world;
-            const glm::vec3* base = &o->LocalPosition();
-            if (o->Parent()) {
-                world = o->Position();
-                base = &world;
-            }
-            const __m128 clip = _mm_add_ps(_mm_add_ps(_mm_mul_ps(row0, _mm_load1_ps(&base->x)),
-                                                      _mm_mul_ps(row1, _mm_load1_ps(&base->y))),
-                                           _mm_add_ps(_mm_mul_ps(row2, _mm_load1_ps(&base->z)), row3));
+            const glm::vec3& base = BaseOf(*o, world);
+            const __m128 clip = _mm_add_ps(
+                _mm_add_ps(_mm_mul_ps(row0, _mm_load1_ps(&base.x)), _mm_mul_ps(row1, _mm_load1_ps(&base.y))),
+                _mm_add_ps(_mm_mul_ps(row2, _mm_load1_ps(&base.z)), row3));
             const __m128 number = _mm_add_ps(clip, upNumber);
             const __m128 bar = _mm_add_ps(clip, upBar);
             __m128 w = _mm_shuffle_ps(number, bar, _MM_SHUFFLE(3, 3, 3, 3));
