@@ -925,7 +925,22 @@ void PhysicsWorld::Join(ColliderBody& body) {
 }
 
 void PhysicsWorld::Leave(ColliderBody& body) {
+    // Every pair of its proxy leaves the broad phase's list: the slots of its pairs as last walked
+    // are noted at once (Removed passes over them).
+    if (body.index < walk_.slots_of.size()) {
+        const std::vector<std::uint32_t>& slots = walk_.slots_of[body.index];
+        walk_.gaps.insert(walk_.gaps.end(), slots.begin(), slots.end());
+    }
+    leaving_ = &body.object;
+    // Bullet's removal of the object frees the tests of its pairs in one walk of the pair list,
+    // then removes them in another (destroying the proxy, each test freed as its pair goes): the
+    // proxy is destroyed first, so that the removal only takes the object out of the world's list.
+    if (btBroadphaseProxy* proxy = body.object.getBroadphaseHandle()) {
+        bt_->broadphase.destroyProxy(proxy, &bt_->dispatcher);
+        body.object.setBroadphaseHandle(nullptr);
+    }
     bt_->world.removeCollisionObject(&body.object);
+    leaving_ = nullptr;
     if (std::vector<ColliderBody*>* listed = LayerList(body)) {
         (*listed)[body.layer_place] = listed->back();
         (*listed)[body.layer_place]->layer_place = body.layer_place;
@@ -1240,18 +1255,22 @@ void PhysicsWorld::Drop(std::vector<std::uint32_t>& slots, std::size_t k) {
 }
 
 void PhysicsWorld::Removed(const btCollisionObject* o0, const btCollisionObject* o1) {
+    if (o0 == leaving_ || o1 == leaving_) return;  // noted by Leave
     // Where the pair was when last walked, found among the slots of a side still listed (those of
-    // a side that left are out of the lists and listed apart).
+    // a side that left are out of the lists and listed apart; both sides list the slot): the side
+    // with fewer slots.
+    const std::vector<std::uint32_t>* slots = nullptr;
     for (const btCollisionObject* o : {o0, o1}) {
         const Collider* c = ColliderOf(o);
         if (!c || c->physics_ != this || c->body_->index >= walk_.slots_of.size()) continue;
-        for (const std::uint32_t k : walk_.slots_of[c->body_->index]) {
-            const auto& objects = walk_.objects[k];
-            if ((objects.first == o0 && objects.second == o1) ||
-                (objects.first == o1 && objects.second == o0))
-                walk_.gaps.push_back(k);
-        }
-        return;
+        const std::vector<std::uint32_t>& of = walk_.slots_of[c->body_->index];
+        if (!slots || of.size() < slots->size()) slots = &of;
+    }
+    if (!slots) return;
+    for (const std::uint32_t k : *slots) {
+        const auto& objects = walk_.objects[k];
+        if ((objects.first == o0 && objects.second == o1) || (objects.first == o1 && objects.second == o0))
+            walk_.gaps.push_back(k);
     }
 }
 

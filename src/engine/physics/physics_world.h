@@ -250,7 +250,8 @@ private:
     // walked (before: its size then), from what the broad phase reported since; false when the
     // reports do not add up to the list as it is.
     bool ReportedSlots(std::size_t before, std::size_t slots);
-    // The broad phase removes the pair of the two objects: its slot as last walked is noted.
+    // The broad phase removes the pair of the two objects: its slot as last walked is noted
+    // (by Leave, for the pairs of the object leaving).
     void Removed(const btCollisionObject* o0, const btCollisionObject* o1);
     // Puts keys_ in delivery order again after some slots of the broad phase's pair list changed.
     void Resort(std::size_t slots);
@@ -371,6 +372,7 @@ private:
     bool bounds_changed_ = false;
     // Placed in this contact stage unmoved, with bounds changed in the last round.
     std::vector<ColliderBody*> still_;
+    const btCollisionObject* leaving_ = nullptr;  // Bullet's object that Leave takes out
 
     // What Stays gives, and whether it follows keys_ as it stands.
     std::vector<Event> stays_;
