@@ -816,14 +816,22 @@ void PhysicsWorld::Unregister(RigidBody* b) {
 
 namespace {
 
-// Whether the object chain stands as it did when the collider was last placed.
+// Whether the two hold the same bits (of a pose copied from the other, where nothing changed it).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Whether the object chain stands as it did when the collider was last placed: each level the
+// same object with the very pose kept (a pose set anew to equal values, or to zeros of the
+// other sign, is placed anew, to the same place).
 bool ChainUnchanged(const ColliderBody& body, const Object& o) {
     if (body.chain_depth == 0) return false;
     const Object* at = &o;
     for (int i = 0; i < body.chain_depth; ++i, at = at->Parent()) {
         const PlacedLevel& l = body.chain[i];
-        if (at != l.object || at->LocalPosition() != l.position || at->LocalRotation() != l.rotation ||
-            at->LocalScale() != l.scale)
+        if (at != l.object || !SameBits(at->LocalPosition(), l.position) ||
+            !SameBits(at->LocalRotation(), l.rotation) || !SameBits(at->LocalScale(), l.scale))
             return false;
     }
     return at == nullptr;
