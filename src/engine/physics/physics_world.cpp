@@ -816,14 +816,22 @@ void PhysicsWorld::Unregister(RigidBody* b) {
 
 namespace {
 
-// Whether the object chain stands as it did when the collider was last placed.
+// Whether the two hold the same bits (of a pose copied from the other, where nothing changed it).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Whether the object chain stands as it did when the collider was last placed: each level the
+// same object with the very pose kept (a pose set anew to equal values, or to zeros of the
+// other sign, is placed anew, to the same place).
 bool ChainUnchanged(const ColliderBody& body, const Object& o) {
     if (body.chain_depth == 0) return false;
     const Object* at = &o;
     for (int i = 0; i < body.chain_depth; ++i, at = at->Parent()) {
         const PlacedLevel& l = body.chain[i];
-        if (at != l.object || at->LocalPosition() != l.position || at->LocalRotation() != l.rotation ||
-            at->LocalScale() != l.scale)
+        if (at != l.object || !SameBits(at->LocalPosition(), l.position) ||
+            !SameBits(at->LocalRotation(), l.rotation) || !SameBits(at->LocalScale(), l.scale))
             return false;
     }
     return at == nullptr;
@@ -1647,6 +1655,7 @@ void PhysicsWorld::OnContacts() {
     walk_.moved.clear();
     const bool outside = handles::Running() == nullptr;
     sides_.resize(colliders_.size());
+    plain_at_.assign(colliders_.size(), 0);
     for (std::size_t k = 0; k < colliders_.size(); ++k) {
         Collider* c = colliders_[k];
         ColliderBody& body = *c->body_;
@@ -1874,7 +1883,8 @@ Collider* PhysicsWorld::SideB(const LivePair& live) const {
     return sides_[live.ib].seen.Still(live.b) ? live.b : nullptr;
 }
 
-void PhysicsWorld::LookUp(Side& side) {
+void PhysicsWorld::LookUp(std::uint32_t place) {
+    Side& side = sides_[place];
     side.stamp = handles::SwitchStamp();
     const Collider* c = side.collider;
     side.ok = side.seen.Still(c) && c->physics_ == this && c->epoch_ == side.epoch && !c->IsBeingDestroyed();
@@ -1901,7 +1911,7 @@ void PhysicsWorld::LookUp(Side& side) {
         CallGuarded(*r, "ContactStayCountdown", [&] { side.countdown = r->ContactStayCountdown(); });
     }
     side.counted = side.quiet && (!side.receiver || side.countdown.timer);
-    side.plain = side.ok && side.counted && !side.receiver;
+    plain_at_[place] = side.ok && side.counted && !side.receiver ? side.stamp : 0;
 }
 
 bool PhysicsWorld::Due(const Side& side, const StayCountdown& countdown) {
@@ -1945,9 +1955,9 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
 }
 
 std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::size_t n) {
-    const std::size_t count = live_.size();
     const LivePair* lives = live_.data();
     Side* sides = sides_.data();
+    const std::uint64_t* plain_at = plain_at_.data();
     // Both sides still there (as the whole path has it, else it drops the pair) and the trigger's
     // side quiet.
     const std::uint32_t ia = lives[events[from].pair].ia;
@@ -1956,22 +1966,28 @@ std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::s
     if (!side_a.ok || !side_a.quiet) return from;
     const StayCountdown& countdown_a = side_a.countdown;
     const std::uint64_t heard = heard_;
-    // The other side of the i-th stay, looked up, when the stay is one of this trigger's, else
-    // none; in_run: only one still there. `stamp` is the switch stamp, read again wherever a
+    // The i-th stay's pair when the stay is one of this trigger's, else none.
+    auto mine = [events, n, lives, ia](std::size_t i) -> const LivePair* {
+        if (i >= n) return nullptr;
+        const LivePair& live = lives[events[i].pair];
+        return live.ia == ia ? &live : nullptr;
+    };
+    // The pair's other side, looked up; `stamp` is the switch stamp, read again wherever a
     // component's code ran (a look-up asks for a countdown; a gate).
     std::uint64_t stamp = 0;
-    auto other_of = [events, n, count, lives, sides, ia, &stamp, this](std::size_t i) -> Side* {
-        if (i >= n) return nullptr;
-        const Event& e = events[i];
-        if (e.kind != Event::kStay || e.pair >= count) return nullptr;
-        const LivePair& live = lives[e.pair];
-        if (live.ia != ia) return nullptr;
+    auto side_of = [sides, &stamp, this](const LivePair& live) -> Side& {
         Side& b = sides[live.ib];
         if (b.stamp != stamp) {
-            LookUp(b);
+            LookUp(live.ib);
             stamp = handles::SwitchStamp();
         }
-        return &b;
+        return b;
+    };
+    // The other side of the i-th stay when it is one of this trigger's, else none; in_run: only
+    // one still there.
+    auto other_of = [&mine, &side_of](std::size_t i) -> Side* {
+        const LivePair* live = mine(i);
+        return live ? &side_of(*live) : nullptr;
     };
     auto in_run = [&other_of](std::size_t i) -> Side* {
         Side* b = other_of(i);
@@ -2008,27 +2024,31 @@ std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::s
             float t = *countdown_a.timer;
             const float step = countdown_a.step;
             for (;; ++i) {
-                Side* b = other_of(i);
-                if (b && b->plain) {
-                    t -= step;
-                    if (!(t > 0.0f)) {
-                        *countdown_a.timer = *countdown_a.restart;
-                        return due_at(i);
+                const LivePair* live = mine(i);
+                if (!live) break;
+                // A plain other side (found so at this stamp) only lowers the trigger's countdown;
+                // `b`: one that is not.
+                Side* b = nullptr;
+                if (plain_at[live->ib] != stamp) {
+                    Side& other = side_of(*live);
+                    if (plain_at[live->ib] != stamp) {
+                        b = other.ok ? &other : nullptr;
+                        if (!b || !b->counted) {
+                            side_b = b;
+                            break;
+                        }
                     }
-                    continue;
                 }
-                side_b = b && b->ok ? b : nullptr;
-                if (!side_b || !side_b->counted) break;
                 t -= step;
                 if (!(t > 0.0f)) {
                     *countdown_a.timer = *countdown_a.restart;
                     return due_at(i);
                 }
+                if (!b) continue;
                 // The other side's timer may be the trigger's own (one receiver for both).
                 *countdown_a.timer = t;
-                if (side_b->countdown.Due()) {
-                    const std::size_t at = events[i].pair;
-                    StayTo(lives[at].b, *side_b, a, pairs_[at].point);
+                if (b->countdown.Due()) {
+                    StayTo(live->b, *b, a, pairs_[events[i].pair].point);
                     return i + 1;
                 }
                 t = *countdown_a.timer;

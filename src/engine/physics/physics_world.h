@@ -193,7 +193,6 @@ private:
         std::size_t index = 0;    // the receiver's place in its object's list
         StayCountdown countdown;  // the receiver's gate, where it is a countdown
         bool counted = false;     // quiet, and its receiver (if any) has a countdown
-        bool plain = false;  // ok and counted, without a receiver: a stay only lowers the other's countdown
     };
 
     // Places the collider; true when Bullet's object got new bounds or joined the broad phase.
@@ -265,14 +264,15 @@ private:
     // A stay for each pair of keys_, in delivery order (made again only after keys_ changed).
     std::vector<Event>& Stays();
     void DropSwitchedOff(std::size_t current_count);
+    // Delivers the exits, then the enters, then the stays (each list in delivery order).
     void Deliver(std::vector<Event>& events);
     // The side at a place of sides_, looked up again where a switch moved since.
     Side& SideAt(std::uint32_t place) {
         Side& side = sides_[place];
-        if (side.stamp != handles::SwitchStamp()) LookUp(side);
+        if (side.stamp != handles::SwitchStamp()) LookUp(place);
         return side;
     }
-    void LookUp(Side& side);
+    void LookUp(std::uint32_t place);
     // The pair's colliders, or nullptr where a Ref taken as the stage started would read as gone.
     Collider* SideA(const LivePair& live) const;
     Collider* SideB(const LivePair& live) const;
@@ -283,8 +283,8 @@ private:
     // Delivers a due stay to one side of a quiet pair (its receiver hears it, then the
     // components after it as the whole path has them).
     void StayTo(Collider* to, const Side& side, Collider* other, const glm::vec3& point);
-    // Delivers the quiet stays that start at `events` (of `n`), run by run, each run taken up as
-    // Deliver would take it up where the last one stopped; the number delivered (0: the first
+    // Delivers the quiet stays that start at `events` (of `n`, all stays: they come last), run by run, each
+    // run taken up as Deliver would take it up where the last one stopped; the number delivered (0: the first
     // needs the whole path).
     std::size_t QuietStays(const Event* events, std::size_t n);
     // Delivers the quiet stays of one trigger from events[from] (a stay of a pair found in this
@@ -356,6 +356,10 @@ private:
     std::vector<std::size_t> gone_at_;  // last stage's places in keys_ of the pairs that left
     std::vector<LivePair> live_;        // beside pairs_' places (set by each stage, read while delivering)
     std::vector<Side> sides_;           // by place in colliders_ at the stage's start
+    // Beside sides_: the switch stamp of the look-up that found the side plain (still there and
+    // counted, without a receiver: as the other side of a stay it only lowers the trigger's
+    // countdown), else 0.
+    std::vector<std::uint64_t> plain_at_;
     std::vector<Event> events_, delivery_;
     std::uint64_t heard_ = 0;  // the contact handlers called (gates not counted)
     std::size_t dropped_ = 0;  // pairs marked with id 0 while delivering
