@@ -624,45 +624,49 @@ int UIObjectPanel::BarsAlive() const {
     return n;
 }
 
-void UIObjectPanel::AddDamage(engine::Object* target, std::int32_t damage, DamageType damageType) {
-    if (!target) return;
-    ++tally_.numbers;
-    engine::World& w = world();
+[[gnu::always_inline]] inline void UIObjectPanel::InitUIDamage(LiveNumber& n, engine::Object& target,
+                                                               std::int32_t damage, DamageType type) {
     const UIDamage& look = numberLook;
-    // It lives exactly lifeSeconds of game time (none below 0).
-    const float life = std::max(look.lifeSeconds, 0.0f);
-    if (life != lifeConverted_) {
-        lifeConverted_ = life;
-        lifeMicros_ = engine::Clock::ToMicros(life);
-    }
-    const std::int64_t end = w.clock().GameTimeMicros() + lifeMicros_;
-    if (liveOrdered_ && !liveNumbers_.empty() && liveNumbers_.back().endMicros > end) liveOrdered_ = false;
-    LiveNumber& n = liveNumbers_.push_back();
-    n.endMicros = end;
-    n.stage = w.StageCount();
+    n.stage = world().StageCount();
     n.firstPass = passes_ + 1;
     n.riseFrom = rise_;
     // Its start: the point above the target, without its slot's offset (0 without the cameras).
-    if (!PointAbove(*target, UIDamage::kHeight, n.at)) n.at = glm::vec3(0.0f);
+    if (!PointAbove(target, UIDamage::kHeight, n.at)) n.at = glm::vec3(0.0f);
     n.speed = look.up_scroll_speed;
     n.heldRise = 1.0f;
     n.held = false;
     n.placeHeld = false;
-    n.type = damageType;
+    n.type = type;
     n.damage = damage;
-    n.fontSize = std::max(look.FontSizeOf(damageType), 1);  // a label's smallest
-    n.target = AcquireTarget(target, engine::Ref<engine::Object>(target), false, 0);
+    n.fontSize = std::max(look.FontSizeOf(type), 1);  // a label's smallest
+    n.target = AcquireTarget(&target, engine::Ref<engine::Object>(&target), false, 0);
     // The slot: how many numbers of the target's name are alive, mod 4 (an object without a name
     // counts with the others that have none).
-    DamageCounts::Entry& count = CountOf(n.target, *target);
+    DamageCounts::Entry& count = CountOf(n.target, target);
     n.index = static_cast<int>(static_cast<unsigned>(count.count) % 4u);
     count.count += 1;
     n.count = &count;
-    const auto* state = target->GetComponent<CharacterActionState>();
+    const auto* state = target.GetComponent<CharacterActionState>();
     n.myControl = state && state->IS_MY_CONTROL();
     // Its slot's offset; none over the player's own character.
     n.offset = n.myControl ? glm::vec2(0.0f) : look.damage_offset_pos[static_cast<std::size_t>(n.index)];
     n.serial = ++numbersMade_;
+}
+
+void UIObjectPanel::AddDamage(engine::Object* target, std::int32_t damage, DamageType damageType) {
+    if (!target) return;
+    ++tally_.numbers;
+    // It lives exactly lifeSeconds of game time (none below 0).
+    const float life = std::max(numberLook.lifeSeconds, 0.0f);
+    if (life != lifeConverted_) {
+        lifeConverted_ = life;
+        lifeMicros_ = engine::Clock::ToMicros(life);
+    }
+    const std::int64_t end = world().clock().GameTimeMicros() + lifeMicros_;
+    if (liveOrdered_ && !liveNumbers_.empty() && liveNumbers_.back().endMicros > end) liveOrdered_ = false;
+    LiveNumber& n = liveNumbers_.push_back();
+    n.endMicros = end;
+    InitUIDamage(n, *target, damage, damageType);
 }
 
 void UIObjectPanel::NumberRing::Grow() {

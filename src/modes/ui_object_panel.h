@@ -64,8 +64,7 @@ public:
                const std::string& name);
     // Removes and destroys the object's bar; nothing without one.
     void DelHP(engine::Object* object);
-    // A damage number over the object (InitUIDamage: placed at the point 2.5 units above it, its
-    // text, colour, size and slot).
+    // A damage number over the object (see InitUIDamage).
     void AddDamage(engine::Object* object, std::int32_t damage, DamageType damageType);
     // The live numbers in the order they started, as they are shown now.
     std::vector<UIDamage> Numbers() const;
@@ -289,6 +288,9 @@ private:
     // The numbers whose target went stop where the last pass left them (with `gone`); without it,
     // all of them keep their places (a pass without the cameras).
     void HoldNumbers(bool gone);
+    // A new number over `target`: at the point 2.5 units above it, its text, colour, size and
+    // slot (by the live numbers of the target's name), its life's end.
+    void InitUIDamage(LiveNumber& n, engine::Object& target, std::int32_t damage, DamageType type);
     // A number at its end: its count drops and it leaves its target.
     void EndNumber(LiveNumber& n);
     // The points of every followed object for this frame (kAligned: the overlay's space is the
