@@ -551,8 +551,8 @@ struct TouchDispatcher : btCollisionDispatcher {
     // The narrow phase of one pair: a keepable pair's kept answer while neither collider got a new
     // transform or shape since it was found (else it is tested and the answer kept), any other
     // pair's test. True when it touches, with `out` filled in.
-    static bool Answer(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info,
-                       Touch& out) {
+    [[gnu::always_inline]] static bool Answer(btBroadphasePair& pair, btCollisionDispatcher& d,
+                                              const btDispatcherInfo& info, Touch& out) {
         const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         if (!Keepable(o0, o1)) return Test(pair, d, info, out);
