@@ -6,6 +6,7 @@
 #include "core/app_mgr.h"
 #include "core/config.h"
 #include "engine/contact.h"
+#include "engine/handle.h"
 #include "engine/object.h"
 #include "engine/physics/collider.h"
 #include "engine/world.h"
@@ -45,17 +46,20 @@ void SenceSearchArea::ScopeRadius(float radius) {
 
 void SenceSearchArea::Handle(const engine::Contact& contact, bool entering) {
     engine::Object* other = contact.other.Get();
-    CharacterActionState* state = characterState.Get();
-    const CharacterInformation* info = chracterInfo.Get();
-    if (!state || !info) {
-        Find();
-        state = characterState.Get();
-        info = chracterInfo.Get();
+    if (const std::uint64_t stamp = engine::handles::SwitchStamp(); seen_.stamp != stamp) {
+        CharacterActionState* state = characterState.Get();
+        const CharacterInformation* info = chracterInfo.Get();
+        if (!state || !info) {
+            Find();
+            state = characterState.Get();
+            info = chracterInfo.Get();
+        }
+        seen_ = Seen{stamp, state, info, object().Root()};
     }
-    if (!other || !info || !state) return;
+    if (!other || !seen_.info || !seen_.state) return;
     // The character's own colliders are neither target nor ally.
-    if (other->Root() == object().Root()) return;
-    sensing::Report(*state, other, *info, entering);
+    if (other->Root() == seen_.root) return;
+    sensing::Report(*seen_.state, other, *seen_.info, entering);
 }
 
 void SenceSearchArea::OnContactEnter(const engine::Contact& contact) { Handle(contact, true); }

@@ -85,11 +85,4 @@ void UIDamage::OnCreate() {
                             doubledamage_font_size, ignoredefense_font_size, miss_font_size};
 }
 
-int UIDamage::FontSizeOf(DamageType type) const {
-    const int i = static_cast<int>(type);
-    return i >= 0 && i < static_cast<int>(DamageTypeToFontSize.size())
-               ? DamageTypeToFontSize[static_cast<std::size_t>(i)]
-               : 10;
-}
-
 }  // namespace quor

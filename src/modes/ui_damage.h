@@ -97,7 +97,10 @@ public:
     // The same into `out` (room for any damage); returns its length.
     static std::size_t DamageText(std::int32_t damage, char (&out)[16]);
     // The font size of the type; 10 for a type without one.
-    int FontSizeOf(DamageType type) const;
+    int FontSizeOf(DamageType type) const {
+        const auto i = static_cast<std::size_t>(type);
+        return i < DamageTypeToFontSize.size() ? DamageTypeToFontSize[i] : 10;
+    }
 };
 
 }  // namespace quor

@@ -336,7 +336,7 @@ void UIObjectPanel::OnCreate() {
 }
 
 void UIObjectPanel::OnDestroyed() {
-    for (LiveNumber& n : liveNumbers_) EndNumber(n);
+    for (std::size_t i = 0; i < liveNumbers_.size(); ++i) EndNumber(liveNumbers_[i]);
     liveNumbers_.clear();
 }
 
@@ -436,7 +436,8 @@ glm::vec3 UIObjectPanel::PlaceOf(const LiveNumber& n) const {
 }
 
 void UIObjectPanel::HoldNumbers(bool gone) {
-    for (LiveNumber& n : liveNumbers_) {
+    for (std::size_t i = 0; i < liveNumbers_.size(); ++i) {
+        LiveNumber& n = liveNumbers_[i];
         if (n.held || (gone ? targets_[n.target].alive : n.placeHeld)) continue;
         n.at = PlaceOf(n);
         if (gone) {
@@ -463,7 +464,7 @@ void UIObjectPanel::OnFrame() {
     if (!p) {
         HoldNumbers(false);
     } else if (!passPlaced_) {
-        for (LiveNumber& n : liveNumbers_) n.placeHeld = false;
+        for (std::size_t i = 0; i < liveNumbers_.size(); ++i) liveNumbers_[i].placeHeld = false;
     }
 
     // This pass raises every number started in an earlier stage by the frame's game time; those
@@ -475,9 +476,9 @@ void UIObjectPanel::OnFrame() {
         passPy_ = p->pixelY;
     }
     passPlaced_ = p != nullptr;
-    for (auto it = liveNumbers_.rbegin(); it != liveNumbers_.rend() && it->stage >= stage; ++it) {
-        it->firstPass = passes_ + 1;
-        it->riseFrom = rise_;
+    for (std::size_t i = liveNumbers_.size(); i > 0 && liveNumbers_[i - 1].stage >= stage; --i) {
+        liveNumbers_[i - 1].firstPass = passes_ + 1;
+        liveNumbers_[i - 1].riseFrom = rise_;
     }
 
     // The numbers whose life is over end.
@@ -489,7 +490,7 @@ void UIObjectPanel::OnFrame() {
             liveNumbers_.pop_front();
         }
     } else {
-        std::erase_if(liveNumbers_, [this, now, stage](LiveNumber& n) {
+        liveNumbers_.erase_if([this, now, stage](LiveNumber& n) {
             if (now < n.endMicros || n.stage >= stage) return false;
             EndNumber(n);
             return true;
@@ -623,50 +624,64 @@ int UIObjectPanel::BarsAlive() const {
     return n;
 }
 
-void UIObjectPanel::AddDamage(engine::Object* target, std::int32_t damage, DamageType damageType) {
-    if (!target) return;
-    ++tally_.numbers;
-    engine::World& w = world();
+[[gnu::always_inline]] inline void UIObjectPanel::InitUIDamage(LiveNumber& n, engine::Object& target,
+                                                               std::int32_t damage, DamageType type) {
     const UIDamage& look = numberLook;
-    LiveNumber n{};
-    n.stage = w.StageCount();
+    n.stage = world().StageCount();
     n.firstPass = passes_ + 1;
     n.riseFrom = rise_;
     // Its start: the point above the target, without its slot's offset (0 without the cameras).
-    if (!PointAbove(*target, UIDamage::kHeight, n.at)) n.at = glm::vec3(0.0f);
+    if (!PointAbove(target, UIDamage::kHeight, n.at)) n.at = glm::vec3(0.0f);
     n.speed = look.up_scroll_speed;
-    n.type = damageType;
+    n.heldRise = 1.0f;
+    n.held = false;
+    n.placeHeld = false;
+    n.type = type;
     n.damage = damage;
-    n.fontSize = std::max(look.FontSizeOf(damageType), 1);  // a label's smallest
-    n.target = AcquireTarget(target, engine::Ref<engine::Object>(target), false, 0);
+    n.fontSize = std::max(look.FontSizeOf(type), 1);  // a label's smallest
+    n.target = AcquireTarget(&target, engine::Ref<engine::Object>(&target), false, 0);
     // The slot: how many numbers of the target's name are alive, mod 4 (an object without a name
     // counts with the others that have none).
-    DamageCounts::Entry& count = CountOf(n.target, *target);
-    n.index = count.count % 4;
+    DamageCounts::Entry& count = CountOf(n.target, target);
+    n.index = static_cast<int>(static_cast<unsigned>(count.count) % 4u);
     count.count += 1;
     n.count = &count;
-    if (const auto* state = target->GetComponent<CharacterActionState>())
-        n.myControl = state->IS_MY_CONTROL();
+    const auto* state = target.GetComponent<CharacterActionState>();
+    n.myControl = state && state->IS_MY_CONTROL();
     // Its slot's offset; none over the player's own character.
-    if (!n.myControl) n.offset = look.damage_offset_pos[static_cast<std::size_t>(n.index)];
+    n.offset = n.myControl ? glm::vec2(0.0f) : look.damage_offset_pos[static_cast<std::size_t>(n.index)];
+    n.serial = ++numbersMade_;
+}
+
+void UIObjectPanel::AddDamage(engine::Object* target, std::int32_t damage, DamageType damageType) {
+    if (!target) return;
+    ++tally_.numbers;
     // It lives exactly lifeSeconds of game time (none below 0).
-    const float life = std::max(look.lifeSeconds, 0.0f);
+    const float life = std::max(numberLook.lifeSeconds, 0.0f);
     if (life != lifeConverted_) {
         lifeConverted_ = life;
         lifeMicros_ = engine::Clock::ToMicros(life);
     }
-    n.endMicros = w.clock().GameTimeMicros() + lifeMicros_;
-    n.serial = ++numbersMade_;
-    if (liveOrdered_ && !liveNumbers_.empty() && liveNumbers_.back().endMicros > n.endMicros)
-        liveOrdered_ = false;
-    liveNumbers_.push_back(n);
+    const std::int64_t end = world().clock().GameTimeMicros() + lifeMicros_;
+    if (liveOrdered_ && !liveNumbers_.empty() && liveNumbers_.back().endMicros > end) liveOrdered_ = false;
+    LiveNumber& n = liveNumbers_.push_back();
+    n.endMicros = end;
+    InitUIDamage(n, *target, damage, damageType);
+}
+
+void UIObjectPanel::NumberRing::Grow() {
+    std::vector<LiveNumber> more(std::max<std::size_t>(2 * slots_.size(), 64));
+    for (std::size_t i = 0; i < size_; ++i) more[i] = (*this)[i];
+    slots_ = std::move(more);
+    head_ = 0;
 }
 
 std::vector<UIDamage> UIObjectPanel::Numbers() const {
     std::vector<UIDamage> out;
     out.reserve(NumbersAlive());
     const glm::mat4 toWorld = object().LocalToWorldMatrix();
-    for (const LiveNumber& n : liveNumbers_) {
+    for (std::size_t i = 0; i < liveNumbers_.size(); ++i) {
+        const LiveNumber& n = liveNumbers_[i];
         UIDamage& d = out.emplace_back(numberLook);
         d.up_scroll_speed = n.speed;
         d._targetob = targets_[n.target].ref;

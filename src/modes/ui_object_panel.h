@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -65,8 +64,7 @@ public:
                const std::string& name);
     // Removes and destroys the object's bar; nothing without one.
     void DelHP(engine::Object* object);
-    // A damage number over the object (InitUIDamage: placed at the point 2.5 units above it, its
-    // text, colour, size and slot).
+    // A damage number over the object (see InitUIDamage).
     void AddDamage(engine::Object* object, std::int32_t damage, DamageType damageType);
     // The live numbers in the order they started, as they are shown now.
     std::vector<UIDamage> Numbers() const;
@@ -232,8 +230,45 @@ private:
         UIHPBar* widget;
         engine::Object* object;
     };
-    // The live numbers, in the order they started.
-    std::deque<LiveNumber> liveNumbers_;
+    // The live numbers in the order they started: a ring over a vector that doubles when full, so
+    // that numbers start at its back and end at its front without moving the others.
+    class NumberRing {
+    public:
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        LiveNumber& operator[](std::size_t i) { return slots_[(head_ + i) & (slots_.size() - 1)]; }
+        const LiveNumber& operator[](std::size_t i) const {
+            return slots_[(head_ + i) & (slots_.size() - 1)];
+        }
+        LiveNumber& front() { return (*this)[0]; }
+        LiveNumber& back() { return (*this)[size_ - 1]; }
+        // The slot of a new last number (to be filled in).
+        LiveNumber& push_back() {
+            if (size_ == slots_.size()) Grow();
+            return (*this)[size_++];
+        }
+        void pop_front() {
+            head_ = (head_ + 1) & (slots_.size() - 1);
+            --size_;
+        }
+        void clear() { head_ = size_ = 0; }
+        // Drops the numbers `drop` answers true for, the others keeping their order.
+        template <class Drop>
+        void erase_if(Drop drop) {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < size_; ++i)
+                if (!drop((*this)[i])) (*this)[kept++] = (*this)[i];
+            size_ = kept;
+        }
+
+    private:
+        // Full: the numbers move, in order, to the front of twice the room.
+        void Grow();
+        std::vector<LiveNumber> slots_;  // a power of two of them, or none
+        std::size_t head_ = 0;
+        std::size_t size_ = 0;
+    };
+    NumberRing liveNumbers_;
     // While every number joined with an end time no earlier than those before it (numbers of one
     // life), the numbers that end lead the list. Any other start turns it off until the list is
     // empty again.
@@ -253,6 +288,9 @@ private:
     // The numbers whose target went stop where the last pass left them (with `gone`); without it,
     // all of them keep their places (a pass without the cameras).
     void HoldNumbers(bool gone);
+    // A new number over `target`: at the point 2.5 units above it, its text, colour, size and
+    // slot (by the live numbers of the target's name), its life's end.
+    void InitUIDamage(LiveNumber& n, engine::Object& target, std::int32_t damage, DamageType type);
     // A number at its end: its count drops and it leaves its target.
     void EndNumber(LiveNumber& n);
     // The points of every followed object for this frame (kAligned: the overlay's space is the

@@ -204,7 +204,7 @@ TEST_F(TriggerFixture, ASphereMeetsACapsuleWithinTheirRadiiOfItsSegment) {
 }
 
 // A pair of colliders that stand still keeps its last answer; a new size of either one (the
-// objects not moved) is a new answer at the next step.
+// objects not moved, or only scaled) is a new answer at the next step.
 TEST_F(TriggerFixture, StillPairsFollowANewSizeOfEitherSide) {
     Object* sense = Trigger("Sense", glm::vec3(0.0f), 2.0f);
     Object* other = Trigger("Other", glm::vec3(3.0f, 0.0f, 0.0f), 0.5f);
@@ -224,6 +224,8 @@ TEST_F(TriggerFixture, StillPairsFollowANewSizeOfEitherSide) {
         {[&] { other->GetComponent<SphereCollider>()->SetRadius(0.3f); },
          {"Sense exit Other", "Other exit Sense"}},
         {[&] { body->GetComponent<CapsuleCollider>()->SetRadius(0.5f); }, {"Sense enter A", "A enter Sense"}},
+        {[&] { sense->SetLocalScale(glm::vec3(1.2f)); },
+         {"Sense enter Other", "Other enter Sense", "Sense stay A", "A stay Sense"}},
     };
     for (std::size_t k = 0; k < std::size(changes); ++k) {
         SCOPED_TRACE(k);

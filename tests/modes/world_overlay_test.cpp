@@ -1,6 +1,7 @@
 // The battle scene's world overlay: HP bars and damage numbers placed through the main camera
 // and the overlay's UI camera, their look, slots, lives, and the mended empty maximum.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -302,6 +303,29 @@ TEST_F(OverlayTest, NumbersStartedAfterOthersEndedStartAsNewOnesInTheirOrder) {
     EXPECT_EQ(live.front().index_, 0);
     EXPECT_EQ(live.front().text, "1");
     EXPECT_EQ(quor::UIDamage::damageDic().at("mon_i"), 1);
+}
+
+// Many numbers coming and going (more than the overlay first has room for, the first ones ending
+// while others start) stay listed in the order they started, each until its life is over.
+TEST_F(OverlayTest, ManyNumbersStayInTheOrderTheyStartedAsTheyComeAndGo) {
+    engine::Object* monster = Target("mon_w", quor::UIDamage::kHeight);
+    constexpr int kPerFrame = 5;
+    for (int frame = 0; frame < 80; ++frame) {
+        SCOPED_TRACE(frame);
+        if (frame < 45)
+            for (int i = 0; i < kPerFrame; ++i) game->AddDamage(monster, frame, DamageType::Normal);
+        Frame();
+        // The hits of the last 30 frames are alive (a life is 30 frames), the earliest first.
+        const int last = std::min(frame, 44);
+        const int first = std::max(0, frame - 29);
+        const auto numbers = Numbers();
+        ASSERT_EQ(numbers.size(), static_cast<std::size_t>(std::max(0, last - first + 1) * kPerFrame));
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            EXPECT_EQ(numbers[i].text, std::to_string(first + static_cast<int>(i) / kPerFrame));
+            if (i > 0) EXPECT_LT(numbers[i - 1].serial, numbers[i].serial);
+        }
+    }
+    EXPECT_EQ(quor::UIDamage::damageDic().at("mon_w"), 0);
 }
 
 // Each number shows its own hit's text (the damage or "Miss"), whatever the numbers before it on

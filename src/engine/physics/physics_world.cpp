@@ -551,8 +551,8 @@ struct TouchDispatcher : btCollisionDispatcher {
     // The narrow phase of one pair: a keepable pair's kept answer while neither collider got a new
     // transform or shape since it was found (else it is tested and the answer kept), any other
     // pair's test. True when it touches, with `out` filled in.
-    static bool Answer(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info,
-                       Touch& out) {
+    [[gnu::always_inline]] static bool Answer(btBroadphasePair& pair, btCollisionDispatcher& d,
+                                              const btDispatcherInfo& info, Touch& out) {
         const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         if (!Keepable(o0, o1)) return Test(pair, d, info, out);
@@ -816,14 +816,22 @@ void PhysicsWorld::Unregister(RigidBody* b) {
 
 namespace {
 
-// Whether the object chain stands as it did when the collider was last placed.
+// Whether the two hold the same bits (of a pose copied from the other, where nothing changed it).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Whether the object chain stands as it did when the collider was last placed: each level the
+// same object with the very pose kept (a pose set anew to equal values, or to zeros of the
+// other sign, is placed anew, to the same place).
 bool ChainUnchanged(const ColliderBody& body, const Object& o) {
     if (body.chain_depth == 0) return false;
     const Object* at = &o;
     for (int i = 0; i < body.chain_depth; ++i, at = at->Parent()) {
         const PlacedLevel& l = body.chain[i];
-        if (at != l.object || at->LocalPosition() != l.position || at->LocalRotation() != l.rotation ||
-            at->LocalScale() != l.scale)
+        if (at != l.object || !SameBits(at->LocalPosition(), l.position) ||
+            !SameBits(at->LocalRotation(), l.rotation) || !SameBits(at->LocalScale(), l.scale))
             return false;
     }
     return at == nullptr;
