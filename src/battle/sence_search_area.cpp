@@ -6,6 +6,7 @@
 #include "core/app_mgr.h"
 #include "core/config.h"
 #include "engine/contact.h"
+#include "engine/handle.h"
 #include "engine/object.h"
 #include "engine/physics/collider.h"
 #include "engine/world.h"
@@ -37,22 +38,28 @@ void SenceSearchArea::OnActivated() {
 void SenceSearchArea::ScopeRadius(float radius) {
     radius_ = radius;
     if (!collider_) collider_ = object().GetComponent<engine::physics::SphereCollider>();
-    if (auto* c = collider_.Get()) c->SetRadius(radius);
+    // A new radius reshapes the trigger (taken out of the physics world and put back, its pairs
+    // found anew); the same one again (the player's attack and skill buttons set their scope at
+    // every press) leaves it standing.
+    if (auto* c = collider_.Get(); c && c->radius() != radius) c->SetRadius(radius);
 }
 
 void SenceSearchArea::Handle(const engine::Contact& contact, bool entering) {
     engine::Object* other = contact.other.Get();
-    CharacterActionState* state = characterState.Get();
-    const CharacterInformation* info = chracterInfo.Get();
-    if (!state || !info) {
-        Find();
-        state = characterState.Get();
-        info = chracterInfo.Get();
+    if (const std::uint64_t stamp = engine::handles::SwitchStamp(); seen_.stamp != stamp) {
+        CharacterActionState* state = characterState.Get();
+        const CharacterInformation* info = chracterInfo.Get();
+        if (!state || !info) {
+            Find();
+            state = characterState.Get();
+            info = chracterInfo.Get();
+        }
+        seen_ = Seen{stamp, state, info, object().Root()};
     }
-    if (!other || !info || !state) return;
+    if (!other || !seen_.info || !seen_.state) return;
     // The character's own colliders are neither target nor ally.
-    if (other->Root() == object().Root()) return;
-    sensing::Report(*state, other, *info, entering);
+    if (other->Root() == seen_.root) return;
+    sensing::Report(*seen_.state, other, *seen_.info, entering);
 }
 
 void SenceSearchArea::OnContactEnter(const engine::Contact& contact) { Handle(contact, true); }

@@ -5,6 +5,8 @@
 // with the own team). A collider staying inside is handled again every checkTime_ seconds (one
 // countdown shared by every collider inside); one leaving is removed.
 
+#include <cstdint>
+
 #include "engine/component.h"
 #include "engine/ref.h"
 
@@ -49,6 +51,16 @@ private:
     engine::Ref<CharacterActionState> characterState;
     engine::Ref<CharacterInformation> chracterInfo;
     engine::Ref<engine::physics::SphereCollider> collider_;
+    // What a contact reads of the character (its state, information and root), read again only
+    // once a switch moved (handles::SwitchStamp: nothing made, switched, destroyed, given a new
+    // life or moved in a hierarchy since): a trigger in a crowd hears dozens of stays a stage.
+    struct Seen {
+        std::uint64_t stamp = 0;  // 0: never read
+        CharacterActionState* state = nullptr;
+        const CharacterInformation* info = nullptr;
+        engine::Object* root = nullptr;
+    };
+    Seen seen_;
     float checkTime_ = 0.5f;
     float radius_ = kDefaultRadius;
     float timer_ = 0.0f;

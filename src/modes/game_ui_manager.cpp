@@ -81,12 +81,12 @@ void GameUIManager::SetSkill(int index, const std::string& iconName, SkillInfo* 
 }
 
 // The overlay last found while it still is the answer (kept inline in the forwarders), else the
-// search.
+// search. A live component's object lives, so the entry is checked against it without a lookup.
 inline UIObjectPanel* GameUIManager::ObjectPanel() {
     if (objectPanelEntry_)
-        if (const engine::Object* o = objectPanelEntry_->Get(); o && !o->IsBeingDestroyed())
-            if (UIObjectPanel* panel = objectPanel_.Get();
-                panel && !panel->IsBeingDestroyed() && &panel->object() == o)
+        if (UIObjectPanel* panel = objectPanel_.Get(); panel && !panel->IsBeingDestroyed())
+            if (const engine::Object& o = panel->object();
+                objectPanelEntry_->Refers(&o) && !o.IsBeingDestroyed())
                 return panel;
     return FindObjectPanel();
 }

@@ -3,15 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
-#include <string_view>
-
-#include "battle/character_action_state.h"
-#include "engine/camera.h"
-#include "engine/object.h"
-#include "engine/ui/label.h"
-#include "engine/ui/ui_camera.h"
-#include "engine/world.h"
-#include "modes/ui_object_panel.h"
 
 namespace quor {
 
@@ -92,110 +83,6 @@ std::string UIDamage::DamageText(std::int32_t damage) {
 void UIDamage::OnCreate() {
     DamageTypeToFontSize = {normal_font_size,       critical_font_size,      superior_font_size,
                             doubledamage_font_size, ignoredefense_font_size, miss_font_size};
-}
-
-int UIDamage::FontSizeOf(DamageType type) const {
-    const int i = static_cast<int>(type);
-    return i >= 0 && i < static_cast<int>(DamageTypeToFontSize.size())
-               ? DamageTypeToFontSize[static_cast<std::size_t>(i)]
-               : 10;
-}
-
-void UIDamage::InitUIDamage(engine::ui::UiCamera* uiCamera, engine::Object* target, std::int32_t damage,
-                            DamageType type) {
-    index_ = 0;
-    _targetob = target;
-    _uicamera = uiCamera;
-    UIObjectPanel* panel = panel_.Get();
-    if (!panel || &panel->object() != object().Parent()) {
-        if (panel) panel->UntrackNumber(*this);  // moved off that overlay
-        panel = UIObjectPanel::Of(object());
-        panel_ = panel;
-    }
-    DamageCounts::Entry* counted = panel ? panel->BeginNumber(*this, target) : nullptr;
-    if (engine::ui::Label* text = kText.Get()) {
-        // A number used again often shows what it showed: the label is laid out only for a change,
-        // and its text is not even read while it still has the stamp it had with that text.
-        const bool miss = type == DamageType::Miss;
-        if (!shownStamp_ || text->TextStamp() != shownStamp_ || shownMiss_ != miss ||
-            (!miss && digitsDamage_ != damage)) {
-            if (!miss && (!digitsKept_ || digitsDamage_ != damage)) {
-                digitsLength_ = static_cast<std::uint8_t>(DamageText(damage, digits_));
-                digitsDamage_ = damage;
-                digitsKept_ = true;
-            }
-            const std::string_view shown =
-                miss ? std::string_view("Miss") : std::string_view(digits_, digitsLength_);
-            if (text->Text() != shown) text->SetText(std::string(shown));
-            shownStamp_ = text->TextStamp();
-            shownMiss_ = miss;
-        }
-        text->SetColor(ColorOf(type));
-        if (const int size = FontSizeOf(type); text->FontSize() != std::max(size, 1)) text->SetFontSize(size);
-    }
-    f_ = 1.0f;
-    if (target)
-        targetName_ = target->name();  // copied into the room it has, no string between
-    else
-        targetName_.clear();
-    // The slot: how many numbers of the target's name are alive, mod 4 (an object without a name
-    // counts with the others that have none).
-    DamageCounts::Entry& count = counted ? *counted : damageDic().Of(targetName_);
-    index_ = count.count % 4;
-    count.count += 1;
-    count_ = &count;
-    counted_ = true;
-    // A number used again starts as a new one would.
-    isMyControl_ = false;
-    if (const auto* state = target ? target->GetComponent<CharacterActionState>() : nullptr)
-        isMyControl_ = state->IS_MY_CONTROL();
-    // The number lives exactly lifeSeconds of game time (none below 0).
-    const float life = std::max(lifeSeconds, 0.0f);
-    engine::World& w = world();
-    if (life != lifeConverted_) {
-        lifeConverted_ = life;
-        lifeMicros_ = engine::Clock::ToMicros(life);
-    }
-    endMicros_ = w.clock().GameTimeMicros() + lifeMicros_;
-    pass_.stage = w.StageCount();
-    if (panel)
-        panel->TrackNumber(*this);
-    else
-        EndOnItsOwn();  // on no overlay (no frame pass runs it)
-}
-
-void UIDamage::EndOnItsOwn() {
-    const std::int64_t left = endMicros_ - world().clock().GameTimeMicros();
-    CancelInvoke(kEndCall);
-    Invoke(
-        kEndCall,
-        [this] {
-            if (counted_) End();
-        },
-        left > 0 ? static_cast<float>(static_cast<double>(left) / 1e6) : 0.0f);
-}
-
-void UIDamage::Uncount() {
-    if (!counted_) return;
-    counted_ = false;
-    // An entry emptied since (clear()) is not counted in.
-    if (count_ && count_->present && count_->count > 0) count_->count -= 1;
-}
-
-void UIDamage::End() {
-    Uncount();
-    _targetob.Reset();
-    if (UIObjectPanel* panel = panel_.Get()) {
-        panel->EndNumber(*this);
-    } else {
-        world().Destroy(&object());
-    }
-}
-
-// A number that goes with its scene before its end.
-void UIDamage::OnDestroyed() {
-    Uncount();
-    if (UIObjectPanel* panel = panel_.Get()) panel->UntrackNumber(*this);
 }
 
 }  // namespace quor

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "battle/character_action_state.h"
 #include "core/asset.h"
 #include "core/resource_mgr.h"
 #include "engine/asset_data.h"
@@ -83,29 +84,12 @@ engine::Object* BuildBar(engine::World& w, bool boss) {
     return o;
 }
 
-engine::Object* BuildDamage(engine::World& w) {
-    engine::Object* o = w.CreateObject("Damage");
-    o->SetActive(false);
-    auto* number = o->AddComponent<UIDamage>();
-    number->lifeSeconds = UIObjectPanel::kDamageLifeSeconds;
-    // The number's label is on its own object: one object a number.
-    auto* text = o->AddComponent<engine::ui::Label>();
-    text->SetSize(160.0f, static_cast<float>(number->normal_font_size) + 4.0f);
-    text->SetFontSize(number->normal_font_size);
-    text->SetOverflow(engine::ui::Label::Overflow::ResizeFreely);
-    text->SetDepth(30);
-    number->kText = text;
-    o->SetActive(true);
-    return o;
-}
-
 }  // namespace
 
 void UIObjectPanel::RegisterTemplates(engine::TemplateRegistry& templates) {
     templates.Register("HPBar", [](engine::World& w, const nlohmann::json&) { return BuildBar(w, false); });
     templates.Register("BossHPBar",
                        [](engine::World& w, const nlohmann::json&) { return BuildBar(w, true); });
-    templates.Register("Damage", [](engine::World& w, const nlohmann::json&) { return BuildDamage(w); });
 }
 
 engine::Object* UIObjectPanel::Build(const BattleUISite& site, engine::Object* parent) {
@@ -202,27 +186,13 @@ glm::vec3 BaseOf(const engine::Object& target) {
 
 }  // namespace
 
-std::optional<glm::vec3> UIObjectPanel::OverlayPoint(const glm::vec3& world, const glm::vec2& offset) {
+[[gnu::always_inline]] inline const glm::vec3* UIObjectPanel::PointAbove(const engine::Object& target,
+                                                                         float height, glm::vec3& out) {
     const Projection* p = Projected();
-    if (!p) return std::nullopt;
-    const glm::vec3 s = p->main(world);
-    const glm::vec2 at = p->overlay(glm::vec2(s.x + offset.x, s.y + offset.y));
-    return glm::vec3(p->toPanel * glm::vec4(at.x, at.y, p->z, 1.0f));
-}
-
-[[gnu::always_inline]] inline void UIObjectPanel::PlaceAbove(engine::Object& widget,
-                                                             const engine::Object& target, float height) {
-    const Projection* p = Projected();
-    if (!p) return;
+    if (!p) return nullptr;
     const glm::vec4 clip = RaisedClip(p->worldToClip, ClipOf(p->worldToClip, BaseOf(target)), height);
-    widget.SetLocalPosition(p->aligned ? p->PanelPoint<true>(clip) : p->PanelPoint<false>(clip));
-}
-
-bool UIObjectPanel::PlaceOver(engine::Object& widget, const engine::Object& target, float height,
-                              const glm::vec2& offset) {
-    const std::optional<glm::vec3> at = OverlayPoint(BaseOf(target) + glm::vec3(0.0f, height, 0.0f), offset);
-    if (at) widget.SetLocalPosition(*at);
-    return at.has_value();
+    out = p->aligned ? p->PanelPoint<true>(clip) : p->PanelPoint<false>(clip);
+    return &out;
 }
 
 inline std::uint32_t UIObjectPanel::AcquireTarget(engine::Object* object,
@@ -295,12 +265,6 @@ void UIObjectPanel::DropTarget(std::uint32_t index) {
     freeTargets_.push_back(index);
 }
 
-inline void UIObjectPanel::FollowNumber(UIDamage& number, engine::Object* target) {
-    const std::uint32_t was = number.pass_.target;
-    number.pass_.target = AcquireTarget(target, number._targetob, false, was);
-    if (was != 0) ReleaseTarget(was, false);
-}
-
 namespace {
 
 // a == b, inline for the short names the hits check (std::string's own compare calls memcmp):
@@ -326,76 +290,13 @@ namespace {
 
 }  // namespace
 
-inline DamageCounts::Entry& UIObjectPanel::CountOf(const UIDamage& number, const engine::Object& target) {
-    Target& t = targets_[number.pass_.target];
-    if (number.pass_.target == 0) return UIDamage::damageDic().Of(target.name());
+inline DamageCounts::Entry& UIObjectPanel::CountOf(std::uint32_t index, const engine::Object& target) {
+    Target& t = targets_[index];
+    if (index == 0) return UIDamage::damageDic().Of(target.name());
     if (!t.count || !t.count->present || !SameName(*t.count->name, target.name()))
         t.count = &UIDamage::damageDic().Of(target.name());
     return *t.count;
 }
-
-DamageCounts::Entry* UIObjectPanel::BeginNumber(UIDamage& number, engine::Object* target) {
-    if (target) PlaceAbove(number.object(), *target, UIDamage::kHeight);
-    FollowNumber(number, target);
-    return target ? &CountOf(number, *target) : nullptr;
-}
-
-void UIObjectPanel::TrackNumber(UIDamage& number) {
-    // Its slot's offset; none over the player's own character.
-    glm::vec2 offset(0.0f);
-    if (!number.isMyControl_ && number.index_ >= 0 &&
-        number.index_ < static_cast<int>(number.damage_offset_pos.size()))
-        offset = number.damage_offset_pos[static_cast<std::size_t>(number.index_)];
-    if (!number.pass_.tracked) {
-        number.pass_.tracked = true;
-        if (number.pass_.order == 0) number.pass_.order = ++numbersMade_;
-        if (liveOrdered_ && liveHead_ < liveNumbers_.size()) {
-            const LiveNumber& last = liveNumbers_.back();
-            if (last.endMicros > number.endMicros_ || last.stage > number.pass_.stage) {
-                CompactLive();
-                liveOrdered_ = false;
-            }
-        }
-        liveNumbers_.push_back({&number, &number.object(), offset, number.pass_.stage, number.endMicros_,
-                                PointOf(number.pass_.target)});
-    } else {
-        // Started again while live: its place in the list no longer follows its start.
-        CompactLive();
-        liveOrdered_ = false;
-        for (LiveNumber& e : liveNumbers_)
-            if (e.widget == &number) {
-                e.offset = offset;
-                e.stage = number.pass_.stage;
-                e.endMicros = number.endMicros_;
-                e.point = PointOf(number.pass_.target);
-            }
-    }
-}
-
-void UIObjectPanel::PointsMoved() {
-    numberPoints_.resize(targets_.size());
-    for (LiveNumber* it = LiveBegin(); it != LiveEnd(); ++it)
-        it->point = numberPoints_.data() + it->widget->pass_.target;
-}
-
-void UIObjectPanel::CompactLive() {
-    if (liveHead_ == 0) return;
-    liveNumbers_.erase(liveNumbers_.begin(), liveNumbers_.begin() + static_cast<std::ptrdiff_t>(liveHead_));
-    liveHead_ = 0;
-}
-
-template <class Entry, class Widget>
-void UIObjectPanel::Untrack(std::vector<Entry>& list, Widget& widget, bool bar) {
-    if (widget.pass_.tracked) {
-        widget.pass_.tracked = false;
-        if constexpr (std::is_same_v<Entry, LiveNumber>) CompactLive();
-        std::erase_if(list, [&widget](const Entry& e) { return e.widget == &widget; });
-    }
-    ReleaseTarget(widget.pass_.target, bar);
-    widget.pass_.target = 0;
-}
-
-void UIObjectPanel::UntrackNumber(UIDamage& number) { Untrack(liveNumbers_, number, false); }
 
 inline void UIObjectPanel::TrackBar(UIHPBar& bar, engine::Object* target) {
     if (!bar.pass_.tracked) {
@@ -414,19 +315,34 @@ inline void UIObjectPanel::TrackBar(UIHPBar& bar, engine::Object* target) {
 
 void UIObjectPanel::BeginBar(UIHPBar& bar, engine::Object* target, bool place) {
     TrackBar(bar, target);
-    if (place && target) PlaceAbove(bar.object(), *target, UIHPBar::kHeight);
+    glm::vec3 at;
+    if (place && target)
+        if (const glm::vec3* point = PointAbove(*target, UIHPBar::kHeight, at))
+            bar.object().SetLocalPosition(*point);
 }
 
-void UIObjectPanel::UntrackBar(UIHPBar& bar) { Untrack(bars_, bar, true); }
+void UIObjectPanel::UntrackBar(UIHPBar& bar) {
+    if (bar.pass_.tracked) {
+        bar.pass_.tracked = false;
+        std::erase_if(bars_, [&bar](const LiveBar& e) { return e.widget == &bar; });
+    }
+    ReleaseTarget(bar.pass_.target, true);
+    bar.pass_.target = 0;
+}
+
+void UIObjectPanel::OnCreate() {
+    FComponent::OnCreate();
+    numberLook.OnCreate();
+}
 
 void UIObjectPanel::OnDestroyed() {
-    CompactLive();
-    for (const LiveNumber& e : liveNumbers_) e.widget->EndOnItsOwn();
+    for (std::size_t i = 0; i < liveNumbers_.size(); ++i) EndNumber(liveNumbers_[i]);
+    liveNumbers_.clear();
 }
 
 namespace {
 
-// Whether a bar's or number's own frame callback would run now: the world's own test for frame
+// Whether a bar's own frame callback would run now: the world's own test for frame
 // callbacks (enabled on an active object and not being destroyed), and one that is not yet begun
 // asked the long way.
 [[gnu::always_inline]] inline bool Runs(const engine::Component& c, const engine::Object& o) {
@@ -435,95 +351,25 @@ namespace {
 
 }  // namespace
 
-template <bool kPlace, bool kAligned>
-[[gnu::always_inline]] inline void UIObjectPanel::Rise1(UIDamage& n, engine::Object& o, const LiveNumber& e,
-                                                        const NumberPoint& t, const Rise& r) {
-    if (!t.alive) return;
-    const float f = n.f_ + r.delta * n.up_scroll_speed;
-    n.f_ = f;
-    if constexpr (kPlace) {
-        const float ox = e.offset.x;
-        const float oy = e.offset.y + f;
-        if constexpr (kAligned)
-            o.SetLocalPosition({t.x + r.px.x * ox, t.y + r.py.y * oy, t.z});
-        else
-            o.SetLocalPosition(glm::vec3(t.x, t.y, t.z) + r.px * ox + r.py * oy);
-    }
-}
-
-template <bool kPlace, bool kAligned>
-UIObjectPanel::LiveNumber* UIObjectPanel::RiseNumbers(LiveNumber* it, LiveNumber* end, const Rise& rise) {
-    // Kept in locals: the stores of the pass cannot change them.
-    const Rise r = rise;
-    while (it != end) {
-        UIDamage& n = *it->widget;
-        engine::Object& o = *it->object;
-        // A runnable number (the world's own test for frame callbacks) is enabled on an active object
-        // and not being destroyed; one that is not yet begun is asked the long way.
-        if (it->stage < r.stage && Runs(n, o)) {
-            if (r.now >= it->endMicros) {
-                n.pass_.tracked = false;
-                ending_.push_back(&n);
-                *it = *--end;
-                continue;
-            }
-            Rise1<kPlace, kAligned>(n, o, *it, *it->point, r);
-        }
-        ++it;
-    }
-    return end;
-}
-
-template <bool kPlace, bool kAligned>
-void UIObjectPanel::RiseOrdered(const Rise& rise) {
-    const Rise r = rise;
-    LiveNumber* const data = liveNumbers_.data();
-    LiveNumber* const begin = data + liveHead_;
-    LiveNumber* const end = data + liveNumbers_.size();
-    // Those started in this stage close the list (their frames begin in the next stage), those
-    // whose life is over lead it.
-    LiveNumber* tail = end;
-    while (tail != begin && tail[-1].stage >= r.stage) --tail;
-    LiveNumber* mid = begin;
-    while (mid != tail && r.now >= mid->endMicros) ++mid;
-    // Each of the leaders ends, unless its frame would not run now: that one stays in front.
-    LiveNumber* keep = mid;
-    for (LiveNumber* it = mid; it != begin;) {
-        --it;
-        UIDamage& n = *it->widget;
-        if (Runs(n, *it->object)) {
-            n.pass_.tracked = false;
-            ending_.push_back(&n);
-        } else {
-            *--keep = *it;
-        }
-    }
-    liveHead_ = static_cast<std::size_t>(keep - data);
-    for (LiveNumber* it = mid; it != tail; ++it) {
-        UIDamage& n = *it->widget;
-        engine::Object& o = *it->object;
-        if (Runs(n, o)) Rise1<kPlace, kAligned>(n, o, *it, *it->point, r);
-    }
-}
-
 template <bool kAligned>
-void UIObjectPanel::TargetPoints(const Projection* projection) {
+bool UIObjectPanel::TargetPoints(const Projection* projection) {
     const std::size_t count = targets_.size();
-    if (numberPoints_.size() != count) PointsMoved();
-    NumberPoint* const points = numberPoints_.data();
     Target* const targets = targets_.data();
-    // The object of a target with numbers or bars to place, if it is still there (noted on both).
-    const auto followed = [targets, points](std::size_t i) -> const engine::Object* {
+    bool gone = false;
+    // The object of a target with numbers or bars to place, if it is still there (noted on it; a
+    // target found gone that was there before, or looked for the first time, is news).
+    const auto followed = [targets, &gone](std::size_t i) -> const engine::Object* {
         Target& t = targets[i];
         if (t.numbers == 0 && t.bars == 0) return nullptr;
         const engine::Object* o = t.ref.Get();
+        if (!o && (t.alive || !t.seen)) gone = true;
         t.alive = o != nullptr;
-        points[i].alive = t.alive ? 1u : 0u;
+        t.seen = true;
         return o;
     };
     if (!projection) {
         for (std::size_t i = 1; i < count; ++i) followed(i);
-        return;
+        return gone;
     }
     const glm::mat4& m = projection->worldToClip;
 #if defined(__SSE__)
@@ -560,12 +406,10 @@ void UIObjectPanel::TargetPoints(const Projection* projection) {
             alignas(16) float out[4];
             _mm_store_ps(out,
                          _mm_add_ps(centre, _mm_mul_ps(scale, _mm_div_ps(_mm_movelh_ps(number, bar), w))));
-            points[i].x = out[0];
-            points[i].y = out[1];
-            points[i].z = z;
+            t.numberAt = {out[0], out[1], z};
             t.barAt = {out[2], out[3], z};
         }
-        return;
+        return gone;
     }
 #endif
     for (std::size_t i = 1; i < count; ++i) {
@@ -573,27 +417,86 @@ void UIObjectPanel::TargetPoints(const Projection* projection) {
         if (!o) continue;
         Target& t = targets[i];
         const glm::vec4 clip = ClipOf(m, BaseOf(*o));
-        const glm::vec3 at = projection->PanelPoint<kAligned>(RaisedClip(m, clip, UIDamage::kHeight));
-        points[i].x = at.x;
-        points[i].y = at.y;
-        points[i].z = at.z;
+        t.numberAt = projection->PanelPoint<kAligned>(RaisedClip(m, clip, UIDamage::kHeight));
         t.barAt = projection->PanelPoint<kAligned>(RaisedClip(m, clip, UIHPBar::kHeight));
+    }
+    return gone;
+}
+
+float UIObjectPanel::RiseOf(const LiveNumber& n) const {
+    if (n.held) return n.heldRise;
+    if (passes_ < n.firstPass) return 1.0f;
+    return 1.0f + static_cast<float>(rise_ - n.riseFrom) * n.speed;
+}
+
+glm::vec3 UIObjectPanel::PlaceOf(const LiveNumber& n) const {
+    if (n.held || n.placeHeld || passes_ < n.firstPass) return n.at;
+    const float oy = n.offset.y + RiseOf(n);
+    return targets_[n.target].numberAt + passPx_ * n.offset.x + passPy_ * oy;
+}
+
+void UIObjectPanel::HoldNumbers(bool gone) {
+    for (std::size_t i = 0; i < liveNumbers_.size(); ++i) {
+        LiveNumber& n = liveNumbers_[i];
+        if (n.held || (gone ? targets_[n.target].alive : n.placeHeld)) continue;
+        n.at = PlaceOf(n);
+        if (gone) {
+            n.heldRise = RiseOf(n);
+            n.held = true;
+        } else {
+            n.placeHeld = true;
+        }
     }
 }
 
 void UIObjectPanel::OnFrame() {
     engine::World& w = world();
     const std::uint64_t stage = w.StageCount();
-    const engine::Clock& clock = w.clock();
     const Projection* p = Projected();
-
     const bool aligned = p && p->aligned;
 
     // Each followed object's points, once: its clip point, and those of the points above it.
-    if (aligned)
-        TargetPoints<true>(p);
-    else
-        TargetPoints<false>(p);
+    const bool gone = aligned ? TargetPoints<true>(p) : TargetPoints<false>(p);
+
+    // The numbers whose target went stop where the last pass left them. Without the cameras every
+    // number keeps its place (still rising), until a pass has them again.
+    if (gone) HoldNumbers(true);
+    if (!p) {
+        HoldNumbers(false);
+    } else if (!passPlaced_) {
+        for (std::size_t i = 0; i < liveNumbers_.size(); ++i) liveNumbers_[i].placeHeld = false;
+    }
+
+    // This pass raises every number started in an earlier stage by the frame's game time; those
+    // started in this one (they close the list) first rise in the next.
+    ++passes_;
+    rise_ += static_cast<double>(w.clock().DeltaSeconds());
+    if (p) {
+        passPx_ = p->pixelX;
+        passPy_ = p->pixelY;
+    }
+    passPlaced_ = p != nullptr;
+    for (std::size_t i = liveNumbers_.size(); i > 0 && liveNumbers_[i - 1].stage >= stage; --i) {
+        liveNumbers_[i - 1].firstPass = passes_ + 1;
+        liveNumbers_[i - 1].riseFrom = rise_;
+    }
+
+    // The numbers whose life is over end.
+    const std::int64_t now = w.clock().FrameGameTimeMicros();
+    if (liveOrdered_) {
+        while (!liveNumbers_.empty() && now >= liveNumbers_.front().endMicros &&
+               liveNumbers_.front().stage < stage) {
+            EndNumber(liveNumbers_.front());
+            liveNumbers_.pop_front();
+        }
+    } else {
+        liveNumbers_.erase_if([this, now, stage](LiveNumber& n) {
+            if (now < n.endMicros || n.stage >= stage) return false;
+            EndNumber(n);
+            return true;
+        });
+        if (liveNumbers_.empty()) liveOrdered_ = true;
+    }
 
     // The bars that are not boss bars follow their objects.
     if (p)
@@ -605,49 +508,6 @@ void UIObjectPanel::OnFrame() {
             if (bar.type == UIHPBar::SpawnType::Boss) continue;
             if (const Target& t = targets_[bar.pass_.target]; t.alive) e.object->SetLocalPosition(t.barAt);
         }
-
-    // The numbers rise and follow theirs; those whose life is over leave the pass (the last one
-    // takes the place of each: the list has no order).
-    Rise r;
-    r.stage = stage;
-    r.now = clock.FrameGameTimeMicros();
-    r.delta = clock.DeltaSeconds();
-    ending_.clear();
-    if (p) {
-        r.px = p->pixelX;
-        r.py = p->pixelY;
-    }
-    if (liveOrdered_) {
-        if (!p)
-            RiseOrdered<false, false>(r);
-        else if (aligned)
-            RiseOrdered<true, true>(r);
-        else
-            RiseOrdered<true, false>(r);
-        // An empty list is in order again; the ended entries go once they are four times the live.
-        if (liveHead_ == liveNumbers_.size()) {
-            liveNumbers_.clear();
-            liveHead_ = 0;
-        } else if (liveHead_ >= 64 && liveHead_ >= 4 * (liveNumbers_.size() - liveHead_)) {
-            CompactLive();
-        }
-    } else {
-        LiveNumber* begin = liveNumbers_.data();
-        LiveNumber* end = begin + liveNumbers_.size();
-        if (!p)
-            end = RiseNumbers<false, false>(begin, end, r);
-        else if (aligned)
-            end = RiseNumbers<true, true>(begin, end, r);
-        else
-            end = RiseNumbers<true, false>(begin, end, r);
-        liveNumbers_.resize(static_cast<std::size_t>(end - begin));
-        if (liveNumbers_.empty()) liveOrdered_ = true;
-    }
-    // In the order of the overlay's children, as their own frames would have ended them.
-    for (std::size_t i = 1; i < ending_.size(); ++i)
-        for (std::size_t j = i; j > 0 && ending_[j - 1]->pass_.order > ending_[j]->pass_.order; --j)
-            std::swap(ending_[j - 1], ending_[j]);
-    for (UIDamage* n : ending_) n->End();
 }
 
 UIObjectPanel* UIObjectPanel::Of(const engine::Object& widget) {
@@ -750,15 +610,11 @@ void UIObjectPanel::DelHP(engine::Object* target) {
     ++tally_.barsRemoved;
 }
 
-void UIObjectPanel::EndNumber(UIDamage& number) {
-    UntrackNumber(number);
-    Recycle(number);
-}
-
-void UIObjectPanel::Recycle(UIDamage& number) {
-    number.object().SetActive(false);
-    // The number is of the overlay's own tree: its reference follows it across lives.
-    spareNumbers_.push_back(engine::Ref<UIDamage>::Lasting(&number));
+void UIObjectPanel::EndNumber(LiveNumber& n) {
+    // An entry emptied since (clear()) is not counted in.
+    if (DamageCounts::Entry* c = n.count; c && c->present && c->count > 0) c->count -= 1;
+    ReleaseTarget(n.target, false);
+    n.target = 0;
 }
 
 int UIObjectPanel::BarsAlive() const {
@@ -768,28 +624,79 @@ int UIObjectPanel::BarsAlive() const {
     return n;
 }
 
+[[gnu::always_inline]] inline void UIObjectPanel::InitUIDamage(LiveNumber& n, engine::Object& target,
+                                                               std::int32_t damage, DamageType type) {
+    const UIDamage& look = numberLook;
+    n.stage = world().StageCount();
+    n.firstPass = passes_ + 1;
+    n.riseFrom = rise_;
+    // Its start: the point above the target, without its slot's offset (0 without the cameras).
+    if (!PointAbove(target, UIDamage::kHeight, n.at)) n.at = glm::vec3(0.0f);
+    n.speed = look.up_scroll_speed;
+    n.heldRise = 1.0f;
+    n.held = false;
+    n.placeHeld = false;
+    n.type = type;
+    n.damage = damage;
+    n.fontSize = std::max(look.FontSizeOf(type), 1);  // a label's smallest
+    n.target = AcquireTarget(&target, engine::Ref<engine::Object>(&target), false, 0);
+    // The slot: how many numbers of the target's name are alive, mod 4 (an object without a name
+    // counts with the others that have none).
+    DamageCounts::Entry& count = CountOf(n.target, target);
+    n.index = static_cast<int>(static_cast<unsigned>(count.count) % 4u);
+    count.count += 1;
+    n.count = &count;
+    const auto* state = target.GetComponent<CharacterActionState>();
+    n.myControl = state && state->IS_MY_CONTROL();
+    // Its slot's offset; none over the player's own character.
+    n.offset = n.myControl ? glm::vec2(0.0f) : look.damage_offset_pos[static_cast<std::size_t>(n.index)];
+    n.serial = ++numbersMade_;
+}
+
 void UIObjectPanel::AddDamage(engine::Object* target, std::int32_t damage, DamageType damageType) {
     if (!target) return;
-    // A number that ended is used again before a new one is made.
-    UIDamage* number = nullptr;
-    while (!number && !spareNumbers_.empty()) {
-        number = spareNumbers_.back().Get();
-        spareNumbers_.pop_back();
-        if (number && number->object().IsBeingDestroyed()) number = nullptr;
-    }
-    if (number) {
-        number->object().SetLocalPosition(glm::vec3(0.0f));
-        number->object().SetActive(true);
-    } else {
-        engine::Object* o = MakeFrom(1);
-        if (!o) return;
-        ++tally_.numbers;
-        if ((number = o->GetComponent<UIDamage>()))
-            number->InitUIDamage(kUICamera.Get(), target, damage, damageType);
-        return;
-    }
     ++tally_.numbers;
-    number->InitUIDamage(kUICamera.Get(), target, damage, damageType);
+    // It lives exactly lifeSeconds of game time (none below 0).
+    const float life = std::max(numberLook.lifeSeconds, 0.0f);
+    if (life != lifeConverted_) {
+        lifeConverted_ = life;
+        lifeMicros_ = engine::Clock::ToMicros(life);
+    }
+    const std::int64_t end = world().clock().GameTimeMicros() + lifeMicros_;
+    if (liveOrdered_ && !liveNumbers_.empty() && liveNumbers_.back().endMicros > end) liveOrdered_ = false;
+    LiveNumber& n = liveNumbers_.push_back();
+    n.endMicros = end;
+    InitUIDamage(n, *target, damage, damageType);
+}
+
+void UIObjectPanel::NumberRing::Grow() {
+    std::vector<LiveNumber> more(std::max<std::size_t>(2 * slots_.size(), 64));
+    for (std::size_t i = 0; i < size_; ++i) more[i] = (*this)[i];
+    slots_ = std::move(more);
+    head_ = 0;
+}
+
+std::vector<UIDamage> UIObjectPanel::Numbers() const {
+    std::vector<UIDamage> out;
+    out.reserve(NumbersAlive());
+    const glm::mat4 toWorld = object().LocalToWorldMatrix();
+    for (std::size_t i = 0; i < liveNumbers_.size(); ++i) {
+        const LiveNumber& n = liveNumbers_[i];
+        UIDamage& d = out.emplace_back(numberLook);
+        d.up_scroll_speed = n.speed;
+        d._targetob = targets_[n.target].ref;
+        d._uicamera = kUICamera;
+        d.isMyControl_ = n.myControl;
+        d.index_ = n.index;
+        d.f_ = RiseOf(n);
+        if (n.count && n.count->name) d.targetName_ = *n.count->name;
+        d.text = n.type == DamageType::Miss ? std::string("Miss") : UIDamage::DamageText(n.damage);
+        d.color = UIDamage::ColorOf(n.type);
+        d.fontSize = n.fontSize;
+        d.position = glm::vec3(toWorld * glm::vec4(PlaceOf(n), 1.0f));
+        d.serial = n.serial;
+    }
+    return out;
 }
 
 void UIObjectPanel::AddEffect(engine::Object* target, EffectKind kind) {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,9 +49,12 @@ public:
     UIObjectPanel() : FComponent(TYPE::Fixed) {}
 
     engine::Ref<engine::ui::UiCamera> kUICamera;
-    // The object templates (by name) of 0 the normal HP bar, 1 the damage number, 2 the boss HP
-    // bar.
-    std::array<std::string, 3> kResList{"HPBar", "Damage", "BossHPBar"};
+    // The object templates (by name) of 0 the normal HP bar and 2 the boss HP bar; 1 (the damage
+    // number) is empty: the numbers are the overlay's own records, started from numberLook.
+    std::array<std::string, 3> kResList{"HPBar", "", "BossHPBar"};
+    // The look and motion every damage number starts from (offsets, sizes, rise speed, life);
+    // its OnCreate ran with the overlay's.
+    UIDamage numberLook;
     // The HP bars made so far, each named after its target.
     std::vector<engine::Ref<engine::Object>> _namelist;
 
@@ -62,32 +64,25 @@ public:
                const std::string& name);
     // Removes and destroys the object's bar; nothing without one.
     void DelHP(engine::Object* object);
-    // A damage number over the object.
+    // A damage number over the object (see InitUIDamage).
     void AddDamage(engine::Object* object, std::int32_t damage, DamageType damageType);
+    // The live numbers in the order they started, as they are shown now.
+    std::vector<UIDamage> Numbers() const;
+    std::size_t NumbersAlive() const { return liveNumbers_.size(); }
     // MISSION2: the effect "effect/ps_Mission2" over the object for its particles' duration.
     void AddEffect(engine::Object* object, EffectKind kind);
 
-    // The overlay position of a world point: the main camera's screen point of it, moved by
-    // `offset` screen pixels, as the overlay camera's world point (on the overlay camera's
-    // plane), given in the overlay's own space (the local position of a bar or number on it).
-    // nullopt without either camera. The cameras and the overlay's pose are taken once a frame.
-    std::optional<glm::vec3> OverlayPoint(const glm::vec3& world, const glm::vec2& offset);
-    // Places `widget` (a bar or number on the overlay) at the overlay position of the point
-    // `height` units above `target`, moved by `offset` screen pixels; false, and it stays, without
-    // either camera.
-    bool PlaceOver(engine::Object& widget, const engine::Object& target, float height,
-                   const glm::vec2& offset);
-    // A number at its end: switched off and kept for the next one.
-    void Recycle(UIDamage& number);
-    // The frame of every bar and live number of the overlay, in one pass: each does what a frame
-    // callback of its own would do (UIHPBar, UIDamage), when its own would run (its object active,
-    // and switched on in an earlier callback stage than this one); the numbers whose life is over
-    // then end, in the order of the overlay's children. Each target's point is taken once for all
-    // its numbers and its bar.
+    // The frame of every bar and live number of the overlay, in one pass: the bars that are not
+    // boss bars follow their objects (each bar when its own frame callback would run: its object
+    // active, and switched on in an earlier callback stage than this one); every number started in
+    // an earlier stage rises by the frame's game time and follows its object while the object
+    // exists, and ends once its life is over. Each target's point is taken once for all its numbers
+    // and its bar.
+    void OnCreate() override;
     void OnFrame() override;
-    // Numbers that outlive the overlay (its component went, not its object) end on their own.
+    // The live numbers go with the overlay (their counts drop).
     void OnDestroyed() override;
-    // The overlay a bar or number belongs to (its parent's), or nullptr.
+    // The overlay a bar belongs to (its parent's), or nullptr.
     static UIObjectPanel* Of(const engine::Object& widget);
 
     // What the overlay made: numbers, bars made and removed; the bars alive.
@@ -104,12 +99,10 @@ public:
 
     // The overlay below `parent`, drawn by the root's UI camera.
     static engine::Object* Build(const BattleUISite& site, engine::Object* parent);
-    // The templates "HPBar", "Damage" (a number living kDamageLifeSeconds) and "BossHPBar".
+    // The templates "HPBar" and "BossHPBar".
     static void RegisterTemplates(engine::TemplateRegistry& templates);
-    static constexpr float kDamageLifeSeconds = 1.0f;
 
 private:
-    friend class UIDamage;
     friend class UIHPBar;
 
     engine::Object* MakeFrom(int templateIndex);
@@ -157,9 +150,9 @@ private:
     // The conversions of this frame (taken now when not yet), or nullptr without either camera.
     const Projection* Projected();
     const Projection* TakeProjection();
-    // PlaceOver without an offset, by the frame pass's own conversion (bars and numbers at their
-    // start).
-    void PlaceAbove(engine::Object& widget, const engine::Object& target, float height);
+    // The overlay point `height` units above the target, by the frame pass's own conversion (bars
+    // and numbers at their start); nullptr without either camera.
+    const glm::vec3* PointAbove(const engine::Object& target, float height, glm::vec3& out);
 
     // The objects that bars and live numbers follow, one record per reference (shared by all the
     // numbers and the bar of one target), with the points the frame pass took for them. Record 0
@@ -170,8 +163,11 @@ private:
         std::uint32_t next = 0;  // the next record of the same object (another life), 0 for none
         int numbers = 0;         // live numbers and bars that follow it
         int bars = 0;
-        bool alive = false;     // the reference reached its object in this frame's pass
-        glm::vec3 barAt{0.0f};  // the bar's point, UIHPBar::kHeight above it
+        // Whether the reference reached its object in the last pass; seen: a pass looked for it.
+        bool alive = false;
+        bool seen = false;
+        glm::vec3 numberAt{0.0f};  // the numbers' point, UIDamage::kHeight above it
+        glm::vec3 barAt{0.0f};     // the bar's point, UIHPBar::kHeight above it
         // What its name found last: the count of its numbers (see CountOf) and its bar, the bar
         // index's entry of that name as it was at `barsSeen` (see BarOfName).
         DamageCounts::Entry* count = nullptr;
@@ -206,101 +202,115 @@ private:
     // A record no longer followed leaves the index.
     void DropTarget(std::uint32_t index);
 
-    struct NumberPoint;
-    // The live numbers and the bars the pass runs, with their objects.
-    // A number's slot offset is taken as it starts (its slot and target are set then).
-    // The pass's own copies of the number's start stage, end time and its record's point (set with
-    // its slot as it starts; they change only then, the point also when the points move, see
-    // PointsMoved), read here beside each other.
+    // A live number. Its place and rise are worked out when asked (Numbers) from what the passes
+    // keep: the passes are counted and their game time summed (passes_, rise_), and each target's
+    // point is taken once a pass. A number rises from its first pass on (the first one of a later
+    // stage than its start), and stops where it is once its target is gone (held).
     struct LiveNumber {
-        UIDamage* widget;
-        engine::Object* object;
-        glm::vec2 offset;
-        std::uint64_t stage;
         std::int64_t endMicros;
-        const NumberPoint* point;
+        std::uint64_t stage;      // the callback stage it started in
+        std::uint64_t firstPass;  // the first pass that raises it
+        double riseFrom;          // rise_ before that pass
+        glm::vec3 at;             // its start point; where it stays once held
+        glm::vec2 offset;         // its slot's, in screen pixels
+        float speed;
+        float heldRise;  // f_ once held
+        std::uint32_t target;
+        bool held;       // its target went: it stays at `at` with its rise
+        bool placeHeld;  // a pass had no cameras: it stays at `at` (still rising)
+        bool myControl;
+        DamageType type;
+        std::int32_t damage;
+        int index;
+        int fontSize;
+        DamageCounts::Entry* count;  // the count of its target's name at its start
+        std::uint64_t serial;
     };
     struct LiveBar {
         UIHPBar* widget;
         engine::Object* object;
     };
-    // The live numbers are liveNumbers_[liveHead_ ..]: the entries before liveHead_ are numbers
-    // that ended (dropped from the front, the list compacted now and then).
-    std::vector<LiveNumber> liveNumbers_;
-    std::size_t liveHead_ = 0;
-    // While every number joined the list with an end time and a start stage no earlier than those
-    // before it (numbers of one life, started one after another), the list stays in that order:
-    // the numbers that end lead it and those started in the current stage close it, so the pass
-    // tests neither per number. Any other start turns it off until the list is empty again.
+    // The live numbers in the order they started: a ring over a vector that doubles when full, so
+    // that numbers start at its back and end at its front without moving the others.
+    class NumberRing {
+    public:
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        LiveNumber& operator[](std::size_t i) { return slots_[(head_ + i) & (slots_.size() - 1)]; }
+        const LiveNumber& operator[](std::size_t i) const {
+            return slots_[(head_ + i) & (slots_.size() - 1)];
+        }
+        LiveNumber& front() { return (*this)[0]; }
+        LiveNumber& back() { return (*this)[size_ - 1]; }
+        // The slot of a new last number (to be filled in).
+        LiveNumber& push_back() {
+            if (size_ == slots_.size()) Grow();
+            return (*this)[size_++];
+        }
+        void pop_front() {
+            head_ = (head_ + 1) & (slots_.size() - 1);
+            --size_;
+        }
+        void clear() { head_ = size_ = 0; }
+        // Drops the numbers `drop` answers true for, the others keeping their order.
+        template <class Drop>
+        void erase_if(Drop drop) {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < size_; ++i)
+                if (!drop((*this)[i])) (*this)[kept++] = (*this)[i];
+            size_ = kept;
+        }
+
+    private:
+        // Full: the numbers move, in order, to the front of twice the room.
+        void Grow();
+        std::vector<LiveNumber> slots_;  // a power of two of them, or none
+        std::size_t head_ = 0;
+        std::size_t size_ = 0;
+    };
+    NumberRing liveNumbers_;
+    // While every number joined with an end time no earlier than those before it (numbers of one
+    // life), the numbers that end lead the list. Any other start turns it off until the list is
+    // empty again.
     bool liveOrdered_ = true;
-    LiveNumber* LiveBegin() { return liveNumbers_.data() + liveHead_; }
-    LiveNumber* LiveEnd() { return liveNumbers_.data() + liveNumbers_.size(); }
-    // Drops the ended entries before liveHead_.
-    void CompactLive();
-    // What the pass reads of each followed object for its numbers, beside each other (by record).
-    struct NumberPoint {
-        float x = 0.0f, y = 0.0f, z = 0.0f;
-        std::uint32_t alive = 0;
-    };
-    std::vector<NumberPoint> numberPoints_{NumberPoint{}};
-    // A point for every record (numberPoints_ grown to targets_), each live number's point taken
-    // again when they moved.
-    void PointsMoved();
-    const NumberPoint* PointOf(std::uint32_t target) {
-        if (target >= numberPoints_.size()) PointsMoved();
-        return numberPoints_.data() + target;
-    }
-    // What the numbers' pass takes once: the callback stage, the frame's game time and its step,
-    // and one screen pixel right and up on the overlay (kPlace: there is a camera pair; kAligned:
-    // pixels run along the overlay's x and y). Returns the new end of the list.
-    struct Rise {
-        std::uint64_t stage = 0;
-        std::int64_t now = 0;
-        float delta = 0.0f;
-        glm::vec3 px{0.0f}, py{0.0f};
-    };
-    // One number's frame while its target lives: it rises by the frame's step and takes its place.
-    template <bool kPlace, bool kAligned>
-    static void Rise1(UIDamage& n, engine::Object& o, const LiveNumber& e, const NumberPoint& t,
-                      const Rise& r);
-    // The points of every followed object for this frame (kAligned: as for RiseNumbers).
+    // The numbers' life as last converted, and that in microseconds.
+    float lifeConverted_ = -1.0f;
+    std::int64_t lifeMicros_ = 0;
+    // What the passes keep for the numbers' places: their count and summed game time, the pixel
+    // steps of the last pass with both cameras, and whether the last pass had them.
+    std::uint64_t passes_ = 0;
+    double rise_ = 0.0;
+    glm::vec3 passPx_{0.0f}, passPy_{0.0f};
+    bool passPlaced_ = false;
+    // A number's rise and its place on the overlay now.
+    float RiseOf(const LiveNumber& n) const;
+    glm::vec3 PlaceOf(const LiveNumber& n) const;
+    // The numbers whose target went stop where the last pass left them (with `gone`); without it,
+    // all of them keep their places (a pass without the cameras).
+    void HoldNumbers(bool gone);
+    // A new number over `target`: at the point 2.5 units above it, its text, colour, size and
+    // slot (by the live numbers of the target's name), its life's end.
+    void InitUIDamage(LiveNumber& n, engine::Object& target, std::int32_t damage, DamageType type);
+    // A number at its end: its count drops and it leaves its target.
+    void EndNumber(LiveNumber& n);
+    // The points of every followed object for this frame (kAligned: the overlay's space is the
+    // screen's, scaled); true when a followed object was found gone that was not before.
     template <bool kAligned>
-    void TargetPoints(const Projection* projection);
-    template <bool kPlace, bool kAligned>
-    LiveNumber* RiseNumbers(LiveNumber* it, LiveNumber* end, const Rise& r);
-    // The pass of an ordered list (see liveOrdered_): the same as RiseNumbers over it.
-    template <bool kPlace, bool kAligned>
-    void RiseOrdered(const Rise& r);
+    bool TargetPoints(const Projection* projection);
     std::vector<LiveBar> bars_;
-    std::vector<UIDamage*> ending_;  // of this pass
-    std::uint64_t numbersMade_ = 0;  // gives each number its place among the overlay's children
-    // A number that starts (again) on this overlay follows `target` (its record, given to CountOf),
-    // then joins the pass once its slot is known.
-    void FollowNumber(UIDamage& number, engine::Object* target);
-    // A number starting on this overlay: placed at its target's point (kHeight above), following
-    // the target's record; the count of the target's name (CountOf), nullptr without a target.
-    DamageCounts::Entry* BeginNumber(UIDamage& number, engine::Object* target);
-    // A number at its end: it leaves the pass and is kept for the next one.
-    void EndNumber(UIDamage& number);
+    std::uint64_t numbersMade_ = 0;
+    // The count of live numbers of the target's name (by the target's record `index`, which keeps
+    // the entry while the name is the same).
+    DamageCounts::Entry& CountOf(std::uint32_t index, const engine::Object& target);
     // A bar (re)filled for `target`: it follows the target's record and, with `place`, takes the
     // target's point (kHeight above).
     void BeginBar(UIHPBar& bar, engine::Object* target, bool place);
-    void TrackNumber(UIDamage& number);
-    // The count of live numbers of the name of the target the number follows (by its record, which
-    // keeps the entry while the name is the same).
-    DamageCounts::Entry& CountOf(const UIDamage& number, const engine::Object& target);
     // The bar FindBarOf gives, by the record of the object when it has one and the bar index did not
     // change since that record was answered from it.
     UIHPBar* BarOfName(const engine::Object& object);
     std::uint64_t barsChanged_ = 1;  // counts the changes of barsByName_
-    // A number that ends or goes: the pass leaves it.
-    void UntrackNumber(UIDamage& number);
     void TrackBar(UIHPBar& bar, engine::Object* target);
     void UntrackBar(UIHPBar& bar);
-    template <class Entry, class Widget>
-    void Untrack(std::vector<Entry>& list, Widget& widget, bool bar);
-
-    std::vector<engine::Ref<UIDamage>> spareNumbers_;
     // The bars of _namelist by name, for finding them.
     std::unordered_map<std::string, engine::Ref<UIHPBar>> barsByName_;
 };

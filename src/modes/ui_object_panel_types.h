@@ -8,15 +8,12 @@ namespace quor {
 struct UIObjectPanelTypes {
     enum class EffectKind : int { MISSION2 = 0 };
 
-    // What the overlay's frame pass keeps on one of its bars or numbers: whether the pass runs
-    // it, the callback stage it started in (its frames begin in a later one), its place among the
-    // overlay's children (numbers are made at the end and never moved; 0 before it has one) and
-    // the record of the object it follows (0 for none). A copy (a cloned widget) starts outside
-    // any pass.
+    // What the overlay's frame pass keeps on one of its bars: whether the pass runs it, the
+    // callback stage it started in (its frames begin in a later one) and the record of the object
+    // it follows (0 for none). A copy (a cloned widget) starts outside any pass.
     struct PassEntry {
         bool tracked = false;
         std::uint64_t stage = 0;
-        std::uint64_t order = 0;
         std::uint32_t target = 0;
 
         PassEntry() = default;

@@ -65,6 +65,23 @@ TEST_F(TargetingTest, TheSphereSensesEnemiesAndAlliesAndTheListsSortNearestFirst
     (void)ally;
 }
 
+// The sphere keeps what it reads of its character (state, information, root) only while nothing
+// is switched, made or destroyed: a state put in place of the old one hears the next due stay.
+TEST_F(TargetingTest, TheSphereReportsToTheStateItsCharacterHasNow) {
+    engine::Object* w = Warrior();
+    engine::Object* ally = Make("character/battle/BattleWarrior.tpl", {1, 0, 1}, "Ally");
+    Goblin({2, 0, 0});
+    Steps(3);
+    ASSERT_EQ(Names(Act(w)->AttackTargets()), Strings{"Goblin"});
+    CharacterActionState* old = Act(w);
+    auto* fresh = w->AddComponent<CharacterActionState>();
+    world().Destroy(old);
+    ASSERT_TRUE(StepUntil([&] { return !fresh->AttackTargets().empty(); }, 60));
+    EXPECT_EQ(Names(fresh->AttackTargets()), Strings{"Goblin"});
+    EXPECT_EQ(Names(fresh->MyTeams()), Strings{"Ally"});  // never the warrior itself
+    (void)ally;
+}
+
 TEST_F(TargetingTest, ListOperationsAndTheirEdgeCases) {
     engine::Object* w = Warrior();
     engine::Object* g = Goblin({0, 0, 20});

@@ -1,6 +1,7 @@
 // The battle scene's world overlay: HP bars and damage numbers placed through the main camera
 // and the overlay's UI camera, their look, slots, lives, and the mended empty maximum.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -57,10 +58,15 @@ protected:
         o->SetPosition({0.0f, -raise, 10.0f});
         return o;
     }
-    std::vector<quor::UIDamage*> Numbers() {
-        return panel->object().GetComponentsInChildren<quor::UIDamage>();
+    // The live numbers in the order they started, as shown now.
+    std::vector<quor::UIDamage> Numbers() { return panel->Numbers(); }
+    static std::vector<std::uint64_t> Serials(const std::vector<quor::UIDamage>& numbers) {
+        std::vector<std::uint64_t> out;
+        for (const auto& n : numbers) out.push_back(n.serial);
+        return out;
     }
     static glm::vec2 At(const engine::Object& o) { return {o.Position().x, o.Position().y}; }
+    static glm::vec2 At(const quor::UIDamage& n) { return {n.position.x, n.position.y}; }
 
     quor::GameUIManager* game = nullptr;
     quor::UIObjectPanel* panel = nullptr;
@@ -74,19 +80,19 @@ void ExpectNear(glm::vec2 got, glm::vec2 want) {
 TEST_F(OverlayTest, NumbersOfOneTargetTakeTheSlotsInTurnAndRise) {
     engine::Object* monster = Target("mon_a", quor::UIDamage::kHeight);
     for (int i = 0; i < 5; ++i) game->AddDamage(monster, 10, DamageType::Normal);
-    const auto numbers = Numbers();
-    ASSERT_EQ(numbers.size(), 5u);
+    ASSERT_EQ(Numbers().size(), 5u);
     // At the start: on the point, no slot offset.
-    for (auto* n : numbers) ExpectNear(At(n->object()), {0.0f, 0.0f});
+    for (const auto& n : Numbers()) ExpectNear(At(n), {0.0f, 0.0f});
     Frame();
+    const auto numbers = Numbers();
     const float rise = 1.0f + kFrame * 40.0f;
     const glm::vec2 want[] = {
         {-50.0f, rise}, {50.0f, 50.0f + rise}, {-50.0f, -50.0f + rise}, {50.0f, rise}, {-50.0f, rise}};
     for (std::size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(numbers[i]->index_, static_cast<int>(i % 4));
-        EXPECT_EQ(numbers[i]->targetName_, "mon_a");
-        ExpectNear(At(numbers[i]->object()), want[i]);
+        EXPECT_EQ(numbers[i].index_, static_cast<int>(i % 4));
+        EXPECT_EQ(numbers[i].targetName_, "mon_a");
+        ExpectNear(At(numbers[i]), want[i]);
     }
     EXPECT_EQ(quor::UIDamage::damageDic().at("mon_a"), 5);
 }
@@ -103,17 +109,18 @@ TEST_F(OverlayTest, PlacesFollowTheCameraAndTheTargetsOfEachFrame) {
     b->SetPosition(a->Position() + glm::vec3(0.0f, 1.0f, 0.0f));
     game->AddDamage(b, 10, DamageType::Normal);
     game->AddDamage(a, 10, DamageType::Normal);
-    const auto numbers = Numbers();
+    auto numbers = Numbers();
     ASSERT_EQ(numbers.size(), 3u);
-    const glm::vec2 aAt = At(numbers[2]->object());
+    const glm::vec2 aAt = At(numbers[2]);
     ExpectNear(aAt, {0.0f, 0.0f});
-    EXPECT_GT(At(numbers[1]->object()).y, aAt.y + 1.0f) << "b's number over b's new place";
+    EXPECT_GT(At(numbers[1]).y, aAt.y + 1.0f) << "b's number over b's new place";
     // The main camera moves right: every number moves left on the overlay, the still ones too.
-    const glm::vec2 before = At(numbers[2]->object());
+    const glm::vec2 before = At(numbers[2]);
     world().Find("Main Camera")->SetPosition({1.0f, 0.0f, -10.0f});
     Frame();
-    EXPECT_LT(At(numbers[2]->object()).x, before.x + 50.0f - 1.0f) << "slot 1's offset and the camera's move";
-    EXPECT_LT(At(numbers[0]->object()).x, -50.0f - 1.0f) << "slot 0's offset and the camera's move";
+    numbers = Numbers();
+    EXPECT_LT(At(numbers[2]).x, before.x + 50.0f - 1.0f) << "slot 1's offset and the camera's move";
+    EXPECT_LT(At(numbers[0]).x, -50.0f - 1.0f) << "slot 0's offset and the camera's move";
 }
 
 TEST_F(OverlayTest, NumbersOverThePlayersOwnCharacterHaveNoOffset) {
@@ -122,7 +129,7 @@ TEST_F(OverlayTest, NumbersOverThePlayersOwnCharacterHaveNoOffset) {
     game->AddDamage(player, 10, DamageType::Normal);
     game->AddDamage(player, 10, DamageType::Normal);
     Frame();
-    for (auto* n : Numbers()) ExpectNear(At(n->object()), {0.0f, 1.0f + kFrame * 40.0f});
+    for (const auto& n : Numbers()) ExpectNear(At(n), {0.0f, 1.0f + kFrame * 40.0f});
 }
 
 TEST_F(OverlayTest, EachKindItsTextColourAndSize) {
@@ -144,15 +151,15 @@ TEST_F(OverlayTest, EachKindItsTextColourAndSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         game->AddDamage(monster, c.damage, c.type);
-        const engine::ui::Label* label = Numbers().back()->kText.Get();
-        EXPECT_EQ(label->Text(), c.text);
-        EXPECT_EQ(label->GetColor(), engine::ui::Color::FromBytes(c.r, c.g, c.b));
-        EXPECT_EQ(label->FontSize(), c.size);
+        const quor::UIDamage shown = Numbers().back();
+        EXPECT_EQ(shown.text, c.text);
+        EXPECT_EQ(shown.color, engine::ui::Color::FromBytes(c.r, c.g, c.b));
+        EXPECT_EQ(shown.fontSize, c.size);
     }
     // A kind outside the tables: red, size 10.
     const auto unknown = static_cast<DamageType>(9);
     EXPECT_EQ(quor::UIDamage::ColorOf(unknown), (engine::ui::Color{1.0f, 0.0f, 0.0f, 1.0f}));
-    EXPECT_EQ(Numbers().back()->FontSizeOf(unknown), 10);
+    EXPECT_EQ(panel->numberLook.FontSizeOf(unknown), 10);
 }
 
 // The number's text is what "{0:#,##0}" formats, for any damage.
@@ -171,10 +178,10 @@ TEST_F(OverlayTest, ANumberLivesItsLifeAndStaysPutOnceItsTargetWent) {
     game->AddDamage(monster, 10, DamageType::Normal);
     world().Destroy(monster);
     Frame();  // the target goes at the end of this frame
-    const glm::vec2 last = At(Numbers().front()->object());
+    const glm::vec2 last = At(Numbers().front());
     for (int i = 0; i < 20; ++i) Frame();
     ASSERT_EQ(Numbers().size(), 2u);
-    ExpectNear(At(Numbers().front()->object()), last);
+    ExpectNear(At(Numbers().front()), last);
     // 1 s after they were made (their life) both are gone, their count back to 0.
     for (int i = 0; i < 8; ++i) Frame();
     EXPECT_EQ(Numbers().size(), 2u) << "alive until their life's end";
@@ -195,13 +202,12 @@ TEST_F(OverlayTest, ANumberEndsInTheFrameItsLifeEndsIn) {
         engine::Object* monster = Target("mon_e", quor::UIDamage::kHeight);
         game->AddDamage(monster, 10, DamageType::Normal);
         ASSERT_EQ(Numbers().size(), 1u);
-        quor::UIDamage* number = Numbers().front();
         float rise = 1.0f;
         for (std::size_t i = 0; i + 1 < c.frames.size(); ++i) {
             Frame(c.frames[i]);
             rise += static_cast<float>(c.frames[i]) * 1e-6f * 40.0f;
             ASSERT_EQ(Numbers().size(), 1u) << "frame " << i;
-            EXPECT_NEAR(number->f_, rise, 1e-3f);
+            EXPECT_NEAR(Numbers().front().f_, rise, 1e-3f);
         }
         Frame(c.frames.back());
         EXPECT_TRUE(Numbers().empty());
@@ -229,10 +235,10 @@ TEST_F(OverlayTest, ANumberStartedInTheFrameCallbacksFirstRisesInTheNextFrame) {
     engine::Object* ahead = world().Find("Main Camera");  // a root made before the overlay's
     engine::Object* behind = world().CreateObject("Behind");
     for (engine::Object* host : {ahead, behind})
-        for (const bool pooled : {false, true}) {
-            SCOPED_TRACE(std::string(host->name()) + (pooled ? " pooled" : " new"));
+        for (const bool after : {false, true}) {
+            SCOPED_TRACE(std::string(host->name()) + (after ? " after another" : " the first"));
             engine::Object* monster = Target("mon_h", quor::UIDamage::kHeight);
-            if (pooled) {
+            if (after) {
                 game->AddDamage(monster, 10, DamageType::Normal);
                 for (int i = 0; i < 31; ++i) Frame();
                 ASSERT_TRUE(Numbers().empty());
@@ -241,12 +247,11 @@ TEST_F(OverlayTest, ANumberStartedInTheFrameCallbacksFirstRisesInTheNextFrame) {
             Frame();  // the component's first frame
             hit->target = monster;
             Frame();
-            const auto numbers = Numbers();
-            ASSERT_EQ(numbers.size(), 1u);
-            ExpectNear(At(numbers.front()->object()), {0.0f, 0.0f});
-            EXPECT_FLOAT_EQ(numbers.front()->f_, 1.0f);
+            ASSERT_EQ(Numbers().size(), 1u);
+            ExpectNear(At(Numbers().front()), {0.0f, 0.0f});
+            EXPECT_FLOAT_EQ(Numbers().front().f_, 1.0f);
             Frame();
-            ExpectNear(At(numbers.front()->object()), {-50.0f, 1.0f + kFrame * 40.0f});
+            ExpectNear(At(Numbers().front()), {-50.0f, 1.0f + kFrame * 40.0f});
             // It lives its life's length from its start.
             for (int i = 0; i < 29; ++i) Frame();
             EXPECT_EQ(Numbers().size(), 1u);
@@ -258,106 +263,122 @@ TEST_F(OverlayTest, ANumberStartedInTheFrameCallbacksFirstRisesInTheNextFrame) {
         }
 }
 
-// Numbers that end in one frame are kept for reuse in the order of the overlay's children, the
-// last child used first, whatever order they were started or used again in; a number used again
-// starts as a new one (text, colour, size, slot, rise, life).
-TEST_F(OverlayTest, NumbersUsedAgainComeBackInTheOrderOfTheOverlaysChildren) {
+// Numbers started after others ended start as new ones (text, colour, size, slot by the numbers of
+// that name still alive, rise, start place, life), and Numbers lists the live ones in the order
+// they started.
+TEST_F(OverlayTest, NumbersStartedAfterOthersEndedStartAsNewOnesInTheirOrder) {
     engine::Object* monster = Target("mon_i", quor::UIDamage::kHeight);
     game->AddDamage(monster, 10, DamageType::Normal);
     game->AddDamage(monster, 10, DamageType::Normal);
     for (int i = 0; i < 15; ++i) Frame();
     game->AddDamage(monster, 10, DamageType::Normal);
-    const auto made = Numbers();  // a, b, c in the order of the children
+    const auto made = Numbers();  // a, b, c in the order they started
     ASSERT_EQ(made.size(), 3u);
+    EXPECT_LT(made[0].serial, made[1].serial);
+    EXPECT_LT(made[1].serial, made[2].serial);
     for (int i = 0; i < 17; ++i) Frame();  // a and b end; one frame more passes
     ASSERT_EQ(Numbers().size(), 1u);
-    // b, then a, come back (b the later child), with the kind of their new hit.
     game->AddDamage(monster, 12345, DamageType::IgnoreDefense);
     game->AddDamage(monster, 0, DamageType::Miss);
     auto live = Numbers();
     ASSERT_EQ(live.size(), 3u);
-    EXPECT_EQ(live[0], made[0]);
-    EXPECT_EQ(live[1], made[1]);
-    EXPECT_EQ(made[1]->kText.Get()->Text(), "12,345");
-    EXPECT_EQ(made[1]->kText.Get()->FontSize(), 35);
-    EXPECT_EQ(made[0]->kText.Get()->Text(), "Miss");
-    EXPECT_EQ(made[1]->index_, 1);
-    EXPECT_EQ(made[0]->index_, 2);
-    EXPECT_FLOAT_EQ(made[0]->f_, 1.0f);
-    ExpectNear(At(made[0]->object()), {0.0f, 0.0f});
+    EXPECT_EQ(live[0].serial, made[2].serial);
+    EXPECT_GT(live[1].serial, made[2].serial);
+    EXPECT_EQ(live[1].text, "12,345");
+    EXPECT_EQ(live[1].fontSize, 35);
+    EXPECT_EQ(live[2].text, "Miss");
+    EXPECT_EQ(live[2].fontSize, 20);
+    EXPECT_EQ(live[1].index_, 1);
+    EXPECT_EQ(live[2].index_, 2);
+    EXPECT_FLOAT_EQ(live[2].f_, 1.0f);
+    ExpectNear(At(live[2]), {0.0f, 0.0f});
     Frame();
-    ExpectNear(At(made[0]->object()), {-50.0f, -50.0f + 1.0f + kFrame * 40.0f});
-    // c ends; b and a end together and come back b first.
+    ExpectNear(At(Numbers()[2]), {-50.0f, -50.0f + 1.0f + kFrame * 40.0f});
+    // c ends, then the two others; a number after them takes slot 0 again.
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_TRUE(Numbers().empty());
     game->AddDamage(monster, 1, DamageType::Normal);
     live = Numbers();
     ASSERT_EQ(live.size(), 1u);
-    EXPECT_EQ(live.front(), made[1]);
+    EXPECT_EQ(live.front().index_, 0);
+    EXPECT_EQ(live.front().text, "1");
     EXPECT_EQ(quor::UIDamage::damageDic().at("mon_i"), 1);
 }
 
-// A number used again for the damage (or the miss) it showed shows that text again, also when its
-// label was given another text while the number was kept, and whatever it showed in between.
-TEST_F(OverlayTest, ANumberUsedAgainShowsItsHitsTextWhateverItsLabelWasGivenMeanwhile) {
+// Many numbers coming and going (more than the overlay first has room for, the first ones ending
+// while others start) stay listed in the order they started, each until its life is over.
+TEST_F(OverlayTest, ManyNumbersStayInTheOrderTheyStartedAsTheyComeAndGo) {
+    engine::Object* monster = Target("mon_w", quor::UIDamage::kHeight);
+    constexpr int kPerFrame = 5;
+    for (int frame = 0; frame < 80; ++frame) {
+        SCOPED_TRACE(frame);
+        if (frame < 45)
+            for (int i = 0; i < kPerFrame; ++i) game->AddDamage(monster, frame, DamageType::Normal);
+        Frame();
+        // The hits of the last 30 frames are alive (a life is 30 frames), the earliest first.
+        const int last = std::min(frame, 44);
+        const int first = std::max(0, frame - 29);
+        const auto numbers = Numbers();
+        ASSERT_EQ(numbers.size(), static_cast<std::size_t>(std::max(0, last - first + 1) * kPerFrame));
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            EXPECT_EQ(numbers[i].text, std::to_string(first + static_cast<int>(i) / kPerFrame));
+            if (i > 0) EXPECT_LT(numbers[i - 1].serial, numbers[i].serial);
+        }
+    }
+    EXPECT_EQ(quor::UIDamage::damageDic().at("mon_w"), 0);
+}
+
+// Each number shows its own hit's text (the damage or "Miss"), whatever the numbers before it on
+// that target showed.
+TEST_F(OverlayTest, ANumberShowsItsOwnHitsTextWhateverTheNumbersBeforeItShowed) {
     engine::Object* monster = Target("mon_t", quor::UIDamage::kHeight);
     const auto endAll = [this] {
         for (int i = 0; i < 60 && !Numbers().empty(); ++i) Frame();
         ASSERT_TRUE(Numbers().empty());
     };
-    game->AddDamage(monster, 1234, DamageType::Normal);
-    quor::UIDamage* number = Numbers().front();
-    engine::ui::Label* label = number->kText.Get();
     struct Step {
-        const char* meanwhile;  // given to the kept number's label, or nullptr
         int damage;
         DamageType type;
         const char* shown;
     };
     const Step steps[] = {
-        {"other", 1234, DamageType::Normal, "1,234"}, {nullptr, 1234, DamageType::Critical, "1,234"},
-        {"1,234", 1234, DamageType::Normal, "1,234"}, {"Miss", 55, DamageType::Normal, "55"},
-        {nullptr, 55, DamageType::Miss, "Miss"},      {"x", 55, DamageType::Miss, "Miss"},
-        {nullptr, 55, DamageType::Superior, "55"},
+        {1234, DamageType::Normal, "1,234"}, {1234, DamageType::Critical, "1,234"},
+        {1234, DamageType::Normal, "1,234"}, {55, DamageType::Normal, "55"},
+        {55, DamageType::Miss, "Miss"},      {55, DamageType::Miss, "Miss"},
+        {55, DamageType::Superior, "55"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.shown);
         endAll();
-        if (step.meanwhile) label->SetText(step.meanwhile);
         game->AddDamage(monster, step.damage, step.type);
-        ASSERT_EQ(Numbers(), (std::vector<quor::UIDamage*>{number}));
-        EXPECT_EQ(label->Text(), step.shown);
+        ASSERT_EQ(Numbers().size(), 1u);
+        EXPECT_EQ(Numbers().front().text, step.shown);
     }
 }
 
 // Numbers of other lives started one after another (a shorter life after a longer one) each end
-// at their own end, and a number switched off over its end ends only once its frame runs again.
+// at their own end, and numbers whose overlay is switched off over their ends end only once its
+// frame runs again.
 TEST_F(OverlayTest, NumbersEndAtTheirOwnLivesAndOnlyWhileTheirFramesRun) {
     engine::Object* monster = Target("mon_o", quor::UIDamage::kHeight);
-    game->AddDamage(monster, 10, DamageType::Normal);
-    game->AddDamage(monster, 10, DamageType::Normal);
-    for (int i = 0; i < 31; ++i) Frame();
-    const auto spares = panel->object().GetComponentsInChildren<quor::UIDamage>(true);
-    ASSERT_EQ(spares.size(), 2u);
-    spares[0]->lifeSeconds = 0.3f;                     // the earlier child, used second
-    game->AddDamage(monster, 10, DamageType::Normal);  // spares[1]: 1 s
-    game->AddDamage(monster, 10, DamageType::Normal);  // spares[0]: 0.3 s
-    game->AddDamage(monster, 10, DamageType::Normal);  // a new one: 1 s
+    game->AddDamage(monster, 10, DamageType::Normal);  // 1 s
+    panel->numberLook.lifeSeconds = 0.3f;
+    game->AddDamage(monster, 10, DamageType::Normal);  // 0.3 s
+    panel->numberLook.lifeSeconds = quor::UIDamage::kLifeSeconds;
+    game->AddDamage(monster, 10, DamageType::Normal);  // 1 s
     const auto numbers = Numbers();
     ASSERT_EQ(numbers.size(), 3u);
-    quor::UIDamage* later = numbers[2];
     for (int i = 0; i < 9; ++i) Frame();
     EXPECT_EQ(Numbers().size(), 3u);
     Frame();  // 0.3 s passed
-    EXPECT_EQ(Numbers(), (std::vector<quor::UIDamage*>{spares[1], later}));
-    EXPECT_NEAR(later->f_, 1.0f + 10.0f * kFrame * 40.0f, 1e-3f);
-    later->object().SetActive(false);
-    for (int i = 0; i < 21; ++i) Frame();  // 1 s passed: the first ends, the one switched off stays
-    EXPECT_TRUE(Numbers().empty());
-    EXPECT_EQ(quor::UIDamage::damageDic().at("mon_o"), 1);
-    for (int i = 0; i < 5; ++i) Frame();
-    later->object().SetActive(true);
-    EXPECT_EQ(Numbers().size(), 1u);
+    EXPECT_EQ(Serials(Numbers()), (std::vector<std::uint64_t>{numbers[0].serial, numbers[2].serial}));
+    EXPECT_NEAR(Numbers()[1].f_, 1.0f + 10.0f * kFrame * 40.0f, 1e-3f);
+    panel->object().SetActive(false);
+    for (int i = 0; i < 26; ++i) Frame();  // over 1 s: the overlay's frames do not run
+    EXPECT_EQ(Numbers().size(), 2u);
+    EXPECT_EQ(quor::UIDamage::damageDic().at("mon_o"), 2);
+    panel->object().SetActive(true);
+    EXPECT_EQ(Numbers().size(), 2u);
     Frame();
     EXPECT_TRUE(Numbers().empty());
     EXPECT_EQ(quor::UIDamage::damageDic().at("mon_o"), 0);
@@ -369,9 +390,9 @@ TEST_F(OverlayTest, NumbersEndAtTheirOwnLivesAndOnlyWhileTheirFramesRun) {
     EXPECT_TRUE(Numbers().empty());
 }
 
-// Bars and numbers that go from outside (their objects destroyed with a frame between) leave the
-// overlay's pass: the others still follow and rise, the counts drop, nothing is touched again.
-TEST_F(OverlayTest, BarsAndNumbersDestroyedFromOutsideLeaveThePass) {
+// A bar that goes from outside (its object destroyed with a frame between) leaves the overlay's
+// pass: the other bar and every number still follow and rise, nothing is touched again.
+TEST_F(OverlayTest, BarsDestroyedFromOutsideLeaveThePass) {
     engine::Object* a = Target("mon_j", quor::UIHPBar::kHeight);
     engine::Object* b = Target("mon_k", quor::UIHPBar::kHeight);
     for (engine::Object* m : {a, b}) {
@@ -379,23 +400,22 @@ TEST_F(OverlayTest, BarsAndNumbersDestroyedFromOutsideLeaveThePass) {
         game->AddDamage(m, 10, DamageType::Normal);
         game->AddDamage(m, 10, DamageType::Normal);
     }
-    auto numbers = Numbers();
-    ASSERT_EQ(numbers.size(), 4u);
-    world().Destroy(&numbers[0]->object());
     world().Destroy(panel->FindBar(*a));
     Frame();
-    EXPECT_EQ(quor::UIDamage::damageDic().at("mon_j"), 1);
-    numbers = Numbers();
-    ASSERT_EQ(numbers.size(), 3u);
-    // b moves up by one unit: its bar and numbers follow it, a's last number stays over a.
+    EXPECT_EQ(panel->FindBar(*a), nullptr);
+    EXPECT_EQ(quor::UIDamage::damageDic().at("mon_j"), 2);
+    auto numbers = Numbers();
+    ASSERT_EQ(numbers.size(), 4u);
+    // b moves up by one unit: its bar and numbers follow it, a's numbers stay over a.
     const glm::vec2 barWas = At(*panel->FindBar(*b));
-    const glm::vec2 aWas = At(numbers[0]->object());
-    const glm::vec2 bWas = At(numbers[1]->object());
+    const glm::vec2 aWas = At(numbers[0]);
+    const glm::vec2 bWas = At(numbers[2]);
     b->SetPosition(b->Position() + glm::vec3(0.0f, 1.0f, 0.0f));
     Frame();
+    numbers = Numbers();
     EXPECT_GT(At(*panel->FindBar(*b)).y, barWas.y + 1.0f);
-    EXPECT_NEAR(At(numbers[0]->object()).y, aWas.y + kFrame * 40.0f, 0.01f);
-    EXPECT_GT(At(numbers[1]->object()).y, bWas.y + kFrame * 40.0f + 1.0f);
+    EXPECT_NEAR(At(numbers[0]).y, aWas.y + kFrame * 40.0f, 0.01f);
+    EXPECT_GT(At(numbers[2]).y, bWas.y + kFrame * 40.0f + 1.0f);
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_TRUE(Numbers().empty());
     EXPECT_EQ(quor::UIDamage::damageDic().at("mon_j"), 0);
@@ -403,8 +423,8 @@ TEST_F(OverlayTest, BarsAndNumbersDestroyedFromOutsideLeaveThePass) {
 }
 
 // The manager forwards to the overlay that "ObjectPanel" holds at each call: a new overlay
-// component on the registered object once the first is gone (whose number still ends after its
-// life); none once the object is being destroyed.
+// component on the registered object once the first is gone (whose numbers go with it, their
+// counts dropped); none once the object is being destroyed.
 TEST_F(OverlayTest, TheForwardingReachesTheOverlayRegisteredNow) {
     engine::Object* monster = Target("mon_l", quor::UIDamage::kHeight);
     game->AddDamage(monster, 10, DamageType::Normal);
@@ -419,9 +439,10 @@ TEST_F(OverlayTest, TheForwardingReachesTheOverlayRegisteredNow) {
     EXPECT_EQ(panel->tally().numbers, 1);
     EXPECT_EQ(again->tally().numbers, 1);
     EXPECT_EQ(again->tally().barsMade, 1);
-    // The first overlay's number still ends after its life.
-    for (int i = 0; i < 31; ++i) Frame();
-    EXPECT_EQ(screen.GetComponentsInChildren<quor::UIDamage>().size(), 0u);
+    Frame();
+    EXPECT_EQ(quor::UIDamage::damageDic().at("mon_l"), 1) << "the first overlay's number went with it";
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(again->NumbersAlive(), 0u);
     EXPECT_EQ(quor::UIDamage::damageDic().at("mon_l"), 0);
     world().Destroy(&screen);
     game->AddDamage(monster, 10, DamageType::Normal);
@@ -482,7 +503,6 @@ TEST_F(OverlayTest, EachHitFindsTheBarAndTheCountOfTheNameAtThatHit) {
         game->AddHP(monster, 10, 20, 0, "Goblin");
         game->AddDamage(monster, 10, DamageType::Normal);
         ASSERT_EQ(Numbers().size(), 1u);
-        const quor::UIDamage* first = Numbers().front();
         engine::Object* bar = panel->FindBar(*monster);
         ASSERT_NE(bar, nullptr);
         const int made = panel->tally().barsMade;
@@ -491,7 +511,7 @@ TEST_F(OverlayTest, EachHitFindsTheBarAndTheCountOfTheNameAtThatHit) {
         game->AddDamage(monster, 10, DamageType::Normal);
         const auto numbers = Numbers();
         ASSERT_EQ(numbers.size(), 2u);
-        EXPECT_EQ((numbers[0] == first ? numbers[1] : numbers[0])->index_, c.slot);
+        EXPECT_EQ(numbers[1].index_, c.slot);
         EXPECT_EQ(quor::UIDamage::damageDic().at(c.countedAs), c.slot + 1);
         EXPECT_EQ(panel->tally().barsMade, made + (c.newBar ? 1 : 0));
         engine::Object* now = panel->FindBar(*monster);
@@ -604,8 +624,8 @@ TEST_F(OverlayTest, TheDeveloperKeysWorkOnTheTestMonster) {
     input.PressKey("f2");
     Frame();
     ASSERT_EQ(Numbers().size(), 1u);
-    EXPECT_EQ(Numbers().front()->kText.Get()->Text(), "100");
-    EXPECT_EQ(Numbers().front()->kText.Get()->FontSize(), 25);
+    EXPECT_EQ(Numbers().front().text, "100");
+    EXPECT_EQ(Numbers().front().fontSize, 25);
 }
 
 }  // namespace

@@ -47,8 +47,11 @@ bool OnlineClient::AwaitAnswerQueued(const FakeGamePeer& peer, quor::PacketType 
 
 void OnlineClient::ConnectMain() {
     auto* net = quor::NetManager::Instance();
+    const std::size_t accepted = main.Accepted();
     net->ConnectToMainServer(main.Host(), main.Port());
     ASSERT_TRUE(net->isMainClientSocket());
+    // As for the game server: a frame sent before the peer has taken the connection is lost.
+    ASSERT_TRUE(main.WaitAccepted(accepted + 1, std::chrono::seconds(10)));
 }
 
 void OnlineClient::ConnectGame(const std::string& account, const std::string& character) {

@@ -39,7 +39,8 @@ public:
     static bool AwaitAnswerQueued(const FakeGamePeer& peer, quor::PacketType code, std::size_t count,
                                   std::size_t answers = 1);
 
-    // Connects to the main server (its login answers nothing unless a test scripts it).
+    // Connects to the main server and waits until the connection stands at both ends (its login
+    // answers nothing unless a test scripts it).
     void ConnectMain();
     // Connects to the game server and waits until the connection stands at both ends.
     void ConnectGame(const std::string& account = "acct", const std::string& character = "hero");

@@ -551,8 +551,8 @@ struct TouchDispatcher : btCollisionDispatcher {
     // The narrow phase of one pair: a keepable pair's kept answer while neither collider got a new
     // transform or shape since it was found (else it is tested and the answer kept), any other
     // pair's test. True when it touches, with `out` filled in.
-    static bool Answer(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info,
-                       Touch& out) {
+    [[gnu::always_inline]] static bool Answer(btBroadphasePair& pair, btCollisionDispatcher& d,
+                                              const btDispatcherInfo& info, Touch& out) {
         const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         if (!Keepable(o0, o1)) return Test(pair, d, info, out);
@@ -816,14 +816,22 @@ void PhysicsWorld::Unregister(RigidBody* b) {
 
 namespace {
 
-// Whether the object chain stands as it did when the collider was last placed.
+// Whether the two hold the same bits (of a pose copied from the other, where nothing changed it).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Whether the object chain stands as it did when the collider was last placed: each level the
+// same object with the very pose kept (a pose set anew to equal values, or to zeros of the
+// other sign, is placed anew, to the same place).
 bool ChainUnchanged(const ColliderBody& body, const Object& o) {
     if (body.chain_depth == 0) return false;
     const Object* at = &o;
     for (int i = 0; i < body.chain_depth; ++i, at = at->Parent()) {
         const PlacedLevel& l = body.chain[i];
-        if (at != l.object || at->LocalPosition() != l.position || at->LocalRotation() != l.rotation ||
-            at->LocalScale() != l.scale)
+        if (at != l.object || !SameBits(at->LocalPosition(), l.position) ||
+            !SameBits(at->LocalRotation(), l.rotation) || !SameBits(at->LocalScale(), l.scale))
             return false;
     }
     return at == nullptr;
@@ -925,7 +933,22 @@ void PhysicsWorld::Join(ColliderBody& body) {
 }
 
 void PhysicsWorld::Leave(ColliderBody& body) {
+    // Every pair of its proxy leaves the broad phase's list: the slots of its pairs as last walked
+    // are noted at once (Removed passes over them).
+    if (body.index < walk_.slots_of.size()) {
+        const std::vector<std::uint32_t>& slots = walk_.slots_of[body.index];
+        walk_.gaps.insert(walk_.gaps.end(), slots.begin(), slots.end());
+    }
+    leaving_ = &body.object;
+    // Bullet's removal of the object frees the tests of its pairs in one walk of the pair list,
+    // then removes them in another (destroying the proxy, each test freed as its pair goes): the
+    // proxy is destroyed first, so that the removal only takes the object out of the world's list.
+    if (btBroadphaseProxy* proxy = body.object.getBroadphaseHandle()) {
+        bt_->broadphase.destroyProxy(proxy, &bt_->dispatcher);
+        body.object.setBroadphaseHandle(nullptr);
+    }
     bt_->world.removeCollisionObject(&body.object);
+    leaving_ = nullptr;
     if (std::vector<ColliderBody*>* listed = LayerList(body)) {
         (*listed)[body.layer_place] = listed->back();
         (*listed)[body.layer_place]->layer_place = body.layer_place;
@@ -1240,18 +1263,22 @@ void PhysicsWorld::Drop(std::vector<std::uint32_t>& slots, std::size_t k) {
 }
 
 void PhysicsWorld::Removed(const btCollisionObject* o0, const btCollisionObject* o1) {
+    if (o0 == leaving_ || o1 == leaving_) return;  // noted by Leave
     // Where the pair was when last walked, found among the slots of a side still listed (those of
-    // a side that left are out of the lists and listed apart).
+    // a side that left are out of the lists and listed apart; both sides list the slot): the side
+    // with fewer slots.
+    const std::vector<std::uint32_t>* slots = nullptr;
     for (const btCollisionObject* o : {o0, o1}) {
         const Collider* c = ColliderOf(o);
         if (!c || c->physics_ != this || c->body_->index >= walk_.slots_of.size()) continue;
-        for (const std::uint32_t k : walk_.slots_of[c->body_->index]) {
-            const auto& objects = walk_.objects[k];
-            if ((objects.first == o0 && objects.second == o1) ||
-                (objects.first == o1 && objects.second == o0))
-                walk_.gaps.push_back(k);
-        }
-        return;
+        const std::vector<std::uint32_t>& of = walk_.slots_of[c->body_->index];
+        if (!slots || of.size() < slots->size()) slots = &of;
+    }
+    if (!slots) return;
+    for (const std::uint32_t k : *slots) {
+        const auto& objects = walk_.objects[k];
+        if ((objects.first == o0 && objects.second == o1) || (objects.first == o1 && objects.second == o0))
+            walk_.gaps.push_back(k);
     }
 }
 
@@ -1628,14 +1655,22 @@ void PhysicsWorld::OnContacts() {
     walk_.moved.clear();
     const bool outside = handles::Running() == nullptr;
     sides_.resize(colliders_.size());
+    plain_at_.resize(colliders_.size(), 0);
     for (std::size_t k = 0; k < colliders_.size(); ++k) {
         Collider* c = colliders_[k];
         ColliderBody& body = *c->body_;
         Side& side = sides_[k];
-        side.collider = c;
-        side.seen = Seen::Of(c, outside);
-        side.epoch = c->epoch_;
-        side.stamp = 0;
+        const Seen seen = Seen::Of(c, outside);
+        if (side.collider != c || !(side.seen == seen) || side.epoch != c->epoch_) {
+            // Another side than last stage's: looked up anew.
+            side.collider = c;
+            side.seen = seen;
+            side.epoch = c->epoch_;
+            side.switched = side.stamp = 0;
+            plain_at_[k] = 0;
+        } else if (side.receiver) {
+            side.stamp = 0;  // its countdown is asked again
+        }
         if (!Place(c) && body.in_world && body.moved_in + 1 == round_) still_.push_back(&body);
         const int revision = body.object.getUpdateRevisionInternal();
         if (revision != body.walked_revision) {
@@ -1855,34 +1890,41 @@ Collider* PhysicsWorld::SideB(const LivePair& live) const {
     return sides_[live.ib].seen.Still(live.b) ? live.b : nullptr;
 }
 
-void PhysicsWorld::LookUp(Side& side) {
+void PhysicsWorld::LookUp(std::uint32_t place) {
+    Side& side = sides_[place];
     side.stamp = handles::SwitchStamp();
-    const Collider* c = side.collider;
-    side.ok = side.seen.Still(c) && c->physics_ == this && c->epoch_ == side.epoch && !c->IsBeingDestroyed();
-    const Object& obj = c->object();
-    side.hears = Wants(obj, Component::kContactStayCb);
-    side.quiet = true;
-    side.receiver = nullptr;
-    side.index = 0;
-    side.countdown = StayCountdown{};
-    if (side.hears && !obj.IsBeingDestroyed() && obj.ActiveInHierarchy()) {
-        const auto& comps = obj.Components();
-        for (std::size_t i = 0; i < comps.size(); ++i) {
-            if (!Hears(comps[i].get(), Component::kContactStayCb)) continue;
-            if (side.receiver) {
-                side.quiet = false;
-                break;
+    if (side.switched != side.stamp) {
+        // What the switches give holds while no switch moves (from stage to stage).
+        side.switched = side.stamp;
+        const Collider* c = side.collider;
+        side.ok =
+            side.seen.Still(c) && c->physics_ == this && c->epoch_ == side.epoch && !c->IsBeingDestroyed();
+        const Object& obj = c->object();
+        side.hears = Wants(obj, Component::kContactStayCb);
+        side.quiet = true;
+        side.receiver = nullptr;
+        side.index = 0;
+        if (side.hears && !obj.IsBeingDestroyed() && obj.ActiveInHierarchy()) {
+            const auto& comps = obj.Components();
+            for (std::size_t i = 0; i < comps.size(); ++i) {
+                if (!Hears(comps[i].get(), Component::kContactStayCb)) continue;
+                if (side.receiver) {
+                    side.quiet = false;
+                    break;
+                }
+                side.receiver = comps[i].get();
+                side.index = i;
             }
-            side.receiver = comps[i].get();
-            side.index = i;
         }
     }
+    // The countdown is asked in each stage.
+    side.countdown = StayCountdown{};
     if (side.quiet && side.receiver) {
         Component* r = side.receiver;
         CallGuarded(*r, "ContactStayCountdown", [&] { side.countdown = r->ContactStayCountdown(); });
     }
     side.counted = side.quiet && (!side.receiver || side.countdown.timer);
-    side.plain = side.ok && side.counted && !side.receiver;
+    plain_at_[place] = side.ok && side.counted && !side.receiver ? side.stamp : 0;
 }
 
 bool PhysicsWorld::Due(const Side& side, const StayCountdown& countdown) {
@@ -1926,9 +1968,9 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
 }
 
 std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::size_t n) {
-    const std::size_t count = live_.size();
     const LivePair* lives = live_.data();
     Side* sides = sides_.data();
+    const std::uint64_t* plain_at = plain_at_.data();
     // Both sides still there (as the whole path has it, else it drops the pair) and the trigger's
     // side quiet.
     const std::uint32_t ia = lives[events[from].pair].ia;
@@ -1937,22 +1979,28 @@ std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::s
     if (!side_a.ok || !side_a.quiet) return from;
     const StayCountdown& countdown_a = side_a.countdown;
     const std::uint64_t heard = heard_;
-    // The other side of the i-th stay, looked up, when the stay is one of this trigger's, else
-    // none; in_run: only one still there. `stamp` is the switch stamp, read again wherever a
+    // The i-th stay's pair when the stay is one of this trigger's, else none.
+    auto mine = [events, n, lives, ia](std::size_t i) -> const LivePair* {
+        if (i >= n) return nullptr;
+        const LivePair& live = lives[events[i].pair];
+        return live.ia == ia ? &live : nullptr;
+    };
+    // The pair's other side, looked up; `stamp` is the switch stamp, read again wherever a
     // component's code ran (a look-up asks for a countdown; a gate).
     std::uint64_t stamp = 0;
-    auto other_of = [events, n, count, lives, sides, ia, &stamp, this](std::size_t i) -> Side* {
-        if (i >= n) return nullptr;
-        const Event& e = events[i];
-        if (e.kind != Event::kStay || e.pair >= count) return nullptr;
-        const LivePair& live = lives[e.pair];
-        if (live.ia != ia) return nullptr;
+    auto side_of = [sides, &stamp, this](const LivePair& live) -> Side& {
         Side& b = sides[live.ib];
         if (b.stamp != stamp) {
-            LookUp(b);
+            LookUp(live.ib);
             stamp = handles::SwitchStamp();
         }
-        return &b;
+        return b;
+    };
+    // The other side of the i-th stay when it is one of this trigger's, else none; in_run: only
+    // one still there.
+    auto other_of = [&mine, &side_of](std::size_t i) -> Side* {
+        const LivePair* live = mine(i);
+        return live ? &side_of(*live) : nullptr;
     };
     auto in_run = [&other_of](std::size_t i) -> Side* {
         Side* b = other_of(i);
@@ -1989,27 +2037,31 @@ std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::s
             float t = *countdown_a.timer;
             const float step = countdown_a.step;
             for (;; ++i) {
-                Side* b = other_of(i);
-                if (b && b->plain) {
-                    t -= step;
-                    if (!(t > 0.0f)) {
-                        *countdown_a.timer = *countdown_a.restart;
-                        return due_at(i);
+                const LivePair* live = mine(i);
+                if (!live) break;
+                // A plain other side (found so at this stamp) only lowers the trigger's countdown;
+                // `b`: one that is not.
+                Side* b = nullptr;
+                if (plain_at[live->ib] != stamp) {
+                    Side& other = side_of(*live);
+                    if (plain_at[live->ib] != stamp) {
+                        b = other.ok ? &other : nullptr;
+                        if (!b || !b->counted) {
+                            side_b = b;
+                            break;
+                        }
                     }
-                    continue;
                 }
-                side_b = b && b->ok ? b : nullptr;
-                if (!side_b || !side_b->counted) break;
                 t -= step;
                 if (!(t > 0.0f)) {
                     *countdown_a.timer = *countdown_a.restart;
                     return due_at(i);
                 }
+                if (!b) continue;
                 // The other side's timer may be the trigger's own (one receiver for both).
                 *countdown_a.timer = t;
-                if (side_b->countdown.Due()) {
-                    const std::size_t at = events[i].pair;
-                    StayTo(lives[at].b, *side_b, a, pairs_[at].point);
+                if (b->countdown.Due()) {
+                    StayTo(live->b, *b, a, pairs_[events[i].pair].point);
                     return i + 1;
                 }
                 t = *countdown_a.timer;

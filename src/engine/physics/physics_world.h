@@ -167,6 +167,7 @@ private:
         // `outside`: no component's code runs (handles::Running() is none).
         static Seen Of(const Collider* c, bool outside);
         bool Still(const Collider* c) const;
+        bool operator==(const Seen&) const = default;
     };
 
     // A pair found in this contact stage, with its colliders as found and their places in
@@ -180,20 +181,22 @@ private:
     // A registered collider as the contact stage sees it, by its place in colliders_ at the
     // stage's start: what a Ref taken then holds of it and its registration then (set as the
     // stage starts), and whether it is still that one and what its object hears of stays (looked
-    // up again once a switch moved: handles::SwitchStamp).
+    // up again once a switch moved: handles::SwitchStamp). What its switches give is kept from
+    // stage to stage while the side and the stamp stand; its receiver's countdown is asked in
+    // each stage.
     struct Side {
         Collider* collider = nullptr;
         Seen seen{};
         std::uint64_t epoch = 0;
-        std::uint64_t stamp = 0;  // the switch stamp when looked up (0: not yet)
-        bool ok = false;          // the one seen, registered as then and not being destroyed
-        bool hears = false;       // a component of its object may take stays
-        bool quiet = false;       // its object has at most one component that hears stays
+        std::uint64_t stamp = 0;     // the switch stamp when looked up (0: not yet in this stage)
+        std::uint64_t switched = 0;  // the switch stamp when its switches were read (0: not yet)
+        bool ok = false;             // the one seen, registered as then and not being destroyed
+        bool hears = false;          // a component of its object may take stays
+        bool quiet = false;          // its object has at most one component that hears stays
         Component* receiver = nullptr;
         std::size_t index = 0;    // the receiver's place in its object's list
         StayCountdown countdown;  // the receiver's gate, where it is a countdown
         bool counted = false;     // quiet, and its receiver (if any) has a countdown
-        bool plain = false;  // ok and counted, without a receiver: a stay only lowers the other's countdown
     };
 
     // Places the collider; true when Bullet's object got new bounds or joined the broad phase.
@@ -251,7 +254,8 @@ private:
     // walked (before: its size then), from what the broad phase reported since; false when the
     // reports do not add up to the list as it is.
     bool ReportedSlots(std::size_t before, std::size_t slots);
-    // The broad phase removes the pair of the two objects: its slot as last walked is noted.
+    // The broad phase removes the pair of the two objects: its slot as last walked is noted
+    // (by Leave, for the pairs of the object leaving).
     void Removed(const btCollisionObject* o0, const btCollisionObject* o1);
     // Puts keys_ in delivery order again after some slots of the broad phase's pair list changed.
     void Resort(std::size_t slots);
@@ -264,14 +268,15 @@ private:
     // A stay for each pair of keys_, in delivery order (made again only after keys_ changed).
     std::vector<Event>& Stays();
     void DropSwitchedOff(std::size_t current_count);
+    // Delivers the exits, then the enters, then the stays (each list in delivery order).
     void Deliver(std::vector<Event>& events);
     // The side at a place of sides_, looked up again where a switch moved since.
     Side& SideAt(std::uint32_t place) {
         Side& side = sides_[place];
-        if (side.stamp != handles::SwitchStamp()) LookUp(side);
+        if (side.stamp != handles::SwitchStamp()) LookUp(place);
         return side;
     }
-    void LookUp(Side& side);
+    void LookUp(std::uint32_t place);
     // The pair's colliders, or nullptr where a Ref taken as the stage started would read as gone.
     Collider* SideA(const LivePair& live) const;
     Collider* SideB(const LivePair& live) const;
@@ -282,8 +287,8 @@ private:
     // Delivers a due stay to one side of a quiet pair (its receiver hears it, then the
     // components after it as the whole path has them).
     void StayTo(Collider* to, const Side& side, Collider* other, const glm::vec3& point);
-    // Delivers the quiet stays that start at `events` (of `n`), run by run, each run taken up as
-    // Deliver would take it up where the last one stopped; the number delivered (0: the first
+    // Delivers the quiet stays that start at `events` (of `n`, all stays: they come last), run by run, each
+    // run taken up as Deliver would take it up where the last one stopped; the number delivered (0: the first
     // needs the whole path).
     std::size_t QuietStays(const Event* events, std::size_t n);
     // Delivers the quiet stays of one trigger from events[from] (a stay of a pair found in this
@@ -355,6 +360,10 @@ private:
     std::vector<std::size_t> gone_at_;  // last stage's places in keys_ of the pairs that left
     std::vector<LivePair> live_;        // beside pairs_' places (set by each stage, read while delivering)
     std::vector<Side> sides_;           // by place in colliders_ at the stage's start
+    // Beside sides_: the switch stamp of the look-up that found the side plain (still there and
+    // counted, without a receiver: as the other side of a stay it only lowers the trigger's
+    // countdown), else 0.
+    std::vector<std::uint64_t> plain_at_;
     std::vector<Event> events_, delivery_;
     std::uint64_t heard_ = 0;  // the contact handlers called (gates not counted)
     std::size_t dropped_ = 0;  // pairs marked with id 0 while delivering
@@ -367,6 +376,7 @@ private:
     bool bounds_changed_ = false;
     // Placed in this contact stage unmoved, with bounds changed in the last round.
     std::vector<ColliderBody*> still_;
+    const btCollisionObject* leaving_ = nullptr;  // Bullet's object that Leave takes out
 
     // What Stays gives, and whether it follows keys_ as it stands.
     std::vector<Event> stays_;

@@ -17,9 +17,7 @@ std::string Join(const std::vector<std::string>& lines) {
 }  // namespace
 
 void Label::SetText(std::string text) {
-    static std::uint64_t stamps = 0;
     text_ = std::move(text);
-    text_stamp_ = ++stamps;
     Layout();
 }
 

@@ -24,9 +24,6 @@ public:
 
     const std::string& Text() const { return text_; }
     void SetText(std::string text);
-    // A number that moves on with every SetText of any label (a copy keeps its original's, 0 before
-    // the first): while a label's stamp is one seen before, its text is the one it had then.
-    std::uint64_t TextStamp() const { return text_stamp_; }
     // The text as shown: without its markup (the text itself when markup is off).
     std::string PlainText() const { return ShownText(); }
     // Styled runs of the text; the label's colour is the base colour.
@@ -83,7 +80,6 @@ private:
     std::string ShownText() const { return markup_ ? StripMarkup(text_) : text_; }
 
     std::string text_;
-    std::uint64_t text_stamp_ = 0;
     bool markup_ = true;
     std::string font_name_;
     int font_size_ = 16;
