@@ -631,6 +631,97 @@ TEST_F(TriggerFixture, HandedOutCountdownsRunOutWhereTheyDoAskedStayByStay) {
     EXPECT_GT(count(" enter S"), 5);
 }
 
+// While the pairs stand (nothing moves), what the physics world found of each side is kept from
+// step to step until a switch moves; a countdown is asked again in each step. Whatever changes
+// between two steps, the stays are heard and counted down as with the gate asked stay by stay,
+// and what the change makes heard (or silent) is heard (or not) from the next step on.
+TEST_F(TriggerFixture, ChangesBetweenStepsAmongStandingPairsAreHeardAsStayByStay) {
+    struct Case {
+        const char* name;
+        // Made between two steps, given the trigger, its gate and the bodies (the second hears
+        // its stays).
+        std::function<void(Object* sense, StayGate* gate, const std::vector<Object*>& bodies)> change;
+        // A line heard after the change, and one never heard after it (or none).
+        const char* heard_after;
+        const char* not_after;
+    };
+    const Case cases[] = {
+        {"nothing changes", [](Object*, StayGate*, const std::vector<Object*>&) {}, "B1 stay Sense", nullptr},
+        {"the countdown's step changes",
+         [](Object*, StayGate* gate, const std::vector<Object*>&) { gate->step = 0.75f; }, "gate due B0",
+         nullptr},
+        {"a quiet body gains a log",
+         [this](Object*, StayGate*, const std::vector<Object*>& bodies) {
+             bodies[3]->AddComponent<ContactLog>(&log);
+         },
+         "B3 stay Sense", nullptr},
+        {"the listening body's log is switched off",
+         [](Object*, StayGate*, const std::vector<Object*>& bodies) {
+             bodies[1]->GetComponent<ContactLog>()->SetEnabled(false);
+         },
+         "gate due B1", "B1 stay Sense"},
+        {"a quiet body is deactivated",
+         [](Object*, StayGate*, const std::vector<Object*>& bodies) { bodies[2]->SetActive(false); },
+         "gate exit B2", "gate due B2"},
+        {"the gate is switched off",
+         [](Object*, StayGate* gate, const std::vector<Object*>&) { gate->SetEnabled(false); },
+         "B1 stay Sense", "gate due"},
+        {"the trigger gains a second gate",
+         [this](Object* sense, StayGate*, const std::vector<Object*>&) {
+             sense->AddComponent<StayGate>(2, "second", &log);
+         },
+         "second due B4", nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Log heard[2], after[2];  // before the change and after it
+        std::vector<float> timers[2];
+        for (int hand_out = 0; hand_out < 2; ++hand_out) {
+            log.clear();
+            Object* sense = tw->CreateObject("Sense");
+            auto* s = sense->AddComponent<SphereCollider>();
+            s->SetRadius(3.0f);
+            s->SetTrigger(true);
+            auto* gate = sense->AddComponent<StayGate>(1, "gate", &log);
+            gate->by_countdown = true;
+            gate->hand_out = hand_out == 1;
+            gate->timer = gate->restart = 2.5f;
+            std::vector<Object*> bodies;
+            for (int i = 0; i < 5; ++i)
+                bodies.push_back(
+                    Body(("B" + std::to_string(i)).c_str(), glm::vec3(0.3f * i - 0.6f, 0.0f, 0.0f), i == 1));
+            for (int step = 0; step < 8; ++step) {
+                if (step == 4) {
+                    heard[hand_out] = log;
+                    log.clear();
+                    k.change(sense, gate, bodies);
+                }
+                Step();
+                timers[hand_out].push_back(gate->timer);
+            }
+            after[hand_out] = log;
+            tw->Destroy(sense);
+            for (Object* o : bodies) tw->Destroy(o);
+            Step();
+        }
+        EXPECT_EQ(heard[1], heard[0]);
+        EXPECT_EQ(after[1], after[0]);
+        EXPECT_EQ(timers[1], timers[0]);
+        auto has = [&](const char* what) {
+            return std::any_of(after[1].begin(), after[1].end(),
+                               [&](const std::string& line) { return line.find(what) == 0; });
+        };
+        EXPECT_TRUE(has(k.heard_after));
+        if (k.not_after) {
+            EXPECT_FALSE(has(k.not_after));
+        }
+        // The countdown ran out among the standing pairs before the change too.
+        EXPECT_GT(std::count_if(heard[1].begin(), heard[1].end(),
+                                [](const std::string& line) { return line.find("gate due") == 0; }),
+                  1);
+    }
+}
+
 TEST_F(TriggerFixture, SameRunTwiceGivesTheSameLog) {
     auto run = [](Log& out) {
         testsupport::TestWorld w;

@@ -1655,15 +1655,22 @@ void PhysicsWorld::OnContacts() {
     walk_.moved.clear();
     const bool outside = handles::Running() == nullptr;
     sides_.resize(colliders_.size());
-    plain_at_.assign(colliders_.size(), 0);
+    plain_at_.resize(colliders_.size(), 0);
     for (std::size_t k = 0; k < colliders_.size(); ++k) {
         Collider* c = colliders_[k];
         ColliderBody& body = *c->body_;
         Side& side = sides_[k];
-        side.collider = c;
-        side.seen = Seen::Of(c, outside);
-        side.epoch = c->epoch_;
-        side.stamp = 0;
+        const Seen seen = Seen::Of(c, outside);
+        if (side.collider != c || !(side.seen == seen) || side.epoch != c->epoch_) {
+            // Another side than last stage's: looked up anew.
+            side.collider = c;
+            side.seen = seen;
+            side.epoch = c->epoch_;
+            side.switched = side.stamp = 0;
+            plain_at_[k] = 0;
+        } else if (side.receiver) {
+            side.stamp = 0;  // its countdown is asked again
+        }
         if (!Place(c) && body.in_world && body.moved_in + 1 == round_) still_.push_back(&body);
         const int revision = body.object.getUpdateRevisionInternal();
         if (revision != body.walked_revision) {
@@ -1886,26 +1893,32 @@ Collider* PhysicsWorld::SideB(const LivePair& live) const {
 void PhysicsWorld::LookUp(std::uint32_t place) {
     Side& side = sides_[place];
     side.stamp = handles::SwitchStamp();
-    const Collider* c = side.collider;
-    side.ok = side.seen.Still(c) && c->physics_ == this && c->epoch_ == side.epoch && !c->IsBeingDestroyed();
-    const Object& obj = c->object();
-    side.hears = Wants(obj, Component::kContactStayCb);
-    side.quiet = true;
-    side.receiver = nullptr;
-    side.index = 0;
-    side.countdown = StayCountdown{};
-    if (side.hears && !obj.IsBeingDestroyed() && obj.ActiveInHierarchy()) {
-        const auto& comps = obj.Components();
-        for (std::size_t i = 0; i < comps.size(); ++i) {
-            if (!Hears(comps[i].get(), Component::kContactStayCb)) continue;
-            if (side.receiver) {
-                side.quiet = false;
-                break;
+    if (side.switched != side.stamp) {
+        // What the switches give holds while no switch moves (from stage to stage).
+        side.switched = side.stamp;
+        const Collider* c = side.collider;
+        side.ok =
+            side.seen.Still(c) && c->physics_ == this && c->epoch_ == side.epoch && !c->IsBeingDestroyed();
+        const Object& obj = c->object();
+        side.hears = Wants(obj, Component::kContactStayCb);
+        side.quiet = true;
+        side.receiver = nullptr;
+        side.index = 0;
+        if (side.hears && !obj.IsBeingDestroyed() && obj.ActiveInHierarchy()) {
+            const auto& comps = obj.Components();
+            for (std::size_t i = 0; i < comps.size(); ++i) {
+                if (!Hears(comps[i].get(), Component::kContactStayCb)) continue;
+                if (side.receiver) {
+                    side.quiet = false;
+                    break;
+                }
+                side.receiver = comps[i].get();
+                side.index = i;
             }
-            side.receiver = comps[i].get();
-            side.index = i;
         }
     }
+    // The countdown is asked in each stage.
+    side.countdown = StayCountdown{};
     if (side.quiet && side.receiver) {
         Component* r = side.receiver;
         CallGuarded(*r, "ContactStayCountdown", [&] { side.countdown = r->ContactStayCountdown(); });

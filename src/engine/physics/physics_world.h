@@ -167,6 +167,7 @@ private:
         // `outside`: no component's code runs (handles::Running() is none).
         static Seen Of(const Collider* c, bool outside);
         bool Still(const Collider* c) const;
+        bool operator==(const Seen&) const = default;
     };
 
     // A pair found in this contact stage, with its colliders as found and their places in
@@ -180,15 +181,18 @@ private:
     // A registered collider as the contact stage sees it, by its place in colliders_ at the
     // stage's start: what a Ref taken then holds of it and its registration then (set as the
     // stage starts), and whether it is still that one and what its object hears of stays (looked
-    // up again once a switch moved: handles::SwitchStamp).
+    // up again once a switch moved: handles::SwitchStamp). What its switches give is kept from
+    // stage to stage while the side and the stamp stand; its receiver's countdown is asked in
+    // each stage.
     struct Side {
         Collider* collider = nullptr;
         Seen seen{};
         std::uint64_t epoch = 0;
-        std::uint64_t stamp = 0;  // the switch stamp when looked up (0: not yet)
-        bool ok = false;          // the one seen, registered as then and not being destroyed
-        bool hears = false;       // a component of its object may take stays
-        bool quiet = false;       // its object has at most one component that hears stays
+        std::uint64_t stamp = 0;     // the switch stamp when looked up (0: not yet in this stage)
+        std::uint64_t switched = 0;  // the switch stamp when its switches were read (0: not yet)
+        bool ok = false;             // the one seen, registered as then and not being destroyed
+        bool hears = false;          // a component of its object may take stays
+        bool quiet = false;          // its object has at most one component that hears stays
         Component* receiver = nullptr;
         std::size_t index = 0;    // the receiver's place in its object's list
         StayCountdown countdown;  // the receiver's gate, where it is a countdown
