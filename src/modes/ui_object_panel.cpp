@@ -403,11 +403,10 @@ bool UIObjectPanel::TargetPoints(const Projection* projection) {
             __m128 w = _mm_shuffle_ps(number, bar, _MM_SHUFFLE(3, 3, 3, 3));
             const __m128 set = _mm_cmpneq_ps(w, _mm_setzero_ps());
             w = _mm_or_ps(_mm_and_ps(set, w), _mm_andnot_ps(set, tiny));
-            alignas(16) float out[4];
-            _mm_store_ps(out,
-                         _mm_add_ps(centre, _mm_mul_ps(scale, _mm_div_ps(_mm_movelh_ps(number, bar), w))));
-            t.numberAt = {out[0], out[1], z};
-            t.barAt = {out[2], out[3], z};
+            _mm_storeu_ps(&t.numberX,
+                          _mm_add_ps(centre, _mm_mul_ps(scale, _mm_div_ps(_mm_movelh_ps(number, bar), w))));
+            t.numberZ = z;
+            t.barZ = z;
         }
         return gone;
     }
@@ -417,8 +416,14 @@ bool UIObjectPanel::TargetPoints(const Projection* projection) {
         if (!o) continue;
         Target& t = targets[i];
         const glm::vec4 clip = ClipOf(m, BaseOf(*o));
-        t.numberAt = projection->PanelPoint<kAligned>(RaisedClip(m, clip, UIDamage::kHeight));
-        t.barAt = projection->PanelPoint<kAligned>(RaisedClip(m, clip, UIHPBar::kHeight));
+        const glm::vec3 number = projection->PanelPoint<kAligned>(RaisedClip(m, clip, UIDamage::kHeight));
+        const glm::vec3 bar = projection->PanelPoint<kAligned>(RaisedClip(m, clip, UIHPBar::kHeight));
+        t.numberX = number.x;
+        t.numberY = number.y;
+        t.barX = bar.x;
+        t.barY = bar.y;
+        t.numberZ = number.z;
+        t.barZ = bar.z;
     }
     return gone;
 }
@@ -432,7 +437,7 @@ float UIObjectPanel::RiseOf(const LiveNumber& n) const {
 glm::vec3 UIObjectPanel::PlaceOf(const LiveNumber& n) const {
     if (n.held || n.placeHeld || passes_ < n.firstPass) return n.at;
     const float oy = n.offset.y + RiseOf(n);
-    return targets_[n.target].numberAt + passPx_ * n.offset.x + passPy_ * oy;
+    return targets_[n.target].NumberAt() + passPx_ * n.offset.x + passPy_ * oy;
 }
 
 void UIObjectPanel::HoldNumbers(bool gone) {
@@ -506,7 +511,7 @@ void UIObjectPanel::OnFrame() {
                                                                    e.object->ActiveInHierarchy())))
                 continue;
             if (bar.type == UIHPBar::SpawnType::Boss) continue;
-            if (const Target& t = targets_[bar.pass_.target]; t.alive) e.object->SetLocalPosition(t.barAt);
+            if (const Target& t = targets_[bar.pass_.target]; t.alive) e.object->SetLocalPosition(t.BarAt());
         }
 }
 

@@ -166,8 +166,12 @@ private:
         // Whether the reference reached its object in the last pass; seen: a pass looked for it.
         bool alive = false;
         bool seen = false;
-        glm::vec3 numberAt{0.0f};  // the numbers' point, UIDamage::kHeight above it
-        glm::vec3 barAt{0.0f};     // the bar's point, UIHPBar::kHeight above it
+        // The numbers' point (UIDamage::kHeight above it) and the bar's (UIHPBar::kHeight above),
+        // x and y of each side by side (the pass stores the four at once), then their depths.
+        float numberX = 0.0f, numberY = 0.0f, barX = 0.0f, barY = 0.0f;
+        float numberZ = 0.0f, barZ = 0.0f;
+        glm::vec3 NumberAt() const { return {numberX, numberY, numberZ}; }
+        glm::vec3 BarAt() const { return {barX, barY, barZ}; }
         // What its name found last: the count of its numbers (see CountOf) and its bar, the bar
         // index's entry of that name as it was at `barsSeen` (see BarOfName).
         DamageCounts::Entry* count = nullptr;

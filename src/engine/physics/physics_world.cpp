@@ -2017,13 +2017,16 @@ std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::s
     auto due_at = [&](std::size_t i) {
         const std::size_t at = events[i].pair;
         const LivePair& live = lives[at];
-        // An other side without a receiver as it was looked up hears none while no switch moved
-        // since.
+        const glm::vec3& point = pairs_[at].point;
+        // While no switch moved since the other side was looked up, it hears as it was found
+        // then: none without a receiver, a quiet one's receiver through its gate.
         const Side& b = sides[live.ib];
-        const bool heard_none = !b.receiver;
         const std::uint64_t looked_up = b.stamp;
-        StayTo(a, side_a, SideB(live), pairs_[at].point);
-        if (!heard_none || handles::SwitchStamp() != looked_up) other_after(live, pairs_[at].point);
+        StayTo(a, side_a, SideB(live), point);
+        if (handles::SwitchStamp() != looked_up || (b.receiver && !b.quiet))
+            other_after(live, point);
+        else if (b.receiver && Due(b, b.countdown))
+            StayTo(live.b, b, a, point);
         return i + 1;
     };
     for (std::size_t i = from;;) {
