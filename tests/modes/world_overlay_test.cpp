@@ -123,6 +123,46 @@ TEST_F(OverlayTest, PlacesFollowTheCameraAndTheTargetsOfEachFrame) {
     EXPECT_LT(At(numbers[0]).x, -50.0f - 1.0f) << "slot 0's offset and the camera's move";
 }
 
+// Where the numbers and bars are seen does not hang on the overlay's own pose: turned or scaled on
+// the screen, its numbers and bars stand at the same world places.
+TEST_F(OverlayTest, TheOverlaysOwnPoseLeavesWhereNumbersAndBarsAreSeen) {
+    struct Case {
+        const char* what;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    const Case cases[] = {
+        {"as it is", glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f)},
+        {"turned", glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f)), glm::vec3(1.0f)},
+        {"turned and scaled", glm::angleAxis(glm::radians(30.0f), glm::vec3(0.0f, 0.0f, 1.0f)),
+         glm::vec3(2.0f, 0.5f, 1.0f)},
+        {"tilted out of the screen", glm::angleAxis(glm::radians(30.0f), glm::vec3(1.0f, 0.0f, 0.0f)),
+         glm::vec3(1.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel->object().SetLocalRotation(c.rotation);
+        panel->object().SetLocalScale(c.scale);
+        engine::Object* hit = Target("mon_p", quor::UIDamage::kHeight);
+        engine::Object* barred = Target("mon_q", quor::UIHPBar::kHeight);
+        game->AddDamage(hit, 10, DamageType::Normal);
+        game->AddDamage(hit, 10, DamageType::Normal);
+        game->AddHP(barred, 1, 2, 0, "Goblin");
+        ExpectNear(At(Numbers().front()), {0.0f, 0.0f});
+        ExpectNear(At(*panel->FindBar(*barred)), {0.0f, 0.0f});
+        Frame();
+        const float rise = 1.0f + kFrame * 40.0f;
+        ExpectNear(At(Numbers()[0]), {-50.0f, rise});
+        ExpectNear(At(Numbers()[1]), {50.0f, 50.0f + rise});
+        ExpectNear(At(*panel->FindBar(*barred)), {0.0f, 0.0f});
+        game->DelHP(barred);
+        world().Destroy(hit);
+        world().Destroy(barred);
+        for (int i = 0; i < 31; ++i) Frame();
+        ASSERT_TRUE(Numbers().empty());
+    }
+}
+
 TEST_F(OverlayTest, NumbersOverThePlayersOwnCharacterHaveNoOffset) {
     engine::Object* player = Target("player", quor::UIDamage::kHeight);
     player->AddComponent<quor::CharacterActionState>()->IS_MY_CONTROL(true);
