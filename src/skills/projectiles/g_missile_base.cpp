@@ -23,8 +23,9 @@ namespace quor {
 
 namespace {
 
+// For a live object: whether a reference of the list reaches it (compared by handle, none looked up).
 bool Contains(const GMissileBase::ObjectList& list, const engine::Object* o) {
-    return std::any_of(list.begin(), list.end(), [o](const auto& r) { return r.Get() == o; });
+    return std::any_of(list.begin(), list.end(), [o](const auto& r) { return r.Refers(o); });
 }
 
 void Remove(GMissileBase::ObjectList& list, const engine::Object* o) {
