@@ -664,6 +664,7 @@ void Animator::OnCreate() {
 }
 
 void Animator::OnActivated() {
+    if (system_) system_->SwitchedOn(this);
     if (restart_on_activate_) {
         restart_on_activate_ = false;
         Reset();
@@ -671,6 +672,7 @@ void Animator::OnActivated() {
 }
 
 void Animator::OnDeactivated() {
+    if (system_) system_->SwitchedOff(this);
     if (!object().ActiveInHierarchy() && !keep_state_on_disable_) {
         restart_on_activate_ = true;
         ++generation_;

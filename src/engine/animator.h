@@ -239,6 +239,11 @@ private:
     std::uint64_t generation_ = 0;    // bumped by every controller change and start-over
     std::uint64_t params_stamp_ = 0;  // moved by every change of a parameter's value
     AnimationSystem* system_ = nullptr;
+    // Kept by the system: the creation number (0: not made or destroyed), switched on
+    // (OnActivated, not yet OnDeactivated), and held in its list of those switched on.
+    std::uint64_t made_ = 0;
+    bool on_ = false;
+    bool listed_ = false;
 };
 
 }  // namespace engine

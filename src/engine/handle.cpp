@@ -43,6 +43,7 @@ std::uint32_t Acquire(Handled* h, std::uint32_t* generation) {
         handles::detail::g_slot_count = static_cast<std::uint32_t>(t.slots.size());
     }
     t.slots[index].ptr = h;
+    t.slots[index].life = 1;
     *generation = t.slots[index].generation;
     ++t.live;
     return index;
@@ -69,6 +70,7 @@ void Handled::NewLife() {
     handles::MoveSwitchStamp();
     ++life_;
     if (life_ == 0) life_ = 1;  // 0 marks a reference of the target's own tree
+    table().slots[index_].life = life_;
 }
 
 namespace handles {

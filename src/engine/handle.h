@@ -29,7 +29,8 @@ public:
 
     std::uint32_t HandleIndex() const { return index_; }
     std::uint32_t HandleGeneration() const { return generation_; }
-    // The current life (never 0); moves on with each pooled reuse.
+    // The current life (never 0); moves on with each pooled reuse. The slot keeps a copy beside
+    // the generation, so that a reference is checked without reading the target.
     std::uint32_t Life() const { return life_; }
 
     // The instance whose life the references to this one share: for an object, its nearest
@@ -64,9 +65,11 @@ private:
 
 namespace handles {
 namespace detail {
+// A free slot holds no instance (ptr nullptr) and a generation no live reference holds.
 struct Slot {
     Handled* ptr = nullptr;
     std::uint32_t generation = 1;
+    std::uint32_t life = 1;  // the instance's Life()
 };
 // The table's slots as they stand (kept by the table as it grows), for the inline lookup.
 extern const Slot* g_slots;
@@ -75,11 +78,14 @@ extern std::uint32_t g_slot_count;
 extern thread_local constinit const Handled* g_running;
 extern thread_local constinit std::uint64_t g_switch_stamp;
 }  // namespace detail
-// The instance in a slot if the generation still matches, else nullptr.
-inline Handled* Lookup(std::uint32_t index, std::uint32_t generation) {
-    if (index == 0 || index >= detail::g_slot_count) return nullptr;
+// The instance in a slot if the generation still matches and, unless `life` is 0, the life too;
+// else nullptr. Slot 0 is never handed out and its generation is no reference's (index 0 and
+// generation 0: no handle), so it needs no test of its own; a free slot's ptr is nullptr.
+inline Handled* Lookup(std::uint32_t index, std::uint32_t generation, std::uint32_t life) {
+    if (index >= detail::g_slot_count) return nullptr;
     const detail::Slot& s = detail::g_slots[index];
-    return s.generation == generation ? s.ptr : nullptr;
+    if (s.generation != generation || (life != 0 && s.life != life)) return nullptr;
+    return s.ptr;
 }
 // Number of slots in use (for tests of leaks).
 std::uint32_t LiveCount();

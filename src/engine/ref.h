@@ -41,11 +41,7 @@ public:
         return r;
     }
 
-    T* Get() const {
-        Handled* h = handles::Lookup(index_, generation_);
-        if (!h || (life_ != 0 && h->Life() != life_)) return nullptr;
-        return static_cast<T*>(h);
-    }
+    T* Get() const { return static_cast<T*>(handles::Lookup(index_, generation_, life_)); }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

@@ -22,6 +22,9 @@ World::~World() {
     scheduler_.Clear();
     // Systems go last, in reverse order of addition: components unregister from them as they die.
     // GetSystem keeps no answer across a removal (a system's destructor may ask for another).
+    for (auto* joined :
+         {&input_systems_, &physics_systems_, &contact_systems_, &animation_systems_, &late_systems_})
+        joined->clear();
     while (!systems_.empty()) {
         std::unique_ptr<WorldSystem> last = std::move(systems_.back().system);
         systems_.pop_back();
@@ -631,8 +634,17 @@ void World::RemoveStageHook(int id) {
         if (h.id == id) h.fn = nullptr;
 }
 
-void World::RunSystems(void (WorldSystem::*stage)()) {
-    for (std::size_t i = 0; i < systems_.size(); ++i) (systems_[i].system.get()->*stage)();
+void World::JoinStages(WorldSystem& system, std::uint32_t stages) {
+    if (stages & kInputStage) input_systems_.push_back(&system);
+    if (stages & kPhysicsStage) physics_systems_.push_back(&system);
+    if (stages & kContactsStage) contact_systems_.push_back(&system);
+    if (stages & kAnimationStage) animation_systems_.push_back(&system);
+    if (stages & kLateStage) late_systems_.push_back(&system);
+}
+
+void World::RunSystems(const std::vector<WorldSystem*>& joined, void (WorldSystem::*stage)()) {
+    // By index: a system added by one of the stage joins it at once.
+    for (std::size_t i = 0; i < joined.size(); ++i) (joined[i]->*stage)();
 }
 
 void World::RunHooks(FrameStage stage) {
@@ -663,15 +675,15 @@ void World::Step() {
     last_real_us_ = now;
 
     PrepareStage();
-    RunSystems(&WorldSystem::OnInput);
+    RunSystems(input_systems_, &WorldSystem::OnInput);
     RunHooks(FrameStage::kInput);
 
     for (int s = 0; s < steps; ++s) {
         PrepareStage();
         clock_.BeginPhysicsStep();
         run(physics_list_, &Component::OnPhysicsStep, "OnPhysicsStep");
-        RunSystems(&WorldSystem::OnPhysicsStep);
-        RunSystems(&WorldSystem::OnContacts);
+        RunSystems(physics_systems_, &WorldSystem::OnPhysicsStep);
+        RunSystems(contact_systems_, &WorldSystem::OnContacts);
         RunHooks(FrameStage::kContacts);
         clock_.EndPhysicsStep();
     }
@@ -680,12 +692,12 @@ void World::Step() {
     run(frame_list_, &Component::OnFrame, "OnFrame");
 
     scheduler_.RunDue();
-    RunSystems(&WorldSystem::OnAnimation);
+    RunSystems(animation_systems_, &WorldSystem::OnAnimation);
     RunHooks(FrameStage::kAnimation);
 
     PrepareStage();
     run(late_list_, &Component::OnLateFrame, "OnLateFrame");
-    RunSystems(&WorldSystem::OnLateFrame);
+    RunSystems(late_systems_, &WorldSystem::OnLateFrame);
 
     scheduler_.RunEndOfFrame();
 

@@ -127,6 +127,7 @@ public:
         T& ref = *sys;
         systems_.push_back(SystemEntry{std::type_index(typeid(T)), std::move(sys)});
         found_systems_.clear();
+        JoinStages(ref, SystemStagesOf<T>());
         return ref;
     }
     // The system of type T, or nullptr. The answers are kept by the address of T's type_info (a
@@ -193,7 +194,9 @@ private:
     };
 
     void RunHooks(FrameStage stage);
-    void RunSystems(void (WorldSystem::*stage)());
+    // The systems that override the stage's callback, in the order they were added.
+    void RunSystems(const std::vector<WorldSystem*>& joined, void (WorldSystem::*stage)());
+    void JoinStages(WorldSystem& system, std::uint32_t stages);
     void PrepareStage();  // pending OnBegin, then the callback lists
     // Brings the lists up to date: built again, or the components switched on put in them.
     void PrepareLists();
@@ -277,6 +280,9 @@ private:
     int building_scene_ = -2;           // none
     std::vector<Hook> hooks_;
     std::vector<SystemEntry> systems_;
+    // Per stage, the systems whose callback of that stage does something (SystemStagesOf).
+    std::vector<WorldSystem*> input_systems_, physics_systems_, contact_systems_, animation_systems_,
+        late_systems_;
     // GetSystem's answers by type_info address; cleared whenever systems_ changes.
     struct FoundSystem {
         const std::type_info* type;

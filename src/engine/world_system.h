@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <type_traits>
+
 namespace engine {
 
 class World;
@@ -30,5 +33,28 @@ public:
 private:
     World& world_;
 };
+
+// The stages of the frame a system joins: bits of the callbacks class T overrides. A callback T
+// leaves as it is names WorldSystem's own member (`&T::OnInput` is then a
+// `void (WorldSystem::*)()`); one that cannot be seen (declared private in T) counts as overridden.
+enum SystemStage : std::uint32_t {
+    kInputStage = 1u << 0,
+    kPhysicsStage = 1u << 1,
+    kContactsStage = 1u << 2,
+    kAnimationStage = 1u << 3,
+    kLateStage = 1u << 4,
+};
+
+template <class T>
+constexpr std::uint32_t SystemStagesOf() {
+    using Plain = void (WorldSystem::*)();
+    std::uint32_t m = 0;
+    if (!requires { requires std::is_same_v<decltype(&T::OnInput), Plain>; }) m |= kInputStage;
+    if (!requires { requires std::is_same_v<decltype(&T::OnPhysicsStep), Plain>; }) m |= kPhysicsStage;
+    if (!requires { requires std::is_same_v<decltype(&T::OnContacts), Plain>; }) m |= kContactsStage;
+    if (!requires { requires std::is_same_v<decltype(&T::OnAnimation), Plain>; }) m |= kAnimationStage;
+    if (!requires { requires std::is_same_v<decltype(&T::OnLateFrame), Plain>; }) m |= kLateStage;
+    return m;
+}
 
 }  // namespace engine

@@ -612,6 +612,76 @@ TEST_F(AnimatorTest, StepsAtTheAnimationStageInCreationOrder) {
     EXPECT_EQ(engine::Animation(tw.world()).AnimatorCount(), 2u);
 }
 
+// The step walks the animators switched on, in creation order, as they stand when it reaches each:
+// one switched on during the step steps in this frame when it comes after the animator stepping,
+// in the next when it comes before; one switched off or made during the step waits.
+TEST_F(AnimatorTest, AnimatorsSwitchedDuringTheStepStepInCreationOrder) {
+    auto order = std::make_shared<Strings>();
+    auto during = std::make_shared<std::function<void(const std::string&)>>();
+    struct Tick : engine::StateBehaviour {
+        Tick(std::shared_ptr<Strings> o, std::shared_ptr<std::function<void(const std::string&)>> d)
+            : order(std::move(o)), during(std::move(d)) {}
+        void OnStateUpdate(Animator& a, const engine::AnimatorStateInfo&, int) override {
+            order->push_back(a.object().name());
+            if (*during) (*during)(a.object().name());
+        }
+        std::shared_ptr<Strings> order;
+        std::shared_ptr<std::function<void(const std::string&)>> during;
+    };
+    engine::Animation(tw.world()).RegisterBehaviour("Hook", [order, during] {
+        return std::make_shared<Tick>(order, during);
+    });
+    std::vector<engine::Object*> made;
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+        made.push_back(tw->CreateObject(name));
+        made.back()->AddComponent<Animator>()->SetController(controller);
+    }
+    engine::Object *a = made[0], *b = made[1], *c = made[2], *d = made[3], *e = made[4];
+    hero->SetActive(false);
+    const auto frame = [&](std::function<void(const std::string&)> act) {
+        order->clear();
+        *during = std::move(act);
+        tw.Step();
+        *during = nullptr;
+        return *order;
+    };
+    EXPECT_EQ(frame(nullptr), (Strings{"A", "B", "C", "D", "E"}));
+
+    // Put away and brought back between frames: back in its place, not at the end.
+    b->SetActive(false);
+    d->GetComponent<Animator>()->SetEnabled(false);
+    EXPECT_EQ(frame(nullptr), (Strings{"A", "C", "E"}));
+    b->SetActive(true);
+    d->GetComponent<Animator>()->SetEnabled(true);
+    EXPECT_EQ(frame(nullptr), (Strings{"A", "B", "C", "D", "E"}));
+
+    // During C's step: A (before) and D (after) come back, E goes, B goes and comes back, and a
+    // new animator is made.
+    a->SetActive(false);
+    d->SetActive(false);
+    engine::Object* f = nullptr;
+    EXPECT_EQ(frame([&](const std::string& name) {
+                  if (name != "C") return;
+                  a->SetActive(true);
+                  d->SetActive(true);
+                  e->SetActive(false);
+                  b->SetActive(false);
+                  b->SetActive(true);
+                  f = tw->CreateObject("F");
+                  f->AddComponent<Animator>()->SetController(controller);
+              }),
+              (Strings{"B", "C", "D"}));
+    // Destroyed during the step: passed over, and the others go on.
+    EXPECT_EQ(frame([&](const std::string& name) {
+                  if (name == "A") tw->Destroy(b);
+              }),
+              (Strings{"A", "C", "D", "F"}));
+    EXPECT_EQ(frame(nullptr), (Strings{"A", "C", "D", "F"}));
+    e->SetActive(true);
+    EXPECT_EQ(frame(nullptr), (Strings{"A", "C", "D", "E", "F"}));
+    EXPECT_EQ(engine::Animation(tw.world()).AnimatorCount(), 6u);
+}
+
 // A copied object's animator takes the controller and starts from the default state.
 TEST_F(AnimatorTest, ACopyStartsFromTheDefaultState) {
     animator->SetBool("Attacking", true);

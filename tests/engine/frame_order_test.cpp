@@ -411,6 +411,39 @@ TEST(FrameOrder, SystemsJoinTheirStagesInTheOrderTheyWereAdded) {
                         "hook:contacts", "frame", "A:animation", "B:animation", "late", "A:late", "B:late"}));
 }
 
+// A system overriding a few stages runs in those only; one added during a stage joins it at once,
+// after the systems added before it.
+class LateSystem : public RecordingSystem {
+public:
+    LateSystem(engine::World& w, Log* log) : RecordingSystem(w, log, "C") {}
+};
+
+class ContactsSystem : public engine::WorldSystem {
+public:
+    ContactsSystem(engine::World& w, Log* log) : engine::WorldSystem(w), log_(log) {}
+    void OnContacts() override {
+        log_->push_back("D:contacts");
+        world().AddSystem<LateSystem>(log_);
+    }
+
+private:
+    Log* log_;
+};
+
+TEST(FrameOrder, ASystemAddedDuringAStageJoinsItAtOnce) {
+    Log log;
+    testsupport::TestWorld tw;
+    tw->AddSystem<RecordingSystem>(&log, "A");
+    tw->AddSystem<ContactsSystem>(&log);
+    tw.Step(0.02);
+    EXPECT_EQ(log, (Log{"A:input", "A:step", "A:contacts", "D:contacts", "C:contacts", "A:animation",
+                        "C:animation", "A:late", "C:late"}));
+    log.clear();
+    tw.Step(0.02);
+    EXPECT_EQ(log, (Log{"A:input", "C:input", "A:step", "C:step", "A:contacts", "D:contacts", "C:contacts",
+                        "A:animation", "C:animation", "A:late", "C:late"}));
+}
+
 // GetSystem keeps its answers: a system missing when asked is found once added, and a system
 // leaving the world at its end is not given to one that asks for it from its destructor.
 class AskingSystem : public engine::WorldSystem {

@@ -1821,7 +1821,7 @@ const Callback kCallbacks[] = {
 bool Wants(const Object& obj, std::uint32_t bit) { return (obj.ComponentCallbacks() & bit) != 0; }
 
 // The contact as a side hears it about the other side's collider.
-Contact About(Collider* other, const glm::vec3& point) {
+[[gnu::always_inline]] inline Contact About(Collider* other, const glm::vec3& point) {
     Contact c;
     c.other_collider = other;
     c.other = other ? &other->object() : nullptr;
