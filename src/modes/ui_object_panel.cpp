@@ -714,16 +714,18 @@ void UIObjectPanel::TakeNumberLook() {
     world().Destroy(made);
 }
 
+void UIObjectPanel::ConvertLife() {
+    if (!numberLookTaken_) TakeNumberLook();
+    lifeConverted_ = numberLook.lifeSeconds;
+    lifeMicros_ = engine::Clock::ToMicros(std::max(numberLook.lifeSeconds, 0.0f));
+}
+
 void UIObjectPanel::AddDamage(engine::Object* target, std::int32_t damage, DamageType damageType) {
     if (!target) return;
-    if (!numberLookTaken_) TakeNumberLook();
     ++tally_.numbers;
     // It lives exactly lifeSeconds of game time (none below 0).
-    const float life = std::max(numberLook.lifeSeconds, 0.0f);
-    if (life != lifeConverted_) {
-        lifeConverted_ = life;
-        lifeMicros_ = engine::Clock::ToMicros(life);
-    }
+    if (numberLook.lifeSeconds != lifeConverted_) [[unlikely]]
+        ConvertLife();
     const std::int64_t end = world().clock().GameTimeMicros() + lifeMicros_;
     if (liveOrdered_ && !liveNumbers_.empty() && liveNumbers_.back().endMicros > end) liveOrdered_ = false;
     LiveNumber& n = liveNumbers_.push_back();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -111,7 +112,7 @@ private:
     friend class UIHPBar;
 
     engine::Object* MakeFrom(int templateIndex);
-    // numberLook from its template (made and destroyed again), once.
+    // numberLook from its template (made and destroyed again), once (at the first number).
     void TakeNumberLook();
     bool numberLookTaken_ = false;
     // The bar component of the bar named after the object, or nullptr.
@@ -285,9 +286,12 @@ private:
     // life), the numbers that end lead the list. Any other start turns it off until the list is
     // empty again.
     bool liveOrdered_ = true;
-    // The numbers' life as last converted, and that in microseconds.
-    float lifeConverted_ = -1.0f;
+    // numberLook.lifeSeconds as last converted (none before the first number), and the life that
+    // gives in microseconds.
+    float lifeConverted_ = std::numeric_limits<float>::quiet_NaN();
     std::int64_t lifeMicros_ = 0;
+    // The first number (numberLook taken then) and any other change of numberLook.lifeSeconds.
+    [[gnu::cold]] void ConvertLife();
     // What the passes keep for the numbers' places: their count and summed game time, the pixel
     // steps of the last pass with both cameras, and whether the last pass had them.
     std::uint64_t passes_ = 0;
