@@ -115,6 +115,8 @@ std::optional<SkillInfo::AnimState> SkillInfo::StartCast(float now, CasterNumber
 }
 
 SkillInfo::SkillState SkillInfo::StepSkill() {
+    // Without a camera shake or a cool time counting down the step changes nothing.
+    if (!isOnCameraShake_ && !isCoolTime_) return SkillState::NONE;
     const engine::World* w = GameWorld::Get();
     if (!w) return StepCoolTime(0.0f, 0.0f);
     return StepCoolTime(w->clock().GameTimeSeconds(), w->clock().DeltaSeconds());

@@ -5,8 +5,10 @@
 namespace engine {
 
 namespace handles::detail {
-const Slot* g_slots = nullptr;
-std::uint32_t g_slot_count = 0;
+namespace {
+constinit const Slot kNoTable[1] = {};
+}  // namespace
+const Slot* g_slots = kNoTable;
 thread_local constinit const Handled* g_running = nullptr;
 thread_local constinit std::uint64_t g_switch_stamp = 1;
 }  // namespace handles::detail
@@ -40,7 +42,6 @@ std::uint32_t Acquire(Handled* h, std::uint32_t* generation) {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
         handles::detail::g_slots = t.slots.data();
-        handles::detail::g_slot_count = static_cast<std::uint32_t>(t.slots.size());
     }
     t.slots[index].ptr = h;
     t.slots[index].life = 1;

@@ -71,18 +71,19 @@ struct Slot {
     std::uint32_t generation = 1;
     std::uint32_t life = 1;  // the instance's Life()
 };
-// The table's slots as they stand (kept by the table as it grows), for the inline lookup.
+// The table's slots as they stand (kept by the table as it grows), for the inline lookup; before
+// the table is made, a lone slot 0. The table never shrinks, so every index a reference holds
+// (0, or one handed out) has its slot.
 extern const Slot* g_slots;
-extern std::uint32_t g_slot_count;
 // The subject of the innermost RunningAs (read inline on every callback and reference taken).
 extern thread_local constinit const Handled* g_running;
 extern thread_local constinit std::uint64_t g_switch_stamp;
 }  // namespace detail
 // The instance in a slot if the generation still matches and, unless `life` is 0, the life too;
-// else nullptr. Slot 0 is never handed out and its generation is no reference's (index 0 and
-// generation 0: no handle), so it needs no test of its own; a free slot's ptr is nullptr.
+// else nullptr. `index` is a reference's. Slot 0 is never handed out and its generation is no
+// reference's (index 0 and generation 0: no handle), so it needs no test of its own; a free
+// slot's ptr is nullptr.
 inline Handled* Lookup(std::uint32_t index, std::uint32_t generation, std::uint32_t life) {
-    if (index >= detail::g_slot_count) return nullptr;
     const detail::Slot& s = detail::g_slots[index];
     if (s.generation != generation || (life != 0 && s.life != life)) return nullptr;
     return s.ptr;

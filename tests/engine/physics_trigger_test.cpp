@@ -113,6 +113,24 @@ struct TriggerFixture : ::testing::Test {
         if (with_log) o->AddComponent<ContactLog>(&log);
         return o;
     }
+    // A sphere trigger "Sense" whose stays reach its object through a gate labelled "gate".
+    StayGate* GatedSense(float radius, int period) {
+        Object* sense = tw->CreateObject("Sense");
+        auto* s = sense->AddComponent<SphereCollider>();
+        s->SetRadius(radius);
+        s->SetTrigger(true);
+        return sense->AddComponent<StayGate>(period, "gate", &log);
+    }
+    // Bodies B0, B1 .. in a row along x from -0.6, `spacing` apart; the `listening` one hears its
+    // contacts.
+    std::vector<Object*> Row(int count, float spacing, int listening) {
+        std::vector<Object*> bodies;
+        for (int i = 0; i < count; ++i)
+            bodies.push_back(Body(("B" + std::to_string(i)).c_str(),
+                                  glm::vec3(spacing * static_cast<float>(i) - 0.6f, 0.0f, 0.0f),
+                                  i == listening));
+        return bodies;
+    }
     void Step() { tw.Step(0.02); }  // exactly one physics step
 };
 
@@ -465,11 +483,8 @@ TEST_F(TriggerFixture, StayGatesAreAskedPerStayAndHandlersChangeTheRestOfTheRun)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Object* sense = tw->CreateObject("Sense");
-        auto* s = sense->AddComponent<SphereCollider>();
-        s->SetRadius(2.0f);
-        s->SetTrigger(true);
-        auto* gate = sense->AddComponent<StayGate>(2, "gate", &log);
+        StayGate* gate = GatedSense(2.0f, 2);
+        Object* sense = &gate->object();
         Object* a = Body("A", glm::vec3(0.5f, 0.0f, 0.0f));
         Object* b = Body("B", glm::vec3(0.0f));
         Object* c = Body("C", glm::vec3(-0.5f, 0.0f, 0.0f));
@@ -531,19 +546,13 @@ TEST_F(TriggerFixture, StayGateAskedByRunsHearsWhatItHearsStayByStay) {
         Log heard[3];
         int asked[2] = {0, 0};
         for (int by_runs = 0; by_runs < 3; ++by_runs) {
-            Object* sense = tw->CreateObject("Sense");
-            auto* s = sense->AddComponent<SphereCollider>();
-            s->SetRadius(3.0f);
-            s->SetTrigger(true);
-            auto* gate = sense->AddComponent<StayGate>(3, "gate", &log);
+            StayGate* gate = GatedSense(3.0f, 3);
+            Object* sense = &gate->object();
             gate->by_runs = by_runs == 1;
             gate->by_countdown = by_runs == 2;
             gate->timer = gate->restart = 3.0f;
-            std::vector<Object*> bodies;
             // Only the third one hears its stays.
-            for (int i = 0; i < 7; ++i)
-                bodies.push_back(
-                    Body(("B" + std::to_string(i)).c_str(), glm::vec3(0.2f * i - 0.6f, 0.0f, 0.0f), i == 2));
+            const std::vector<Object*> bodies = Row(7, 0.2f, 2);
             k.change(gate, bodies);
             for (int step = 0; step < 5; ++step) Step();
             heard[by_runs] = log;
@@ -678,18 +687,12 @@ TEST_F(TriggerFixture, ChangesBetweenStepsAmongStandingPairsAreHeardAsStayByStay
         std::vector<float> timers[2];
         for (int hand_out = 0; hand_out < 2; ++hand_out) {
             log.clear();
-            Object* sense = tw->CreateObject("Sense");
-            auto* s = sense->AddComponent<SphereCollider>();
-            s->SetRadius(3.0f);
-            s->SetTrigger(true);
-            auto* gate = sense->AddComponent<StayGate>(1, "gate", &log);
+            StayGate* gate = GatedSense(3.0f, 1);
+            Object* sense = &gate->object();
             gate->by_countdown = true;
             gate->hand_out = hand_out == 1;
             gate->timer = gate->restart = 2.5f;
-            std::vector<Object*> bodies;
-            for (int i = 0; i < 5; ++i)
-                bodies.push_back(
-                    Body(("B" + std::to_string(i)).c_str(), glm::vec3(0.3f * i - 0.6f, 0.0f, 0.0f), i == 1));
+            const std::vector<Object*> bodies = Row(5, 0.3f, 1);
             for (int step = 0; step < 8; ++step) {
                 if (step == 4) {
                     heard[hand_out] = log;
