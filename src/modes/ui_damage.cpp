@@ -85,4 +85,16 @@ void UIDamage::OnCreate() {
                             doubledamage_font_size, ignoredefense_font_size, miss_font_size};
 }
 
+void UIDamage::TakeLookOf(const UIDamage& from) {
+    up_scroll_speed = from.up_scroll_speed;
+    damage_offset_pos = from.damage_offset_pos;
+    DamageTypeToFontSize = from.DamageTypeToFontSize;
+    normal_font_size = from.normal_font_size;
+    critical_font_size = from.critical_font_size;
+    superior_font_size = from.superior_font_size;
+    doubledamage_font_size = from.doubledamage_font_size;
+    ignoredefense_font_size = from.ignoredefense_font_size;
+    miss_font_size = from.miss_font_size;
+}
+
 }  // namespace quor

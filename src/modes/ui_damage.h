@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "battle/hit_display.h"
+#include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/ui/color.h"
 
@@ -45,11 +46,12 @@ private:
 
 // One damage number of the overlay: it rises from 2.5 units above the struck object, offset by
 // its slot (how many numbers of that object's name are alive, mod 4; none on the player's own
-// character), and ends once its life (lifeSeconds of game time) is over. The overlay keeps its
-// numbers as plain records and draws them itself (no scene object a number); a UIDamage is what
-// the overlay shows of one of them (UIObjectPanel::Numbers), or the look its numbers start from
-// (UIObjectPanel::numberLook).
-class UIDamage {
+// character), and ends once its life (lifeSeconds of game time) is over. As a component it is the
+// damage number template's ("Damage"): the overlay takes the look its numbers start from
+// (UIObjectPanel::numberLook) from the template's UIDamage once, and keeps the numbers themselves
+// as plain records that it draws itself (no scene object a number); a UIDamage is also what the
+// overlay shows of one of them (UIObjectPanel::Numbers).
+class UIDamage : public engine::Cloneable<UIDamage> {
 public:
     using DamageType = HitDisplay::DamageType;
     static constexpr float kHeight = 2.5f;
@@ -77,7 +79,8 @@ public:
     int index_ = 0;
     float f_ = 1.0f;
     std::string targetName_;  // the struck object's name, whose count gives the slot
-    // How long a number lives, in game seconds.
+    // How long a number lives, in game seconds: the length of its template's clip (the overlay
+    // sets it in numberLook).
     float lifeSeconds = kLifeSeconds;
 
     // What the number shows: its text ("Miss" or the damage), colour and font size, and where
@@ -90,7 +93,10 @@ public:
     std::uint64_t serial = 0;
 
     // The creation step: the six per-type size fields into DamageTypeToFontSize.
-    void OnCreate();
+    void OnCreate() override;
+    // The look of `from` (its offsets, the six size fields and DamageTypeToFontSize, its rise
+    // speed) in place of this one's.
+    void TakeLookOf(const UIDamage& from);
 
     // The number's text: "{0:#,##0}" of the damage (12345 gives "12,345").
     static std::string DamageText(std::int32_t damage);

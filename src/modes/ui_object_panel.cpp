@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -15,6 +16,8 @@
 #include "core/resource_mgr.h"
 #include "engine/asset_data.h"
 #include "engine/camera.h"
+#include "engine/clip_player.h"
+#include "engine/json_fields.h"
 #include "engine/object.h"
 #include "engine/particle_system.h"
 #include "engine/template_registry.h"
@@ -84,10 +87,51 @@ engine::Object* BuildBar(engine::World& w, bool boss) {
     return o;
 }
 
+// The damage number's six size fields by their parameter names.
+constexpr std::pair<const char*, int UIDamage::*> kDamageSizeFields[] = {
+    {"normal_font_size", &UIDamage::normal_font_size},
+    {"critical_font_size", &UIDamage::critical_font_size},
+    {"superior_font_size", &UIDamage::superior_font_size},
+    {"doubledamage_font_size", &UIDamage::doubledamage_font_size},
+    {"ignoredefense_font_size", &UIDamage::ignoredefense_font_size},
+    {"miss_font_size", &UIDamage::miss_font_size}};
+
+int SizeParam(const nlohmann::json& params, const char* key, int fallback) {
+    return static_cast<int>(engine::json_fields::Num(params, key, static_cast<float>(fallback)));
+}
+
+// The damage number: its UIDamage (the fields the parameters set, the rest as they are) and its
+// clip, whose length is a number's life.
+engine::Object* BuildDamage(engine::World& w, const nlohmann::json& params) {
+    engine::Object* o = w.CreateObject("Damage");
+    o->SetActive(false);
+    auto* number = o->AddComponent<UIDamage>();
+    number->up_scroll_speed = engine::json_fields::Num(params, "up_scroll_speed", number->up_scroll_speed);
+    if (const nlohmann::json& offsets = engine::json_fields::Sub(params, "damage_offset_pos");
+        offsets.is_array() && offsets.size() == number->damage_offset_pos.size() &&
+        std::all_of(offsets.begin(), offsets.end(), [](const nlohmann::json& xy) {
+            return xy.is_array() && xy.size() == 2 && xy[0].is_number() && xy[1].is_number();
+        }))
+        for (std::size_t i = 0; i < offsets.size(); ++i)
+            number->damage_offset_pos[i] = {offsets[i][0].get<float>(), offsets[i][1].get<float>()};
+    for (const auto& [key, field] : kDamageSizeFields)
+        number->*field = SizeParam(params, key, number->*field);
+    auto* clips = o->AddComponent<engine::ClipPlayer>();
+    if (engine::json_fields::Sub(params, "clips").is_null() || !clips->LoadClips(params)) {
+        engine::AnimationClip clip;
+        clip.name = "Damage";
+        clip.length = UIDamage::kLifeSeconds;
+        clips->AddClip(std::move(clip));
+    }
+    o->SetActive(true);
+    return o;
+}
+
 }  // namespace
 
 void UIObjectPanel::RegisterTemplates(engine::TemplateRegistry& templates) {
     templates.Register("HPBar", [](engine::World& w, const nlohmann::json&) { return BuildBar(w, false); });
+    templates.Register("Damage", BuildDamage);
     templates.Register("BossHPBar",
                        [](engine::World& w, const nlohmann::json&) { return BuildBar(w, true); });
 }
@@ -658,15 +702,30 @@ int UIObjectPanel::BarsAlive() const {
     n.serial = ++numbersMade_;
 }
 
+void UIObjectPanel::TakeNumberLook() {
+    numberLookTaken_ = true;
+    engine::Object* made = MakeFrom(1);
+    if (!made) return;
+    if (const auto* look = made->GetComponent<UIDamage>()) {
+        numberLook.TakeLookOf(*look);
+        const auto* clips = made->GetComponent<engine::ClipPlayer>();
+        numberLook.lifeSeconds = clips && clips->ClipCount() > 0 ? clips->Clips().front().length : 0.0f;
+    }
+    world().Destroy(made);
+}
+
+void UIObjectPanel::ConvertLife() {
+    if (!numberLookTaken_) TakeNumberLook();
+    lifeConverted_ = numberLook.lifeSeconds;
+    lifeMicros_ = engine::Clock::ToMicros(std::max(numberLook.lifeSeconds, 0.0f));
+}
+
 void UIObjectPanel::AddDamage(engine::Object* target, std::int32_t damage, DamageType damageType) {
     if (!target) return;
     ++tally_.numbers;
     // It lives exactly lifeSeconds of game time (none below 0).
-    const float life = std::max(numberLook.lifeSeconds, 0.0f);
-    if (life != lifeConverted_) {
-        lifeConverted_ = life;
-        lifeMicros_ = engine::Clock::ToMicros(life);
-    }
+    if (numberLook.lifeSeconds != lifeConverted_) [[unlikely]]
+        ConvertLife();
     const std::int64_t end = world().clock().GameTimeMicros() + lifeMicros_;
     if (liveOrdered_ && !liveNumbers_.empty() && liveNumbers_.back().endMicros > end) liveOrdered_ = false;
     LiveNumber& n = liveNumbers_.push_back();

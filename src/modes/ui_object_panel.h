@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,11 +50,13 @@ public:
     UIObjectPanel() : FComponent(TYPE::Fixed) {}
 
     engine::Ref<engine::ui::UiCamera> kUICamera;
-    // The object templates (by name) of 0 the normal HP bar and 2 the boss HP bar; 1 (the damage
-    // number) is empty: the numbers are the overlay's own records, started from numberLook.
-    std::array<std::string, 3> kResList{"HPBar", "", "BossHPBar"};
-    // The look and motion every damage number starts from (offsets, sizes, rise speed, life);
-    // its OnCreate ran with the overlay's.
+    // The object templates (by name) of 0 the normal HP bar, 1 the damage number and 2 the boss HP
+    // bar. The numbers are the overlay's own records: their template gives only numberLook.
+    std::array<std::string, 3> kResList{"HPBar", "Damage", "BossHPBar"};
+    // The look and motion every damage number starts from (offsets, sizes, rise speed, life), taken
+    // at the first number from the template kResList[1]: its UIDamage after its creation step and,
+    // as the life, the length of its clip player's clip (0 without one). Without a template that
+    // carries a UIDamage: UIDamage's own defaults (its creation step ran with the overlay's).
     UIDamage numberLook;
     // The HP bars made so far, each named after its target.
     std::vector<engine::Ref<engine::Object>> _namelist;
@@ -99,13 +102,19 @@ public:
 
     // The overlay below `parent`, drawn by the root's UI camera.
     static engine::Object* Build(const BattleUISite& site, engine::Object* parent);
-    // The templates "HPBar" and "BossHPBar".
+    // The templates "HPBar", "Damage" and "BossHPBar". "Damage" takes the UIDamage fields
+    // "up_scroll_speed", "damage_offset_pos" (four [x, y]) and the six "*_font_size" from its
+    // parameters, and its clips in the clip player's data format ("clips"; without them one clip
+    // of UIDamage::kLifeSeconds).
     static void RegisterTemplates(engine::TemplateRegistry& templates);
 
 private:
     friend class UIHPBar;
 
     engine::Object* MakeFrom(int templateIndex);
+    // numberLook from its template (made and destroyed again), once (at the first number).
+    void TakeNumberLook();
+    bool numberLookTaken_ = false;
     // The bar component of the bar named after the object, or nullptr.
     UIHPBar* FindBarOf(const engine::Object& object) const;
 
@@ -277,9 +286,12 @@ private:
     // life), the numbers that end lead the list. Any other start turns it off until the list is
     // empty again.
     bool liveOrdered_ = true;
-    // The numbers' life as last converted, and that in microseconds.
-    float lifeConverted_ = -1.0f;
+    // numberLook.lifeSeconds as last converted (none before the first number), and the life that
+    // gives in microseconds.
+    float lifeConverted_ = std::numeric_limits<float>::quiet_NaN();
     std::int64_t lifeMicros_ = 0;
+    // The first number (numberLook taken then) and any other change of numberLook.lifeSeconds.
+    [[gnu::cold]] void ConvertLife();
     // What the passes keep for the numbers' places: their count and summed game time, the pixel
     // steps of the last pass with both cameras, and whether the last pass had them.
     std::uint64_t passes_ = 0;

@@ -2,6 +2,7 @@
 // and the overlay's UI camera, their look, slots, lives, and the mended empty maximum.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "battle/character_action_state.h"
 #include "core/localize_string.h"
@@ -18,6 +20,7 @@
 #include "engine/format.h"
 #include "engine/input/input.h"
 #include "engine/object.h"
+#include "engine/template_registry.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_camera.h"
@@ -428,6 +431,78 @@ TEST_F(OverlayTest, NumbersEndAtTheirOwnLivesAndOnlyWhileTheirFramesRun) {
     EXPECT_EQ(Numbers().size(), 1u);
     Frame();
     EXPECT_TRUE(Numbers().empty());
+}
+
+// The numbers start from their template's look, taken at the first number: the sizes its fields
+// give after its creation step, its rise speed and slot offsets, and as their life its clip's
+// length (0 without a clip: they end in the next frame). A name that is no template, or one
+// without a UIDamage, gives the defaults. The template's object made for this does not stay.
+TEST_F(OverlayTest, TheNumbersStartFromTheirTemplatesLook) {
+    auto& templates = world().templates();
+    const auto fromDamage = [&templates](const char* name, const char* params) {
+        templates.Register(name,
+                           [json = nlohmann::json::parse(params)](engine::World& w, const nlohmann::json&) {
+                               return w.Instantiate("Damage", json);
+                           });
+    };
+    fromDamage("DamageBig", R"({"normal_font_size": 40, "critical_font_size": 41,
+        "superior_font_size": 42, "doubledamage_font_size": 43, "ignoredefense_font_size": 44,
+        "miss_font_size": 45, "up_scroll_speed": 90,
+        "damage_offset_pos": [[-10, 1], [10, 2], [-10, 3], [10, 4]],
+        "clips": [{"name": "Up", "length": 0.5}]})");
+    fromDamage("DamageStill", R"({"clips": []})");
+    templates.Register("DamageBare", [](engine::World& w, const nlohmann::json&) {
+        engine::Object* o = w.CreateObject("Bare");
+        o->AddComponent<quor::UIDamage>();
+        return o;
+    });
+    struct Case {
+        const char* what;
+        const char* name;
+        std::array<int, 6> sizes;  // Normal .. Miss
+        float speed;
+        glm::vec2 slot0;
+        int lifeFrames;  // of 0.1 s
+    };
+    const std::array<int, 6> defaults{20, 25, 30, 35, 35, 20};
+    const Case cases[] = {
+        {"changed fields, a 0.5 s clip", "DamageBig", {40, 41, 42, 43, 44, 45}, 90.0f, {-10.0f, 1.0f}, 5},
+        {"an empty clip list", "DamageStill", defaults, 40.0f, {-50.0f, 0.0f}, 0},
+        {"no clip player", "DamageBare", defaults, 40.0f, {-50.0f, 0.0f}, 0},
+        {"the scene's own", "Damage", defaults, 40.0f, {-50.0f, 0.0f}, 10},
+        {"no such template", "NoSuchTemplate", defaults, 40.0f, {-50.0f, 0.0f}, 10},
+        {"a template without a UIDamage", "HPBar", defaults, 40.0f, {-50.0f, 0.0f}, 10},
+    };
+    constexpr std::int64_t kStep = 100000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Object* host = world().CreateObject("Overlay", panel->object().Parent());
+        auto* overlay = host->AddComponent<quor::UIObjectPanel>();
+        overlay->kUICamera = panel->kUICamera;
+        overlay->kResList[1] = c.name;
+        Frame(kStep);
+        engine::Object* monster = Target(std::string("mon_look_") + c.name, quor::UIDamage::kHeight);
+        for (int type = 0; type < 6; ++type) overlay->AddDamage(monster, 10, static_cast<DamageType>(type));
+        auto numbers = overlay->Numbers();
+        ASSERT_EQ(numbers.size(), 6u);
+        for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(numbers[i].fontSize, c.sizes[i]) << "type " << i;
+        Frame(kStep);
+        EXPECT_EQ(host->ChildCount(), 0u) << "the template's object went";
+        if (c.lifeFrames == 0) {
+            EXPECT_TRUE(overlay->Numbers().empty());
+        } else {
+            const float rise = 1.0f + 0.1f * c.speed;
+            EXPECT_NEAR(overlay->Numbers().front().f_, rise, 1e-3f);
+            ExpectNear(At(overlay->Numbers().front()), c.slot0 + glm::vec2(0.0f, rise));
+            for (int i = 2; i < c.lifeFrames; ++i) Frame(kStep);
+            EXPECT_EQ(overlay->Numbers().size(), 6u) << "alive until their life's end";
+            Frame(kStep);
+            EXPECT_TRUE(overlay->Numbers().empty());
+        }
+        world().Destroy(host);
+        world().Destroy(monster);
+        Frame(kStep);
+    }
 }
 
 // A bar that goes from outside (its object destroyed with a frame between) leaves the overlay's
