@@ -365,7 +365,9 @@ TEST_F(OverlayTest, ManyNumbersStayInTheOrderTheyStartedAsTheyComeAndGo) {
         ASSERT_EQ(numbers.size(), static_cast<std::size_t>(std::max(0, last - first + 1) * kPerFrame));
         for (std::size_t i = 0; i < numbers.size(); ++i) {
             EXPECT_EQ(numbers[i].text, std::to_string(first + static_cast<int>(i) / kPerFrame));
-            if (i > 0) EXPECT_LT(numbers[i - 1].serial, numbers[i].serial);
+            if (i > 0) {
+                EXPECT_LT(numbers[i - 1].serial, numbers[i].serial);
+            }
         }
     }
     EXPECT_EQ(quor::UIDamage::damageDic().at("mon_w"), 0);
