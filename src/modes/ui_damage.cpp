@@ -1,8 +1,9 @@
 #include "modes/ui_damage.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
+
+#include "engine/format.h"
 
 namespace quor {
 
@@ -53,32 +54,7 @@ engine::ui::Color UIDamage::ColorOf(DamageType type) {
     return Color{1.0f, 0.0f, 0.0f, 1.0f};
 }
 
-std::size_t UIDamage::DamageText(std::int32_t damage, char (&out)[16]) {
-    // "{0:#,##0}" of an integer: its digits in groups of three with ",", a minus sign before;
-    // written from the last digit backwards (at most 14 characters).
-    std::uint32_t v =
-        damage < 0 ? 0u - static_cast<std::uint32_t>(damage) : static_cast<std::uint32_t>(damage);
-    char text[16];
-    char* at = text + sizeof(text);
-    for (int group = 0;; ++group) {
-        if (group == 3) {
-            *--at = ',';
-            group = 0;
-        }
-        *--at = static_cast<char>('0' + v % 10);
-        v /= 10;
-        if (v == 0) break;
-    }
-    if (damage < 0) *--at = '-';
-    const auto len = static_cast<std::size_t>(text + sizeof(text) - at);
-    std::memcpy(out, at, len);
-    return len;
-}
-
-std::string UIDamage::DamageText(std::int32_t damage) {
-    char text[16];
-    return std::string(text, DamageText(damage, text));
-}
+std::string UIDamage::DamageText(std::int32_t damage) { return engine::Format("{0:#,##0}", damage); }
 
 void UIDamage::OnCreate() {
     DamageTypeToFontSize = {normal_font_size,       critical_font_size,      superior_font_size,

@@ -100,8 +100,6 @@ public:
 
     // The number's text: "{0:#,##0}" of the damage (12345 gives "12,345").
     static std::string DamageText(std::int32_t damage);
-    // The same into `out` (room for any damage); returns its length.
-    static std::size_t DamageText(std::int32_t damage, char (&out)[16]);
     // The font size of the type; 10 for a type without one.
     int FontSizeOf(DamageType type) const {
         const auto i = static_cast<std::size_t>(type);

@@ -17,7 +17,6 @@
 #include "battle/character_action_state.h"
 #include "core/localize_string.h"
 #include "engine/camera.h"
-#include "engine/format.h"
 #include "engine/input/input.h"
 #include "engine/object.h"
 #include "engine/template_registry.h"
@@ -205,13 +204,27 @@ TEST_F(OverlayTest, EachKindItsTextColourAndSize) {
     EXPECT_EQ(panel->numberLook.FontSizeOf(unknown), 10);
 }
 
-// The number's text is what "{0:#,##0}" formats, for any damage.
+// The number's text: the damage's digits in groups of three, for any damage.
 TEST(DamageText, IsTheGroupedFormatOfTheDamage) {
-    for (const std::int32_t damage :
-         {0, 7, 999, 1000, 12345, 100000, 1000000, 999999999, -1, -999, -1000, -1234567,
-          std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
+    const std::vector<std::pair<std::int32_t, const char*>> cases = {
+        {0, "0"},
+        {7, "7"},
+        {999, "999"},
+        {1000, "1,000"},
+        {12345, "12,345"},
+        {100000, "100,000"},
+        {1000000, "1,000,000"},
+        {999999999, "999,999,999"},
+        {-1, "-1"},
+        {-999, "-999"},
+        {-1000, "-1,000"},
+        {-1234567, "-1,234,567"},
+        {std::numeric_limits<std::int32_t>::max(), "2,147,483,647"},
+        {std::numeric_limits<std::int32_t>::min(), "-2,147,483,648"},
+    };
+    for (const auto& [damage, text] : cases) {
         SCOPED_TRACE(damage);
-        EXPECT_EQ(quor::UIDamage::DamageText(damage), engine::Format("{0:#,##0}", damage));
+        EXPECT_EQ(quor::UIDamage::DamageText(damage), text);
     }
 }
 
