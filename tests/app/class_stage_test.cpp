@@ -77,8 +77,9 @@ TEST(ClassStage, EveryClassAndSkillSetFightsStageOneWithAllItsSkills) {
             EXPECT_EQ(run.controller, std::string(cls) + (variant ? "_B" : "_A"));
             // The bow class wears a bow of the set's kind, and its casts leave it on its loop (no
             // skill motion reaches the skills' motion-enter hook in battle).
-            if (std::string(cls) == "Archer")
+            if (std::string(cls) == "Archer") {
                 EXPECT_EQ(run.bowClip, variant ? "Bow_005_Loop" : "Bow_047_Loop");
+            }
             // Monsters land their hits, and the line says how low the life went.
             EXPECT_LT(run.outcome.hpLowPercent, 100) << run.line;
             EXPECT_NE(run.line.find(", hp low " + std::to_string(run.outcome.hpLowPercent) + " %, skills "),

@@ -647,7 +647,7 @@ TEST_F(DataSet, EveryItemHasAnIconAndEveryLevelAMark) {
 TEST_F(DataSet, EveryBaseClassHasItsIcons) {
     const auto dir = testsupport::SourceDir() / "assets" / "bundles" / "ui" / "UI" / "Icon" / "Char";
     for (int base = 0; base <= 9; ++base)
-        for (const std::string& prefix : {"Class0", "c0", "0"})
+        for (const std::string prefix : {"Class0", "c0", "0"})
             EXPECT_TRUE(std::filesystem::exists(dir / (prefix + std::to_string(base) + ".png")))
                 << prefix << base;
 }

@@ -59,7 +59,9 @@ TEST(AutoplayWatchdog, ARunWithoutProgressEndsWithTheStuckLine) {
     const float stuckAt = world.clock().RealTimeSeconds();
     EXPECT_GE(stuckAt - run.lastProgress(), 20.0f - 1.0f / 60.0f);
     EXPECT_LE(stuckAt - run.lastProgress(), 20.0f + 1.5f / 30.0f);
-    if (acted) EXPECT_GE(run.lastProgress(), lastAction - 1.0f / 60.0f);
+    if (acted) {
+        EXPECT_GE(run.lastProgress(), lastAction - 1.0f / 60.0f);
+    }
     EXPECT_LE(stuckAt - lastAction, 26.0f);
     EXPECT_EQ(run.stuckLine().rfind("quor: autoplay stuck: scene Lobby, screens [", 0), 0u)
         << run.stuckLine();

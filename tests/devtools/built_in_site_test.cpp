@@ -48,7 +48,9 @@ TEST(BuiltInSite, ServesTheStatusTheManifestAndTheBundlesOfItsFolderOnly) {
         auto res = client.Get(c.path);
         ASSERT_TRUE(res) << c.path;
         EXPECT_EQ(res->status, c.status) << c.path;
-        if (c.status == 200) EXPECT_EQ(res->body, c.body) << c.path;
+        if (c.status == 200) {
+            EXPECT_EQ(res->body, c.body) << c.path;
+        }
     }
     site.Stop();
     EXPECT_FALSE(client.Get("/server_KOR.json"));

@@ -636,7 +636,7 @@ TEST_F(AnimatorTest, AnimatorsSwitchedDuringTheStepStepInCreationOrder) {
         made.push_back(tw->CreateObject(name));
         made.back()->AddComponent<Animator>()->SetController(controller);
     }
-    engine::Object *a = made[0], *b = made[1], *c = made[2], *d = made[3], *e = made[4];
+    engine::Object *a = made[0], *b = made[1], *d = made[3], *e = made[4];
     hero->SetActive(false);
     const auto frame = [&](std::function<void(const std::string&)> act) {
         order->clear();

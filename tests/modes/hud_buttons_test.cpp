@@ -108,7 +108,9 @@ TEST_F(HudButtons, TheCoolTimeFillAndCountdown) {
         skill->MaxCoolTime = k.max;
         button->OnFrame();
         EXPECT_NEAR(button->kTimeTex->FillAmount(), k.fill, 1e-5f) << k.left;
-        if (k.text) EXPECT_EQ(button->kText->Text(), k.text) << k.left;
+        if (k.text) {
+            EXPECT_EQ(button->kText->Text(), k.text) << k.left;
+        }
     }
 }
 

@@ -154,7 +154,9 @@ TEST_F(ResultPopups, TowerResultTextsAndTheBarWithoutANeededExperience) {
         EXPECT_FLOAT_EQ((win ? popup->kWinExpSpr : popup->kLoseExpSpr).Get()->FillAmount(), c.fill);
         EXPECT_EQ(popup->kWinUI.Get()->ActiveSelf(), win);
         EXPECT_EQ(popup->kLoseUI.Get()->ActiveSelf(), !win);
-        if (win) EXPECT_EQ(popup->kMaxExpObject.Get()->ActiveSelf(), c.maxMarker);
+        if (win) {
+            EXPECT_EQ(popup->kMaxExpObject.Get()->ActiveSelf(), c.maxMarker);
+        }
     }
     EXPECT_EQ(quor::GameInfo::Instance()->CharData->MobileLevel, 7);
 }
