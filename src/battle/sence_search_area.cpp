@@ -38,10 +38,9 @@ void SenceSearchArea::OnActivated() {
 void SenceSearchArea::ScopeRadius(float radius) {
     radius_ = radius;
     if (!collider_) collider_ = object().GetComponent<engine::physics::SphereCollider>();
-    // A new radius reshapes the trigger (taken out of the physics world and put back, its pairs
-    // found anew); the same one again (the player's attack and skill buttons set their scope at
-    // every press) leaves it standing.
-    if (auto* c = collider_.Get(); c && c->radius() != radius) c->SetRadius(radius);
+    // The player's attack and skill buttons set their scope at every press: the same radius
+    // again leaves the trigger standing.
+    if (auto* c = collider_.Get()) c->SetRadius(radius);
 }
 
 void SenceSearchArea::Handle(const engine::Contact& contact, bool entering) {

@@ -81,8 +81,12 @@ float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 }  // namespace
 
 void SphereCollider::SetRadius(float r) {
-    radius_ = std::max(0.0f, r);
-    ShapeChanged();
+    // The same radius again leaves the shape standing (a new one reshapes it: taken out of the
+    // physics world and put back, its pairs found anew).
+    if (const float radius = std::max(0.0f, r); radius != radius_) {
+        radius_ = radius;
+        ShapeChanged();
+    }
 }
 
 glm::vec3 SphereCollider::WorldDims(const glm::vec3& scale) const {
@@ -90,8 +94,12 @@ glm::vec3 SphereCollider::WorldDims(const glm::vec3& scale) const {
 }
 
 void CapsuleCollider::SetRadius(float r) {
-    radius_ = std::max(0.0f, r);
-    ShapeChanged();
+    // The same radius again leaves the shape standing (a new one reshapes it: taken out of the
+    // physics world and put back, its pairs found anew).
+    if (const float radius = std::max(0.0f, r); radius != radius_) {
+        radius_ = radius;
+        ShapeChanged();
+    }
 }
 
 void CapsuleCollider::SetHeight(float h) {
