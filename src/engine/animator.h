@@ -186,9 +186,8 @@ private:
     // Sets a field of a parameter; a change of its value moves params_stamp_.
     template <class V>
     void Store(V& field, V value) {
-        if (field == value) return;
-        field = value;
-        ++params_stamp_;
+        if (field != value) ++params_stamp_;
+        field = value;  // -0 over 0 is kept too (the same value to every condition)
     }
     bool Quiet(const LayerRun& l) const {
         return l.quiet_state == l.current && l.quiet_stamp == params_stamp_;
