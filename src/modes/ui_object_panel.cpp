@@ -551,9 +551,7 @@ void UIObjectPanel::OnFrame() {
     if (p)
         for (const LiveBar& e : bars_) {
             const UIHPBar& bar = *e.widget;
-            if (bar.pass_.stage >= stage || !(bar.IsRunnable() || (!bar.IsBeingDestroyed() && bar.enabled() &&
-                                                                   e.object->ActiveInHierarchy())))
-                continue;
+            if (bar.pass_.stage >= stage || !Runs(bar, *e.object)) continue;
             if (bar.type == UIHPBar::SpawnType::Boss) continue;
             if (const Target& t = targets_[bar.pass_.target]; t.alive) e.object->SetLocalPosition(t.BarAt());
         }
