@@ -580,8 +580,7 @@ struct TouchDispatcher : btCollisionDispatcher {
         Collider* a = ColliderOf(o0);
         Collider* b = ColliderOf(o1);
         if (!a || !b) return false;
-        btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
-        btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+        const btCollisionObjectWrapper w0 = Wrap(o0), w1 = Wrap(o1);
         if (!pair.m_algorithm)
             pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
         if (!pair.m_algorithm) return false;
@@ -2101,7 +2100,7 @@ std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::s
     }
 }
 
-void PhysicsWorld::Deliver(std::vector<Event>& events) {
+void PhysicsWorld::Deliver(const std::vector<Event>& events) {
     for (std::size_t i = 0; i < events.size();) {
         const Event& e = events[i];
         ContactPair& p = pairs_[e.pair];

@@ -188,7 +188,8 @@ private:
         Collider* collider = nullptr;
         Seen seen{};
         std::uint64_t epoch = 0;
-        std::uint64_t stamp = 0;     // the switch stamp when looked up (0: not yet in this stage)
+        std::uint64_t stamp = 0;     // the switch stamp when looked up (0: not since it was taken, or its
+                                     // receiver's countdown is to be asked again)
         std::uint64_t switched = 0;  // the switch stamp when its switches were read (0: not yet)
         bool ok = false;             // the one seen, registered as then and not being destroyed
         bool hears = false;          // a component of its object may take stays
@@ -269,7 +270,7 @@ private:
     std::vector<Event>& Stays();
     void DropSwitchedOff(std::size_t current_count);
     // Delivers the exits, then the enters, then the stays (each list in delivery order).
-    void Deliver(std::vector<Event>& events);
+    void Deliver(const std::vector<Event>& events);
     // The side at a place of sides_, looked up again where a switch moved since.
     Side& SideAt(std::uint32_t place) {
         Side& side = sides_[place];
