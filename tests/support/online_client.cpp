@@ -33,12 +33,9 @@ bool OnlineClient::PumpUntilReceived(const FakeGamePeer& peer, quor::PacketType 
     return Pump([&] { return ReceivedOf(peer, code).size() >= count; });
 }
 
-bool OnlineClient::AwaitAnswerQueued(const FakeGamePeer& peer, quor::PacketType code, std::size_t count,
-                                     std::size_t answers) {
+bool OnlineClient::AwaitAnswerQueued(const FakeGamePeer& peer, quor::PacketType code, std::size_t count) {
     const auto* net = quor::NetManager::InstanceIfExists();
-    auto done = [&] {
-        return net && ReceivedOf(peer, code).size() >= count && net->GameQueueSize() >= answers;
-    };
+    auto done = [&] { return net && ReceivedOf(peer, code).size() >= count && net->GameQueueSize() > 0; };
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -33,11 +33,10 @@ public:
     static std::vector<Bytes> ReceivedOf(const FakeGamePeer& peer, quor::PacketType code);
     bool PumpUntilReceived(const FakeGamePeer& peer, quor::PacketType code, std::size_t count = 1);
     // Waits without running a frame, so the game stands still, for at most 10 s of wall time:
-    // until the peer has received `count` frames with that code and the client holds at least
-    // `answers` frames from the game server not yet handled. The next frame handles them, however
-    // slow the peer's thread or the client's I/O thread was.
-    static bool AwaitAnswerQueued(const FakeGamePeer& peer, quor::PacketType code, std::size_t count,
-                                  std::size_t answers = 1);
+    // until the peer has received `count` frames with that code and the client holds a frame from
+    // the game server not yet handled (any one: the test's peer answers nothing else meanwhile).
+    // The next frame handles it, however slow the peer's thread or the client's I/O thread was.
+    static bool AwaitAnswerQueued(const FakeGamePeer& peer, quor::PacketType code, std::size_t count);
 
     // Connects to the main server and waits until the connection stands at both ends (its login
     // answers nothing unless a test scripts it).
