@@ -76,8 +76,10 @@ void EraseRef(CharacterActionState::ObjectList& list, const engine::Object* targ
                list.end());
 }
 
+// Walked from the back: the entries at the front are the oldest, often ones whose targets are
+// gone since.
 bool Listed(const CharacterActionState::ObjectList& list, const engine::Object* target) {
-    return std::any_of(list.begin(), list.end(),
+    return std::any_of(list.rbegin(), list.rend(),
                        [&](const engine::Ref<engine::Object>& r) { return r.Refers(target); });
 }
 
