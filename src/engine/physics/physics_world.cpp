@@ -1565,13 +1565,17 @@ bool PhysicsWorld::PatchKeys(bool pairs_current) {
         // The points where the pairs were walked again.
         for (std::size_t k : walk_.walked) pairs_[walk_.place_of[k]].point = Glm(touches[k].point);
     }
-    // The stretches of keys_ between the changes are moved whole.
+    // keys_ is patched in place: each stretch between the changes moves by the number of keys
+    // entered less the number gone before it (where that is 0 it stays), those moving down in
+    // order, then those moving up in reverse order (so that none overwrites a stretch still to
+    // move), and the new keys go into the gaps left.
     const std::size_t count = keys_.size() - removed_.size() + added_.size();
-    merged_.resize(count);
+    stretches_.clear();
     std::size_t i = 0, g = 0, j = 0;
     for (std::size_t k = 0; k < count;) {
         if (j < entered_.size() && entered_[j] == k) {
-            merged_[k++] = added_[j++];
+            ++k;
+            ++j;
             continue;
         }
         if (g < gone_at_.size() && gone_at_[g] == i) {
@@ -1581,13 +1585,18 @@ bool PhysicsWorld::PatchKeys(bool pairs_current) {
         }
         std::size_t n = (g < gone_at_.size() ? gone_at_[g] : keys_.size()) - i;
         if (j < entered_.size()) n = std::min(n, entered_[j] - k);
-        std::copy(keys_.begin() + static_cast<std::ptrdiff_t>(i),
-                  keys_.begin() + static_cast<std::ptrdiff_t>(i + n),
-                  merged_.begin() + static_cast<std::ptrdiff_t>(k));
+        if (i != k) stretches_.push_back(Stretch{i, k, n});
         i += n;
         k += n;
     }
-    std::swap(keys_, merged_);
+    if (count > keys_.size()) keys_.resize(count);
+    const auto at = [this](std::size_t k) { return keys_.begin() + static_cast<std::ptrdiff_t>(k); };
+    for (const Stretch& s : stretches_)
+        if (s.to < s.from) std::copy(at(s.from), at(s.from + s.n), at(s.to));
+    for (auto s = stretches_.rbegin(); s != stretches_.rend(); ++s)
+        if (s->to > s->from) std::copy_backward(at(s->from), at(s->from + s->n), at(s->to + s->n));
+    for (std::size_t e = 0; e < entered_.size(); ++e) keys_[entered_[e]] = added_[e];
+    keys_.resize(count);
     stays_current_ = false;
     return false;
 }
