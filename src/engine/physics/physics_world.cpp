@@ -1061,6 +1061,13 @@ std::vector<RaycastHit> RayBatch::RaycastAll(const glm::vec3& origin, const glm:
     return physics_->RaycastAllOf(origin, direction, max_distance, mask_, triggers_, skip, this);
 }
 
+void RayBatch::PassOver(const std::function<bool(const Collider&)>& skip) {
+    std::erase_if(proxies_, [&](const void* p) {
+        return skip(*ColliderOf(
+            static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(p)->m_clientObject)));
+    });
+}
+
 const std::vector<const void*>* RayBatch::Listed(const glm::vec3& origin, const glm::vec3& end) const {
     const auto inside = [this](const glm::vec3& p) {
         return p.x >= lo_.x && p.y >= lo_.y && p.z >= lo_.z && p.x <= hi_.x && p.y <= hi_.y && p.z <= hi_.z;
@@ -1079,11 +1086,13 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAllOf(const glm::vec3& origin, cons
     if (!(len > 0.0f) || !(max_distance > 0.0f)) return out;
     const glm::vec3 dir = direction / len;
     const float dist = std::min(max_distance, kMaxQueryDistance);
+    const glm::vec3 end = origin + dir * dist;
+    const std::vector<const void*>* listed = batch ? batch->Listed(origin, end) : nullptr;
+    if (listed && listed->empty()) return out;  // a batch with nothing left to hit
     RayCollector cb;
     cb.all = true;
     cb.filter = QueryFilter{layer_mask, SeesTriggers(triggers), &skip};
-    const glm::vec3 end = origin + dir * dist;
-    WalkRay(*bt_, origin, end, cb, batch ? batch->Listed(origin, end) : nullptr);
+    WalkRay(*bt_, origin, end, cb, listed);
     out.reserve(cb.hits.size());
     for (const RawHit& h : cb.hits) {
         if (!h.collider) continue;
