@@ -89,8 +89,10 @@ void EraseRef(CharacterActionState::ObjectList& list, const engine::Object* targ
                list.end());
 }
 
+// Walked from the back: the entries at the front are the oldest, often ones whose targets are
+// gone since.
 bool Listed(const CharacterActionState::ObjectList& list, const engine::Object* target) {
-    return std::any_of(list.begin(), list.end(),
+    return std::any_of(list.rbegin(), list.rend(),
                        [&](const engine::Ref<engine::Object>& r) { return r.Refers(target); });
 }
 
@@ -705,20 +707,22 @@ void CharacterActionState::SetAttackTarget(engine::Object* target, bool remove) 
     }
 }
 
+// Both pushes ask first what they can of the target alone (a sensed collider is often a part
+// of a character, not one): whichever test refuses, nothing changes.
 void CharacterActionState::PushAttackTarget(engine::Object* target) {
-    if (!target || Listed(*attackTargets, attackTargetKeys_, target)) return;
-    if (!target->GetComponent<CharacterStatus>()) return;
+    if (!target || !target->GetComponent<CharacterStatus>()) return;
     const CharacterActionState* s = target->GetComponent<CharacterActionState>();
     if (s && s->curState == State::Died) return;
+    if (Listed(*attackTargets, attackTargetKeys_, target)) return;
     Append(*attackTargets, attackTargetKeys_, target);
 }
 
 void CharacterActionState::RemoveAttackTarget(engine::Object* target) { EraseRef(*attackTargets, target); }
 
 void CharacterActionState::PushMyTeam(engine::Object* target) {
-    if (!target || Listed(*myTeams, myTeamKeys_, target)) return;
-    const CharacterActionState* s = target->GetComponent<CharacterActionState>();
+    const CharacterActionState* s = target ? target->GetComponent<CharacterActionState>() : nullptr;
     if (!s || s->curState == State::Died) return;
+    if (Listed(*myTeams, myTeamKeys_, target)) return;
     Append(*myTeams, myTeamKeys_, target);
 }
 
