@@ -269,6 +269,55 @@ TEST(PhysicsQueries, RayBatchAnswersAsRaycastAll) {
     EXPECT_EQ(last.back().collider.Get(), beyond);
 }
 
+// A batch that passed colliders over answers as RaycastAll with a skip that passes them over (the
+// others hit as before, in order); with every collider of its box passed over, a ray inside the
+// box hits nothing and one that leaves the box still reaches a collider beyond it.
+TEST(PhysicsQueries, RayBatchPassingCollidersOverAnswersAsRaycastAll) {
+    testsupport::TestWorld tw;
+    auto& physics = tw->AddSystem<PhysicsWorld>();
+    std::vector<Collider*> made;
+    for (int i = 0; i < 6; ++i)
+        made.push_back(Make(
+            tw.world(), i % 2 == 0 ? Shape::kCapsule : Shape::kSphere,
+            glm::vec3(1.5f + 1.2f * static_cast<float>(i), 0.0f, -0.6f + 0.25f * static_cast<float>(i))));
+    Collider* beyond = Make(tw.world(), Shape::kSphere, glm::vec3(20.0f, 0.0f, 0.0f), 0, false, "Beyond");
+    auto batch = physics.BatchRays(glm::vec3(-0.1f, -0.1f, -4.0f), glm::vec3(10.0f, 1.5f, 4.0f),
+                                   engine::physics::Layers::kAll);
+    std::vector<const Collider*> passed;
+    const std::function<bool(const Collider&)> skip = [&](const Collider& c) {
+        return std::find(passed.begin(), passed.end(), &c) != passed.end();
+    };
+    const auto same = [&](const std::string& when) -> std::size_t {
+        SCOPED_TRACE(when);
+        std::size_t hits = 0;
+        for (float angle = -20.0f; angle <= 20.0f; angle += 2.5f) {
+            const glm::vec3 dir(std::cos(glm::radians(angle)), 0.0f, std::sin(glm::radians(angle)));
+            const auto want = physics.RaycastAll(glm::vec3(0.0f), dir, 9.5f, engine::physics::Layers::kAll,
+                                                 QueryTriggers::kUseGlobal, skip);
+            const auto got = batch.RaycastAll(glm::vec3(0.0f), dir, 9.5f, skip);
+            EXPECT_EQ(got.size(), want.size()) << angle;
+            for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i) {
+                EXPECT_EQ(got[i].collider.Get(), want[i].collider.Get());
+                EXPECT_EQ(got[i].distance, want[i].distance);
+            }
+            hits += got.size();
+        }
+        return hits;
+    };
+    const std::size_t before = same("nothing passed over");
+    passed = {made[0], made[3]};
+    batch.PassOver(skip);
+    const std::size_t after = same("two passed over");
+    EXPECT_GT(after, 0u);
+    EXPECT_LT(after, before);
+    passed.assign(made.begin(), made.end());
+    batch.PassOver(skip);
+    EXPECT_EQ(same("all passed over"), 0u);
+    const auto leaving = batch.RaycastAll(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), 25.0f, skip);
+    ASSERT_EQ(leaving.size(), 1u);
+    EXPECT_EQ(leaving[0].collider.Get(), beyond);
+}
+
 // A batch on layers that hold few colliders (a monster's swing at the player, in a crowd of
 // others) answers as RaycastAll while those colliders change: moved to another layer and back,
 // switched off, destroyed, made anew, every collider joining the world again after a change of

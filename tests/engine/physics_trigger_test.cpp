@@ -187,6 +187,53 @@ TEST_F(TriggerFixture, PairsThatComeAndGoAmongStaysKeepTheOrder) {
                         "Sense stay E"}));
 }
 
+// Among many standing pairs, pairs come and go at several places of the delivery order in one
+// step (the order before a change moves down, up or not at all): each step's exits, enters and
+// stays, and the contacts after it, are those of the bodies inside, in the bodies' order.
+TEST_F(TriggerFixture, PairsComingAndGoingAtSeveralPlacesAtOnceKeepTheOrder) {
+    Trigger("Sense", glm::vec3(0.0f));
+    constexpr int kBodies = 24;
+    std::vector<Object*> bodies;
+    std::vector<bool> inside(kBodies);
+    auto place = [&](int k) {
+        const float x = -1.5f + 0.125f * static_cast<float>(k);
+        bodies[static_cast<std::size_t>(k)]->SetPosition(glm::vec3(x, 0.0f, inside[k] ? 0.0f : 30.0f));
+    };
+    for (int k = 0; k < kBodies; ++k) {
+        bodies.push_back(Body(("B" + std::to_string(k)).c_str(), glm::vec3(0.0f), false));
+        inside[k] = k % 3 != 0;
+        place(k);
+    }
+    Step();
+    Step();
+    for (int step = 0; step < 24; ++step) {
+        SCOPED_TRACE(step);
+        std::vector<bool> before = inside;
+        // A few at once, spread over the order (some steps only come, some only go).
+        for (int k : {(step * 5) % kBodies, (step * 7 + 3) % kBodies, (step * 11 + 1) % kBodies}) {
+            if (step % 4 == 1 && inside[k]) continue;
+            if (step % 4 == 3 && !inside[k]) continue;
+            inside[k] = !inside[k];
+            place(k);
+        }
+        log.clear();
+        Step();
+        Log expected, contacts;
+        for (const char* kind : {"exit", "enter", "stay"})
+            for (int k = 0; k < kBodies; ++k) {
+                const bool was = before[k], is = inside[k];
+                const bool listed = kind[1] == 'x' ? was && !is : kind[1] == 'n' ? !was && is : was && is;
+                if (listed) expected.push_back(std::string("Sense ") + kind + " B" + std::to_string(k));
+            }
+        EXPECT_EQ(log, expected);
+        for (const auto& pair : physics.Contacts()) contacts.push_back(pair.b->object().name());
+        Log inside_now;
+        for (int k = 0; k < kBodies; ++k)
+            if (inside[k]) inside_now.push_back("B" + std::to_string(k));
+        EXPECT_EQ(contacts, inside_now);
+    }
+}
+
 // A sphere meets a capsule when its centre lies within the two radii of the capsule's segment,
 // whatever way the capsule is turned; the contact point lies midway between the two surfaces.
 TEST_F(TriggerFixture, ASphereMeetsACapsuleWithinTheirRadiiOfItsSegment) {

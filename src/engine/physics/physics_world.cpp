@@ -1065,6 +1065,13 @@ std::vector<RaycastHit> RayBatch::RaycastAll(const glm::vec3& origin, const glm:
     return physics_->RaycastAllOf(origin, direction, max_distance, mask_, triggers_, skip, this);
 }
 
+void RayBatch::PassOver(const std::function<bool(const Collider&)>& skip) {
+    std::erase_if(proxies_, [&](const void* p) {
+        return skip(*ColliderOf(
+            static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(p)->m_clientObject)));
+    });
+}
+
 const std::vector<const void*>* RayBatch::Listed(const glm::vec3& origin, const glm::vec3& end) const {
     const auto inside = [this](const glm::vec3& p) {
         return p.x >= lo_.x && p.y >= lo_.y && p.z >= lo_.z && p.x <= hi_.x && p.y <= hi_.y && p.z <= hi_.z;
@@ -1083,11 +1090,13 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAllOf(const glm::vec3& origin, cons
     if (!(len > 0.0f) || !(max_distance > 0.0f)) return out;
     const glm::vec3 dir = direction / len;
     const float dist = std::min(max_distance, kMaxQueryDistance);
+    const glm::vec3 end = origin + dir * dist;
+    const std::vector<const void*>* listed = batch ? batch->Listed(origin, end) : nullptr;
+    if (listed && listed->empty()) return out;  // a batch with nothing left to hit
     RayCollector cb;
     cb.all = true;
     cb.filter = QueryFilter{layer_mask, SeesTriggers(triggers), &skip};
-    const glm::vec3 end = origin + dir * dist;
-    WalkRay(*bt_, origin, end, cb, batch ? batch->Listed(origin, end) : nullptr);
+    WalkRay(*bt_, origin, end, cb, listed);
     out.reserve(cb.hits.size());
     for (const RawHit& h : cb.hits) {
         if (!h.collider) continue;
@@ -1560,13 +1569,17 @@ bool PhysicsWorld::PatchKeys(bool pairs_current) {
         // The points where the pairs were walked again.
         for (std::size_t k : walk_.walked) pairs_[walk_.place_of[k]].point = Glm(touches[k].point);
     }
-    // The stretches of keys_ between the changes are moved whole.
+    // keys_ is patched in place: each stretch between the changes moves by the number of keys
+    // entered less the number gone before it (where that is 0 it stays), those moving down in
+    // order, then those moving up in reverse order (so that none overwrites a stretch still to
+    // move), and the new keys go into the gaps left.
     const std::size_t count = keys_.size() - removed_.size() + added_.size();
-    merged_.resize(count);
+    stretches_.clear();
     std::size_t i = 0, g = 0, j = 0;
     for (std::size_t k = 0; k < count;) {
         if (j < entered_.size() && entered_[j] == k) {
-            merged_[k++] = added_[j++];
+            ++k;
+            ++j;
             continue;
         }
         if (g < gone_at_.size() && gone_at_[g] == i) {
@@ -1576,13 +1589,18 @@ bool PhysicsWorld::PatchKeys(bool pairs_current) {
         }
         std::size_t n = (g < gone_at_.size() ? gone_at_[g] : keys_.size()) - i;
         if (j < entered_.size()) n = std::min(n, entered_[j] - k);
-        std::copy(keys_.begin() + static_cast<std::ptrdiff_t>(i),
-                  keys_.begin() + static_cast<std::ptrdiff_t>(i + n),
-                  merged_.begin() + static_cast<std::ptrdiff_t>(k));
+        if (i != k) stretches_.push_back(Stretch{i, k, n});
         i += n;
         k += n;
     }
-    std::swap(keys_, merged_);
+    if (count > keys_.size()) keys_.resize(count);
+    const auto at = [this](std::size_t k) { return keys_.begin() + static_cast<std::ptrdiff_t>(k); };
+    for (const Stretch& s : stretches_)
+        if (s.to < s.from) std::copy(at(s.from), at(s.from + s.n), at(s.to));
+    for (auto s = stretches_.rbegin(); s != stretches_.rend(); ++s)
+        if (s->to > s->from) std::copy_backward(at(s->from), at(s->from + s->n), at(s->to + s->n));
+    for (std::size_t e = 0; e < entered_.size(); ++e) keys_[entered_[e]] = added_[e];
+    keys_.resize(count);
     stays_current_ = false;
     return false;
 }

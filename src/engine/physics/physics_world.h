@@ -48,6 +48,10 @@ class RayBatch {
 public:
     std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                        float max_distance, const std::function<bool(const Collider&)>& skip);
+    // Leaves out, for the rest of the batch, the colliders `skip` passes over: for rays whose skip
+    // passes them over too (a swing's own body, the bodies it struck), which then need not look at
+    // them. With none left a ray inside the box hits nothing, at once.
+    void PassOver(const std::function<bool(const Collider&)>& skip);
 
 private:
     friend class PhysicsWorld;
@@ -350,7 +354,7 @@ private:
         bool keys_same = false;               // this stage found the last one's pairs, colliders and lives
         bool pairs_current = false;           // pairs_ holds the pairs found, as found (none dropped)
     } walk_;
-    std::vector<PairKey> fresh_, merged_;  // scratch of Resort and PatchKeys
+    std::vector<PairKey> fresh_, merged_;  // scratch of Resort
     // A slot whose touching pair's ids changed in a partial walk ({0, 0}: none).
     struct SlotChange {
         std::size_t slot;
@@ -361,8 +365,13 @@ private:
     std::vector<PairKey> removed_, added_;
     std::vector<std::size_t> entered_;  // places in keys_ of the pairs that entered
     std::vector<std::size_t> gone_at_;  // last stage's places in keys_ of the pairs that left
-    std::vector<LivePair> live_;        // beside pairs_' places (set by each stage, read while delivering)
-    std::vector<Side> sides_;           // by place in colliders_ at the stage's start
+    // A stretch of keys_ that PatchKeys moves: keys_[from, from + n) go to [to, to + n).
+    struct Stretch {
+        std::size_t from, to, n;
+    };
+    std::vector<Stretch> stretches_;
+    std::vector<LivePair> live_;  // beside pairs_' places (set by each stage, read while delivering)
+    std::vector<Side> sides_;     // by place in colliders_ at the stage's start
     // Beside sides_: the switch stamp of the look-up that found the side plain (still there and
     // counted, without a receiver: as the other side of a stay it only lowers the trigger's
     // countdown), else 0.
