@@ -206,6 +206,8 @@ private:
 
     // Places the collider; true when Bullet's object got new bounds or joined the broad phase.
     bool Place(Collider* c);
+    // Place for a collider that moved or changed since it was last placed (or was never placed).
+    bool PlaceAnew(Collider* c);
     // Bullet's object got new bounds, or joined or left the broad phase.
     void BoundsChanged(ColliderBody& body);
     // Bullet's object joins or leaves Bullet's world, and the colliders listed on its layer.
