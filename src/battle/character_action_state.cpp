@@ -77,41 +77,11 @@ T* Live(const engine::Ref<T>& r) {
     return t && t->enabled() ? t : nullptr;
 }
 
-void EraseRef(CharacterActionState::ObjectList& list, const engine::Object* target) {
-    if (!target) {
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [](const engine::Ref<engine::Object>& r) { return !r.Get(); }),
-                   list.end());
-        return;
-    }
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const engine::Ref<engine::Object>& r) { return r.Refers(target); }),
-               list.end());
-}
-
-// Walked from the back: the entries at the front are the oldest, often ones whose targets are
-// gone since.
-bool Listed(const CharacterActionState::ObjectList& list, const engine::Object* target) {
-    return std::any_of(list.rbegin(), list.rend(),
-                       [&](const engine::Ref<engine::Object>& r) { return r.Refers(target); });
-}
-
-using KeySet = std::unordered_set<std::uint64_t>;
-
-// Listed, asking the key set first: most targets sensed are not listed yet.
-bool Listed(const CharacterActionState::ObjectList& list, const KeySet& keys, const engine::Object* target) {
-    return keys.count(engine::Ref<engine::Object>::KeyOf(target)) != 0 && Listed(list, target);
-}
-
-// Appends the target and keeps the key set a cover of the list (made again from the list once
-// keys of entries taken out pile up).
-void Append(CharacterActionState::ObjectList& list, KeySet& keys, engine::Object* target) {
-    list.emplace_back(target);
-    keys.insert(engine::Ref<engine::Object>::KeyOf(target));
-    if (keys.size() > 2 * list.size() + 32) {
-        keys.clear();
-        for (const auto& r : list) keys.insert(r.Key());
-    }
+void EraseRef(TargetList& list, const engine::Object* target) {
+    if (!target)
+        list.EraseIf([](const engine::Ref<engine::Object>& r) { return !r.Get(); });
+    else
+        list.EraseIf([&](const engine::Ref<engine::Object>& r) { return r.Refers(target); });
 }
 
 // The key that orders two objects at the same distance: the id of their first collider (stable
@@ -125,7 +95,7 @@ std::uint64_t StableKey(const engine::Object* o) {
 }  // namespace
 
 CharacterActionState::CharacterActionState()
-    : attackTargets(std::make_shared<ObjectList>()), myTeams(std::make_shared<ObjectList>()) {
+    : attackTargets(std::make_shared<TargetList>()), myTeams(std::make_shared<TargetList>()) {
     OnMessage("CameraShake", [](engine::Component& self, const engine::MessageArg& arg) {
         if (const float* s = std::any_cast<float>(&arg))
             static_cast<CharacterActionState&>(self).CameraShake(*s);
@@ -149,8 +119,8 @@ CharacterActionState::CharacterActionState(const CharacterActionState& other)
       superArmorOnHitCount(other.superArmorOnHitCount),
       superArmorRate(other.superArmorRate),
       superArmorMaxTime(other.superArmorMaxTime),
-      attackTargets(std::make_shared<ObjectList>()),
-      myTeams(std::make_shared<ObjectList>()),
+      attackTargets(std::make_shared<TargetList>()),
+      myTeams(std::make_shared<TargetList>()),
       characterIndex_(other.characterIndex_),
       monsterId_(other.monsterId_),
       characterName_(other.characterName_),
@@ -419,9 +389,7 @@ void CharacterActionState::InitSetstate(State s) {
     if (engine::Object* main = MainAttackTarget()) {
         if (CharacterMove* m = characterMove.Get()) m->SetDirection(main->Position() - object().Position());
     }
-    myTeams->erase(std::remove_if(myTeams->begin(), myTeams->end(),
-                                  [](const engine::Ref<engine::Object>& r) { return r.IsGone(); }),
-                   myTeams->end());
+    myTeams->EraseIf([](const engine::Ref<engine::Object>& r) { return r.IsGone(); });
     if (QUORSkillController* skills = skillController.Get()) {
         skills->TargetObject(MainAttackTarget());
         skills->TargetObjects(attackTargets);
@@ -647,50 +615,43 @@ engine::Object* CharacterActionState::MainAttackTarget() {
     if (attackTargets->empty()) return nullptr;
     engine::Object* first = attackTargets->front().Get();
     if (IsLive(first)) return first;
-    attackTargets->erase(attackTargets->begin());
+    attackTargets->EraseFront();
     return nullptr;
 }
 
 void CharacterActionState::SortAttackTarget() {
-    ObjectList& list = *attackTargets;
+    TargetList& list = *attackTargets;
     if (list.size() < 2) return;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [](const engine::Ref<engine::Object>& r) { return !IsLive(r.Get()); }),
-               list.end());
+    list.EraseIf([](const engine::Ref<engine::Object>& r) { return !IsLive(r.Get()); });
     const glm::vec3 me = object().Position();
     struct Keyed {
         float distance;
         std::uint64_t key;
-        engine::Ref<engine::Object> ref;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(list.size());
-    for (const auto& r : list) {
-        const engine::Object* o = r.Get();
-        float d = glm::distance(me, o->Position());
-        if (!std::isfinite(d)) d = std::numeric_limits<float>::infinity();
-        keyed.push_back({d, StableKey(o), r});
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.distance != b.distance) return a.distance < b.distance;
-        return a.key < b.key;
-    });
-    for (std::size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].ref;
+    list.StableSortBy(
+        [&](const engine::Ref<engine::Object>& r) {
+            const engine::Object* o = r.Get();
+            float d = glm::distance(me, o->Position());
+            if (!std::isfinite(d)) d = std::numeric_limits<float>::infinity();
+            return Keyed{d, StableKey(o)};
+        },
+        [](const Keyed& a, const Keyed& b) {
+            if (a.distance != b.distance) return a.distance < b.distance;
+            return a.key < b.key;
+        });
 }
 
 void CharacterActionState::SetAttackTarget() {
-    ObjectList& list = *attackTargets;
-    if (!list.empty())
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [](const engine::Ref<engine::Object>& r) { return !IsLive(r.Get()); }),
-                   list.end());
+    TargetList& list = *attackTargets;
+    if (!list.empty()) list.EraseIf([](const engine::Ref<engine::Object>& r) { return !IsLive(r.Get()); });
     if (engine::Object* clicked = ClickedTarget()) {
-        if (!Listed(list, attackTargetKeys_, clicked)) Append(list, attackTargetKeys_, clicked);
+        if (!list.Contains(clicked)) list.Append(clicked);
         // The clicked target first; the others nearest first.
         SortAttackTarget();
-        auto it = std::find_if(list.begin(), list.end(),
-                               [&](const engine::Ref<engine::Object>& r) { return r.Get() == clicked; });
-        if (it != list.end()) std::rotate(list.begin(), it, it + 1);
+        const auto it = std::find_if(list.begin(), list.end(), [&](const engine::Ref<engine::Object>& r) {
+            return r.Get() == clicked;
+        });
+        if (it != list.end()) list.MoveToFront(static_cast<std::size_t>(it - list.begin()));
     } else if (!list.empty()) {
         SortAttackTarget();
         clickedTarget_ = list.front();
@@ -702,8 +663,8 @@ void CharacterActionState::SetAttackTarget(engine::Object* target, bool remove) 
     if (remove) {
         if (target && clickedTarget_.Get() == target) ClickedTarget(nullptr);
         EraseRef(*attackTargets, target);
-    } else if (target && !Listed(*attackTargets, attackTargetKeys_, target)) {
-        Append(*attackTargets, attackTargetKeys_, target);
+    } else if (target && !attackTargets->Contains(target)) {
+        attackTargets->Append(target);
     }
 }
 
@@ -713,8 +674,8 @@ void CharacterActionState::PushAttackTarget(engine::Object* target) {
     if (!target || !target->GetComponent<CharacterStatus>()) return;
     const CharacterActionState* s = target->GetComponent<CharacterActionState>();
     if (s && s->curState == State::Died) return;
-    if (Listed(*attackTargets, attackTargetKeys_, target)) return;
-    Append(*attackTargets, attackTargetKeys_, target);
+    if (attackTargets->Contains(target)) return;
+    attackTargets->Append(target);
 }
 
 void CharacterActionState::RemoveAttackTarget(engine::Object* target) { EraseRef(*attackTargets, target); }
@@ -722,8 +683,8 @@ void CharacterActionState::RemoveAttackTarget(engine::Object* target) { EraseRef
 void CharacterActionState::PushMyTeam(engine::Object* target) {
     const CharacterActionState* s = target ? target->GetComponent<CharacterActionState>() : nullptr;
     if (!s || s->curState == State::Died) return;
-    if (Listed(*myTeams, myTeamKeys_, target)) return;
-    Append(*myTeams, myTeamKeys_, target);
+    if (myTeams->Contains(target)) return;
+    myTeams->Append(target);
 }
 
 void CharacterActionState::RemoveMyTeam(engine::Object* target) { EraseRef(*myTeams, target); }

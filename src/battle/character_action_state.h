@@ -18,7 +18,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -27,6 +26,7 @@
 #include "battle/chara_animation_types.h"
 #include "battle/character_action_state_types.h"
 #include "battle/skill_info_types.h"
+#include "battle/target_list.h"
 #include "data/class_type.h"
 #include "engine/component.h"
 #include "engine/ref.h"
@@ -58,7 +58,6 @@ class CharacterActionState : public engine::Cloneable<CharacterActionState>,
                              public CharacterActionStateTypes {
 public:
     using AnimState = CharaAnimationTypes::AnimState;
-    using ObjectList = std::vector<engine::Ref<engine::Object>>;
     using SkillState = SkillInfoTypes::SkillState;
     // How spawned monsters came into the battle (written by the stage manager).
     enum class eSpawnObjectType : int { Normal = 0 };
@@ -115,8 +114,8 @@ public:
     void PushMyTeam(engine::Object* target);
     void RemoveMyTeam(engine::Object* target);
     void SetScope(float radius);
-    const ObjectList& AttackTargets() const { return *attackTargets; }
-    const ObjectList& MyTeams() const { return *myTeams; }
+    const TargetList& AttackTargets() const { return *attackTargets; }
+    const TargetList& MyTeams() const { return *myTeams; }
 
     // --- events ---
     void OnAnimStateEnter(AnimState motion);
@@ -228,13 +227,8 @@ private:
 
     SkillState skillState_ = SkillState::NONE;
     engine::Ref<engine::Object> clickedTarget_;
-    std::shared_ptr<ObjectList> attackTargets;
-    std::shared_ptr<ObjectList> myTeams;
-    // Beside each list, the handle keys (engine::Ref::Key) of every target ever appended since
-    // the set was last made from the list: a target whose key is not there is not listed (the
-    // skills that share the lists only take entries out).
-    std::unordered_set<std::uint64_t> attackTargetKeys_;
-    std::unordered_set<std::uint64_t> myTeamKeys_;
+    std::shared_ptr<TargetList> attackTargets;
+    std::shared_ptr<TargetList> myTeams;
     std::vector<engine::Ref<engine::Object>> hitObject_;
     engine::Ref<engine::Object> attackToMeObject_;
     float stateTime_ = 0.0f;

@@ -78,11 +78,11 @@ void QUORSkillController::TargetObject(engine::Object* target) {
     if (SkillInfo* s = GetCurrentSkillInfo()) s->InTargetObject = target;
 }
 
-void QUORSkillController::TargetObjects(std::shared_ptr<ObjectList> list) {
+void QUORSkillController::TargetObjects(std::shared_ptr<TargetList> list) {
     if (SkillInfo* s = GetCurrentSkillInfo()) s->InTargetObjects(std::move(list));
 }
 
-void QUORSkillController::OurTeamObjects(std::shared_ptr<ObjectList> list) {
+void QUORSkillController::OurTeamObjects(std::shared_ptr<TargetList> list) {
     if (SkillInfo* s = GetCurrentSkillInfo()) s->OurTeamObjects(std::move(list));
 }
 

@@ -55,8 +55,8 @@ public:
     // --- relays to the current skill (nothing without one) ---
     void InitSkill();
     void TargetObject(engine::Object* target);
-    void TargetObjects(std::shared_ptr<ObjectList> list);
-    void OurTeamObjects(std::shared_ptr<ObjectList> list);
+    void TargetObjects(std::shared_ptr<TargetList> list);
+    void OurTeamObjects(std::shared_ptr<TargetList> list);
     engine::Object* GetTargetObject() const;
     void InitAfterState();
     void OnStartSkill(int index);

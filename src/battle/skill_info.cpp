@@ -36,7 +36,7 @@ std::int32_t Saturate(std::int64_t v) {
 }  // namespace
 
 SkillInfo::SkillInfo()
-    : inTargetObjects_(std::make_shared<ObjectList>()), ourTeamObjects_(std::make_shared<ObjectList>()) {}
+    : inTargetObjects_(std::make_shared<TargetList>()), ourTeamObjects_(std::make_shared<TargetList>()) {}
 
 SkillInfo::~SkillInfo() = default;
 
@@ -151,12 +151,12 @@ void SkillInfo::ParentObject(engine::Object* owner) {
     characterMove_ = owner ? owner->GetComponent<CharacterMove>() : nullptr;
 }
 
-void SkillInfo::InTargetObjects(std::shared_ptr<ObjectList> list) {
-    inTargetObjects_ = list ? std::move(list) : std::make_shared<ObjectList>();
+void SkillInfo::InTargetObjects(std::shared_ptr<TargetList> list) {
+    inTargetObjects_ = list ? std::move(list) : std::make_shared<TargetList>();
 }
 
-void SkillInfo::OurTeamObjects(std::shared_ptr<ObjectList> list) {
-    ourTeamObjects_ = list ? std::move(list) : std::make_shared<ObjectList>();
+void SkillInfo::OurTeamObjects(std::shared_ptr<TargetList> list) {
+    ourTeamObjects_ = list ? std::move(list) : std::make_shared<TargetList>();
 }
 
 void SkillInfo::ValueList(const std::vector<std::int32_t>& values) {

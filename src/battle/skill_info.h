@@ -25,6 +25,7 @@
 #include "battle/character_action_state_types.h"
 #include "battle/g_missile_base_types.h"
 #include "battle/skill_info_types.h"
+#include "battle/target_list.h"
 #include "data/class_type.h"
 #include "engine/ref.h"
 
@@ -110,10 +111,10 @@ public:
     engine::Object* ParentObject() const { return parentObject_.Get(); }
     // The action state machine's own lists, shared (not copied): a skill that removes an entry
     // removes it from the state machine's list. A record starts with empty lists of its own.
-    void InTargetObjects(std::shared_ptr<ObjectList> list);
-    ObjectList& InTargetObjects() const { return *inTargetObjects_; }
-    void OurTeamObjects(std::shared_ptr<ObjectList> list);
-    ObjectList& OurTeamObjects() const { return *ourTeamObjects_; }
+    void InTargetObjects(std::shared_ptr<TargetList> list);
+    TargetList& InTargetObjects() const { return *inTargetObjects_; }
+    void OurTeamObjects(std::shared_ptr<TargetList> list);
+    TargetList& OurTeamObjects() const { return *ourTeamObjects_; }
 
     // --- value list (Etc1..Etc8) ---
     // Empties the record's own list and appends the given values; the caller's list is not kept.
@@ -210,8 +211,8 @@ public:
 
 protected:
     engine::Ref<engine::Object> parentObject_;
-    std::shared_ptr<ObjectList> inTargetObjects_;
-    std::shared_ptr<ObjectList> ourTeamObjects_;
+    std::shared_ptr<TargetList> inTargetObjects_;
+    std::shared_ptr<TargetList> ourTeamObjects_;
     std::vector<std::any> parameterArrayList;  // scratch list passed to the motion start
     bool isOnCameraShake_ = false;
     AttackArea::AttackInfo attackinfo_;

@@ -61,6 +61,8 @@ public:
     }
     // Whether this reference follows its target across pooled lives.
     bool IsLasting() const { return index_ != 0 && life_ == 0; }
+    // The target's life this reference holds to (0: it follows every life).
+    std::uint32_t HeldLife() const { return life_; }
     void Reset() { index_ = generation_ = life_ = 0; }
 
     // Same target (whatever the lives each reference follows).

@@ -43,7 +43,7 @@ void DombMineSkill::ExcuteSkill() {
                                static_cast<SoundGOManager::AUDIOTYPE>(monster_skill::AttackSoundKind(caster)),
                                false);
     if (n <= 0) return;
-    const ObjectList& targets = InTargetObjects();
+    const TargetList& targets = InTargetObjects();
     engine::Random& random = engine::DefaultRandom();
     for (int i = 0; i < n; ++i) {
         domeMineInfo entry;

@@ -31,7 +31,7 @@ void DuskVeilSkill::ExcuteSkill() {
     const int n = Value(0);
     const float spacing = static_cast<float>(Value(1)) / 100.0f;
     duskVeils_.clear();
-    const ObjectList& targets = InTargetObjects();
+    const TargetList& targets = InTargetObjects();
     if (targets.empty() || n <= 0) return;
     float angle = 0.0f;
     for (int i = 1; i <= n; ++i) {

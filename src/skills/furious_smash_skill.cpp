@@ -47,7 +47,7 @@ void FuriousSmashSkill::InitAfterState() {
     ReleaseMarkers();
     markLife_ = caster->Life();
     PlaySkillSound(SFX1, caster);
-    const ObjectList& enemies = InTargetObjects();
+    const TargetList& enemies = InTargetObjects();
     engine::Random& rnd = engine::DefaultRandom();
     for (std::int32_t i = 0; i < LaunchNum; ++i) {
         targetInfo info;

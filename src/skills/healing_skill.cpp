@@ -53,7 +53,7 @@ bool HealingSkill::Chosen(const engine::Object* o) const {
 }
 
 engine::Object* HealingSkill::FindHealObject() {
-    ObjectList& allies = OurTeamObjects();
+    TargetList& allies = OurTeamObjects();
     if (!allies.empty()) {
         // One key per entry, compared lexicographically: a strict weak ordering. Empty entries
         // first, then chosen ones, then those without a status, then by HP, lowest first.
@@ -63,8 +63,7 @@ engine::Object* HealingSkill::FindHealObject() {
             const auto* status = o->GetComponent<CharacterStatus>();
             return std::make_tuple(1, Chosen(o) ? 0 : 1, status ? 1 : 0, status ? status->HP() : 0);
         };
-        std::stable_sort(allies.begin(), allies.end(),
-                         [&key](const auto& a, const auto& b) { return key(a) < key(b); });
+        allies.StableSort([&key](const auto& a, const auto& b) { return key(a) < key(b); });
         engine::Object* first = allies.front().Get();
         if (!first) return nullptr;
         if (const auto* status = first->GetComponent<CharacterStatus>();

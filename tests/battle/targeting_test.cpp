@@ -14,7 +14,7 @@ using quor::CharacterActionState;
 
 class TargetingTest : public BattleFixture {
 protected:
-    Strings Names(const CharacterActionState::ObjectList& list) {
+    Strings Names(const quor::TargetList& list) {
         Strings out;
         for (const auto& r : list) out.push_back(r ? r->name() : "<gone>");
         return out;

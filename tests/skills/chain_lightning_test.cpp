@@ -33,7 +33,7 @@ protected:
             if (owner != caster) return nullptr;
             return part == 0 ? weaponL : part == 1 ? weaponR : nullptr;
         });
-        targets = std::make_shared<quor::SkillInfo::ObjectList>();
+        targets = std::make_shared<quor::TargetList>();
         skill = std::make_unique<ChainLightningSkill>();
         skill->ParentObject(caster);
         skill->InTargetObjects(targets);
@@ -57,8 +57,8 @@ protected:
         skill->passiveObjectArray.push_back(spo);
     }
     void Targets(const std::vector<engine::Object*>& list) {
-        targets->clear();
-        for (engine::Object* o : list) targets->emplace_back(o);
+        targets->Clear();
+        for (engine::Object* o : list) targets->Append(o);
     }
     void Cast() {
         skill->InitState();
@@ -95,7 +95,7 @@ protected:
 
     engine::Object* weaponL = nullptr;
     engine::Object* weaponR = nullptr;
-    std::shared_ptr<quor::SkillInfo::ObjectList> targets;
+    std::shared_ptr<quor::TargetList> targets;
     std::unique_ptr<ChainLightningSkill> skill;
 };
 

@@ -24,7 +24,7 @@ protected:
         CustomProjectileSkill::WeaponSocket([this](engine::Object* owner, int part) {
             return owner == caster && part == 1 ? socket : nullptr;
         });
-        targets = std::make_shared<quor::SkillInfo::ObjectList>();
+        targets = std::make_shared<quor::TargetList>();
         skill = std::make_unique<CustomProjectileSkill>();
         skill->ParentObject(caster);
         skill->InTargetObjects(targets);
@@ -61,7 +61,7 @@ protected:
     }
 
     engine::Object* socket = nullptr;
-    std::shared_ptr<quor::SkillInfo::ObjectList> targets;
+    std::shared_ptr<quor::TargetList> targets;
     std::unique_ptr<CustomProjectileSkill> skill;
 };
 
@@ -88,14 +88,14 @@ TEST_F(CustomProjectileSkillTest, ShotPlansOfEachLaunchMode) {
     for (const auto& s : skill->ShotList()) EXPECT_EQ(s.angle, 0.0f);
 
     // One shot per target in turn.
-    targets->assign({engine::Ref<engine::Object>(a), engine::Ref<engine::Object>(b)});
+    targets->Assign({engine::Ref<engine::Object>(a), engine::Ref<engine::Object>(b)});
     Launch(Mode::ALL_TARGET, LaunchPoint::USER, 5);
     std::vector<engine::Object*> order;
     for (const auto& s : skill->ShotList()) order.push_back(s.target.Get());
     EXPECT_EQ(order, (std::vector<engine::Object*>{a, b, a, b, a}));
 
     // No targets, thunder: 20 units ahead, 6 up, guided but without a target.
-    targets->clear();
+    targets->Clear();
     Launch(Mode::ALL_TARGET, LaunchPoint::THUNDER, 2);
     ASSERT_EQ(skill->ShotList().size(), 2u);
     for (const auto& s : skill->ShotList()) {

@@ -61,8 +61,8 @@ protected:
     // The start of a cast with these targets, then the launch.
     void Cast(SkillInfo* s, engine::Object* target = nullptr, std::vector<engine::Object*> targets = {}) {
         s->InitState();
-        auto list = std::make_shared<SkillInfo::ObjectList>();
-        for (engine::Object* t : targets) list->emplace_back(t);
+        auto list = std::make_shared<quor::TargetList>();
+        for (engine::Object* t : targets) list->Append(t);
         s->InTargetObjects(list);
         s->InTargetObject = target;
         s->OnStartSkill(0);

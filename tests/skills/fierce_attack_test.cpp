@@ -25,7 +25,7 @@ protected:
 
     FierceAttackTest() {
         quor::OlderProjectileTemplate::Register(world().templates());
-        targets = std::make_shared<quor::SkillInfo::ObjectList>();
+        targets = std::make_shared<quor::TargetList>();
         skill = std::make_unique<FierceAttackSkill>();
         skill->ParentObject(caster);
         skill->InTargetObjects(targets);
@@ -42,8 +42,8 @@ protected:
                                                     false);
     }
     void Cast(std::vector<engine::Object*> list) {
-        targets->clear();
-        for (auto* o : list) targets->emplace_back(o);
+        targets->Clear();
+        for (auto* o : list) targets->Append(o);
         skill->InitState();
         skill->OnStartSkill(0);
     }
@@ -89,7 +89,7 @@ protected:
         return run;
     }
 
-    std::shared_ptr<quor::SkillInfo::ObjectList> targets;
+    std::shared_ptr<quor::TargetList> targets;
     std::unique_ptr<FierceAttackSkill> skill;
 };
 

@@ -41,7 +41,7 @@ protected:
 class FuriousSmashTest : public SpecialSkillFixture {
 protected:
     FuriousSmashTest() {
-        targets = std::make_shared<quor::SkillInfo::ObjectList>();
+        targets = std::make_shared<quor::TargetList>();
         skill = std::make_unique<FuriousSmashSkill>();
         skill->ParentObject(caster);
         skill->InTargetObjects(targets);
@@ -53,13 +53,13 @@ protected:
         AddObject(*skill, 63, "skill/common/SmashStrike.tpl");
     }
     void Begin(std::vector<engine::Object*> list) {
-        targets->clear();
-        for (auto* o : list) targets->emplace_back(o);
+        targets->Clear();
+        for (auto* o : list) targets->Append(o);
         skill->InitState();
         skill->InitAfterState();
     }
 
-    std::shared_ptr<quor::SkillInfo::ObjectList> targets;
+    std::shared_ptr<quor::TargetList> targets;
     std::unique_ptr<FuriousSmashSkill> skill;
 };
 
@@ -180,7 +180,7 @@ TEST_F(FuriousSmashTest, ACasterReusedFromItsPoolLeavesNoMarkBehind) {
 class HealingTest : public SpecialSkillFixture {
 protected:
     HealingTest() {
-        allies = std::make_shared<quor::SkillInfo::ObjectList>();
+        allies = std::make_shared<quor::TargetList>();
         skill = std::make_unique<HealingSkill>();
         skill->ParentObject(caster);
         skill->OurTeamObjects(allies);
@@ -191,7 +191,7 @@ protected:
         engine::Object* o = Make("character/battle/BattleWarrior.tpl", at, name);
         Status(o)->MAX_HP(maxHp);
         Status(o)->HP(hp);
-        allies->emplace_back(o);
+        allies->Append(o);
         return o;
     }
     void Cast(int launchNum) {
@@ -200,7 +200,7 @@ protected:
         skill->OnStartSkill(0);
     }
 
-    std::shared_ptr<quor::SkillInfo::ObjectList> allies;
+    std::shared_ptr<quor::TargetList> allies;
     std::unique_ptr<HealingSkill> skill;
 };
 
@@ -243,14 +243,14 @@ TEST_F(HealingTest, UnhurtAlliesLeaveOneHealForTheCasterAndHealsAreCapped) {
     skill->StepSkill();
     EXPECT_EQ(Status(caster)->HP(), 999);  // never above the maximum
     // An empty entry sorts first and chooses nobody, not even the caster.
-    allies->emplace_back(nullptr);
+    allies->Append(nullptr);
     Status(caster)->HP(500);
     Cast(3);
     EXPECT_TRUE(skill->Heals().empty());
     EXPECT_EQ(allies->front().Get(), nullptr);
-    allies->erase(allies->begin());
+    allies->EraseFront();
     // No ally list at all: the caster.
-    allies->clear();
+    allies->Clear();
     Status(caster)->HP(100);
     Cast(1);
     skill->StepSkill();

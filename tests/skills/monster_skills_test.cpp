@@ -133,7 +133,7 @@ TEST_F(MonsterSkills, MinesGoOnTheTargetsAndOnTheRingInTheirSectors) {
     skill->LaunchDuration = 10.0f;
     skill->ValueList({200, 401, 0, 0, 0, 0, 0, 0});
     AddObject(*skill, 42, kMine, 8);
-    skill->InTargetObjects(std::make_shared<SkillInfo::ObjectList>(SkillInfo::ObjectList{a, b}));
+    skill->InTargetObjects(std::make_shared<quor::TargetList>(quor::TargetList{a, b}));
     for (int round = 0; round < 20; ++round) {
         skill->ExcuteSkill();
         const auto& plan = skill->Pending();
@@ -173,7 +173,7 @@ TEST_F(MonsterSkills, AMineBlowsUpAfterItsFuseOnlyWithABlast) {
         skill->LaunchDuration = withBlast ? 0.1f : 0.0f;
         AddObject(*skill, withBlast ? 42 : 45, kMine, 1);
         if (withBlast) AddObject(*skill, 43, kBlast, 1);
-        skill->InTargetObjects(std::make_shared<SkillInfo::ObjectList>(SkillInfo::ObjectList{g}));
+        skill->InTargetObjects(std::make_shared<quor::TargetList>(quor::TargetList{g}));
         skill->OnStartSkill(0);
         skill->StepSkill();
         ASSERT_EQ(Out("DombMine"), 1);
@@ -199,7 +199,7 @@ TEST_F(MonsterSkills, ABlastThePoolCannotGiveIsTriedAgainNextFrame) {
     skill->LaunchDuration = 0.0f;
     AddObject(*skill, 42, kMine, 1);
     AddObject(*skill, 46, kBlast, 0);  // a blast the pool does not have yet
-    skill->InTargetObjects(std::make_shared<SkillInfo::ObjectList>(SkillInfo::ObjectList{g}));
+    skill->InTargetObjects(std::make_shared<quor::TargetList>(quor::TargetList{g}));
     skill->OnStartSkill(0);
     skill->StepSkill();
     Steps(3);

@@ -31,7 +31,7 @@ protected:
         quor::CustomProjectileSkill::WeaponSocket([this](engine::Object* owner, int part) {
             return owner == caster && part == 1 ? socket : nullptr;
         });
-        targets = std::make_shared<quor::SkillInfo::ObjectList>();
+        targets = std::make_shared<quor::TargetList>();
         skill = std::make_unique<PlasmaBallSkill>();
         skill->ParentObject(caster);
         skill->InTargetObjects(targets);
@@ -94,7 +94,7 @@ protected:
     }
 
     engine::Object* socket = nullptr;
-    std::shared_ptr<quor::SkillInfo::ObjectList> targets;
+    std::shared_ptr<quor::TargetList> targets;
     std::unique_ptr<PlasmaBallSkill> skill;
 };
 
@@ -158,7 +158,7 @@ TEST_F(PlasmaBallTest, ThePlanFollowsTheLaunchModeAndEachShotTakesOneBall) {
 
     // All targets in turn.
     skill->AttackType = AttackType::SPLASH;
-    targets->assign({engine::Ref<engine::Object>(a), engine::Ref<engine::Object>(b)});
+    targets->Assign({engine::Ref<engine::Object>(a), engine::Ref<engine::Object>(b)});
     Plan(Mode::ALL_TARGET, LaunchPoint::ARROW, 3);
     std::vector<engine::Object*> order;
     for (const auto& s : skill->ShotList()) order.push_back(s.target.Get());

@@ -126,7 +126,7 @@ TEST_F(SkillControllerTest, RelaysGoToTheCurrentSkillOnly) {
     for (Anim m : {Anim::Move, Anim::Attack1, Anim::Hit, Anim::Down, Anim::Skill2})
         owner->SendMessage("OnMotionEnter", m);
     EXPECT_EQ(*log, (std::vector<std::string>{"b after", "b start 2", "b end", "b motion 10"}));
-    auto list = std::make_shared<SkillInfo::ObjectList>();
+    auto list = std::make_shared<quor::TargetList>();
     controller->TargetObjects(list);
     EXPECT_EQ(&controller->GetCurrentSkillInfo()->InTargetObjects(), list.get());
 }

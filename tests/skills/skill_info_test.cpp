@@ -266,12 +266,12 @@ TEST_F(SkillWorld, TheValueListIsCopiedAndAReadPastItsEndIsALoggedDefault) {
 }
 
 TEST_F(SkillWorld, TargetListsAreSharedWithTheirOwner) {
-    auto targets = std::make_shared<SkillInfo::ObjectList>();
+    auto targets = std::make_shared<quor::TargetList>();
     CountingSkill s;
     s.InTargetObjects(targets);
-    targets->push_back(world().CreateObject("Goblin"));
+    targets->Append(world().CreateObject("Goblin"));
     ASSERT_EQ(s.InTargetObjects().size(), 1u);
-    s.InTargetObjects().clear();  // a skill that removes entries removes them from the owner's list
+    s.InTargetObjects().Clear();  // a skill that removes entries removes them from the owner's list
     EXPECT_TRUE(targets->empty());
     s.OurTeamObjects(nullptr);
     EXPECT_TRUE(s.OurTeamObjects().empty());

@@ -35,23 +35,18 @@ void ChainLightningSkill::OnStartSkill(int index) {
 void ChainLightningSkill::ExcuteSkill() {
     engine::Object* owner = ParentObject();
     if (!owner) return;
-    ObjectList& targets = InTargetObjects();
+    TargetList& targets = InTargetObjects();
     if (!targets.empty())
         if (engine::Object* first = targets.front().Get())
             if (CharacterMove* move = characterMove_.Get())
                 move->SetDirection(first->Position() - owner->Position(), true);
     // Entries that are gone (destroyed, or handed out again by their pool) are no targets.
-    targets.erase(std::remove_if(targets.begin(), targets.end(), [](const auto& r) { return !r; }),
-                  targets.end());
+    targets.EraseIf([](const auto& r) { return !r; });
     const std::size_t count =
         valueList_.empty() ? targets.size() : static_cast<std::size_t>(std::max(0, valueList_[0]));
     if (targets.empty()) return;
     const glm::vec3 reference = targets.front()->Position();
-    targets.erase(std::remove_if(targets.begin(), targets.end(),
-                                 [&](const auto& r) {
-                                     return glm::distance(r->Position(), reference) >= AttackDistance;
-                                 }),
-                  targets.end());
+    targets.EraseIf([&](const auto& r) { return glm::distance(r->Position(), reference) >= AttackDistance; });
 
     // The chain's ends, fixed before any link runs: caster -> T0 -> T1 -> ...
     const ObjectList chain(targets.begin(),

@@ -87,9 +87,8 @@ void CustomProjectileSkill::Plan(const glm::vec3& S) {
     glm::vec3 M(0.0f);
     if (LaunchPoint == Point::METEOR)
         M = shot_plan::MeteorOffset(static_cast<float>(TryValue(0).value_or(0)) / 100.0f, LA);
-    ObjectList& targets = InTargetObjects();
-    targets.erase(std::remove_if(targets.begin(), targets.end(), [](const auto& r) { return !r; }),
-                  targets.end());
+    TargetList& targets = InTargetObjects();
+    targets.EraseIf([](const auto& r) { return !r; });
     const bool arrow = IsArrowLaunchPoint(LaunchPoint);
     // The arrow points for an end base and a collider owner.
     auto arrowPoints = [&](shotInfo& s, const glm::vec3& B, const engine::Object* X) {

@@ -78,9 +78,8 @@ void PlasmaBallSkill::Plan(const glm::vec3& W) {
         }
         M = shot_plan::MeteorOffset(static_cast<float>(*etc1) / 100.0f, LA);
     }
-    ObjectList& targets = InTargetObjects();
-    targets.erase(std::remove_if(targets.begin(), targets.end(), [](const auto& r) { return !r; }),
-                  targets.end());
+    TargetList& targets = InTargetObjects();
+    targets.EraseIf([](const auto& r) { return !r; });
 
     switch (LaunchMode) {
         case Mode::JUST_ONE_TARGET: {
