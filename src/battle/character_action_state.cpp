@@ -1,6 +1,7 @@
 #include "battle/character_action_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -43,6 +44,18 @@ namespace quor {
 
 namespace {
 
+// The turn of the facing by a swing ray's `angle` (degrees): positive angles turn to the
+// character's left (about +Y, counter-clockwise seen from above).
+glm::quat SwingTurn(float angle) { return glm::angleAxis(glm::radians(-angle), glm::vec3(0.0f, 1.0f, 0.0f)); }
+
+// The origin of a swing ray at `height` from the character's position; its direction, the facing
+// turned by `turn`, in `direction`.
+glm::vec3 SwingRay(const glm::quat& turn, float height, const glm::vec3& position, const glm::vec3& forward,
+                   glm::vec3& direction) {
+    direction = turn * forward;
+    return position + glm::vec3(0.0f, height, 0.0f);
+}
+
 CharacterActionState::SkillFactory& Factory() {
     static CharacterActionState::SkillFactory factory;
     return factory;
@@ -76,8 +89,10 @@ void EraseRef(CharacterActionState::ObjectList& list, const engine::Object* targ
                list.end());
 }
 
+// Walked from the back: the entries at the front are the oldest, often ones whose targets are
+// gone since.
 bool Listed(const CharacterActionState::ObjectList& list, const engine::Object* target) {
-    return std::any_of(list.begin(), list.end(),
+    return std::any_of(list.rbegin(), list.rend(),
                        [&](const engine::Ref<engine::Object>& r) { return r.Refers(target); });
 }
 
@@ -692,20 +707,22 @@ void CharacterActionState::SetAttackTarget(engine::Object* target, bool remove) 
     }
 }
 
+// Both pushes ask first what they can of the target alone (a sensed collider is often a part
+// of a character, not one): whichever test refuses, nothing changes.
 void CharacterActionState::PushAttackTarget(engine::Object* target) {
-    if (!target || Listed(*attackTargets, attackTargetKeys_, target)) return;
-    if (!target->GetComponent<CharacterStatus>()) return;
+    if (!target || !target->GetComponent<CharacterStatus>()) return;
     const CharacterActionState* s = target->GetComponent<CharacterActionState>();
     if (s && s->curState == State::Died) return;
+    if (Listed(*attackTargets, attackTargetKeys_, target)) return;
     Append(*attackTargets, attackTargetKeys_, target);
 }
 
 void CharacterActionState::RemoveAttackTarget(engine::Object* target) { EraseRef(*attackTargets, target); }
 
 void CharacterActionState::PushMyTeam(engine::Object* target) {
-    if (!target || Listed(*myTeams, myTeamKeys_, target)) return;
-    const CharacterActionState* s = target->GetComponent<CharacterActionState>();
+    const CharacterActionState* s = target ? target->GetComponent<CharacterActionState>() : nullptr;
     if (!s || s->curState == State::Died) return;
+    if (Listed(*myTeams, myTeamKeys_, target)) return;
     Append(*myTeams, myTeamKeys_, target);
 }
 
@@ -746,14 +763,6 @@ AttackArea::AttackInfo CharacterActionState::GetActionAttackInfo() const {
     return info;
 }
 
-glm::vec3 CharacterActionState::SwingRay(float angle, float height, const glm::vec3& position,
-                                         const glm::vec3& forward, glm::vec3& direction) {
-    // Positive angles turn to the character's left (about +Y, counter-clockwise seen from above).
-    const glm::quat turn = glm::angleAxis(glm::radians(-angle), glm::vec3(0.0f, 1.0f, 0.0f));
-    direction = turn * forward;
-    return position + glm::vec3(0.0f, height, 0.0f);
-}
-
 void CharacterActionState::PushListRayAttack(const glm::vec3& origin, const glm::vec3& dir, float distance,
                                              engine::physics::RayBatch* batch) {
     auto* physics = world().GetSystem<engine::physics::PhysicsWorld>();
@@ -778,8 +787,11 @@ void CharacterActionState::PushListRayAttack(const glm::vec3& origin, const glm:
     const auto hits = batch ? batch->RaycastAll(origin, dir, distance, skip)
                             : physics->RaycastAll(origin, dir, distance, info->HitLayer(),
                                                   engine::physics::QueryTriggers::kUseGlobal, skip);
+    const std::size_t struck = hitObject_.size();
     for (const auto& hit : hits)
         if (engine::Object* o = hit.object()) strike(o);
+    // The later rays of the batch pass the bodies struck now over: it leaves them out.
+    if (batch && hitObject_.size() != struck) batch->PassOver(skip);
 }
 
 void CharacterActionState::OnStartAttackHit() {
@@ -790,13 +802,20 @@ void CharacterActionState::OnStartAttackHit() {
         const auto b = c->bounds();
         h = b.max().y - b.min().y;
     }
-    // The ten rays, each of kSwingReach at an angle and height, in their order.
+    // The ten rays, each of kSwingReach at an angle and height, in their order (their turns of
+    // the facing are made once).
     struct Ray {
-        float angle, height;
+        float angle;
+        bool high;  // at half the body's height, else half a unit up
     };
-    const Ray rays[] = {{-15.0f, h * 0.5f}, {-15.0f, 0.5f}, {-5.0f, h * 0.5f}, {-5.0f, 0.5f},
-                        {5.0f, h * 0.5f},   {5.0f, 0.5f},   {15.0f, h * 0.5f}, {15.0f, 0.5f},
-                        {0.0f, h * 0.5f},   {0.0f, 0.5f}};
+    static constexpr Ray rays[] = {{-15.0f, true}, {-15.0f, false}, {-5.0f, true}, {-5.0f, false},
+                                   {5.0f, true},   {5.0f, false},   {15.0f, true}, {15.0f, false},
+                                   {0.0f, true},   {0.0f, false}};
+    static const auto turns = [] {
+        std::array<glm::quat, std::size(rays)> t;
+        for (std::size_t i = 0; i < t.size(); ++i) t[i] = SwingTurn(rays[i].angle);
+        return t;
+    }();
     auto* physics = world().GetSystem<engine::physics::PhysicsWorld>();
     const CharacterInformation* info = chracterInfo.Get();
     if (physics && info) {
@@ -807,13 +826,15 @@ void CharacterActionState::OnStartAttackHit() {
         glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
         const glm::vec3 position = object().Position(), forward = object().Forward();
         for (std::size_t i = 0; i < kRays; ++i) {
-            from[i] = SwingRay(rays[i].angle, rays[i].height, position, forward, dir[i]);
+            from[i] = SwingRay(turns[i], rays[i].high ? h * 0.5f : 0.5f, position, forward, dir[i]);
             const glm::vec3 to = from[i] + dir[i] * kSwingReach;
             lo = glm::min(lo, glm::min(from[i], to));
             hi = glm::max(hi, glm::max(from[i], to));
         }
         const glm::vec3 room(kSwingRoom);
         engine::physics::RayBatch batch = physics->BatchRays(lo - room, hi + room, info->HitLayer());
+        // The rays pass over the character's own bodies.
+        batch.PassOver([this](const engine::physics::Collider& c) { return c.object().Root() == &object(); });
         for (std::size_t i = 0; i < kRays; ++i) PushListRayAttack(from[i], dir[i], kSwingReach, &batch);
     }
     if (skillController.Get())

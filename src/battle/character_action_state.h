@@ -218,14 +218,10 @@ private:
     // The pooled hit effect of a record, placed on this character, with its impact sound.
     void ShowHitEffect(const AttackArea::AttackInfo& info);
     void RemoveSeries();
-    // One ray of the melee swing (from SwingRay, through the swing's batch when given): the roots
+    // One ray of the melee swing (through the swing's batch when given): the roots
     // of the bodies it crosses join hitObject_.
     void PushListRayAttack(const glm::vec3& origin, const glm::vec3& dir, float distance,
                            engine::physics::RayBatch* batch = nullptr);
-    // The origin of the swing's ray at `angle` and `height` from the character's position and
-    // facing; its direction in `direction`.
-    static glm::vec3 SwingRay(float angle, float height, const glm::vec3& position, const glm::vec3& forward,
-                              glm::vec3& direction);
     static constexpr float kSwingReach = 5.0f;
     static constexpr float kSwingRoom = 0.05f;  // the swing's box around its rays
     bool IsPlayerCharacter() const { return isMyControl_; }

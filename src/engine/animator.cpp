@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/anim_log.h"
 #include "engine/anim_state_behaviour.h"
@@ -345,21 +346,29 @@ bool Animator::ConditionsHold(const AnimatorTransitionDef& t) const {
     return true;
 }
 
-double Animator::SecondsToExit(int li, int state, double time, bool fresh,
-                               const AnimatorTransitionDef& t) const {
+double Animator::SecondsToExit(int li, int state, double time, bool fresh, const AnimatorTransitionDef& t,
+                               double& point) const {
     const double x = t.exit_time;
-    double point;
     if (x < 1.0) {
         point = x + std::max(0.0, std::ceil(time - x - kEpsilon));
         if (!fresh && point <= time + kEpsilon) point += 1.0;
         if (fresh && std::abs(point - time) <= kEpsilon) return 0.0;
     } else {
-        if (time + kEpsilon >= x) return 0.0;
         point = x;
+        if (time + kEpsilon >= x) return 0.0;
     }
     const double rate = StateRate(Slot(li, state));
     if (rate <= 0.0) return -1.0;
     return (point - time) / rate;
+}
+
+bool Animator::Quiet(int li, const LayerRun& l, float seconds) const {
+    if (l.quiet_state != l.current || l.quiet_stamp != params_stamp_) return false;
+    if (std::isinf(l.quiet_point)) return true;
+    // Past the state's first point an exit point only moves on with the state's time: each one
+    // that held is still at or after quiet_point, and so neither due now nor within the step.
+    if (l.fresh || l.time < l.quiet_time || !(l.time + kEpsilon < l.quiet_point)) return false;
+    return (l.quiet_point - l.time) / StateRate(Slot(li, l.current)) > seconds + kEpsilon;
 }
 
 void Animator::Hooks(int li, int state, double time, int which) {
@@ -519,10 +528,11 @@ void Animator::StepLayer(int li, float seconds) {
         if (L().next >= 0) {
             if (switches < kMaxSwitchesPerStep) {
                 const AnimatorTransitionDef* any = nullptr;
+                double point = 0.0;
                 for (const auto& t : def.any_state)
                     if ((t.can_transition_to_self || t.to != L().next) && ConditionsHold(t) &&
                         (!t.has_exit_time ||
-                         SecondsToExit(li, L().next, L().next_time, L().next_fresh, t) == 0.0)) {
+                         SecondsToExit(li, L().next, L().next_time, L().next_fresh, t, point) == 0.0)) {
                         any = &t;
                         break;
                     }
@@ -546,7 +556,7 @@ void Animator::StepLayer(int li, float seconds) {
             break;
         }
 
-        if (switches < kMaxSwitchesPerStep && !Quiet(L())) {
+        if (switches < kMaxSwitchesPerStep && !Quiet(li, L(), remaining)) {
             const int cur = L().current;
             const auto& state = def.states[static_cast<std::size_t>(cur)];
             // One pass over the any-state transitions, then the state's own: the first that can be
@@ -556,15 +566,23 @@ void Animator::StepLayer(int li, float seconds) {
             const AnimatorTransitionDef* now = nullptr;
             const AnimatorTransitionDef* first = nullptr;
             double best = 0.0;
-            bool held = false;
+            // The earliest exit point of those whose conditions hold, unless one of them has
+            // none to wait for.
+            double lowest = std::numeric_limits<double>::infinity();
+            bool waits = true;
             const auto consider = [&](const AnimatorTransitionDef& t) {
                 if (!ConditionsHold(t)) return false;
-                held = true;
-                const double s = t.has_exit_time ? SecondsToExit(li, cur, L().time, L().fresh, t) : 0.0;
+                double point = 0.0;
+                const double s =
+                    t.has_exit_time ? SecondsToExit(li, cur, L().time, L().fresh, t, point) : 0.0;
                 if (s == 0.0) {
                     now = &t;
                     return true;
                 }
+                if (s > 0.0)
+                    lowest = std::min(lowest, point);
+                else
+                    waits = false;
                 if (s > 0.0 && s <= remaining + kEpsilon && (!first || s < best)) {
                     first = &t;
                     best = s;
@@ -592,9 +610,11 @@ void Animator::StepLayer(int li, float seconds) {
                 if (gone()) return;
                 continue;
             }
-            if (!held) {
+            if (waits) {
                 L().quiet_state = cur;
                 L().quiet_stamp = params_stamp_;
+                L().quiet_time = L().time;
+                L().quiet_point = lowest;
             }
         }
         Advance(li, L().current, L().time, L().fresh, remaining, events);

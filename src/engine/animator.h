@@ -157,10 +157,14 @@ private:
         float blend_elapsed = 0.0f;
         float blend_duration = 0.0f;
         std::optional<Pending> pending;
-        // A search of the transitions found none whose conditions hold, in this state and at
-        // this params_stamp_: until either moves, none can be taken (-1: no such search).
+        // A search of the transitions found none to take, in this state, at this params_stamp_
+        // and at quiet_time: until the state or the stamp moves, the transitions whose conditions
+        // held then are those that hold, and each of them waits for an exit point at or after
+        // quiet_point (normalised time; infinite when none held) (-1: no such search).
         int quiet_state = -1;
         std::uint64_t quiet_stamp = 0;
+        double quiet_time = 0.0;
+        double quiet_point = 0.0;
     };
     struct Param {
         float f = 0.0f;
@@ -189,17 +193,19 @@ private:
         if (field != value) ++params_stamp_;
         field = value;  // -0 over 0 is kept too (the same value to every condition)
     }
-    bool Quiet(const LayerRun& l) const {
-        return l.quiet_state == l.current && l.quiet_stamp == params_stamp_;
-    }
+    // Whether a search of the transitions would find none to take in a step of `seconds` now: an
+    // earlier one found none, and no exit point it saw can be reached in the step.
+    bool Quiet(int li, const LayerRun& l, float seconds) const;
     void Install(std::shared_ptr<const AnimatorController> base,
                  std::shared_ptr<const AnimatorOverrideController> over);
     void Reset();
     void StepLayer(int li, float seconds);
     void Advance(int li, int state, double& time, bool& fresh, float seconds, bool events);
     bool ConditionsHold(const AnimatorTransitionDef& t) const;
-    // Seconds until the transition's exit point from `time`, or a negative value when never.
-    double SecondsToExit(int li, int state, double time, bool fresh, const AnimatorTransitionDef& t) const;
+    // Seconds until the transition's exit point from `time`, or a negative value when never; the
+    // exit point itself (normalised time) goes to `point`.
+    double SecondsToExit(int li, int state, double time, bool fresh, const AnimatorTransitionDef& t,
+                         double& point) const;
     void Take(int li, const AnimatorTransitionDef& t);
     void SwitchNow(int li, int state, double time);
     void StartBlend(int li, int state, double time, float seconds);

@@ -157,6 +157,74 @@ TEST_F(AnimatorTest, AStateWaitingForItsTransitionsHearsEveryChange) {
     }
 }
 
+// A state waiting for an exit time is left in the step that reaches it, however the time is cut
+// into steps: also when its speed changes, when its condition starts to hold on a later loop, and
+// when it is played again from an earlier point after it waited.
+TEST(AnimatorExitTimeTest, AStateIsLeftInTheStepThatReachesItsExitTime) {
+    testsupport::TestWorld tw;
+    auto c = AnimatorController::FromJson(nlohmann::json::parse(R"({
+      "name": "Waits",
+      "clips": [{"name": "Wait01", "length": 1.0}, {"name": "Loop01", "length": 1.0, "wrap": "loop"}],
+      "parameters": [{"name": "WaitSpeed", "type": "float", "default": 1.0}, {"name": "Go", "type": "bool"}],
+      "layers": [{"name": "Base", "default_state": "Wait", "states": [
+        {"name": "Wait", "clip": "Wait01", "speed_parameter": "WaitSpeed",
+         "transitions": [{"to": "Done", "has_exit_time": true, "exit_time": 1.0}]},
+        {"name": "Loop", "clip": "Loop01",
+         "transitions": [{"to": "Done", "has_exit_time": true, "exit_time": 0.5,
+                          "conditions": [{"parameter": "Go", "mode": "if"}]}]},
+        {"name": "Done"}]}]
+    })"));
+    ASSERT_TRUE(c.ok()) << c.error();
+    struct Change {
+        float at;  // seconds from the start
+        std::function<void(Animator&)> make;
+    };
+    struct Case {
+        const char* name;
+        const char* state;
+        float step;
+        std::vector<Change> changes;
+        float leaves;  // seconds from the start
+    };
+    const auto slower = [](Animator& a) { a.SetFloat("WaitSpeed", 0.5f); };
+    const auto go = [](Animator& a) { a.SetBool("Go", true); };
+    const Case cases[] = {
+        {"small steps", "Wait", 0.013f, {}, 1.0f},
+        {"long steps", "Wait", 0.3f, {}, 1.0f},
+        {"half the speed from 0.4 s", "Wait", 0.025f, {{0.4f, slower}}, 1.6f},
+        {"played again from its start at 0.6 s",
+         "Wait",
+         0.025f,
+         {{0.6f, [](Animator& a) { a.Play("Wait", 0, 0.0f); }}},
+         1.6f},
+        {"its condition from the second loop on", "Loop", 0.025f, {{1.3f, go}}, 1.5f},
+        {"played again from 0.1 after it waited for the second loop's exit point",
+         "Loop",
+         0.025f,
+         {{0.7f, go}, {1.0f, [](Animator& a) { a.Play("Loop", 0, 0.1f); }}},
+         1.4f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Animator* a = tw->CreateObject("Waiter")->AddComponent<Animator>();
+        a->SetController(*c);
+        a->Play(k.state);
+        a->Update(0.0f);
+        std::size_t next = 0;
+        double elapsed = 0.0;
+        while (elapsed < 3.0 && a->GetCurrentStateInfo(0).name == k.state) {
+            // A change is made before the first step that starts at its time (the steps fall on the times).
+            for (; next < k.changes.size() && elapsed + 1e-4 >= k.changes[next].at; ++next)
+                k.changes[next].make(*a);
+            a->Update(k.step);
+            elapsed += k.step;
+        }
+        EXPECT_EQ(a->GetCurrentStateInfo(0).name, "Done");
+        EXPECT_GE(elapsed, k.leaves - 1e-4);
+        EXPECT_LT(elapsed, k.leaves + k.step + 1e-4);
+    }
+}
+
 TEST_F(AnimatorTest, ATriggerIsConsumedByTheTransitionItFires) {
     tw.Step();
     animator->SetTrigger("Damage");

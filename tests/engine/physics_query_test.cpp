@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -268,6 +269,55 @@ TEST(PhysicsQueries, RayBatchAnswersAsRaycastAll) {
     EXPECT_EQ(last.back().collider.Get(), beyond);
 }
 
+// A batch that passed colliders over answers as RaycastAll with a skip that passes them over (the
+// others hit as before, in order); with every collider of its box passed over, a ray inside the
+// box hits nothing and one that leaves the box still reaches a collider beyond it.
+TEST(PhysicsQueries, RayBatchPassingCollidersOverAnswersAsRaycastAll) {
+    testsupport::TestWorld tw;
+    auto& physics = tw->AddSystem<PhysicsWorld>();
+    std::vector<Collider*> made;
+    for (int i = 0; i < 6; ++i)
+        made.push_back(Make(
+            tw.world(), i % 2 == 0 ? Shape::kCapsule : Shape::kSphere,
+            glm::vec3(1.5f + 1.2f * static_cast<float>(i), 0.0f, -0.6f + 0.25f * static_cast<float>(i))));
+    Collider* beyond = Make(tw.world(), Shape::kSphere, glm::vec3(20.0f, 0.0f, 0.0f), 0, false, "Beyond");
+    auto batch = physics.BatchRays(glm::vec3(-0.1f, -0.1f, -4.0f), glm::vec3(10.0f, 1.5f, 4.0f),
+                                   engine::physics::Layers::kAll);
+    std::vector<const Collider*> passed;
+    const std::function<bool(const Collider&)> skip = [&](const Collider& c) {
+        return std::find(passed.begin(), passed.end(), &c) != passed.end();
+    };
+    const auto same = [&](const std::string& when) -> std::size_t {
+        SCOPED_TRACE(when);
+        std::size_t hits = 0;
+        for (float angle = -20.0f; angle <= 20.0f; angle += 2.5f) {
+            const glm::vec3 dir(std::cos(glm::radians(angle)), 0.0f, std::sin(glm::radians(angle)));
+            const auto want = physics.RaycastAll(glm::vec3(0.0f), dir, 9.5f, engine::physics::Layers::kAll,
+                                                 QueryTriggers::kUseGlobal, skip);
+            const auto got = batch.RaycastAll(glm::vec3(0.0f), dir, 9.5f, skip);
+            EXPECT_EQ(got.size(), want.size()) << angle;
+            for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i) {
+                EXPECT_EQ(got[i].collider.Get(), want[i].collider.Get());
+                EXPECT_EQ(got[i].distance, want[i].distance);
+            }
+            hits += got.size();
+        }
+        return hits;
+    };
+    const std::size_t before = same("nothing passed over");
+    passed = {made[0], made[3]};
+    batch.PassOver(skip);
+    const std::size_t after = same("two passed over");
+    EXPECT_GT(after, 0u);
+    EXPECT_LT(after, before);
+    passed.assign(made.begin(), made.end());
+    batch.PassOver(skip);
+    EXPECT_EQ(same("all passed over"), 0u);
+    const auto leaving = batch.RaycastAll(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), 25.0f, skip);
+    ASSERT_EQ(leaving.size(), 1u);
+    EXPECT_EQ(leaving[0].collider.Get(), beyond);
+}
+
 // A batch on layers that hold few colliders (a monster's swing at the player, in a crowd of
 // others) answers as RaycastAll while those colliders change: moved to another layer and back,
 // switched off, destroyed, made anew, every collider joining the world again after a change of
@@ -420,6 +470,73 @@ TEST(PhysicsQueries, RayBatchStrikesRaycastAllsCollidersInItsOrderInACrowd) {
     const auto twins = batch.RaycastAll(glm::vec3(0, 8, 0), glm::vec3(1, 0, 0), 14.0f, skip);
     ASSERT_EQ(twins.size(), 2u);
     EXPECT_EQ(twins[0].collider.Get(), twin0->id() < twin1->id() ? twin0 : twin1);
+}
+
+// A collider is placed where its whole object chain puts it: after a level of the chain moves,
+// turns or is scaled (its own object, a parent, the root of a chain deeper than the levels a
+// collider keeps; an uneven scale composes through the matrices), the next step shows a sphere
+// where the object's matrices put its centre, at its radius from rays along each axis, and a
+// capsule along the axis the object's rotation turns it to.
+TEST(PhysicsQueries, PlacingFollowsEveryLevelOfTheChain) {
+    struct Case {
+        int depth;  // objects in the chain
+        int moved;  // the level changed, 0 the colliders' own object
+        bool uneven;
+    };
+    const Case cases[] = {{1, 0, false}, {3, 0, false},   {3, 2, false}, {3, 1, true},   {8, 7, false},
+                          {9, 8, false}, {12, 11, false}, {12, 5, true}, {12, 0, false}, {12, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "depth " << c.depth << ", level " << c.moved << ", uneven " << c.uneven);
+        testsupport::TestWorld tw;
+        auto& physics = tw->AddSystem<PhysicsWorld>();
+        std::vector<Object*> chain;  // from the colliders' object up to the root
+        Object* parent = nullptr;
+        for (int i = 0; i < c.depth; ++i) {
+            parent = tw->CreateObject("Level" + std::to_string(i), parent);
+            parent->SetLocalPosition(glm::vec3(0.5f, 0.25f, -0.25f));
+            parent->SetLocalRotation(glm::angleAxis(0.2f, glm::normalize(glm::vec3(0.3f, 1.0f, 0.1f))));
+            chain.insert(chain.begin(), parent);
+        }
+        Object* holder = chain.front();
+        auto* sphere = holder->AddComponent<SphereCollider>();
+        sphere->SetRadius(0.25f);
+        sphere->SetCenter(glm::vec3(0.0f, 0.5f, 0.0f));
+        auto* capsule = holder->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(0.2f);
+        capsule->SetHeight(1.6f);
+        capsule->SetCenter(glm::vec3(0.0f, -2.0f, 0.0f));
+        tw.Step(0.02);
+        Object* level = chain[static_cast<std::size_t>(c.moved)];
+        level->SetLocalPosition(level->LocalPosition() + glm::vec3(4.0f, 1.0f, -3.0f));
+        level->SetLocalRotation(glm::angleAxis(1.1f, glm::vec3(0.0f, 0.0f, 1.0f)) * level->LocalRotation());
+        level->SetLocalScale(c.uneven ? glm::vec3(1.0f, 1.5f, 0.75f) : glm::vec3(1.5f));
+        tw.Step(0.02);
+
+        const glm::vec3 centre = sphere->WorldCenter();
+        const float radius = sphere->bounds().extents.x;
+        for (const glm::vec3& axis : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)}) {
+            RaycastHit hit;
+            ASSERT_TRUE(physics.Raycast(centre - axis * 20.0f, axis, &hit));
+            EXPECT_EQ(hit.collider.Get(), sphere);
+            EXPECT_NEAR(hit.distance, 20.0f - radius, 2e-3f);
+        }
+        // The capsule's end spheres lie along its axis as the object is turned: a probe inside an
+        // end finds it, one beyond the end or beside the middle does not.
+        const glm::vec3 dims = capsule->WorldDims(holder->LossyScale());  // radius, half the straight part
+        const glm::vec3 along = holder->Rotation() * glm::vec3(0, 1, 0);
+        const glm::vec3 beside = glm::normalize(glm::cross(along, glm::vec3(0.6f, 0.0f, 0.8f)));
+        const glm::vec3 middle = capsule->WorldCenter();
+        auto finds = [&](const glm::vec3& at) {
+            const auto found = physics.OverlapSphere(at, 0.02f);
+            return std::find(found.begin(), found.end(), capsule) != found.end();
+        };
+        for (const float side : {1.0f, -1.0f}) {
+            EXPECT_TRUE(finds(middle + along * side * (dims.y + 0.5f * dims.x)));
+            EXPECT_FALSE(finds(middle + along * side * (dims.y + dims.x + 0.15f)));
+            EXPECT_FALSE(finds(middle + beside * side * (dims.x + 0.15f)));
+        }
+    }
 }
 
 TEST(PhysicsQueries, TransformScaleCentreAndSwitchesApply) {

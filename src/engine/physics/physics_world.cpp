@@ -825,7 +825,7 @@ bool SameBits(const T& a, const T& b) {
 // Whether the object chain stands as it did when the collider was last placed: each level the
 // same object with the very pose kept (a pose set anew to equal values, or to zeros of the
 // other sign, is placed anew, to the same place).
-bool ChainUnchanged(const ColliderBody& body, const Object& o) {
+[[gnu::always_inline]] inline bool ChainUnchanged(const ColliderBody& body, const Object& o) {
     if (body.chain_depth == 0) return false;
     const Object* at = &o;
     for (int i = 0; i < body.chain_depth; ++i, at = at->Parent()) {
@@ -837,40 +837,37 @@ bool ChainUnchanged(const ColliderBody& body, const Object& o) {
     return at == nullptr;
 }
 
-void KeepChain(ColliderBody& body, const Object& o) {
-    int depth = 0;
-    for (const Object* at = &o; at; at = at->Parent(), ++depth) {
-        if (depth == ColliderBody::kChain) {
-            body.chain_depth = 0;
-            return;
-        }
-        body.chain[depth] = PlacedLevel{at, at->LocalPosition(), at->LocalRotation(), at->LocalScale()};
-    }
-    body.chain_depth = depth;
-}
-
 bool Uniform(const glm::vec3& s) { return s.x == s.y && s.y == s.z; }
 
-// The world pose of a point in the object's space, the object's world rotation and scale. With
-// uniform scales along the chain (no shear) this composes position, rotation and scale level by
-// level, else it goes through the matrices.
-void WorldPose(const Object& o, const glm::vec3& local, glm::vec3* pos, glm::quat* rot, glm::vec3* scale) {
+// The world pose of a point in the object's space, the object's world rotation and scale, in one
+// walk of the object chain that keeps it in the body (see ChainUnchanged; a chain deeper than
+// the body holds is kept as not known). With uniform scales along the chain (no shear) this
+// composes position, rotation and scale level by level, else it goes through the matrices.
+void PlaceChain(ColliderBody& body, const Object& o, const glm::vec3& local, glm::vec3* pos, glm::quat* rot,
+                glm::vec3* scale) {
     glm::vec3 p = local;
+    glm::quat r = o.LocalRotation();
+    glm::vec3 sc = o.LocalScale();
     bool uniform = true;
-    for (const Object* at = &o; at && uniform; at = at->Parent()) uniform = Uniform(at->LocalScale());
+    int depth = 0;
+    for (const Object* at = &o; at; at = at->Parent(), ++depth) {
+        const glm::vec3& level_scale = at->LocalScale();
+        if (depth < ColliderBody::kChain)
+            body.chain[depth] = PlacedLevel{at, at->LocalPosition(), at->LocalRotation(), level_scale};
+        uniform = uniform && Uniform(level_scale);
+        if (!uniform) continue;
+        p = at->LocalPosition() + at->LocalRotation() * (level_scale * p);
+        if (at != &o) {
+            r = at->LocalRotation() * r;
+            sc = level_scale * sc;
+        }
+    }
+    body.chain_depth = depth <= ColliderBody::kChain ? depth : 0;
     if (!uniform) {
         *pos = glm::vec3(o.LocalToWorldMatrix() * glm::vec4(local, 1.0f));
         *rot = o.Rotation();
         *scale = o.LossyScale();
         return;
-    }
-    glm::quat r = o.LocalRotation();
-    glm::vec3 sc = o.LocalScale();
-    p = o.LocalPosition() + o.LocalRotation() * (o.LocalScale() * p);
-    for (const Object* at = o.Parent(); at; at = at->Parent()) {
-        p = at->LocalPosition() + at->LocalRotation() * (at->LocalScale() * p);
-        r = at->LocalRotation() * r;
-        sc = at->LocalScale() * sc;
     }
     *pos = p;
     *rot = r;
@@ -879,17 +876,24 @@ void WorldPose(const Object& o, const glm::vec3& local, glm::vec3* pos, glm::qua
 
 }  // namespace
 
-bool PhysicsWorld::Place(Collider* c) {
-    ColliderBody& body = *c->body_;
+// Most colliders stand still in a step: their check is compiled into the contact stage's walk of
+// the colliders.
+[[gnu::always_inline]] inline bool PhysicsWorld::Place(Collider* c) {
+    const ColliderBody& body = *c->body_;
     const Object& o = c->object();
     // Unmoved and unchanged (a shape change clears the size): Bullet's object stands as it is.
     if (body.in_world && body.dims.x >= 0.0f && body.layer == o.layer() && body.trigger == c->is_trigger() &&
         ChainUnchanged(body, o))
         return false;
+    return PlaceAnew(c);
+}
+
+bool PhysicsWorld::PlaceAnew(Collider* c) {
+    ColliderBody& body = *c->body_;
+    const Object& o = c->object();
     glm::vec3 pos, scale;
     glm::quat rot;
-    WorldPose(o, c->center(), &pos, &rot, &scale);
-    KeepChain(body, o);
+    PlaceChain(body, o, c->center(), &pos, &rot, &scale);
     const glm::vec3 dims = c->WorldDims(scale);
     const bool refilter = body.layer != o.layer() || body.trigger != c->is_trigger();
     const bool reshape = dims != body.dims || !body.shape;
@@ -1062,6 +1066,13 @@ std::vector<RaycastHit> RayBatch::RaycastAll(const glm::vec3& origin, const glm:
     return physics_->RaycastAllOf(origin, direction, max_distance, mask_, triggers_, skip, this);
 }
 
+void RayBatch::PassOver(const std::function<bool(const Collider&)>& skip) {
+    std::erase_if(proxies_, [&](const void* p) {
+        return skip(*ColliderOf(
+            static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(p)->m_clientObject)));
+    });
+}
+
 const std::vector<const void*>* RayBatch::Listed(const glm::vec3& origin, const glm::vec3& end) const {
     const auto inside = [this](const glm::vec3& p) {
         return p.x >= lo_.x && p.y >= lo_.y && p.z >= lo_.z && p.x <= hi_.x && p.y <= hi_.y && p.z <= hi_.z;
@@ -1080,11 +1091,13 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAllOf(const glm::vec3& origin, cons
     if (!(len > 0.0f) || !(max_distance > 0.0f)) return out;
     const glm::vec3 dir = direction / len;
     const float dist = std::min(max_distance, kMaxQueryDistance);
+    const glm::vec3 end = origin + dir * dist;
+    const std::vector<const void*>* listed = batch ? batch->Listed(origin, end) : nullptr;
+    if (listed && listed->empty()) return out;  // a batch with nothing left to hit
     RayCollector cb;
     cb.all = true;
     cb.filter = QueryFilter{layer_mask, SeesTriggers(triggers), &skip};
-    const glm::vec3 end = origin + dir * dist;
-    WalkRay(*bt_, origin, end, cb, batch ? batch->Listed(origin, end) : nullptr);
+    WalkRay(*bt_, origin, end, cb, listed);
     out.reserve(cb.hits.size());
     for (const RawHit& h : cb.hits) {
         if (!h.collider) continue;

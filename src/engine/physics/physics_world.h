@@ -48,6 +48,10 @@ class RayBatch {
 public:
     std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                        float max_distance, const std::function<bool(const Collider&)>& skip);
+    // Leaves out, for the rest of the batch, the colliders `skip` passes over: for rays whose skip
+    // passes them over too (a swing's own body, the bodies it struck), which then need not look at
+    // them. With none left a ray inside the box hits nothing, at once.
+    void PassOver(const std::function<bool(const Collider&)>& skip);
 
 private:
     friend class PhysicsWorld;
@@ -204,6 +208,8 @@ private:
 
     // Places the collider; true when Bullet's object got new bounds or joined the broad phase.
     bool Place(Collider* c);
+    // Place for a collider that moved or changed since it was last placed (or was never placed).
+    bool PlaceAnew(Collider* c);
     // Bullet's object got new bounds, or joined or left the broad phase.
     void BoundsChanged(ColliderBody& body);
     // Bullet's object joins or leaves Bullet's world, and the colliders listed on its layer.
