@@ -2000,22 +2000,9 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
     return i;
 }
 
-std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::size_t n) {
-    const std::uint32_t ia = events[from].ia;
-    Collider* a = live_[events[from].pair].a;
-    // After each handler the rest is taken up as a run starting there would take it.
-    std::size_t i = from;
-    do {
-        // Both sides still there (as the whole path has it, else it drops the pair) and the
-        // trigger's side quiet.
-        Side& side_a = SideAt(ia);
-        if (!side_a.ok || !side_a.quiet || !QuietUpToHandler(events, i, n, a, side_a)) break;
-    } while (i < n && events[i].ia == ia);
-    return i;
-}
-
-bool PhysicsWorld::QuietUpToHandler(const Event* events, std::size_t& i, std::size_t n, Collider* a,
-                                    const Side& side_a) {
+[[gnu::always_inline]] inline bool PhysicsWorld::QuietUpToHandler(const Event* events, std::size_t& i,
+                                                                  std::size_t n, Collider* a,
+                                                                  const Side& side_a) {
     const std::uint32_t ia = events[i].ia;
     const StayCountdown& countdown_a = side_a.countdown;
     const std::uint64_t heard = heard_;
@@ -2109,6 +2096,20 @@ bool PhysicsWorld::QuietUpToHandler(const Event* events, std::size_t& i, std::si
             if (heard_ != heard) return stop(e, true);
         }
     }
+}
+
+std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::size_t n) {
+    const std::uint32_t ia = events[from].ia;
+    Collider* a = live_[events[from].pair].a;
+    // After each handler the rest is taken up as a run starting there would take it.
+    std::size_t i = from;
+    do {
+        // Both sides still there (as the whole path has it, else it drops the pair) and the
+        // trigger's side quiet.
+        Side& side_a = SideAt(ia);
+        if (!side_a.ok || !side_a.quiet || !QuietUpToHandler(events, i, n, a, side_a)) break;
+    } while (i < n && events[i].ia == ia);
+    return i;
 }
 
 void PhysicsWorld::DueStay(const Event& e, Collider* a, const Side& side_a) {
