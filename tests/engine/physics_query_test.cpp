@@ -472,6 +472,73 @@ TEST(PhysicsQueries, RayBatchStrikesRaycastAllsCollidersInItsOrderInACrowd) {
     EXPECT_EQ(twins[0].collider.Get(), twin0->id() < twin1->id() ? twin0 : twin1);
 }
 
+// A collider is placed where its whole object chain puts it: after a level of the chain moves,
+// turns or is scaled (its own object, a parent, the root of a chain deeper than the levels a
+// collider keeps; an uneven scale composes through the matrices), the next step shows a sphere
+// where the object's matrices put its centre, at its radius from rays along each axis, and a
+// capsule along the axis the object's rotation turns it to.
+TEST(PhysicsQueries, PlacingFollowsEveryLevelOfTheChain) {
+    struct Case {
+        int depth;  // objects in the chain
+        int moved;  // the level changed, 0 the colliders' own object
+        bool uneven;
+    };
+    const Case cases[] = {{1, 0, false}, {3, 0, false},   {3, 2, false}, {3, 1, true},   {8, 7, false},
+                          {9, 8, false}, {12, 11, false}, {12, 5, true}, {12, 0, false}, {12, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "depth " << c.depth << ", level " << c.moved << ", uneven " << c.uneven);
+        testsupport::TestWorld tw;
+        auto& physics = tw->AddSystem<PhysicsWorld>();
+        std::vector<Object*> chain;  // from the colliders' object up to the root
+        Object* parent = nullptr;
+        for (int i = 0; i < c.depth; ++i) {
+            parent = tw->CreateObject("Level" + std::to_string(i), parent);
+            parent->SetLocalPosition(glm::vec3(0.5f, 0.25f, -0.25f));
+            parent->SetLocalRotation(glm::angleAxis(0.2f, glm::normalize(glm::vec3(0.3f, 1.0f, 0.1f))));
+            chain.insert(chain.begin(), parent);
+        }
+        Object* holder = chain.front();
+        auto* sphere = holder->AddComponent<SphereCollider>();
+        sphere->SetRadius(0.25f);
+        sphere->SetCenter(glm::vec3(0.0f, 0.5f, 0.0f));
+        auto* capsule = holder->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(0.2f);
+        capsule->SetHeight(1.6f);
+        capsule->SetCenter(glm::vec3(0.0f, -2.0f, 0.0f));
+        tw.Step(0.02);
+        Object* level = chain[static_cast<std::size_t>(c.moved)];
+        level->SetLocalPosition(level->LocalPosition() + glm::vec3(4.0f, 1.0f, -3.0f));
+        level->SetLocalRotation(glm::angleAxis(1.1f, glm::vec3(0.0f, 0.0f, 1.0f)) * level->LocalRotation());
+        level->SetLocalScale(c.uneven ? glm::vec3(1.0f, 1.5f, 0.75f) : glm::vec3(1.5f));
+        tw.Step(0.02);
+
+        const glm::vec3 centre = sphere->WorldCenter();
+        const float radius = sphere->bounds().extents.x;
+        for (const glm::vec3& axis : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)}) {
+            RaycastHit hit;
+            ASSERT_TRUE(physics.Raycast(centre - axis * 20.0f, axis, &hit));
+            EXPECT_EQ(hit.collider.Get(), sphere);
+            EXPECT_NEAR(hit.distance, 20.0f - radius, 2e-3f);
+        }
+        // The capsule's end spheres lie along its axis as the object is turned: a probe inside an
+        // end finds it, one beyond the end or beside the middle does not.
+        const glm::vec3 dims = capsule->WorldDims(holder->LossyScale());  // radius, half the straight part
+        const glm::vec3 along = holder->Rotation() * glm::vec3(0, 1, 0);
+        const glm::vec3 beside = glm::normalize(glm::cross(along, glm::vec3(0.6f, 0.0f, 0.8f)));
+        const glm::vec3 middle = capsule->WorldCenter();
+        auto finds = [&](const glm::vec3& at) {
+            const auto found = physics.OverlapSphere(at, 0.02f);
+            return std::find(found.begin(), found.end(), capsule) != found.end();
+        };
+        for (const float side : {1.0f, -1.0f}) {
+            EXPECT_TRUE(finds(middle + along * side * (dims.y + 0.5f * dims.x)));
+            EXPECT_FALSE(finds(middle + along * side * (dims.y + dims.x + 0.15f)));
+            EXPECT_FALSE(finds(middle + beside * side * (dims.x + 0.15f)));
+        }
+    }
+}
+
 TEST(PhysicsQueries, TransformScaleCentreAndSwitchesApply) {
     testsupport::TestWorld tw;
     auto& physics = tw->AddSystem<PhysicsWorld>();
