@@ -15,8 +15,9 @@
 namespace quor {
 
 namespace {
-// Rounds to `decimals` places with halves to even, as the arrival test wants.
-float RoundTo(float v, float factor) { return std::nearbyint(v * factor) / factor; }
+// Whether a length (not negative, or NaN) rounds to 0 at 1 / factor with halves to even, as the
+// arrival test wants: length * factor is at most one half.
+bool RoundsToZero(float length, float factor) { return length * factor <= 0.5f; }
 }  // namespace
 
 CharacterMove::CharacterMove() {
@@ -106,16 +107,16 @@ void CharacterMove::SetDirection(const glm::vec3& direction, bool) {
 
 bool CharacterMove::IsArrived() {
     engine::nav::NavMeshAgent* agent = _navagent.Get();
-    const SelfCtrl* self = selfCtrl_.Get();
-    if (self && self->enabled()) {
-        float r = 0.0f;
-        if (agent && agent->is_on_nav_mesh()) r = RoundTo(agent->remaining_distance(), 10.0f);
-        if (agent && r != 0.0f && agent->is_on_nav_mesh() && !agent->is_stopped()) return false;
-    }
-    const glm::vec3 pos = object().Position();
+    // Under the player's own control, an agent still walking its path has not arrived.
+    if (const SelfCtrl* self = selfCtrl_.Get(); self && self->enabled() && agent && agent->is_on_nav_mesh() &&
+                                                !agent->is_stopped() &&
+                                                !RoundsToZero(agent->remaining_distance(), 10.0f))
+        return false;
+    engine::Object& o = object();
+    const glm::vec3 pos = o.Position();
     const float distance = glm::distance(pos, _targetpos);  // from where it stood when asked
-    if (RoundTo(distance, 100.0f) == 0.0f && agent) {
-        object().SetPosition(_targetpos);
+    if (RoundsToZero(distance, 100.0f) && agent) {
+        o.SetPosition(_targetpos);
         agent->set_velocity(glm::vec3(0.0f));
     }
     if (glm::dot(_targetpos, _targetpos) < 1e-10f) return true;

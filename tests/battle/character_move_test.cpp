@@ -128,5 +128,31 @@ TEST_F(MoveTest, TheArrivalTest) {
     EXPECT_TRUE(Move(w)->IsArrived());
 }
 
+// Arrived within 0.5 units; within 0.005 (rounding to 0 at two decimal places) the character is
+// also put on its target and the agent's velocity cleared.
+TEST_F(MoveTest, TheArrivalSnapsOnlyWhatRoundsToZero) {
+    engine::Object* g = Goblin({5.0f, 0.0f, 5.0f});
+    g->GetComponent<quor::AICtrl>()->SetEnabled(false);  // the test moves it by hand
+    Steps(2);
+    quor::CharacterMove* m = Move(g);
+    auto* agent = g->GetComponent<engine::nav::NavMeshAgent>();
+    m->SetDestination({5.0f, 0.0f, 8.0f});
+    const glm::vec3 target = m->TargetPos();
+    const struct {
+        float offset;
+        bool snapped, arrived;
+    } cases[] = {{0.0f, true, true},   {0.0049f, true, true}, {0.0051f, false, true},
+                 {0.03f, false, true}, {0.49f, false, true},  {0.6f, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        const glm::vec3 at = target + glm::vec3(c.offset, 0.0f, 0.0f);
+        g->SetPosition(at);
+        agent->set_velocity(glm::vec3(1.0f, 0.0f, 0.0f));
+        EXPECT_EQ(m->IsArrived(), c.arrived);
+        EXPECT_EQ(g->Position(), c.snapped ? target : at);
+        EXPECT_EQ(agent->velocity(), c.snapped ? glm::vec3(0.0f) : glm::vec3(1.0f, 0.0f, 0.0f));
+    }
+}
+
 }  // namespace
 }  // namespace battletest

@@ -756,6 +756,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     c->physics_ = nullptr;
     body.left_in = stage_ + 1;
     walk_.left = true;
+    stays_current_ = false;  // the last collider took its place: the sides of the stays moved
     handles::MoveSwitchStamp();
 }
 
@@ -1614,16 +1615,25 @@ bool PhysicsWorld::PatchKeys(bool pairs_current) {
         i += n;
         k += n;
     }
-    if (count > keys_.size()) keys_.resize(count);
-    const auto at = [this](std::size_t k) { return keys_.begin() + static_cast<std::ptrdiff_t>(k); };
+    Patch(keys_, count, [this](std::size_t e) { return added_[e]; });
+    // With pairs_ current the stays follow keys_ alike (those that came stay from the next stage on).
+    if (pairs_current && stays_current_)
+        Patch(stays_, count, [this](std::size_t e) { return StayOf(added_[e].place); });
+    else
+        stays_current_ = false;
+    return false;
+}
+
+template <class T, class Added>
+void PhysicsWorld::Patch(std::vector<T>& list, std::size_t count, const Added& added) const {
+    if (count > list.size()) list.resize(count);
+    const auto at = [&list](std::size_t k) { return list.begin() + static_cast<std::ptrdiff_t>(k); };
     for (const Stretch& s : stretches_)
         if (s.to < s.from) std::copy(at(s.from), at(s.from + s.n), at(s.to));
     for (auto s = stretches_.rbegin(); s != stretches_.rend(); ++s)
         if (s->to > s->from) std::copy_backward(at(s->from), at(s->from + s->n), at(s->to + s->n));
-    for (std::size_t e = 0; e < entered_.size(); ++e) keys_[entered_[e]] = added_[e];
-    keys_.resize(count);
-    stays_current_ = false;
-    return false;
+    for (std::size_t e = 0; e < entered_.size(); ++e) list[entered_[e]] = added(e);
+    list.resize(count);
 }
 
 std::uint32_t PhysicsWorld::TakePlace() {
@@ -1679,7 +1689,7 @@ void PhysicsWorld::Sorted(std::vector<ContactPair>& out) const {
 std::vector<PhysicsWorld::Event>& PhysicsWorld::Stays() {
     if (!stays_current_) {
         stays_.resize(keys_.size());
-        for (std::size_t k = 0; k < keys_.size(); ++k) stays_[k] = Event{Event::kStay, keys_[k].place};
+        for (std::size_t k = 0; k < keys_.size(); ++k) stays_[k] = StayOf(keys_[k].place);
         stays_current_ = true;
     }
     return stays_;
@@ -1733,22 +1743,23 @@ void PhysicsWorld::OnContacts() {
         // order (exits live after the places while delivering).
         std::vector<Event>& events = delivery_;
         const std::size_t current_count = pairs_.size();
-        events.resize(exits_.size() + keys_.size());
+        events.resize(exits_.size() + entered_.size());
         Event* out = events.data();
-        for (std::size_t k = 0; k < exits_.size(); ++k) *out++ = Event{Event::kExit, current_count + k};
+        for (std::size_t k = 0; k < exits_.size(); ++k)
+            *out++ = Event{Event::kExit, static_cast<std::uint32_t>(current_count + k)};
         for (std::size_t k : entered_) *out++ = Event{Event::kEnter, keys_[k].place};
-        // The stretches of keys_ between those that entered stay.
-        const PairKey* keys = keys_.data();
+        const std::vector<Event>& stays = Stays();
+        walk_.pairs_current = true;
+        if (events.empty() && stays.empty()) return;
+        pairs_.insert(pairs_.end(), exits_.begin(), exits_.end());
+        Deliver(events.data(), events.size());
+        // The stretches of the stays between those that entered (they stay from the next stage on).
         std::size_t k = 0;
         for (std::size_t at : entered_) {
-            for (; k < at; ++k) *out++ = Event{Event::kStay, keys[k].place};
-            ++k;
+            Deliver(stays.data() + k, at - k);
+            k = at + 1;
         }
-        for (; k < keys_.size(); ++k) *out++ = Event{Event::kStay, keys[k].place};
-        walk_.pairs_current = true;
-        if (events.empty()) return;
-        pairs_.insert(pairs_.end(), exits_.begin(), exits_.end());
-        Deliver(events);
+        Deliver(stays.data() + k, stays.size() - k);
         DropSwitchedOff(current_count);
         walk_.pairs_current = Held() == keys_.size();
         return;
@@ -1762,9 +1773,9 @@ void PhysicsWorld::OnContacts() {
         } else {
             for (const PairKey& key : keys_) pairs_[key.place].point = Glm(touches[key.slot].point);
         }
-        std::vector<Event>& events = Stays();
+        const std::vector<Event>& events = Stays();
         if (!events.empty()) {
-            Deliver(events);
+            Deliver(events.data(), events.size());
             DropSwitchedOff(pairs_.size());
         }
         walk_.pairs_current = Held() == keys_.size();
@@ -1785,13 +1796,13 @@ void PhysicsWorld::OnContacts() {
         const std::uint32_t place = keys_[j].place;
         const ContactPair* held = place == kNoPlace ? nullptr : &pairs_[place];
         if (!held || held->id_a != now[j].id_a || held->id_b != now[j].id_b) {
-            current.push_back(Event{Event::kEnter, j});
+            current.push_back(Event{Event::kEnter, static_cast<std::uint32_t>(j)});
             continue;
         }
         matched_[place] = 1;
         const bool same = held->epoch_a == now[j].epoch_a && held->epoch_b == now[j].epoch_b;
         if (!same) exits.push_back(*held);
-        current.push_back(Event{same ? Event::kStay : Event::kEnter, j});
+        current.push_back(Event{same ? Event::kStay : Event::kEnter, static_cast<std::uint32_t>(j)});
     }
     for (std::size_t place = 0; place < pairs_.size(); ++place)
         if (pairs_[place].id_a != 0 && !matched_[place]) exits.push_back(pairs_[place]);
@@ -1814,11 +1825,12 @@ void PhysicsWorld::OnContacts() {
     std::vector<Event>& events = delivery_;
     events.clear();
     const std::size_t exit_base = pairs_.size();
-    for (std::size_t k = 0; k < exits.size(); ++k) events.push_back(Event{Event::kExit, exit_base + k});
+    for (std::size_t k = 0; k < exits.size(); ++k)
+        events.push_back(Event{Event::kExit, static_cast<std::uint32_t>(exit_base + k)});
     for (const Event& c : current)
         if (c.kind == Event::kEnter) events.push_back(c);
     for (const Event& c : current)
-        if (c.kind == Event::kStay) events.push_back(c);
+        if (c.kind == Event::kStay) events.push_back(StayOf(c.pair));
     walk_.pairs_current = true;
     if (events.empty()) {
         return;
@@ -1826,7 +1838,7 @@ void PhysicsWorld::OnContacts() {
     // Exits live after the current pairs while delivering.
     const std::size_t current_count = pairs_.size();
     pairs_.insert(pairs_.end(), exits.begin(), exits.end());
-    Deliver(events);
+    Deliver(events.data(), events.size());
     DropSwitchedOff(current_count);
     walk_.pairs_current = Held() == keys_.size();
 }
@@ -2012,90 +2024,43 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
     return i;
 }
 
-std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::size_t n) {
-    const LivePair* lives = live_.data();
-    Side* sides = sides_.data();
-    const std::uint64_t* plain_at = plain_at_.data();
-    // Both sides still there (as the whole path has it, else it drops the pair) and the trigger's
-    // side quiet.
-    const std::uint32_t ia = lives[events[from].pair].ia;
-    Collider* a = lives[events[from].pair].a;
-    Side& side_a = SideAt(ia);
-    if (!side_a.ok || !side_a.quiet) return from;
+[[gnu::always_inline]] inline bool PhysicsWorld::QuietUpToHandler(const Event* events, std::size_t& i,
+                                                                  std::size_t n, Collider* a,
+                                                                  const Side& side_a) {
+    const std::uint32_t ia = events[i].ia;
     const StayCountdown& countdown_a = side_a.countdown;
     const std::uint64_t heard = heard_;
-    // The i-th stay's pair when the stay is one of this trigger's, else none.
-    auto mine = [events, n, lives, ia](std::size_t i) -> const LivePair* {
-        if (i >= n) return nullptr;
-        const LivePair& live = lives[events[i].pair];
-        return live.ia == ia ? &live : nullptr;
+    const std::uint64_t* plain_at = plain_at_.data();
+    const Event* const end = events + n;
+    const Event* e = events + i;
+    // Where it stopped, and whether a handler was called.
+    auto stop = [&](const Event* at, bool handled) {
+        i = static_cast<std::size_t>(at - events);
+        return handled;
     };
-    // The pair's other side, looked up; `stamp` is the switch stamp, read again wherever a
-    // component's code ran (a look-up asks for a countdown; a gate).
-    std::uint64_t stamp = 0;
-    auto side_of = [sides, &stamp, this](const LivePair& live) -> Side& {
-        Side& b = sides[live.ib];
-        if (b.stamp != stamp) {
-            LookUp(live.ib);
-            stamp = handles::SwitchStamp();
-        }
-        return b;
-    };
-    // The other side of the i-th stay when it is one of this trigger's, else none; in_run: only
-    // one still there.
-    auto other_of = [&mine, &side_of](std::size_t i) -> Side* {
-        const LivePair* live = mine(i);
-        return live ? &side_of(*live) : nullptr;
-    };
-    auto in_run = [&other_of](std::size_t i) -> Side* {
-        Side* b = other_of(i);
-        return b && b->ok ? b : nullptr;
-    };
-    // The other side after the trigger's handler ran: read again (a handler may destroy), and
-    // the whole path, as the handler may have changed what it hears.
-    auto other_after = [&](const LivePair& live, const glm::vec3& point) {
-        Collider* b = SideB(live);
-        if (b && Wants(b->object(), Component::kContactStayCb))
-            SendTo(&b->object(), kCallbacks[Event::kStay], SideA(live), point, heard_);
-    };
-    // The i-th stay due at the trigger's gate: delivered, and the number delivered.
-    auto due_at = [&](std::size_t i) {
-        const std::size_t at = events[i].pair;
-        const LivePair& live = lives[at];
-        const glm::vec3& point = pairs_[at].point;
-        // While no switch moved since the other side was looked up, it hears as it was found
-        // then: none without a receiver, a quiet one's receiver through its gate.
-        const Side& b = sides[live.ib];
-        const std::uint64_t looked_up = b.stamp;
-        StayTo(a, side_a, SideB(live), point);
-        if (handles::SwitchStamp() != looked_up || (b.receiver && !b.quiet))
-            other_after(live, point);
-        else if (b.receiver && Due(b, b.countdown))
-            StayTo(live.b, b, a, point);
-        return i + 1;
-    };
-    for (std::size_t i = from;;) {
-        stamp = handles::SwitchStamp();
-        // The stays from `i` on whose other sides hear none ask only the trigger's gate: a
+    for (;;) {
+        // The switch stamp, read again wherever a component's code ran (a look-up asks for a
+        // countdown; a gate).
+        std::uint64_t stamp = handles::SwitchStamp();
+        // The stays from `e` on whose other sides hear none ask only the trigger's gate: a
         // countdown is lowered on the way up to its due stay, another gate is asked for all of
         // them at once. A countdown goes on through the stays whose other side is counted too,
-        // lowering that side's countdown after its own.
+        // lowering that side's countdown after its own. `side_b`: the other side of the stay
+        // where that stopped, when it is still there.
         Side* side_b = nullptr;
         if (countdown_a.timer) {
             float t = *countdown_a.timer;
             const float step = countdown_a.step;
-            for (;; ++i) {
-                const LivePair* live = mine(i);
-                if (!live) break;
+            for (; e != end && e->ia == ia; ++e) {
                 // A plain other side (found so at this stamp) only lowers the trigger's countdown;
                 // `b`: one that is not.
                 Side* b = nullptr;
-                if (plain_at[live->ib] != stamp) {
-                    Side& other = side_of(*live);
-                    if (plain_at[live->ib] != stamp) {
-                        b = other.ok ? &other : nullptr;
-                        if (!b || !b->counted) {
-                            side_b = b;
+                if (plain_at[e->ib] != stamp) {
+                    stamp = LookedUp(e->ib, stamp);
+                    if (plain_at[e->ib] != stamp) {
+                        b = &sides_[e->ib];
+                        if (!b->ok || !b->counted) {
+                            side_b = b->ok ? b : nullptr;
                             break;
                         }
                     }
@@ -2103,51 +2068,96 @@ std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::s
                 t -= step;
                 if (!(t > 0.0f)) {
                     *countdown_a.timer = *countdown_a.restart;
-                    return due_at(i);
+                    DueStay(*e, a, side_a);
+                    return stop(e + 1, true);
                 }
                 if (!b) continue;
                 // The other side's timer may be the trigger's own (one receiver for both).
                 *countdown_a.timer = t;
                 if (b->countdown.Due()) {
-                    StayTo(live->b, *b, a, pairs_[events[i].pair].point);
-                    return i + 1;
+                    StayTo(live_[e->pair].b, *b, a, pairs_[e->pair].point);
+                    return stop(e + 1, true);
                 }
                 t = *countdown_a.timer;
             }
             *countdown_a.timer = t;
         } else {
-            const std::size_t start = i;
-            while ((side_b = in_run(i)) && !side_b->hears) ++i;
-            if (i > start && side_a.receiver) {
-                const std::size_t passed = Passed(side_a, i - start);
-                if (passed < i - start) return due_at(start + passed);
+            const Event* const start = e;
+            for (; e != end && e->ia == ia; ++e) {
+                stamp = LookedUp(e->ib, stamp);
+                Side& b = sides_[e->ib];
+                if (!b.ok || b.hears) {
+                    side_b = b.ok ? &b : nullptr;
+                    break;
+                }
+            }
+            const auto count = static_cast<std::size_t>(e - start);
+            if (count > 0 && side_a.receiver) {
+                const std::size_t passed = Passed(side_a, count);
+                if (passed < count) {
+                    DueStay(start[passed], a, side_a);
+                    return stop(start + passed + 1, true);
+                }
             }
         }
-        if (!side_b) return i;
+        if (!side_b) return stop(e, false);
         // One whose other side hears stays: the trigger's side, then the other one.
-        const std::size_t at = events[i].pair;
-        const LivePair& live = lives[at];
-        const glm::vec3& point = pairs_[at].point;
-        ++i;
+        const LivePair& live = live_[e->pair];
+        const glm::vec3& point = pairs_[e->pair].point;
+        ++e;
         if (side_a.receiver && Due(side_a, countdown_a)) {
             StayTo(a, side_a, live.b, point);
-            other_after(live, point);
-            return i;
+            OtherAfter(live, point);
+            return stop(e, true);
         }
         if (side_b->quiet) {
             if (side_b->receiver && Due(*side_b, side_b->countdown)) {
                 StayTo(live.b, *side_b, a, point);
-                return i;
+                return stop(e, true);
             }
         } else {
             SendTo(&live.b->object(), kCallbacks[Event::kStay], a, point, heard_);
-            if (heard_ != heard) return i;
+            if (heard_ != heard) return stop(e, true);
         }
     }
 }
 
-void PhysicsWorld::Deliver(const std::vector<Event>& events) {
-    for (std::size_t i = 0; i < events.size();) {
+std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::size_t n) {
+    const std::uint32_t ia = events[from].ia;
+    Collider* a = live_[events[from].pair].a;
+    // After each handler the rest is taken up as a run starting there would take it.
+    std::size_t i = from;
+    do {
+        // Both sides still there (as the whole path has it, else it drops the pair) and the
+        // trigger's side quiet.
+        Side& side_a = SideAt(ia);
+        if (!side_a.ok || !side_a.quiet || !QuietUpToHandler(events, i, n, a, side_a)) break;
+    } while (i < n && events[i].ia == ia);
+    return i;
+}
+
+void PhysicsWorld::DueStay(const Event& e, Collider* a, const Side& side_a) {
+    const LivePair& live = live_[e.pair];
+    const glm::vec3& point = pairs_[e.pair].point;
+    // While no switch moved since the other side was looked up, it hears as it was found then:
+    // none without a receiver, a quiet one's receiver through its gate.
+    const Side& b = sides_[live.ib];
+    const std::uint64_t looked_up = b.stamp;
+    StayTo(a, side_a, SideB(live), point);
+    if (handles::SwitchStamp() != looked_up || (b.receiver && !b.quiet))
+        OtherAfter(live, point);
+    else if (b.receiver && Due(b, b.countdown))
+        StayTo(live.b, b, a, point);
+}
+
+void PhysicsWorld::OtherAfter(const LivePair& live, const glm::vec3& point) {
+    Collider* b = SideB(live);
+    if (b && Wants(b->object(), Component::kContactStayCb))
+        SendTo(&b->object(), kCallbacks[Event::kStay], SideA(live), point, heard_);
+}
+
+void PhysicsWorld::Deliver(const Event* events, std::size_t n) {
+    for (std::size_t i = 0; i < n;) {
         const Event& e = events[i];
         ContactPair& p = pairs_[e.pair];
         if (p.id_a == 0) {
@@ -2158,7 +2168,7 @@ void PhysicsWorld::Deliver(const std::vector<Event>& events) {
         // delivering); a handle renewed meanwhile reads as gone, as through the pair's refs.
         const LivePair* live = e.pair < live_.size() ? &live_[e.pair] : nullptr;
         if (e.kind == Event::kStay && live) {
-            const std::size_t quiet = QuietStays(events.data() + i, events.size() - i);
+            const std::size_t quiet = QuietStays(events + i, n - i);
             if (quiet) {
                 i += quiet;
                 continue;
