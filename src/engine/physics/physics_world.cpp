@@ -442,6 +442,11 @@ struct KeptTouch : btCollisionAlgorithm {
     }
 
     btCollisionAlgorithm* inner;  // Bullet's sphere-sphere test; none for a sphere and a capsule
+    // The pair's colliders in the order of its touch (see TouchDispatcher::Order), which stands
+    // while the pair does: a collider's id never changes, and a new trigger switch makes its
+    // pairs anew.
+    Collider* a = nullptr;
+    Collider* b = nullptr;
     bool kept = false;
     int revision0 = 0, revision1 = 0;
     bool touching = false;
@@ -509,8 +514,13 @@ struct TouchDispatcher : btCollisionDispatcher {
         return true;
     }
 
-    // The kept answer of a keepable pair, made when the pair is first tested (with Bullet's
-    // sphere-sphere test where both are spheres).
+    // A touch's colliders in their order: the trigger first (the lower id when both are).
+    static void Order(Collider*& a, Collider*& b) {
+        if (!a->is_trigger() || (b->is_trigger() && b->id() < a->id())) std::swap(a, b);
+    }
+
+    // The kept answer of a keepable pair of colliders, made when the pair is first tested (with
+    // Bullet's sphere-sphere test where both are spheres).
     [[gnu::noinline]] static KeptTouch* Make(btBroadphasePair& pair, btCollisionDispatcher& d,
                                              const btCollisionObject* o0, const btCollisionObject* o1) {
         btCollisionAlgorithmConstructionInfo ci(&d, 0);
@@ -519,8 +529,12 @@ struct TouchDispatcher : btCollisionDispatcher {
             const btCollisionObjectWrapper w0 = Wrap(o0), w1 = Wrap(o1);
             inner = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
         }
-        pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(KeptTouch))) KeptTouch(ci, inner);
-        return static_cast<KeptTouch*>(pair.m_algorithm);
+        auto* kept = new (d.allocateCollisionAlgorithm(sizeof(KeptTouch))) KeptTouch(ci, inner);
+        kept->a = ColliderOf(o0);
+        kept->b = ColliderOf(o1);
+        Order(kept->a, kept->b);
+        pair.m_algorithm = kept;
+        return kept;
     }
 
     static btCollisionObjectWrapper Wrap(const btCollisionObject* o) {
@@ -550,7 +564,7 @@ struct TouchDispatcher : btCollisionDispatcher {
 
     // The narrow phase of one pair: a keepable pair's kept answer while neither collider got a new
     // transform or shape since it was found (else it is tested and the answer kept), any other
-    // pair's test. True when it touches, with `out` filled in.
+    // pair's test. True when it touches, with `out` filled in (its colliders in their order).
     [[gnu::always_inline]] static bool Answer(btBroadphasePair& pair, btCollisionDispatcher& d,
                                               const btDispatcherInfo& info, Touch& out) {
         const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -566,10 +580,10 @@ struct TouchDispatcher : btCollisionDispatcher {
             kept->revision1 = r1;
         }
         if (!kept->touching) return false;
-        out.a = ColliderOf(o0);
-        out.b = ColliderOf(o1);
+        out.a = kept->a;
+        out.b = kept->b;
         out.point = kept->point;
-        return out.a && out.b;
+        return true;
     }
 
     // The narrow phase of a pair whose answer is not kept: true when it touches, with `out` filled in.
@@ -587,6 +601,7 @@ struct TouchDispatcher : btCollisionDispatcher {
         TouchResult r(&w0, &w1);
         pair.m_algorithm->processCollision(&w0, &w1, info, &r);
         if (!r.touching) return false;
+        Order(a, b);
         out = Touch(a, b, r.point);
         return true;
     }
@@ -1260,7 +1275,6 @@ std::pair<std::uint64_t, std::uint64_t> PhysicsWorld::TouchAt(btBroadphasePair& 
     const bool touching = TouchDispatcher::Answer(pair, bt_->dispatcher, bt_->world.getDispatchInfo(), t);
     // Touches of colliders no longer registered are skipped.
     if (!touching || !t.a->IsRegistered() || !t.b->IsRegistered()) return {0, 0};
-    if (!t.a->is_trigger() || (t.b->is_trigger() && t.b->id() < t.a->id())) std::swap(t.a, t.b);
     return {t.a->id(), t.b->id()};
 }
 
