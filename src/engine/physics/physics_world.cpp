@@ -874,6 +874,24 @@ void PlaceChain(ColliderBody& body, const Object& o, const glm::vec3& local, glm
     *scale = sc;
 }
 
+// Whether the two hold the same bits in x, y and z.
+bool SameXyz(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, sizeof(btScalar) * 3) == 0;
+}
+
+// Whether the kept tests of the object's pairs (see KeptTouch) read of it at the pose what they
+// read at its pose now: a sphere's centre (Bullet's sphere-sphere test reads the centres alone)
+// or a capsule's centre and axis (the ends of its segment).
+bool ReadAsBefore(const btCollisionObject& o, const btTransform& pose) {
+    const btTransform& now = o.getWorldTransform();
+    if (!SameXyz(now.getOrigin(), pose.getOrigin())) return false;
+    const btCollisionShape* shape = o.getCollisionShape();
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) return true;
+    if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+    const int axis = static_cast<const btCapsuleShape*>(shape)->getUpAxis();
+    return SameXyz(now.getBasis().getColumn(axis), pose.getBasis().getColumn(axis));
+}
+
 }  // namespace
 
 // Most colliders stand still in a step: their check is compiled into the contact stage's walk of
@@ -917,6 +935,7 @@ bool PhysicsWorld::PlaceAnew(Collider* c) {
     btTransform t;
     t.setOrigin(Bt(pos));
     t.setRotation(Bt(rot));
+    if (!body.in_world || !ReadAsBefore(body.object, t)) body.reread = true;
     body.object.setWorldTransform(t);
     if (!body.in_world) {
         Join(body);
@@ -1328,7 +1347,9 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
     // place, one that leaves gives its place to the last one, and one whose shape or filter changed keeps its
     // place; the pairs they make or leave are in slots that changed). With the list as it was walked last,
     // only the slots of colliders that got a new transform or shape since (Bullet's update revision) can
-    // answer anew, and the pairs whose test runs every step; where the broad phase added or removed pairs,
+    // answer anew, and the pairs whose test runs every step; of those the kept tests read only a centre or
+    // an axis, so that a collider that turned about them (ColliderBody::reread) answers as it did. Where
+    // the broad phase added or removed pairs,
     // the slots holding another pair than they did are walked too, unless they are many. Such a partial walk
     // notes each slot whose answer changed (changes_); a whole one finds every answer anew.
     const bool listed = !walk_.whole && outside && walk_.objects.size() == slot_ids_.size();
@@ -1706,7 +1727,10 @@ void PhysicsWorld::OnContacts() {
         const int revision = body.object.getUpdateRevisionInternal();
         if (revision != body.walked_revision) {
             body.walked_revision = revision;
-            walk_.moved.push_back(k);
+            if (body.reread) {
+                body.reread = false;
+                walk_.moved.push_back(k);
+            }
         }
         if (c->Life() != body.walked_life) {
             body.walked_life = c->Life();

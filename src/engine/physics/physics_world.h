@@ -378,7 +378,7 @@ private:
         std::vector<std::uint32_t> unlisted;  // slots of the colliders that left since the last walk
         std::vector<std::uint32_t> gaps;      // slots, as last walked, of the pairs removed since
         std::vector<std::uint32_t> always;    // slots whose test runs every step (in no order)
-        std::vector<std::size_t> moved;       // places of the colliders with a new transform or shape
+        std::vector<std::size_t> moved;       // places of the colliders placed anew that are reread
         std::vector<std::uint64_t> stamp;     // per slot: the stage that walked it
         std::vector<std::size_t> walked;      // the touching slots walked in this stage
         std::vector<std::uint32_t> place_of;  // per touching slot: its pair's place in pairs_
