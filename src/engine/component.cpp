@@ -11,7 +11,8 @@ Component::Component(const Component& other)
       callbacks_(other.callbacks_),
       enabled_(other.enabled_),
       handlers_(other.handlers_),
-      handler_keys_(other.handler_keys_) {}
+      handler_keys_(other.handler_keys_),
+      key_bits_(other.key_bits_) {}
 
 Component::~Component() = default;
 
@@ -60,6 +61,7 @@ void Component::OnMessage(std::string name, MessageHandler handler) {
         }
     handlers_.emplace_back(std::move(name), std::move(handler));
     handler_keys_.push_back(key);
+    key_bits_ |= KeyBit(key);
 }
 
 bool Component::HasMessage(std::string_view name) const {

@@ -126,7 +126,8 @@ public:
     bool ReceiveKeyed(std::string_view name, std::uint64_t key, const MessageArg& arg);
     // Whether a handler's name has that MessageKey: without one ReceiveKeyed would call nothing.
     bool HasKey(std::uint64_t key) const {
-        return std::find(handler_keys_.begin(), handler_keys_.end(), key) != handler_keys_.end();
+        return (key_bits_ & KeyBit(key)) != 0 &&
+               std::find(handler_keys_.begin(), handler_keys_.end(), key) != handler_keys_.end();
     }
     // The key handlers are found by before their names are compared (a hash of the name).
     static std::uint64_t MessageKey(std::string_view name);
@@ -158,6 +159,7 @@ private:
     friend class World;
 
     void UpdateRunnable() { runnable_ = activated_ && begun_ && !destroying_ && !held_; }
+    static std::uint64_t KeyBit(std::uint64_t key) { return std::uint64_t{1} << (key & 63u); }
 
     Object* object_ = nullptr;
     World* world_ = nullptr;
@@ -176,6 +178,8 @@ private:
     std::uint64_t off_stage_ = 0;  // the world's stage in which it was switched off
     std::vector<std::pair<std::string, MessageHandler>> handlers_;
     std::vector<std::uint64_t> handler_keys_;  // MessageKey of each handler's name, beside it
+    // The KeyBit of every handler key: a message whose key's bit is not set has no handler here.
+    std::uint64_t key_bits_ = 0;
 };
 
 // Base for a component that clones by its copy constructor:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ private:
 };
 
 struct Silent : engine::Component {};
+struct Copied : engine::Cloneable<Copied> {};
 
 TEST(Message, SendCallsEveryHandlerOnTheObjectOnly) {
     testsupport::TestWorld tw;
@@ -45,6 +47,35 @@ TEST(Message, SendCallsEveryHandlerOnTheObjectOnly) {
     engine::SendMessage(nullptr, "Damage");  // no target: nothing
     p->SendMessage("Unknown");               // nobody handles it: nothing
     EXPECT_TRUE(log.empty());
+}
+
+// Among many handlers of many names (more names than a key filter has bits), each message reaches
+// the handlers of its name alone: ones registered before the component joined its object, ones
+// registered after, and a copy's.
+TEST(Message, AMessageAmongManyNamesReachesTheHandlersOfItsNameAlone) {
+    testsupport::TestWorld tw;
+    Log log;
+    auto* o = tw->CreateObject("O");
+    auto early = std::make_unique<Copied>();
+    const auto handle = [&log](const std::string& name) {
+        return [&log, name](engine::Component&, const engine::MessageArg&) { log.push_back(name); };
+    };
+    for (int i = 0; i < 100; ++i)
+        early->OnMessage("Early" + std::to_string(i), handle("early " + std::to_string(i)));
+    o->AddComponent(std::move(early));
+    auto* late = o->AddComponent<Copied>();
+    for (int i = 0; i < 100; ++i)
+        late->OnMessage("Late" + std::to_string(i), handle("late " + std::to_string(i)));
+    auto* copy = tw->Instantiate(*o);
+    for (int i = 0; i < 100; ++i) {
+        const std::string n = std::to_string(i);
+        log.clear();
+        o->SendMessage("Early" + n);
+        o->SendMessage("Late" + n);
+        copy->SendMessage("Early" + n);
+        o->SendMessage("Other" + n);
+        EXPECT_EQ(log, (Log{"early " + n, "late " + n, "early " + n})) << i;
+    }
 }
 
 TEST(Message, BroadcastReachesActiveDescendantsOnly) {

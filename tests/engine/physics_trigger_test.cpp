@@ -301,6 +301,61 @@ TEST_F(TriggerFixture, StillPairsFollowANewSizeOfEitherSide) {
     }
 }
 
+// A turn of a collider is heard where it moves what its pairs' tests read: a capsule turned off
+// its axis (about either other axis) or a sphere whose centre lies off its object's pivot meets or
+// leaves, a capsule turned about its own axis stays where it touched. (The pairs apart are pairs
+// of the broad phase: their bounds meet.)
+TEST_F(TriggerFixture, TurnsAreHeardWhereTheyMoveACentreOrAnAxis) {
+    Trigger("Sense", glm::vec3(0.0f), 2.0f);
+    Object* a = Body("A", glm::vec3(1.8f, 0.0f, 1.8f));  // upright, 2.55 from the centre: apart
+    Object* b = Body("B", glm::vec3(2.3f, 0.0f, 0.0f));  // upright, 2.3 from the centre: touching
+    Object* other = Trigger("Other", glm::vec3(-1.3f, 0.0f, -1.3f), 0.5f);
+    other->GetComponent<SphereCollider>()->SetCenter(glm::vec3(-0.5f, 0.0f, -0.5f));  // 2.55 away: apart
+    Step();
+    EXPECT_EQ(log, (Log{"Sense enter B", "B enter Sense"}));
+    auto turn = [](Object* o, float degrees, const glm::vec3& axis) {
+        o->SetRotation(glm::angleAxis(glm::radians(degrees), axis) * o->Rotation());
+    };
+    const Log stay_a = {"Sense stay A", "A stay Sense"}, stay_b = {"Sense stay B", "B stay Sense"};
+    const Log stay_other = {"Sense stay Other", "Other stay Sense"};
+    auto join = [](std::initializer_list<Log> parts) {
+        Log out;
+        for (const Log& part : parts) out.insert(out.end(), part.begin(), part.end());
+        return out;
+    };
+    struct Change {
+        std::function<void()> apply;
+        Log heard;
+    };
+    const Change changes[] = {
+        {[&] { turn(a, 90.0f, glm::vec3(1, 0, 0)); },  // along z: its nearer end 2.22 from the centre
+         join({{"Sense enter A", "A enter Sense"}, stay_b})},
+        {[&] { turn(b, 40.0f, glm::vec3(0, 1, 0)); }, join({stay_a, stay_b})},
+        {[&] { turn(other, 180.0f, glm::vec3(0, 1, 0)); },  // its centre 1.13 from the sensing one
+         join({{"Sense enter Other", "Other enter Sense"}, stay_a, stay_b})},
+        {[&] { turn(a, 90.0f, glm::vec3(1, 0, 0)); },  // upright again
+         join({{"Sense exit A", "A exit Sense"}, stay_b, stay_other})},
+        {[&] { turn(a, 90.0f, glm::vec3(0, 1, 0)); }, join({stay_b, stay_other})},
+        {[&] { turn(a, 90.0f, glm::vec3(0, 0, 1)); },  // along x: its nearer end 2.22 from the centre
+         join({{"Sense enter A", "A enter Sense"}, stay_b, stay_other})},
+    };
+    const float b_touches_at = (2.0f + 1.8f) * 0.5f;  // midway between the surfaces
+    for (std::size_t k = 0; k < std::size(changes); ++k) {
+        SCOPED_TRACE(k);
+        const std::vector<engine::physics::ContactPair> before = physics.Contacts();
+        log.clear();
+        changes[k].apply();
+        Step();
+        EXPECT_EQ(log, changes[k].heard);
+        if (k == 1) {  // B turned about its own axis: it touches at the very same point
+            ASSERT_EQ(before.size(), 2u);
+            ASSERT_EQ(physics.Contacts().size(), 2u);
+            EXPECT_EQ(physics.Contacts()[1].point, before[1].point);
+            EXPECT_NEAR(physics.Contacts()[1].point.x, b_touches_at, 1e-4f);
+        }
+    }
+}
+
 TEST_F(TriggerFixture, LayersThatDoNotMeetNeverReport) {
     physics.layers().SetName(8, "PlayerHit");
     physics.layers().SetName(9, "EnemyAttack");

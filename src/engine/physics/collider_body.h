@@ -46,6 +46,9 @@ struct ColliderBody {
     // Bullet's update revision and the collider's life when the contact stage last looked.
     int walked_revision = -1;
     std::uint32_t walked_life = 0;
+    // Placed since the contact stage last walked its pairs where their kept tests read another
+    // centre or axis of it (or with another shape or filter): its pairs are to be walked again.
+    bool reread = true;
     std::uint64_t left_in = 0;  // the contact stages run when it last left, plus one (0: never)
     CapsuleSegment segment;     // a capsule's, as its pairs with spheres last asked
     std::unique_ptr<btCollisionShape> shape;

@@ -442,6 +442,11 @@ struct KeptTouch : btCollisionAlgorithm {
     }
 
     btCollisionAlgorithm* inner;  // Bullet's sphere-sphere test; none for a sphere and a capsule
+    // The pair's colliders in the order of its touch (see TouchDispatcher::Order), which stands
+    // while the pair does: a collider's id never changes, and a new trigger switch makes its
+    // pairs anew.
+    Collider* a = nullptr;
+    Collider* b = nullptr;
     bool kept = false;
     int revision0 = 0, revision1 = 0;
     bool touching = false;
@@ -509,8 +514,13 @@ struct TouchDispatcher : btCollisionDispatcher {
         return true;
     }
 
-    // The kept answer of a keepable pair, made when the pair is first tested (with Bullet's
-    // sphere-sphere test where both are spheres).
+    // A touch's colliders in their order: the trigger first (the lower id when both are).
+    static void Order(Collider*& a, Collider*& b) {
+        if (!a->is_trigger() || (b->is_trigger() && b->id() < a->id())) std::swap(a, b);
+    }
+
+    // The kept answer of a keepable pair of colliders, made when the pair is first tested (with
+    // Bullet's sphere-sphere test where both are spheres).
     [[gnu::noinline]] static KeptTouch* Make(btBroadphasePair& pair, btCollisionDispatcher& d,
                                              const btCollisionObject* o0, const btCollisionObject* o1) {
         btCollisionAlgorithmConstructionInfo ci(&d, 0);
@@ -519,8 +529,12 @@ struct TouchDispatcher : btCollisionDispatcher {
             const btCollisionObjectWrapper w0 = Wrap(o0), w1 = Wrap(o1);
             inner = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
         }
-        pair.m_algorithm = new (d.allocateCollisionAlgorithm(sizeof(KeptTouch))) KeptTouch(ci, inner);
-        return static_cast<KeptTouch*>(pair.m_algorithm);
+        auto* kept = new (d.allocateCollisionAlgorithm(sizeof(KeptTouch))) KeptTouch(ci, inner);
+        kept->a = ColliderOf(o0);
+        kept->b = ColliderOf(o1);
+        Order(kept->a, kept->b);
+        pair.m_algorithm = kept;
+        return kept;
     }
 
     static btCollisionObjectWrapper Wrap(const btCollisionObject* o) {
@@ -550,7 +564,7 @@ struct TouchDispatcher : btCollisionDispatcher {
 
     // The narrow phase of one pair: a keepable pair's kept answer while neither collider got a new
     // transform or shape since it was found (else it is tested and the answer kept), any other
-    // pair's test. True when it touches, with `out` filled in.
+    // pair's test. True when it touches, with `out` filled in (its colliders in their order).
     [[gnu::always_inline]] static bool Answer(btBroadphasePair& pair, btCollisionDispatcher& d,
                                               const btDispatcherInfo& info, Touch& out) {
         const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -566,10 +580,10 @@ struct TouchDispatcher : btCollisionDispatcher {
             kept->revision1 = r1;
         }
         if (!kept->touching) return false;
-        out.a = ColliderOf(o0);
-        out.b = ColliderOf(o1);
+        out.a = kept->a;
+        out.b = kept->b;
         out.point = kept->point;
-        return out.a && out.b;
+        return true;
     }
 
     // The narrow phase of a pair whose answer is not kept: true when it touches, with `out` filled in.
@@ -587,6 +601,7 @@ struct TouchDispatcher : btCollisionDispatcher {
         TouchResult r(&w0, &w1);
         pair.m_algorithm->processCollision(&w0, &w1, info, &r);
         if (!r.touching) return false;
+        Order(a, b);
         out = Touch(a, b, r.point);
         return true;
     }
@@ -756,6 +771,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     c->physics_ = nullptr;
     body.left_in = stage_ + 1;
     walk_.left = true;
+    stays_current_ = false;  // the last collider took its place: the sides of the stays moved
     handles::MoveSwitchStamp();
 }
 
@@ -873,6 +889,24 @@ void PlaceChain(ColliderBody& body, const Object& o, const glm::vec3& local, glm
     *scale = sc;
 }
 
+// Whether the two hold the same bits in x, y and z.
+bool SameXyz(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, sizeof(btScalar) * 3) == 0;
+}
+
+// Whether the kept tests of the object's pairs (see KeptTouch) read of it at the pose what they
+// read at its pose now: a sphere's centre (Bullet's sphere-sphere test reads the centres alone)
+// or a capsule's centre and axis (the ends of its segment).
+bool ReadAsBefore(const btCollisionObject& o, const btTransform& pose) {
+    const btTransform& now = o.getWorldTransform();
+    if (!SameXyz(now.getOrigin(), pose.getOrigin())) return false;
+    const btCollisionShape* shape = o.getCollisionShape();
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) return true;
+    if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+    const int axis = static_cast<const btCapsuleShape*>(shape)->getUpAxis();
+    return SameXyz(now.getBasis().getColumn(axis), pose.getBasis().getColumn(axis));
+}
+
 }  // namespace
 
 // Most colliders stand still in a step: their check is compiled into the contact stage's walk of
@@ -916,6 +950,7 @@ bool PhysicsWorld::PlaceAnew(Collider* c) {
     btTransform t;
     t.setOrigin(Bt(pos));
     t.setRotation(Bt(rot));
+    if (!body.in_world || !ReadAsBefore(body.object, t)) body.reread = true;
     body.object.setWorldTransform(t);
     if (!body.in_world) {
         Join(body);
@@ -1240,7 +1275,6 @@ std::pair<std::uint64_t, std::uint64_t> PhysicsWorld::TouchAt(btBroadphasePair& 
     const bool touching = TouchDispatcher::Answer(pair, bt_->dispatcher, bt_->world.getDispatchInfo(), t);
     // Touches of colliders no longer registered are skipped.
     if (!touching || !t.a->IsRegistered() || !t.b->IsRegistered()) return {0, 0};
-    if (!t.a->is_trigger() || (t.b->is_trigger() && t.b->id() < t.a->id())) std::swap(t.a, t.b);
     return {t.a->id(), t.b->id()};
 }
 
@@ -1327,7 +1361,9 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
     // place, one that leaves gives its place to the last one, and one whose shape or filter changed keeps its
     // place; the pairs they make or leave are in slots that changed). With the list as it was walked last,
     // only the slots of colliders that got a new transform or shape since (Bullet's update revision) can
-    // answer anew, and the pairs whose test runs every step; where the broad phase added or removed pairs,
+    // answer anew, and the pairs whose test runs every step; of those the kept tests read only a centre or
+    // an axis, so that a collider that turned about them (ColliderBody::reread) answers as it did. Where
+    // the broad phase added or removed pairs,
     // the slots holding another pair than they did are walked too, unless they are many. Such a partial walk
     // notes each slot whose answer changed (changes_); a whole one finds every answer anew.
     const bool listed = !walk_.whole && outside && walk_.objects.size() == slot_ids_.size();
@@ -1593,16 +1629,25 @@ bool PhysicsWorld::PatchKeys(bool pairs_current) {
         i += n;
         k += n;
     }
-    if (count > keys_.size()) keys_.resize(count);
-    const auto at = [this](std::size_t k) { return keys_.begin() + static_cast<std::ptrdiff_t>(k); };
+    Patch(keys_, count, [this](std::size_t e) { return added_[e]; });
+    // With pairs_ current the stays follow keys_ alike (those that came stay from the next stage on).
+    if (pairs_current && stays_current_)
+        Patch(stays_, count, [this](std::size_t e) { return StayOf(added_[e].place); });
+    else
+        stays_current_ = false;
+    return false;
+}
+
+template <class T, class Added>
+void PhysicsWorld::Patch(std::vector<T>& list, std::size_t count, const Added& added) const {
+    if (count > list.size()) list.resize(count);
+    const auto at = [&list](std::size_t k) { return list.begin() + static_cast<std::ptrdiff_t>(k); };
     for (const Stretch& s : stretches_)
         if (s.to < s.from) std::copy(at(s.from), at(s.from + s.n), at(s.to));
     for (auto s = stretches_.rbegin(); s != stretches_.rend(); ++s)
         if (s->to > s->from) std::copy_backward(at(s->from), at(s->from + s->n), at(s->to + s->n));
-    for (std::size_t e = 0; e < entered_.size(); ++e) keys_[entered_[e]] = added_[e];
-    keys_.resize(count);
-    stays_current_ = false;
-    return false;
+    for (std::size_t e = 0; e < entered_.size(); ++e) list[entered_[e]] = added(e);
+    list.resize(count);
 }
 
 std::uint32_t PhysicsWorld::TakePlace() {
@@ -1658,7 +1703,7 @@ void PhysicsWorld::Sorted(std::vector<ContactPair>& out) const {
 std::vector<PhysicsWorld::Event>& PhysicsWorld::Stays() {
     if (!stays_current_) {
         stays_.resize(keys_.size());
-        for (std::size_t k = 0; k < keys_.size(); ++k) stays_[k] = Event{Event::kStay, keys_[k].place};
+        for (std::size_t k = 0; k < keys_.size(); ++k) stays_[k] = StayOf(keys_[k].place);
         stays_current_ = true;
     }
     return stays_;
@@ -1696,7 +1741,10 @@ void PhysicsWorld::OnContacts() {
         const int revision = body.object.getUpdateRevisionInternal();
         if (revision != body.walked_revision) {
             body.walked_revision = revision;
-            walk_.moved.push_back(k);
+            if (body.reread) {
+                body.reread = false;
+                walk_.moved.push_back(k);
+            }
         }
         if (c->Life() != body.walked_life) {
             body.walked_life = c->Life();
@@ -1709,22 +1757,23 @@ void PhysicsWorld::OnContacts() {
         // order (exits live after the places while delivering).
         std::vector<Event>& events = delivery_;
         const std::size_t current_count = pairs_.size();
-        events.resize(exits_.size() + keys_.size());
+        events.resize(exits_.size() + entered_.size());
         Event* out = events.data();
-        for (std::size_t k = 0; k < exits_.size(); ++k) *out++ = Event{Event::kExit, current_count + k};
+        for (std::size_t k = 0; k < exits_.size(); ++k)
+            *out++ = Event{Event::kExit, static_cast<std::uint32_t>(current_count + k)};
         for (std::size_t k : entered_) *out++ = Event{Event::kEnter, keys_[k].place};
-        // The stretches of keys_ between those that entered stay.
-        const PairKey* keys = keys_.data();
+        const std::vector<Event>& stays = Stays();
+        walk_.pairs_current = true;
+        if (events.empty() && stays.empty()) return;
+        pairs_.insert(pairs_.end(), exits_.begin(), exits_.end());
+        Deliver(events.data(), events.size());
+        // The stretches of the stays between those that entered (they stay from the next stage on).
         std::size_t k = 0;
         for (std::size_t at : entered_) {
-            for (; k < at; ++k) *out++ = Event{Event::kStay, keys[k].place};
-            ++k;
+            Deliver(stays.data() + k, at - k);
+            k = at + 1;
         }
-        for (; k < keys_.size(); ++k) *out++ = Event{Event::kStay, keys[k].place};
-        walk_.pairs_current = true;
-        if (events.empty()) return;
-        pairs_.insert(pairs_.end(), exits_.begin(), exits_.end());
-        Deliver(events);
+        Deliver(stays.data() + k, stays.size() - k);
         DropSwitchedOff(current_count);
         walk_.pairs_current = Held() == keys_.size();
         return;
@@ -1738,9 +1787,9 @@ void PhysicsWorld::OnContacts() {
         } else {
             for (const PairKey& key : keys_) pairs_[key.place].point = Glm(touches[key.slot].point);
         }
-        std::vector<Event>& events = Stays();
+        const std::vector<Event>& events = Stays();
         if (!events.empty()) {
-            Deliver(events);
+            Deliver(events.data(), events.size());
             DropSwitchedOff(pairs_.size());
         }
         walk_.pairs_current = Held() == keys_.size();
@@ -1761,13 +1810,13 @@ void PhysicsWorld::OnContacts() {
         const std::uint32_t place = keys_[j].place;
         const ContactPair* held = place == kNoPlace ? nullptr : &pairs_[place];
         if (!held || held->id_a != now[j].id_a || held->id_b != now[j].id_b) {
-            current.push_back(Event{Event::kEnter, j});
+            current.push_back(Event{Event::kEnter, static_cast<std::uint32_t>(j)});
             continue;
         }
         matched_[place] = 1;
         const bool same = held->epoch_a == now[j].epoch_a && held->epoch_b == now[j].epoch_b;
         if (!same) exits.push_back(*held);
-        current.push_back(Event{same ? Event::kStay : Event::kEnter, j});
+        current.push_back(Event{same ? Event::kStay : Event::kEnter, static_cast<std::uint32_t>(j)});
     }
     for (std::size_t place = 0; place < pairs_.size(); ++place)
         if (pairs_[place].id_a != 0 && !matched_[place]) exits.push_back(pairs_[place]);
@@ -1790,11 +1839,12 @@ void PhysicsWorld::OnContacts() {
     std::vector<Event>& events = delivery_;
     events.clear();
     const std::size_t exit_base = pairs_.size();
-    for (std::size_t k = 0; k < exits.size(); ++k) events.push_back(Event{Event::kExit, exit_base + k});
+    for (std::size_t k = 0; k < exits.size(); ++k)
+        events.push_back(Event{Event::kExit, static_cast<std::uint32_t>(exit_base + k)});
     for (const Event& c : current)
         if (c.kind == Event::kEnter) events.push_back(c);
     for (const Event& c : current)
-        if (c.kind == Event::kStay) events.push_back(c);
+        if (c.kind == Event::kStay) events.push_back(StayOf(c.pair));
     walk_.pairs_current = true;
     if (events.empty()) {
         return;
@@ -1802,7 +1852,7 @@ void PhysicsWorld::OnContacts() {
     // Exits live after the current pairs while delivering.
     const std::size_t current_count = pairs_.size();
     pairs_.insert(pairs_.end(), exits.begin(), exits.end());
-    Deliver(events);
+    Deliver(events.data(), events.size());
     DropSwitchedOff(current_count);
     walk_.pairs_current = Held() == keys_.size();
 }
@@ -1988,90 +2038,43 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
     return i;
 }
 
-std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::size_t n) {
-    const LivePair* lives = live_.data();
-    Side* sides = sides_.data();
-    const std::uint64_t* plain_at = plain_at_.data();
-    // Both sides still there (as the whole path has it, else it drops the pair) and the trigger's
-    // side quiet.
-    const std::uint32_t ia = lives[events[from].pair].ia;
-    Collider* a = lives[events[from].pair].a;
-    Side& side_a = SideAt(ia);
-    if (!side_a.ok || !side_a.quiet) return from;
+[[gnu::always_inline]] inline bool PhysicsWorld::QuietUpToHandler(const Event* events, std::size_t& i,
+                                                                  std::size_t n, Collider* a,
+                                                                  const Side& side_a) {
+    const std::uint32_t ia = events[i].ia;
     const StayCountdown& countdown_a = side_a.countdown;
     const std::uint64_t heard = heard_;
-    // The i-th stay's pair when the stay is one of this trigger's, else none.
-    auto mine = [events, n, lives, ia](std::size_t i) -> const LivePair* {
-        if (i >= n) return nullptr;
-        const LivePair& live = lives[events[i].pair];
-        return live.ia == ia ? &live : nullptr;
+    const std::uint64_t* plain_at = plain_at_.data();
+    const Event* const end = events + n;
+    const Event* e = events + i;
+    // Where it stopped, and whether a handler was called.
+    auto stop = [&](const Event* at, bool handled) {
+        i = static_cast<std::size_t>(at - events);
+        return handled;
     };
-    // The pair's other side, looked up; `stamp` is the switch stamp, read again wherever a
-    // component's code ran (a look-up asks for a countdown; a gate).
-    std::uint64_t stamp = 0;
-    auto side_of = [sides, &stamp, this](const LivePair& live) -> Side& {
-        Side& b = sides[live.ib];
-        if (b.stamp != stamp) {
-            LookUp(live.ib);
-            stamp = handles::SwitchStamp();
-        }
-        return b;
-    };
-    // The other side of the i-th stay when it is one of this trigger's, else none; in_run: only
-    // one still there.
-    auto other_of = [&mine, &side_of](std::size_t i) -> Side* {
-        const LivePair* live = mine(i);
-        return live ? &side_of(*live) : nullptr;
-    };
-    auto in_run = [&other_of](std::size_t i) -> Side* {
-        Side* b = other_of(i);
-        return b && b->ok ? b : nullptr;
-    };
-    // The other side after the trigger's handler ran: read again (a handler may destroy), and
-    // the whole path, as the handler may have changed what it hears.
-    auto other_after = [&](const LivePair& live, const glm::vec3& point) {
-        Collider* b = SideB(live);
-        if (b && Wants(b->object(), Component::kContactStayCb))
-            SendTo(&b->object(), kCallbacks[Event::kStay], SideA(live), point, heard_);
-    };
-    // The i-th stay due at the trigger's gate: delivered, and the number delivered.
-    auto due_at = [&](std::size_t i) {
-        const std::size_t at = events[i].pair;
-        const LivePair& live = lives[at];
-        const glm::vec3& point = pairs_[at].point;
-        // While no switch moved since the other side was looked up, it hears as it was found
-        // then: none without a receiver, a quiet one's receiver through its gate.
-        const Side& b = sides[live.ib];
-        const std::uint64_t looked_up = b.stamp;
-        StayTo(a, side_a, SideB(live), point);
-        if (handles::SwitchStamp() != looked_up || (b.receiver && !b.quiet))
-            other_after(live, point);
-        else if (b.receiver && Due(b, b.countdown))
-            StayTo(live.b, b, a, point);
-        return i + 1;
-    };
-    for (std::size_t i = from;;) {
-        stamp = handles::SwitchStamp();
-        // The stays from `i` on whose other sides hear none ask only the trigger's gate: a
+    for (;;) {
+        // The switch stamp, read again wherever a component's code ran (a look-up asks for a
+        // countdown; a gate).
+        std::uint64_t stamp = handles::SwitchStamp();
+        // The stays from `e` on whose other sides hear none ask only the trigger's gate: a
         // countdown is lowered on the way up to its due stay, another gate is asked for all of
         // them at once. A countdown goes on through the stays whose other side is counted too,
-        // lowering that side's countdown after its own.
+        // lowering that side's countdown after its own. `side_b`: the other side of the stay
+        // where that stopped, when it is still there.
         Side* side_b = nullptr;
         if (countdown_a.timer) {
             float t = *countdown_a.timer;
             const float step = countdown_a.step;
-            for (;; ++i) {
-                const LivePair* live = mine(i);
-                if (!live) break;
+            for (; e != end && e->ia == ia; ++e) {
                 // A plain other side (found so at this stamp) only lowers the trigger's countdown;
                 // `b`: one that is not.
                 Side* b = nullptr;
-                if (plain_at[live->ib] != stamp) {
-                    Side& other = side_of(*live);
-                    if (plain_at[live->ib] != stamp) {
-                        b = other.ok ? &other : nullptr;
-                        if (!b || !b->counted) {
-                            side_b = b;
+                if (plain_at[e->ib] != stamp) {
+                    stamp = LookedUp(e->ib, stamp);
+                    if (plain_at[e->ib] != stamp) {
+                        b = &sides_[e->ib];
+                        if (!b->ok || !b->counted) {
+                            side_b = b->ok ? b : nullptr;
                             break;
                         }
                     }
@@ -2079,51 +2082,96 @@ std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::s
                 t -= step;
                 if (!(t > 0.0f)) {
                     *countdown_a.timer = *countdown_a.restart;
-                    return due_at(i);
+                    DueStay(*e, a, side_a);
+                    return stop(e + 1, true);
                 }
                 if (!b) continue;
                 // The other side's timer may be the trigger's own (one receiver for both).
                 *countdown_a.timer = t;
                 if (b->countdown.Due()) {
-                    StayTo(live->b, *b, a, pairs_[events[i].pair].point);
-                    return i + 1;
+                    StayTo(live_[e->pair].b, *b, a, pairs_[e->pair].point);
+                    return stop(e + 1, true);
                 }
                 t = *countdown_a.timer;
             }
             *countdown_a.timer = t;
         } else {
-            const std::size_t start = i;
-            while ((side_b = in_run(i)) && !side_b->hears) ++i;
-            if (i > start && side_a.receiver) {
-                const std::size_t passed = Passed(side_a, i - start);
-                if (passed < i - start) return due_at(start + passed);
+            const Event* const start = e;
+            for (; e != end && e->ia == ia; ++e) {
+                stamp = LookedUp(e->ib, stamp);
+                Side& b = sides_[e->ib];
+                if (!b.ok || b.hears) {
+                    side_b = b.ok ? &b : nullptr;
+                    break;
+                }
+            }
+            const auto count = static_cast<std::size_t>(e - start);
+            if (count > 0 && side_a.receiver) {
+                const std::size_t passed = Passed(side_a, count);
+                if (passed < count) {
+                    DueStay(start[passed], a, side_a);
+                    return stop(start + passed + 1, true);
+                }
             }
         }
-        if (!side_b) return i;
+        if (!side_b) return stop(e, false);
         // One whose other side hears stays: the trigger's side, then the other one.
-        const std::size_t at = events[i].pair;
-        const LivePair& live = lives[at];
-        const glm::vec3& point = pairs_[at].point;
-        ++i;
+        const LivePair& live = live_[e->pair];
+        const glm::vec3& point = pairs_[e->pair].point;
+        ++e;
         if (side_a.receiver && Due(side_a, countdown_a)) {
             StayTo(a, side_a, live.b, point);
-            other_after(live, point);
-            return i;
+            OtherAfter(live, point);
+            return stop(e, true);
         }
         if (side_b->quiet) {
             if (side_b->receiver && Due(*side_b, side_b->countdown)) {
                 StayTo(live.b, *side_b, a, point);
-                return i;
+                return stop(e, true);
             }
         } else {
             SendTo(&live.b->object(), kCallbacks[Event::kStay], a, point, heard_);
-            if (heard_ != heard) return i;
+            if (heard_ != heard) return stop(e, true);
         }
     }
 }
 
-void PhysicsWorld::Deliver(const std::vector<Event>& events) {
-    for (std::size_t i = 0; i < events.size();) {
+std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::size_t n) {
+    const std::uint32_t ia = events[from].ia;
+    Collider* a = live_[events[from].pair].a;
+    // After each handler the rest is taken up as a run starting there would take it.
+    std::size_t i = from;
+    do {
+        // Both sides still there (as the whole path has it, else it drops the pair) and the
+        // trigger's side quiet.
+        Side& side_a = SideAt(ia);
+        if (!side_a.ok || !side_a.quiet || !QuietUpToHandler(events, i, n, a, side_a)) break;
+    } while (i < n && events[i].ia == ia);
+    return i;
+}
+
+void PhysicsWorld::DueStay(const Event& e, Collider* a, const Side& side_a) {
+    const LivePair& live = live_[e.pair];
+    const glm::vec3& point = pairs_[e.pair].point;
+    // While no switch moved since the other side was looked up, it hears as it was found then:
+    // none without a receiver, a quiet one's receiver through its gate.
+    const Side& b = sides_[live.ib];
+    const std::uint64_t looked_up = b.stamp;
+    StayTo(a, side_a, SideB(live), point);
+    if (handles::SwitchStamp() != looked_up || (b.receiver && !b.quiet))
+        OtherAfter(live, point);
+    else if (b.receiver && Due(b, b.countdown))
+        StayTo(live.b, b, a, point);
+}
+
+void PhysicsWorld::OtherAfter(const LivePair& live, const glm::vec3& point) {
+    Collider* b = SideB(live);
+    if (b && Wants(b->object(), Component::kContactStayCb))
+        SendTo(&b->object(), kCallbacks[Event::kStay], SideA(live), point, heard_);
+}
+
+void PhysicsWorld::Deliver(const Event* events, std::size_t n) {
+    for (std::size_t i = 0; i < n;) {
         const Event& e = events[i];
         ContactPair& p = pairs_[e.pair];
         if (p.id_a == 0) {
@@ -2134,7 +2182,7 @@ void PhysicsWorld::Deliver(const std::vector<Event>& events) {
         // delivering); a handle renewed meanwhile reads as gone, as through the pair's refs.
         const LivePair* live = e.pair < live_.size() ? &live_[e.pair] : nullptr;
         if (e.kind == Event::kStay && live) {
-            const std::size_t quiet = QuietStays(events.data() + i, events.size() - i);
+            const std::size_t quiet = QuietStays(events + i, n - i);
             if (quiet) {
                 i += quiet;
                 continue;

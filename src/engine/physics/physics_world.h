@@ -154,8 +154,10 @@ public:
 private:
     friend class RayBatch;
     struct Event {
-        enum Kind { kExit, kEnter, kStay } kind;
-        std::size_t pair;  // index into pairs_ while delivering
+        enum Kind : std::uint32_t { kExit, kEnter, kStay } kind;
+        std::uint32_t pair;  // index into pairs_ while delivering
+        // A stay's sides: its colliders' places in colliders_ (and sides_) as live_ has them.
+        std::uint32_t ia = 0, ib = 0;
     };
 
     struct PairKey {
@@ -239,6 +241,10 @@ private:
     // and live_ with them when `pairs_current`; true when the same pairs were found (only slots
     // moved), so that nothing changed but their slots.
     bool PatchKeys(bool pairs_current);
+    // Moves the stretches of a list that follows keys_ as PatchKeys moves those of keys_ (to
+    // `count` entries), and puts added(e) at the e-th place entered.
+    template <class T, class Added>
+    void Patch(std::vector<T>& list, std::size_t count, const Added& added) const;
     static LivePair LiveOf(const Touch& t);
     static ContactPair PairOf(const PairKey& key, const Touch& t);
     // Delivery order: by the trigger's id, then the other's.
@@ -272,11 +278,19 @@ private:
     std::uint32_t TakePlace();
     // The pairs found, as contact pairs in delivery order.
     void Sorted(std::vector<ContactPair>& out) const;
-    // A stay for each pair of keys_, in delivery order (made again only after keys_ changed).
+    // A stay for each pair of keys_, in delivery order: patched with keys_ where a partial walk
+    // found pairs_ current, else made again after keys_ changed or a collider left colliders_
+    // (the places of its stays' sides moved).
     std::vector<Event>& Stays();
+    // The stay of the pair at a place of pairs_ (live_ set).
+    Event StayOf(std::uint32_t place) const {
+        const LivePair& live = live_[place];
+        return Event{Event::kStay, place, live.ia, live.ib};
+    }
     void DropSwitchedOff(std::size_t current_count);
-    // Delivers the exits, then the enters, then the stays (each list in delivery order).
-    void Deliver(const std::vector<Event>& events);
+    // Delivers the events in their order (the exits, then the enters, then the stays, each in
+    // delivery order; the stays may come in stretches, each delivered as it would be among the rest).
+    void Deliver(const Event* events, std::size_t n);
     // The side at a place of sides_, looked up again where a switch moved since.
     Side& SideAt(std::uint32_t place) {
         Side& side = sides_[place];
@@ -284,6 +298,13 @@ private:
         return side;
     }
     void LookUp(std::uint32_t place);
+    // The switch stamp once the side at a place is looked up at `stamp` (where it was not, the
+    // look-up ran a component's code: the stamp is read again).
+    std::uint64_t LookedUp(std::uint32_t place, std::uint64_t stamp) {
+        if (sides_[place].stamp == stamp) return stamp;
+        LookUp(place);
+        return handles::SwitchStamp();
+    }
     // The pair's colliders, or nullptr where a Ref taken as the stage started would read as gone.
     Collider* SideA(const LivePair& live) const;
     Collider* SideB(const LivePair& live) const;
@@ -299,11 +320,21 @@ private:
     // needs the whole path).
     std::size_t QuietStays(const Event* events, std::size_t n);
     // Delivers the quiet stays of one trigger from events[from] (a stay of a pair found in this
-    // stage, still held), up to the first handler called; where it stopped (`from`: the first
-    // needs the whole path). A stay is quiet when both sides are still there and each side's
-    // object has at most one component that hears stays. The trigger's gate is asked once for
-    // each stretch of stays whose other side hears none.
+    // stage, still held); where it stopped: past the trigger's stays, or at the first that needs
+    // the whole path (`from`: the first). A stay is quiet when both sides are still there and
+    // each side's object has at most one component that hears stays.
     std::size_t QuietRun(const Event* events, std::size_t from, std::size_t n);
+    // The quiet stays of the trigger of `side_a` (looked up: still there and quiet; `a` its
+    // collider) from events[i] up to the first handler called: true with `i` past the stay heard,
+    // false with `i` where they stopped. The trigger's gate is asked once for each stretch of
+    // stays whose other side hears none.
+    bool QuietUpToHandler(const Event* events, std::size_t& i, std::size_t n, Collider* a,
+                          const Side& side_a);
+    // A stay due at the trigger's gate: the trigger's side hears it, then the other side.
+    void DueStay(const Event& e, Collider* a, const Side& side_a);
+    // The other side after the trigger's handler ran: read again (a handler may destroy), and by
+    // the whole path, as the handler may have changed what it hears.
+    void OtherAfter(const LivePair& live, const glm::vec3& point);
 
     Layers layers_;
     bool queries_hit_triggers_ = true;
@@ -347,7 +378,7 @@ private:
         std::vector<std::uint32_t> unlisted;  // slots of the colliders that left since the last walk
         std::vector<std::uint32_t> gaps;      // slots, as last walked, of the pairs removed since
         std::vector<std::uint32_t> always;    // slots whose test runs every step (in no order)
-        std::vector<std::size_t> moved;       // places of the colliders with a new transform or shape
+        std::vector<std::size_t> moved;       // places of the colliders placed anew that are reread
         std::vector<std::uint64_t> stamp;     // per slot: the stage that walked it
         std::vector<std::size_t> walked;      // the touching slots walked in this stage
         std::vector<std::uint32_t> place_of;  // per touching slot: its pair's place in pairs_
