@@ -40,7 +40,8 @@ public:
     bool Contains(const engine::Object* target) const {
         if (!target) return false;
         const std::uint64_t key = Entry::KeyOf(target);
-        return held_.count(Held{key, target->Life()}) != 0 || (lasting_ != 0 && held_.count(Held{key, 0}) != 0);
+        return held_.count(Held{key, target->Life()}) != 0 ||
+               (lasting_ != 0 && held_.count(Held{key, 0}) != 0);
     }
 
     void Append(const Entry& entry) {

@@ -44,13 +44,15 @@ TEST(TargetList, KnowsItsTargetsThroughEveryEdit) {
     ASSERT_TRUE(lasting.IsLasting());
 
     const std::vector<std::pair<std::string, std::function<void()>>> edits{
-        {"appends", [&] {
+        {"appends",
+         [&] {
              list.Append(a);
              list.Append(b);
              list.Append(c);
              list.Append(pooled);
          }},
-        {"a duplicate and an empty entry", [&] {
+        {"a duplicate and an empty entry",
+         [&] {
              list.Append(b);
              list.Append(nullptr);
          }},
@@ -58,21 +60,25 @@ TEST(TargetList, KnowsItsTargetsThroughEveryEdit) {
         {"the pooled object's new life (its entry is stale)", [&] { pooled->BeginNewLife(); }},
         {"the new life appended beside the stale entry", [&] { list.Append(pooled); }},
         {"the stale entry taken out", [&] { list.EraseIf([](const Entry& e) { return e.IsGone(); }); }},
-        {"a lasting entry, then the object's new life", [&] {
+        {"a lasting entry, then the object's new life",
+         [&] {
              list.Append(lasting);
              own->BeginNewLife();
          }},
-        {"sorted", [&] {
-             list.StableSort([](const Entry& x, const Entry& y) { return x.Key() > y.Key(); });
-         }},
-        {"sorted by key", [&] {
+        {"sorted",
+         [&] { list.StableSort([](const Entry& x, const Entry& y) { return x.Key() > y.Key(); }); }},
+        {"sorted by key",
+         [&] {
              list.StableSortBy([](const Entry& e) { return e ? e->name() : std::string(); },
                                [](const std::string& x, const std::string& y) { return x < y; });
          }},
         {"the last moved to the front", [&] { list.MoveToFront(list.size() - 1); }},
         {"the front taken out", [&] { list.EraseFront(); }},
         {"the lasting entry taken out", [&] { list.EraseIf([](const Entry& e) { return e.IsLasting(); }); }},
-        {"assigned", [&] { list.Assign({d, a, lasting}); }},
+        {"assigned",
+         [&] {
+             list.Assign({d, a, lasting});
+         }},
         {"cleared", [&] { list.Clear(); }},
         {"appended again", [&] { list.Append(c); }},
     };
