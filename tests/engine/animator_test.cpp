@@ -158,8 +158,10 @@ TEST_F(AnimatorTest, AStateWaitingForItsTransitionsHearsEveryChange) {
 }
 
 // A state waiting for an exit time is left in the step that reaches it, however the time is cut
-// into steps: also when its speed changes, when its condition starts to hold on a later loop, and
-// when it is played again from an earlier point after it waited.
+// into steps: also when its speed changes, when its condition starts to hold on a later loop, when
+// it is played again from an earlier point after it waited, when it is played again from the very
+// exit point it had passed (played anew, it is at that point), and when a blend into itself takes
+// it back to before an exit point it had passed.
 TEST(AnimatorExitTimeTest, AStateIsLeftInTheStepThatReachesItsExitTime) {
     testsupport::TestWorld tw;
     auto c = AnimatorController::FromJson(nlohmann::json::parse(R"({
@@ -172,6 +174,10 @@ TEST(AnimatorExitTimeTest, AStateIsLeftInTheStepThatReachesItsExitTime) {
         {"name": "Loop", "clip": "Loop01",
          "transitions": [{"to": "Done", "has_exit_time": true, "exit_time": 0.5,
                           "conditions": [{"parameter": "Go", "mode": "if"}]}]},
+        {"name": "Again", "clip": "Loop01",
+         "transitions": [{"to": "Done", "has_exit_time": true, "exit_time": 0.3,
+                          "conditions": [{"parameter": "Go", "mode": "if"}]},
+                         {"to": "Again", "has_exit_time": true, "exit_time": 0.9, "duration": 0.2}]},
         {"name": "Done"}]}]
     })"));
     ASSERT_TRUE(c.ok()) << c.error();
@@ -203,6 +209,18 @@ TEST(AnimatorExitTimeTest, AStateIsLeftInTheStepThatReachesItsExitTime) {
          0.025f,
          {{0.7f, go}, {1.0f, [](Animator& a) { a.Play("Loop", 0, 0.1f); }}},
          1.4f},
+        {"played again from the exit point it passed as its condition came to hold there",
+         "Loop",
+         0.25f,
+         {{0.5f,
+           [](Animator& a) {
+               a.SetBool("Go", true);
+               a.Update(0.0f);
+               a.Play("Loop", 0, 0.5f);
+           }}},
+         0.5f},
+        // Into itself at 0.9 s, blended to 1.1 s: from 0.2 its exit point at 0.3 comes first.
+        {"blended into itself back before an exit point it passed", "Again", 0.025f, {{0.5f, go}}, 1.2f},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

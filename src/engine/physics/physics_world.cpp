@@ -771,7 +771,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     c->physics_ = nullptr;
     body.left_in = stage_ + 1;
     walk_.left = true;
-    stays_current_ = false;  // the last collider took its place: the sides of the stays moved
+    stays_current_ = false;  // the stays hold their sides' places: the last collider may take this one's
     handles::MoveSwitchStamp();
 }
 
@@ -1361,11 +1361,11 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
     // place, one that leaves gives its place to the last one, and one whose shape or filter changed keeps its
     // place; the pairs they make or leave are in slots that changed). With the list as it was walked last,
     // only the slots of colliders that got a new transform or shape since (Bullet's update revision) can
-    // answer anew, and the pairs whose test runs every step; of those the kept tests read only a centre or
-    // an axis, so that a collider that turned about them (ColliderBody::reread) answers as it did. Where
-    // the broad phase added or removed pairs,
-    // the slots holding another pair than they did are walked too, unless they are many. Such a partial walk
-    // notes each slot whose answer changed (changes_); a whole one finds every answer anew.
+    // answer anew, and of those only where the collider moved what its pairs' kept tests read of it (a
+    // sphere's centre, a capsule's centre and axis: ColliderBody::reread), and the pairs whose test runs
+    // every step. Where the broad phase added or removed pairs, the slots holding another pair than they
+    // did are walked too, unless they are many. Such a partial walk notes each slot whose answer changed
+    // (changes_); a whole one finds every answer anew.
     const bool listed = !walk_.whole && outside && walk_.objects.size() == slot_ids_.size();
     const bool list_same = walk_.changes == bt_->pair_watch.changes && slots == slot_ids_.size();
     const bool left = walk_.left, renewed = walk_.renewed;
