@@ -33,7 +33,6 @@ public:
     bool empty() const { return entries_.empty(); }
     const Entry& front() const { return entries_.front(); }
     const Entry& operator[](std::size_t i) const { return entries_[i]; }
-    const std::vector<Entry>& Entries() const { return entries_; }
 
     // Whether an entry reaches `target` (a live object): what a walk asking each entry's Refers
     // would answer. False for none.

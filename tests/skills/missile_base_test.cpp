@@ -18,7 +18,7 @@ using quor::PassiveObjectAttackArea;
 
 class MissileBaseTest : public ProjectileFixture {
 protected:
-    static std::vector<std::string> Names(const quor::GMissileBase::ObjectList& list) {
+    static std::vector<std::string> Names(const quor::TargetList& list) {
         std::vector<std::string> out;
         for (const auto& r : list) out.push_back(r ? r->name() : "<gone>");
         return out;

@@ -106,7 +106,7 @@ void FierceAttackEffect::OnBegin() {
 
 void FierceAttackEffect::FireProjectile(engine::Object* t, std::int32_t orderIndex) {
     targetObject_.Reset();
-    attackTargets.clear();
+    attackTargets.Clear();
     if (engine::Animator* a = FindAnimator()) {
         if (!a->enabled()) a->SetEnabled(true);
         ResetBools();

@@ -1,6 +1,5 @@
 #include "skills/projectiles/g_missile_base.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
@@ -23,14 +22,8 @@ namespace quor {
 
 namespace {
 
-// For a live object: whether a reference of the list reaches it (compared by handle, none looked up).
-bool Contains(const GMissileBase::ObjectList& list, const engine::Object* o) {
-    return std::any_of(list.begin(), list.end(), [o](const auto& r) { return r.Refers(o); });
-}
-
-void Remove(GMissileBase::ObjectList& list, const engine::Object* o) {
-    list.erase(std::remove_if(list.begin(), list.end(), [o](const auto& r) { return r.Get() == o; }),
-               list.end());
+void Remove(TargetList& list, const engine::Object* o) {
+    list.EraseIf([o](const engine::Ref<engine::Object>& r) { return r.Get() == o; });
 }
 
 // A template's own rotation: a copy made for the look is not kept.
@@ -59,9 +52,8 @@ bool GMissileBase::IsDiedCharacter(const engine::Object* target) const {
 
 void GMissileBase::PushAttackTarget(engine::Object* target) {
     if (!target) return;
-    if (!Contains(attackTargets, target)) {
-        if (!IsDiedCharacter(target) && target->GetComponent<CharacterStatus>())
-            attackTargets.emplace_back(target);
+    if (!attackTargets.Contains(target)) {
+        if (!IsDiedCharacter(target) && target->GetComponent<CharacterStatus>()) attackTargets.Append(target);
     } else if (IsDiedCharacter(target)) {
         Remove(attackTargets, target);
     }
@@ -70,9 +62,9 @@ void GMissileBase::PushAttackTarget(engine::Object* target) {
 void GMissileBase::RemoveAttackTarget(engine::Object* target) { Remove(attackTargets, target); }
 
 void GMissileBase::PushMyTeam(engine::Object* target) {
-    if (!target || Contains(myTeams, target)) return;
+    if (!target || myTeams.Contains(target)) return;
     const auto* state = target->GetComponent<CharacterActionState>();
-    if (state && state->CurState() != CharacterActionState::State::Died) myTeams.emplace_back(target);
+    if (state && state->CurState() != CharacterActionState::State::Died) myTeams.Append(target);
 }
 
 void GMissileBase::RemoveMyTeam(engine::Object* target) { Remove(myTeams, target); }

@@ -19,6 +19,7 @@
 #include "battle/attack_area.h"
 #include "battle/g_missile_base_types.h"
 #include "battle/skill_info_types.h"
+#include "battle/target_list.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 
@@ -34,7 +35,6 @@ class PassiveObjectAttackArea;
 
 class GMissileBase : public engine::Cloneable<GMissileBase>, public GMissileBaseTypes {
 public:
-    using ObjectList = std::vector<engine::Ref<engine::Object>>;
     using eLaunchPoint = SkillInfoTypes::eLaunchPoint;
     using eHitPosition = SkillInfoTypes::eHitPosition;
 
@@ -89,8 +89,8 @@ public:
     const AttackArea::AttackInfo& CurrentAttackInfo() const { return attackinfo_; }
     AttackArea::AttackInfo& GetAttackInfo() { return attackinfo_; }
     CharacterInformation* AttackerInfo() const;
-    const ObjectList& AttackTargets() const { return attackTargets; }
-    const ObjectList& MyTeams() const { return myTeams; }
+    const TargetList& AttackTargets() const { return attackTargets; }
+    const TargetList& MyTeams() const { return myTeams; }
 
     eAttackType attackType_ = eAttackType::SPLASH;
     std::string attackKind_ = "Normal";
@@ -99,8 +99,8 @@ public:
     float multiHitTerm_ = 0.0f;
     float startSkillTime_ = 0.0f;
     std::int32_t skillIndex_ = 0;
-    ObjectList attackTargets;
-    ObjectList myTeams;
+    TargetList attackTargets;
+    TargetList myTeams;
     std::int32_t Layer_ = 0;
     glm::vec3 m_offsetPos{0.0f};
     glm::vec3 m_startOffsetPos{0.0f};

@@ -81,9 +81,7 @@ void GMPlasmaBallProjectile::PushAttackTarget(engine::Object* target) {
     chains_.erase(std::remove_if(chains_.begin(), chains_.end(), [](const Link& l) { return !Runs(l); }),
                   chains_.end());
     if (IsDiedCharacter(target)) {
-        const bool listed = std::any_of(attackTargets.begin(), attackTargets.end(),
-                                        [target](const auto& r) { return r.Get() == target; });
-        if (listed) {
+        if (attackTargets.Contains(target)) {
             GMissileBase::RemoveAttackTarget(target);
             EndLinks(target);
         }
@@ -92,9 +90,7 @@ void GMPlasmaBallProjectile::PushAttackTarget(engine::Object* target) {
     GMissileBase::PushAttackTarget(target);
     // Links go to characters only (the reported object holds the character's status), as the
     // list does: a character's other colliders (its hit body, its own sensing sphere) add none.
-    if (std::none_of(attackTargets.begin(), attackTargets.end(),
-                     [target](const auto& r) { return r.Get() == target; }))
-        return;
+    if (!attackTargets.Contains(target)) return;
     if (std::any_of(chains_.begin(), chains_.end(),
                     [target](const Link& l) { return l.target.Get() == target; }))
         return;
