@@ -251,8 +251,9 @@ private:
     static bool ByIds(const PairKey& x, const PairKey& y) {
         return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
     }
-    // The narrow phase's answer for one slot of the broad phase's list (the touch by slot).
-    std::pair<std::uint64_t, std::uint64_t> TouchAt(btBroadphasePair& pair, Touch& t);
+    // The narrow phase's answer for one slot of the broad phase's list (the touch by slot), where
+    // `keepable` is what the slot's record says (the pair's answer may be kept: Walk::every unset).
+    std::pair<std::uint64_t, std::uint64_t> TouchAt(btBroadphasePair& pair, bool keepable, Touch& t);
     // Lists each collider's slots and the slots tested every step from the slots' records.
     void IndexSlots();
     // Adds a slot's record to those lists, or takes it out of them.
@@ -325,9 +326,10 @@ private:
     // each side's object has at most one component that hears stays.
     std::size_t QuietRun(const Event* events, std::size_t from, std::size_t n);
     // The quiet stays of the trigger of `side_a` (looked up: still there and quiet; `a` its
-    // collider) from events[i] up to the first handler called: true with `i` past the stay heard,
-    // false with `i` where they stopped. The trigger's gate is asked once for each stretch of
-    // stays whose other side hears none.
+    // collider) from events[i] up to the first handler after which the side is to be looked up
+    // again (one after which a switch moved, or one no countdown called for): true with `i` past
+    // the stay heard, false with `i` where they stopped. The trigger's gate is asked once for
+    // each stretch of stays whose other side hears none.
     bool QuietUpToHandler(const Event* events, std::size_t& i, std::size_t n, Collider* a,
                           const Side& side_a);
     // A stay due at the trigger's gate: the trigger's side hears it, then the other side.
