@@ -145,6 +145,13 @@ int Animator::FloatSlot(std::int32_t hash) const {
     return i;
 }
 
+int Animator::BoolSlot(std::int32_t hash) const {
+    const int i = controller_ ? controller_->ParameterIndex(hash) : -1;
+    if (i < 0) return -1;
+    const AnimatorParameterType t = controller_->parameters()[static_cast<std::size_t>(i)].type;
+    return t == AnimatorParameterType::Bool || t == AnimatorParameterType::Trigger ? i : -1;
+}
+
 void Animator::SetBool(std::int32_t hash, bool value) {
     if (int i = ParamIndex(hash, AnimatorParameterType::Bool, "SetBool"); i >= 0)
         Store(params_[static_cast<std::size_t>(i)].b, value);
@@ -384,14 +391,19 @@ void Animator::Hooks(int li, int state, double time, int which) {
         return;
     }
     const std::uint64_t gen = generation_;
-    // Built for the first behaviour that is called (an update skips those without one).
+    // Built for the first behaviour that is called (an update skips those without one). Its name
+    // and tag view the controller's texts: the pass holds the controller, which a hook may drop.
     std::optional<AnimatorStateInfo> info;
+    std::shared_ptr<const AnimatorController> held;
     // A hook may add behaviours to the list (they join at the next pass) or drop the controller
     // (the pass ends): the ones present at the start are called, each kept alive through its call.
     for (std::size_t i = 0; i < n; ++i) {
         if (which == kUpdate && !updates(slots_[slot].behaviours[i])) continue;
         const std::shared_ptr<StateBehaviour> b = slots_[slot].behaviours[i];
-        if (!info) info = Info(li, state, time);
+        if (!info) {
+            held = controller_;
+            info = Info(li, state, time);
+        }
         // A hook that throws is reported as the animator's and the others still run.
         if (which == kEnter)
             CallGuarded(*this, "OnStateEnter", [&] { b->OnStateEnter(*this, *info, li); });

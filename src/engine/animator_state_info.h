@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "engine/anim_clip.h"
@@ -10,13 +9,15 @@
 namespace engine {
 
 // What a layer reports about one of its states (the current one, or the next one during a blend).
-// An empty info (valid false, zeros) stands for "no such state".
+// An empty info (valid false, zeros) stands for "no such state". The name and the tag are views
+// of the controller's own texts: they hold while the animator keeps that controller (a state hook
+// may read them through its whole call, also after it set another controller).
 struct AnimatorStateInfo {
     bool valid = false;
-    std::string name;
+    std::string_view name;
     std::int32_t name_hash = 0;
     std::int32_t full_path_hash = 0;
-    std::string tag;
+    std::string_view tag;
     std::int32_t tag_hash = 0;
     float length = 0.0f;            // the clip's length in seconds
     float speed = 0.0f;             // the state's own speed

@@ -162,7 +162,7 @@ TEST_F(CharaAnimationTest, TheComboWindow) {
     for (int i = 0; i < 150 && seen.size() < 4; ++i) {
         Step();
         if (Act(w)->CurState() == State::Attacking) bridge->PushAttackButton();
-        const std::string tag = animator->GetCurrentStateInfo(0).tag;
+        const std::string tag(animator->GetCurrentStateInfo(0).tag);
         if (seen.empty() || seen.back() != tag) seen.push_back(tag);
     }
     EXPECT_EQ(seen, (Strings{"Attack1", "Attack2", "Attack3", "Idle"}));

@@ -49,7 +49,9 @@ protected:
         return g;
     }
     // The animator state the character's base layer plays.
-    static std::string Swing(engine::Object* o) { return Bridge(o)->animator()->GetCurrentStateInfo(0).name; }
+    static std::string Swing(engine::Object* o) {
+        return std::string(Bridge(o)->animator()->GetCurrentStateInfo(0).name);
+    }
     static SelfCtrl* Ctrl(engine::Object* o) { return o->GetComponent<SelfCtrl>(); }
     static glm::vec3 Body(engine::Object* o) { return o->Position() + glm::vec3(0.0f, 1.0f, 0.0f); }
     static float Flat(engine::Object* a, engine::Object* b) {

@@ -41,7 +41,9 @@ protected:
         animator = hero->AddComponent<Animator>();
         animator->SetController(controller);
     }
-    std::string Current(int layer = 0) const { return animator->GetCurrentStateInfo(layer).name; }
+    std::string Current(int layer = 0) const {
+        return std::string(animator->GetCurrentStateInfo(layer).name);
+    }
     float Time(int layer = 0) const { return animator->GetCurrentStateInfo(layer).normalized_time; }
     engine::AnimLog& Log() { return engine::Animation(tw.world()).log(); }
 
@@ -315,6 +317,30 @@ TEST_F(AnimatorTest, AFloatSlotSetsItsParameterUntilTheControllerChanges) {
     EXPECT_EQ(Log().MissCount(), 0u);
 }
 
+// A bool's or a trigger's slot sets it as SetBool and SetTrigger do: a trigger set through it fires
+// the transition waiting for it (the waiting layer sees the change) and is consumed by it; other
+// types and unknown names have none.
+TEST_F(AnimatorTest, ABoolSlotSetsABoolOrATrigger) {
+    struct Case {
+        const char* name;
+        bool has;
+    };
+    for (const Case& c : {Case{"Attacking", true}, Case{"Damage", true}, Case{"SkillSpeed", false},
+                          Case{"Combo", false}, Case{"NoSuchParameter", false}})
+        EXPECT_EQ(animator->BoolSlot(Animator::StringToHash(c.name)) >= 0, c.has) << c.name;
+    tw.StepFrames(3, 0.1);
+    animator->SetBoolAt(animator->BoolSlot(Animator::StringToHash("Damage")), true);
+    tw.Step(0.1);
+    EXPECT_EQ(Current(), "Hit");
+    EXPECT_FALSE(animator->GetBool("Damage"));
+    const int flag = animator->BoolSlot(Animator::StringToHash("Attacking"));
+    animator->SetBoolAt(flag, true);
+    EXPECT_TRUE(animator->GetBool("Attacking"));
+    animator->SetBoolAt(flag, false);
+    EXPECT_FALSE(animator->GetBool("Attacking"));
+    EXPECT_EQ(Log().MissCount(), 0u);
+}
+
 TEST_F(AnimatorTest, EventsFireOnceAcrossALongFrame) {
     tw.Step(0.1);
     events->log.clear();
@@ -387,14 +413,14 @@ TEST_F(AnimatorTest, UpdatesReachEachBehaviourWithAnUpdateOfItsOwn) {
     struct EnterOnly : engine::StateBehaviour {
         explicit EnterOnly(std::shared_ptr<Strings> log) : log(std::move(log)) {}
         void OnStateEnter(Animator&, const engine::AnimatorStateInfo& s, int) override {
-            log->push_back("plain enter " + s.name);
+            log->push_back("plain enter " + std::string(s.name));
         }
         std::shared_ptr<Strings> log;
     };
     struct Adder : engine::StateBehaviour {
         explicit Adder(std::shared_ptr<Strings> log) : log(std::move(log)) {}
         void OnStateUpdate(Animator& a, const engine::AnimatorStateInfo& s, int) override {
-            log->push_back("adder " + s.name);
+            log->push_back("adder " + std::string(s.name));
             if (!added) a.AddBehaviour(0, "Idle", std::make_shared<HookLog>(log, true));
             added = true;
         }
@@ -787,30 +813,37 @@ TEST_F(AnimatorTest, ACopyStartsFromTheDefaultState) {
 namespace {
 
 // Hooks and event handlers may change the animator under the step: a new controller, a deactivated
-// object. The step ends cleanly and the animator goes on from the new situation.
+// object. The step ends cleanly and the animator goes on from the new situation; the hook's state
+// info still reads the dropped controller's texts through the rest of its call.
 TEST_F(AnimatorTest, HooksAndHandlersMayChangeTheAnimatorMidStep) {
     struct Swap : engine::StateBehaviour {
         std::shared_ptr<const AnimatorController> to;
         int* entered;
-        void OnStateEnter(Animator& a, const engine::AnimatorStateInfo&, int) override {
+        std::string* left;
+        void OnStateEnter(Animator& a, const engine::AnimatorStateInfo& info, int) override {
             ++*entered;
             a.SetController(to);  // inside the step
             a.SetBool("Wing", true);
+            *left = std::string(info.name) + "/" + std::string(info.tag);
         }
     };
     int entered = 0;
+    std::string left;
     engine::Animation(tw.world()).RegisterBehaviour("Swap", [&] {
         auto s = std::make_shared<Swap>();
         s->to = controller;
         s->entered = &entered;
+        s->left = &left;
         return s;
     });
     auto swapper = AnimatorController::FromJson(nlohmann::json::parse(R"({"name": "Swapper", "layers": [
-        {"name": "Base", "states": [{"name": "S", "behaviours": ["Swap"]}]}, {"name": "Two", "states": [{"name": "T"}]}]})"));
+        {"name": "Base", "states": [{"name": "Swinging a long blade", "tag": "a tag longer than a short text",
+         "behaviours": ["Swap"]}]}, {"name": "Two", "states": [{"name": "T"}]}]})"));
     ASSERT_TRUE(swapper.ok());
-    animator->SetController(*swapper);
+    animator->SetController(std::move(*swapper));  // the animator holds the only reference
     tw.Step(0.1);
     EXPECT_EQ(entered, 1);
+    EXPECT_EQ(left, "Swinging a long blade/a tag longer than a short text");
     EXPECT_EQ(animator->ControllerName(), "Hero");
     EXPECT_TRUE(animator->GetBool("Wing"));  // set after the swap: kept
     tw.Step(0.1);

@@ -685,7 +685,8 @@ TEST_F(TriggerFixture, StayGateAskedByRunsHearsWhatItHearsStayByStay) {
 // Countdowns of a fraction of a second handed out to the physics world run out where they run
 // out asked stay by stay, to the last bit of the timer, while colliders come and go, some of them
 // hear their stays and the triggers stay inside each other (the last one's two spheres share
-// its gate).
+// its gate), and each due stay's handler sets the next trigger's timer back a little (a
+// handler that changes a timer the walk is counting down, without any switch).
 TEST_F(TriggerFixture, HandedOutCountdownsRunOutWhereTheyDoAskedStayByStay) {
     auto run = [this](bool hand_out, Log& out, std::vector<float>& timers) {
         log.clear();
@@ -706,6 +707,10 @@ TEST_F(TriggerFixture, HandedOutCountdownsRunOutWhereTheyDoAskedStayByStay) {
             gate->restart = 0.25f;
             objects.push_back(sense);
             gates.push_back(gate);
+        }
+        for (std::size_t i = 0; i < gates.size(); ++i) {
+            StayGate* next = gates[(i + 1) % gates.size()];
+            gates[i]->on_due = [next](const Contact&) { next->timer += 0.03f; };
         }
         std::vector<Object*> movers;
         for (int i = 0; i < 9; ++i) {

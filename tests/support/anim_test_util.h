@@ -37,13 +37,13 @@ public:
     explicit HookLog(std::shared_ptr<std::vector<std::string>> log, bool updates = false)
         : log_(std::move(log)), updates_(updates) {}
     void OnStateEnter(engine::Animator&, const engine::AnimatorStateInfo& s, int) override {
-        log_->push_back("enter " + s.name);
+        log_->push_back("enter " + std::string(s.name));
     }
     void OnStateUpdate(engine::Animator&, const engine::AnimatorStateInfo& s, int) override {
-        if (updates_) log_->push_back("update " + s.name);
+        if (updates_) log_->push_back("update " + std::string(s.name));
     }
     void OnStateExit(engine::Animator&, const engine::AnimatorStateInfo& s, int) override {
-        log_->push_back("exit " + s.name);
+        log_->push_back("exit " + std::string(s.name));
     }
 
 private:

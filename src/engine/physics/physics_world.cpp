@@ -2017,12 +2017,15 @@ void PhysicsWorld::StayTo(Collider* to, const Side& side, Collider* other, const
     const std::uint64_t looked_up = side.stamp;
     Object* obj = &to->object();
     const std::size_t n = obj->Components().size();  // those added meanwhile are not asked
-    std::optional<Contact> contact = About(other, point);
+    const Contact contact = About(other, point);
     ++heard_;
-    CallGuarded(*c, cb.name, [&] { (c->*cb.member)(*contact); });
+    CallGuarded(*c, cb.name, [&] { c->OnContactStay(contact); });
     // As the side was looked up, none of the components after the receiver heard stays: while
     // no switch moved since, none does.
-    if (handles::SwitchStamp() != looked_up) SendFrom(obj, cb, other, point, index + 1, n, contact, heard_);
+    if (handles::SwitchStamp() != looked_up) {
+        std::optional<Contact> made = contact;
+        SendFrom(obj, cb, other, point, index + 1, n, made, heard_);
+    }
 }
 
 std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
@@ -2043,7 +2046,7 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
                                                                   const Side& side_a) {
     const std::uint32_t ia = events[i].ia;
     const StayCountdown& countdown_a = side_a.countdown;
-    const std::uint64_t heard = heard_;
+    std::uint64_t heard = heard_;
     const std::uint64_t* plain_at = plain_at_.data();
     const Event* const end = events + n;
     const Event* e = events + i;
@@ -2065,6 +2068,16 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
         if (countdown_a.timer) {
             float t = *countdown_a.timer;
             const float step = countdown_a.step;
+            // After a handler, where no switch moved since the trigger's side was looked up, the
+            // walk goes on from the next stay as a run taken up there would go (the side holds
+            // as it was found; the timer is read again).
+            auto goes_on = [&] {
+                if (side_a.stamp != handles::SwitchStamp()) return false;
+                stamp = side_a.stamp;
+                heard = heard_;
+                t = *countdown_a.timer;
+                return true;
+            };
             for (; e != end && e->ia == ia; ++e) {
                 // A plain other side (found so at this stamp) only lowers the trigger's countdown;
                 // `b`: one that is not.
@@ -2083,6 +2096,7 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
                 if (!(t > 0.0f)) {
                     *countdown_a.timer = *countdown_a.restart;
                     DueStay(*e, a, side_a);
+                    if (goes_on()) continue;
                     return stop(e + 1, true);
                 }
                 if (!b) continue;
@@ -2090,6 +2104,7 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
                 *countdown_a.timer = t;
                 if (b->countdown.Due()) {
                     StayTo(live_[e->pair].b, *b, a, pairs_[e->pair].point);
+                    if (goes_on()) continue;
                     return stop(e + 1, true);
                 }
                 t = *countdown_a.timer;

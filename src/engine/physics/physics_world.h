@@ -325,9 +325,10 @@ private:
     // each side's object has at most one component that hears stays.
     std::size_t QuietRun(const Event* events, std::size_t from, std::size_t n);
     // The quiet stays of the trigger of `side_a` (looked up: still there and quiet; `a` its
-    // collider) from events[i] up to the first handler called: true with `i` past the stay heard,
-    // false with `i` where they stopped. The trigger's gate is asked once for each stretch of
-    // stays whose other side hears none.
+    // collider) from events[i] up to the first handler after which the side is to be looked up
+    // again (one after which a switch moved, or one no countdown called for): true with `i` past
+    // the stay heard, false with `i` where they stopped. The trigger's gate is asked once for
+    // each stretch of stays whose other side hears none.
     bool QuietUpToHandler(const Event* events, std::size_t& i, std::size_t n, Collider* a,
                           const Side& side_a);
     // A stay due at the trigger's gate: the trigger's side hears it, then the other side.
