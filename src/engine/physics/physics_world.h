@@ -254,6 +254,12 @@ private:
     // The narrow phase's answer for one slot of the broad phase's list (the touch by slot), where
     // `keepable` is what the slot's record says (the pair's answer may be kept: Walk::every unset).
     std::pair<std::uint64_t, std::uint64_t> TouchAt(btBroadphasePair& pair, bool keepable, Touch& t);
+    // A partial walk's answer for a slot (its touching pair's ids): noted in changes_ where it
+    // changed, and the slot listed in walk_.walked where it touches.
+    void Note(std::size_t k, std::pair<std::uint64_t, std::uint64_t> ids);
+    // A partial walk over the slots (of the broad phase's list `pairs`) not walked yet in this
+    // stage: each one's answer (as TouchAt gives it) is noted.
+    void WalkSlots(btBroadphasePair* pairs, const std::vector<std::uint32_t>& slots);
     // Lists each collider's slots and the slots tested every step from the slots' records.
     void IndexSlots();
     // Adds a slot's record to those lists, or takes it out of them.
