@@ -13,7 +13,6 @@
 #include "data/zyr_online_data_table.h"
 #include "engine/animation_system.h"
 #include "engine/animator.h"
-#include "engine/animator_controller.h"
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -21,13 +20,6 @@ namespace quor {
 
 namespace {
 using engine::AnimHash;
-
-const engine::AnimatorParameterDef* FindParam(const engine::Animator& a, std::int32_t id) {
-    const auto& c = a.Controller();
-    if (!c) return nullptr;
-    const int i = c->ParameterIndex(id);
-    return i < 0 ? nullptr : &c->parameters()[static_cast<std::size_t>(i)];
-}
 }  // namespace
 
 CharaAnimation::CharaAnimation()
@@ -200,16 +192,7 @@ bool CharaAnimation::Has(std::int32_t id) const {
 void CharaAnimation::SetBoolIf(std::int32_t id, bool value) {
     engine::Animator* a = animator_.Get();
     if (!a) return;
-    const engine::AnimatorParameterDef* p = FindParam(*a, id);
-    if (!p) return;
-    if (p->type == engine::AnimatorParameterType::Bool) {
-        a->SetBool(id, value);
-    } else if (p->type == engine::AnimatorParameterType::Trigger) {
-        if (value)
-            a->SetTrigger(id);
-        else
-            a->ResetTrigger(id);
-    }
+    if (const int slot = a->BoolSlot(id); slot >= 0) a->SetBoolAt(slot, value);
 }
 
 void CharaAnimation::ClearSkillBools() {

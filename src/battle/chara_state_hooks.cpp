@@ -43,13 +43,15 @@ void NotifyStateHook::OnStateExit(engine::Animator& animator, const engine::Anim
 
 void AttackStateHook::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& info,
                                    int layer) {
-    if (animator.HasParameter("AttackStateEntered")) animator.SetBool("AttackStateEntered", true);
+    static const std::int32_t entered = engine::AnimHash("AttackStateEntered");
+    if (animator.HasParameter(entered)) animator.SetBool(entered, true);
     NotifyStateHook::OnStateEnter(animator, info, layer);
 }
 
 void AttackStateHook::OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& info,
                                   int layer) {
-    if (animator.HasParameter("AttackStateExited")) animator.SetBool("AttackStateExited", true);
+    static const std::int32_t exited = engine::AnimHash("AttackStateExited");
+    if (animator.HasParameter(exited)) animator.SetBool(exited, true);
     NotifyStateHook::OnStateExit(animator, info, layer);
 }
 

@@ -145,6 +145,13 @@ int Animator::FloatSlot(std::int32_t hash) const {
     return i;
 }
 
+int Animator::BoolSlot(std::int32_t hash) const {
+    const int i = controller_ ? controller_->ParameterIndex(hash) : -1;
+    if (i < 0) return -1;
+    const AnimatorParameterType t = controller_->parameters()[static_cast<std::size_t>(i)].type;
+    return t == AnimatorParameterType::Bool || t == AnimatorParameterType::Trigger ? i : -1;
+}
+
 void Animator::SetBool(std::int32_t hash, bool value) {
     if (int i = ParamIndex(hash, AnimatorParameterType::Bool, "SetBool"); i >= 0)
         Store(params_[static_cast<std::size_t>(i)].b, value);

@@ -81,6 +81,12 @@ public:
     void SetFloatAt(int slot, float value) {
         Store(params_[static_cast<std::size_t>(slot)].f, std::isfinite(value) ? value : 0.0f);
     }
+    // The slot of the bool or trigger parameter `hash` for SetBoolAt: -1 when there is none of
+    // that name or it is of another type. A slot holds while Generation() reads the same.
+    int BoolSlot(std::int32_t hash) const;
+    // SetBool of the bool parameter in `slot` (of a trigger: SetTrigger for true, ResetTrigger for
+    // false), without its look-up.
+    void SetBoolAt(int slot, bool value) { Store(params_[static_cast<std::size_t>(slot)].b, value); }
     // Moves on with every change of controller and every start-over.
     std::uint64_t Generation() const { return generation_; }
     // A trigger stays set until a transition that tests it is taken (or it is reset).

@@ -317,6 +317,30 @@ TEST_F(AnimatorTest, AFloatSlotSetsItsParameterUntilTheControllerChanges) {
     EXPECT_EQ(Log().MissCount(), 0u);
 }
 
+// A bool's or a trigger's slot sets it as SetBool and SetTrigger do: a trigger set through it fires
+// the transition waiting for it (the waiting layer sees the change) and is consumed by it; other
+// types and unknown names have none.
+TEST_F(AnimatorTest, ABoolSlotSetsABoolOrATrigger) {
+    struct Case {
+        const char* name;
+        bool has;
+    };
+    for (const Case& c : {Case{"Attacking", true}, Case{"Damage", true}, Case{"SkillSpeed", false},
+                          Case{"Combo", false}, Case{"NoSuchParameter", false}})
+        EXPECT_EQ(animator->BoolSlot(Animator::StringToHash(c.name)) >= 0, c.has) << c.name;
+    tw.StepFrames(3, 0.1);
+    animator->SetBoolAt(animator->BoolSlot(Animator::StringToHash("Damage")), true);
+    tw.Step(0.1);
+    EXPECT_EQ(Current(), "Hit");
+    EXPECT_FALSE(animator->GetBool("Damage"));
+    const int flag = animator->BoolSlot(Animator::StringToHash("Attacking"));
+    animator->SetBoolAt(flag, true);
+    EXPECT_TRUE(animator->GetBool("Attacking"));
+    animator->SetBoolAt(flag, false);
+    EXPECT_FALSE(animator->GetBool("Attacking"));
+    EXPECT_EQ(Log().MissCount(), 0u);
+}
+
 TEST_F(AnimatorTest, EventsFireOnceAcrossALongFrame) {
     tw.Step(0.1);
     events->log.clear();

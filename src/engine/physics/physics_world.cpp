@@ -442,13 +442,20 @@ struct KeptTouch : btCollisionAlgorithm {
     }
 
     btCollisionAlgorithm* inner;  // Bullet's sphere-sphere test; none for a sphere and a capsule
-    // The pair's colliders in the order of its touch (see TouchDispatcher::Order), which stands
-    // while the pair does: a collider's id never changes, and a new trigger switch makes its
-    // pairs anew.
+    // What follows stands while the pair does: a collider's id never changes, and a new shape or
+    // trigger switch makes its pairs anew.
+    // The pair's colliders in the order of its touch (see TouchDispatcher::Order).
     Collider* a = nullptr;
     Collider* b = nullptr;
-    bool kept = false;
-    int revision0 = 0, revision1 = 0;
+    // The pair's objects as its test takes them: two spheres in the pair's order, a sphere and a
+    // capsule with the sphere first; then also both radii (as the shapes give them) and the
+    // capsule's kept segment (none for two spheres).
+    const btCollisionObject* first = nullptr;
+    const btCollisionObject* second = nullptr;
+    CapsuleSegment* segment = nullptr;
+    btScalar radius0 = 0, radius1 = 0;
+    // The update revisions of `first` and `second` the answer was found for (-1: not found yet).
+    int revision0 = -1, revision1 = -1;
     bool touching = false;
     btVector3 point{0, 0, 0};
 };
@@ -466,10 +473,10 @@ struct TouchDispatcher : btCollisionDispatcher {
 
     // The capsule's segment between the centres of its end spheres, kept for its update revision.
     [[gnu::always_inline]] static const CapsuleSegment& SegmentOf(const btCollisionObject* o,
-                                                                  const btCapsuleShape* capsule) {
-        CapsuleSegment& s = ColliderOf(o)->body_->segment;
+                                                                  CapsuleSegment& s) {
         const int revision = o->getUpdateRevisionInternal();
         if (s.revision != revision) {
+            const auto* capsule = static_cast<const btCapsuleShape*>(o->getCollisionShape());
             const btTransform& t = o->getWorldTransform();
             const btVector3 half = t.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
             s.a = Glm(t.getOrigin() - half);
@@ -483,35 +490,34 @@ struct TouchDispatcher : btCollisionDispatcher {
 
     // A sphere against a capsule, the pair a character's sensing sphere makes with every body near it
     // (Bullet would run GJK and, once they overlap, EPA): the distance of the sphere's centre from the
-    // capsule's segment. True when the pair is of these two shapes; then `touching` and the point
-    // midway between the two surfaces are set.
-    [[gnu::always_inline]] static bool SphereCapsule(const btCollisionObject* o0, const btCollisionObject* o1,
-                                                     bool& touching, btVector3& point) {
-        const btCollisionShape* s0 = o0->getCollisionShape();
-        const btCollisionShape* s1 = o1->getCollisionShape();
-        if (s0->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && s1->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-            std::swap(o0, o1);
-            std::swap(s0, s1);
-        }
-        if (s0->getShapeType() != SPHERE_SHAPE_PROXYTYPE || s1->getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
-            return false;
-        const auto* sphere = static_cast<const btSphereShape*>(s0);
-        const auto* capsule = static_cast<const btCapsuleShape*>(s1);
-        const btVector3 c = o0->getWorldTransform().getOrigin();
+    // capsule's segment. Sets `touching` and, where they touch, the point midway between the two
+    // surfaces.
+    [[gnu::always_inline]] static void SphereCapsule(KeptTouch& kept) {
+        const btVector3 c = kept.first->getWorldTransform().getOrigin();
         // The closest point of the segment, as glm::closestPointOnLine finds it.
-        const CapsuleSegment& s = SegmentOf(o1, capsule);
+        const CapsuleSegment& s = SegmentOf(kept.second, *kept.segment);
         const float along = glm::dot(Glm(c) - s.a, s.direction);
         const btVector3 p = Bt(along <= 0.0f ? s.a : along >= s.length ? s.b : s.a + s.direction * along);
         const btVector3 d = c - p;
         const btScalar dist = d.length();
-        const btScalar r0 = sphere->getRadius();
-        const btScalar r1 = capsule->getRadius();
-        touching = dist <= r0 + r1;
-        if (touching) {
+        const btScalar r0 = kept.radius0;
+        const btScalar r1 = kept.radius1;
+        kept.touching = dist <= r0 + r1;
+        if (kept.touching) {
             const btVector3 n = dist > SIMD_EPSILON ? d / dist : btVector3(0, 1, 0);
-            point = ((c - n * r0) + (p + n * r1)) * btScalar(0.5);
+            kept.point = ((c - n * r0) + (p + n * r1)) * btScalar(0.5);
         }
-        return true;
+    }
+
+    // Two spheres, by Bullet's sphere-sphere test (none where Bullet has no test for them: no touch).
+    [[gnu::noinline]] static void Spheres(KeptTouch& kept, const btDispatcherInfo& info) {
+        kept.touching = false;
+        if (!kept.inner) return;
+        const btCollisionObjectWrapper w0 = Wrap(kept.first), w1 = Wrap(kept.second);
+        TouchResult r(&w0, &w1);
+        kept.inner->processCollision(&w0, &w1, info, &r);
+        kept.touching = r.touching;
+        kept.point = r.point;
     }
 
     // A touch's colliders in their order: the trigger first (the lower id when both are).
@@ -521,11 +527,14 @@ struct TouchDispatcher : btCollisionDispatcher {
 
     // The kept answer of a keepable pair of colliders, made when the pair is first tested (with
     // Bullet's sphere-sphere test where both are spheres).
-    [[gnu::noinline]] static KeptTouch* Make(btBroadphasePair& pair, btCollisionDispatcher& d,
-                                             const btCollisionObject* o0, const btCollisionObject* o1) {
+    [[gnu::noinline]] static KeptTouch* Make(btBroadphasePair& pair, btCollisionDispatcher& d) {
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         btCollisionAlgorithmConstructionInfo ci(&d, 0);
         btCollisionAlgorithm* inner = nullptr;
-        if (o0->getCollisionShape()->getShapeType() == o1->getCollisionShape()->getShapeType()) {
+        const btCollisionShape* s0 = o0->getCollisionShape();
+        const btCollisionShape* s1 = o1->getCollisionShape();
+        if (s0->getShapeType() == s1->getShapeType()) {
             const btCollisionObjectWrapper w0 = Wrap(o0), w1 = Wrap(o1);
             inner = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
         }
@@ -533,6 +542,17 @@ struct TouchDispatcher : btCollisionDispatcher {
         kept->a = ColliderOf(o0);
         kept->b = ColliderOf(o1);
         Order(kept->a, kept->b);
+        if (s0->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+            std::swap(o0, o1);
+            std::swap(s0, s1);
+        }
+        kept->first = o0;
+        kept->second = o1;
+        if (s1->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+            kept->segment = &ColliderOf(o1)->body_->segment;
+            kept->radius0 = static_cast<const btSphereShape*>(s0)->getRadius();
+            kept->radius1 = static_cast<const btCapsuleShape*>(s1)->getRadius();
+        }
         pair.m_algorithm = kept;
         return kept;
     }
@@ -541,41 +561,22 @@ struct TouchDispatcher : btCollisionDispatcher {
         return btCollisionObjectWrapper(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1, -1);
     }
 
-    // Runs the test of a keepable pair and keeps its answer on the pair; none when Bullet has no
-    // test for the pair. Each moved collider's pairs are tested here, every step it moves: it is
-    // compiled into the walk of the pairs.
-    [[gnu::always_inline]] static KeptTouch* Find(btBroadphasePair& pair, btCollisionDispatcher& d,
-                                                  const btDispatcherInfo& info, const btCollisionObject* o0,
-                                                  const btCollisionObject* o1) {
-        auto* kept = pair.m_algorithm ? static_cast<KeptTouch*>(pair.m_algorithm) : Make(pair, d, o0, o1);
-        kept->kept = false;
-        kept->touching = false;
-        if (!SphereCapsule(o0, o1, kept->touching, kept->point)) {
-            if (!kept->inner) return nullptr;
-            const btCollisionObjectWrapper w0 = Wrap(o0), w1 = Wrap(o1);
-            TouchResult r(&w0, &w1);
-            kept->inner->processCollision(&w0, &w1, info, &r);
-            kept->touching = r.touching;
-            kept->point = r.point;
-        }
-        kept->kept = true;
-        return kept;
-    }
-
-    // The narrow phase of one pair: a keepable pair's kept answer while neither collider got a new
-    // transform or shape since it was found (else it is tested and the answer kept), any other
-    // pair's test. True when it touches, with `out` filled in (its colliders in their order).
-    [[gnu::always_inline]] static bool Answer(btBroadphasePair& pair, btCollisionDispatcher& d,
+    // The narrow phase of one pair: a keepable pair's (see Keepable; the walk's record of the slot
+    // says it) kept answer while neither collider got a new transform or shape since it was found
+    // (else it is tested and the answer kept: each moved collider's pairs are tested here, every
+    // step it moves), any other pair's test. True when it touches, with `out` filled in (its
+    // colliders in their order).
+    [[gnu::always_inline]] static bool Answer(btBroadphasePair& pair, bool keepable, btCollisionDispatcher& d,
                                               const btDispatcherInfo& info, Touch& out) {
-        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if (!Keepable(o0, o1)) return Test(pair, d, info, out);
-        auto* kept = static_cast<KeptTouch*>(pair.m_algorithm);
-        const int r0 = o0->getUpdateRevisionInternal(), r1 = o1->getUpdateRevisionInternal();
-        if (!kept || !kept->kept || kept->revision0 != r0 || kept->revision1 != r1) {
-            if (!ColliderOf(o0) || !ColliderOf(o1)) return false;
-            kept = Find(pair, d, info, o0, o1);
-            if (!kept) return false;
+        if (!keepable) return Test(pair, d, info, out);
+        auto* kept = pair.m_algorithm ? static_cast<KeptTouch*>(pair.m_algorithm) : Make(pair, d);
+        const int r0 = kept->first->getUpdateRevisionInternal(),
+                  r1 = kept->second->getUpdateRevisionInternal();
+        if (kept->revision0 != r0 || kept->revision1 != r1) {
+            if (kept->segment)
+                SphereCapsule(*kept);
+            else
+                Spheres(*kept, info);
             kept->revision0 = r0;
             kept->revision1 = r1;
         }
@@ -1271,8 +1272,10 @@ void PhysicsWorld::OnPhysicsStep() {
 
 // The narrow phase's answer for one slot of the broad phase's pair list into `t` (the trigger as
 // `a`); the pair's ids, {0, 0} when it does not touch.
-std::pair<std::uint64_t, std::uint64_t> PhysicsWorld::TouchAt(btBroadphasePair& pair, Touch& t) {
-    const bool touching = TouchDispatcher::Answer(pair, bt_->dispatcher, bt_->world.getDispatchInfo(), t);
+std::pair<std::uint64_t, std::uint64_t> PhysicsWorld::TouchAt(btBroadphasePair& pair, bool keepable,
+                                                              Touch& t) {
+    const bool touching =
+        TouchDispatcher::Answer(pair, keepable, bt_->dispatcher, bt_->world.getDispatchInfo(), t);
     // Touches of colliders no longer registered are skipped.
     if (!touching || !t.a->IsRegistered() || !t.b->IsRegistered()) return {0, 0};
     return {t.a->id(), t.b->id()};
@@ -1390,7 +1393,7 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
     };
     // A partial walk's answer for a slot, noted where it changed.
     auto answer = [&](std::size_t k) {
-        const auto ids = TouchAt(list[static_cast<int>(k)], touches[k]);
+        const auto ids = TouchAt(list[static_cast<int>(k)], !walk_.every[k], touches[k]);
         if (ids != ids_at[k]) {
             changes_.push_back(SlotChange{k, ids_at[k], ids});
             ids_at[k] = ids;
@@ -1460,7 +1463,7 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
         walk_.bodies.resize(slots);
         for (std::size_t k = 0; k < slots; ++k) {
             record(k);
-            const auto ids = TouchAt(list[static_cast<int>(k)], touches[k]);
+            const auto ids = TouchAt(list[static_cast<int>(k)], !walk_.every[k], touches[k]);
             ids_at[k] = ids;
             same = same && last_at[k] == ids;
         }

@@ -254,8 +254,9 @@ private:
     static bool ByIds(const PairKey& x, const PairKey& y) {
         return x.id_a != y.id_a ? x.id_a < y.id_a : x.id_b < y.id_b;
     }
-    // The narrow phase's answer for one slot of the broad phase's list (the touch by slot).
-    std::pair<std::uint64_t, std::uint64_t> TouchAt(btBroadphasePair& pair, Touch& t);
+    // The narrow phase's answer for one slot of the broad phase's list (the touch by slot), where
+    // `keepable` is what the slot's record says (the pair's answer may be kept: Walk::every unset).
+    std::pair<std::uint64_t, std::uint64_t> TouchAt(btBroadphasePair& pair, bool keepable, Touch& t);
     // Lists each collider's slots and the slots tested every step from the slots' records.
     void IndexSlots();
     // Adds a slot's record to those lists, or takes it out of them.
