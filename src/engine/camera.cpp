@@ -1,6 +1,7 @@
 #include "engine/camera.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -125,7 +126,7 @@ glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& v) const {
                      v.y * static_cast<float>(pixel_height()) + rect_.y * sh, v.z);
 }
 
-Camera::ScreenProjector Camera::WorldToScreenProjector() const {
+const Camera::ScreenProjector& Camera::WorldToScreenProjector() const {
     // Everything the projector is made of: the same inputs give the same projector.
     const Object& o = object();
     const glm::vec3 position = o.Position();
@@ -145,6 +146,8 @@ Camera::ScreenProjector Camera::WorldToScreenProjector() const {
     p.pixels_ = glm::vec2(static_cast<float>(pixel_width()), static_cast<float>(pixel_height()));
     p.origin_ = glm::vec2(rect_.x * static_cast<float>(CurrentPlatform().screen_width()),
                           rect_.y * static_cast<float>(CurrentPlatform().screen_height()));
+    static std::atomic<std::uint64_t> takes{0};
+    p.stamp_ = takes.fetch_add(1, std::memory_order_relaxed) + 1;
     last = Projected{true,
                      position,
                      rotation,
@@ -157,7 +160,7 @@ Camera::ScreenProjector Camera::WorldToScreenProjector() const {
                      screen.screen_width(),
                      screen.screen_height(),
                      p};
-    return p;
+    return last.projector;
 }
 
 glm::vec3 Camera::ScreenProjector::Viewport(const glm::vec3& world) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,16 +95,21 @@ public:
         const glm::mat4& WorldToClip() const { return worldToClip_; }
         glm::vec2 ViewportPixels() const { return pixels_; }
         glm::vec2 ViewportOrigin() const { return origin_; }
+        // The take it comes from: each take by any camera gets a new number, a copy keeps it, so
+        // two projectors with one stamp are the same (what is worked out of one holds for both).
+        std::uint64_t Stamp() const { return stamp_; }
 
     private:
         friend class Camera;
+        std::uint64_t stamp_ = 0;
         glm::mat4 worldToClip_{1.0f};
         glm::vec4 depthRow_{0.0f};  // world to the distance in front of the camera
         glm::vec2 pixels_{1.0f};
         glm::vec2 origin_{0.0f};
     };
-    // Taken again only when the camera's pose, its lens or the screen changed since the last one.
-    ScreenProjector WorldToScreenProjector() const;
+    // Taken again only when the camera's pose, its lens or the screen changed since the last one
+    // (the camera keeps it until the next call).
+    const ScreenProjector& WorldToScreenProjector() const;
 
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;

@@ -724,12 +724,19 @@ void World::DebugDraw() {
     if (!in_frame_) PrepareLists();
     const bool current = !lists_dirty_ && to_list_.empty();
     if (current && debug_list_.empty()) return;
-    const std::vector<Ref<Component>> all =
-        current ? std::vector<Ref<Component>>(debug_list_.begin(), debug_list_.end())
-                : CollectComponents(Component::kDebugDrawCb);
+    // The handles are taken into the room of the last pass (a pass drawn from inside this one
+    // finds none and makes its own): drawing every frame allocates nothing.
+    std::vector<Ref<Component>> all = std::move(drawing_);
+    drawing_.clear();
+    if (current)
+        all.assign(debug_list_.begin(), debug_list_.end());
+    else
+        all = CollectComponents(Component::kDebugDrawCb);
     for (auto& r : all)
         if (Component* c = r.Get(); c && c->IsActiveAndEnabled())
             CallGuarded(*c, "OnDebugDraw", [c] { c->OnDebugDraw(); });
+    all.clear();
+    drawing_ = std::move(all);
 }
 
 void World::AppPause(bool paused) {

@@ -262,6 +262,7 @@ private:
     // whether they hold it). So a pooled object switched off and on again, or a copy made at the
     // end of the hierarchy, costs no build.
     std::vector<Component*> frame_list_, physics_list_, late_list_, debug_list_;
+    std::vector<Ref<Component>> drawing_;  // DebugDraw's room for its handles, kept between passes
     // The objects by tag number (in no order; the finds put them in hierarchy order).
     std::vector<std::vector<Object*>> tagged_;
     // Switched on while the lists did not hold them: put in their places at the next stage.

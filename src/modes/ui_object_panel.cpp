@@ -156,16 +156,22 @@ const UIObjectPanel::Projection* UIObjectPanel::TakeProjection() {
         const engine::ui::UiCamera* overlay = kUICamera.Get();
         p.ok = main && overlay;
         if (p.ok) {
-            p.main = main->WorldToScreenProjector();
-            p.overlay = overlay->ScreenToWorldMapping();
+            const engine::Camera::ScreenProjector& projector = main->WorldToScreenProjector();
+            const engine::ui::UiCamera::ScreenMapping mapping = overlay->ScreenToWorldMapping();
+            const bool panelMoved = panelPoses_.Changed(object());
+            if (panelMoved) p.toPanel = object().WorldToLocalMatrix();
+            if (p.worked && !panelMoved && projector.Stamp() == p.mainStamp && mapping.SameAs(p.overlay))
+                return &p;
+            p.worked = true;
+            p.mainStamp = projector.Stamp();
+            p.overlay = mapping;
             p.z = p.overlay.Depth();
-            if (panelPoses_.Changed(object())) p.toPanel = object().WorldToLocalMatrix();
             const float unit = p.overlay.UnitsPerPixel();
             p.pixelX = glm::vec3(p.toPanel[0]) * unit;
             p.pixelY = glm::vec3(p.toPanel[1]) * unit;
-            p.worldToClip = p.main.WorldToClip();
-            const glm::vec2 half = p.main.ViewportPixels() * 0.5f;
-            const glm::vec2 centre = p.overlay(half + p.main.ViewportOrigin());
+            p.worldToClip = projector.WorldToClip();
+            const glm::vec2 half = projector.ViewportPixels() * 0.5f;
+            const glm::vec2 centre = p.overlay(half + projector.ViewportOrigin());
             p.centre = glm::vec3(p.toPanel * glm::vec4(centre.x, centre.y, p.z, 1.0f));
             p.perNdcX = p.pixelX * half.x;
             p.perNdcY = p.pixelY * half.y;

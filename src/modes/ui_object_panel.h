@@ -124,7 +124,10 @@ private:
         bool taken = false;
         std::uint64_t frame = 0;
         bool ok = false;
-        engine::Camera::ScreenProjector main;
+        // What the rest was worked out of: the main camera's projector (by its stamp), the
+        // overlay camera's mapping and toPanel; kept while all three are the same.
+        bool worked = false;
+        std::uint64_t mainStamp = 0;
         engine::ui::UiCamera::ScreenMapping overlay;
         float z = 0.0f;
         glm::mat4 toPanel{1.0f};

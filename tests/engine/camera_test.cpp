@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/camera.h"
@@ -98,7 +100,12 @@ TEST_F(CameraFixture, ScreenPointsFollowEveryChangeOfTheCameraAndTheScreen) {
         SCOPED_TRACE(c.what);
         const glm::vec3 before = cam->WorldToScreenPoint(points[1]);
         const glm::mat4 clipBefore = cam->WorldToScreenProjector().WorldToClip();
+        // A projector taken again from the same inputs keeps its stamp; one from changed inputs
+        // gets a new one.
+        const std::uint64_t stampBefore = cam->WorldToScreenProjector().Stamp();
+        EXPECT_EQ(cam->WorldToScreenProjector().Stamp(), stampBefore);
         c.change(*this, *rig);
+        EXPECT_NE(cam->WorldToScreenProjector().Stamp(), stampBefore);
         if (c.movesClip) {
             EXPECT_NE(cam->WorldToScreenProjector().WorldToClip(), clipBefore);
         }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -119,8 +120,27 @@ private:
 template <class T>
 class FManagerOf : public FManager {
 public:
-    static T* Instance() { return dynamic_cast<T*>(ScreenManagers::Find(T::kManagerName)); }
+    // Find's answer, cast. The entry and its cast are taken again only when a manager entered or
+    // left since (the battle's screens ask every frame); meanwhile the entry answers as Find
+    // would, nullptr once its manager is gone or being destroyed.
+    static T* Instance() {
+        static Kept kept;
+        if (kept.changes != ScreenManagers::Changes()) {
+            kept.changes = ScreenManagers::Changes();
+            kept.entry = ScreenManagers::Entry(T::kManagerName);
+            kept.cast = dynamic_cast<T*>(kept.entry.Get());
+        }
+        const FManager* m = kept.entry.Get();
+        return m && !m->IsBeingDestroyed() ? kept.cast : nullptr;
+    }
     std::string ManagerName() const override { return std::string(T::kManagerName); }
+
+private:
+    struct Kept {
+        std::uint64_t changes = 0;  // ScreenManagers::Changes() starts above it
+        engine::Ref<FManager> entry;
+        T* cast = nullptr;
+    };
 };
 
 }  // namespace quor

@@ -14,6 +14,8 @@ std::map<std::string, engine::Ref<FManager>, std::less<>>& Live() {
     return live;
 }
 
+std::uint64_t changes = 1;
+
 }  // namespace
 
 FManager* ScreenManagers::Find(std::string_view manager) {
@@ -24,14 +26,26 @@ FManager* ScreenManagers::Find(std::string_view manager) {
     return m && !m->IsBeingDestroyed() ? m : nullptr;
 }
 
+engine::Ref<FManager> ScreenManagers::Entry(std::string_view manager) {
+    const auto& live = Live();
+    const auto it = live.find(manager);
+    return it != live.end() ? it->second : engine::Ref<FManager>();
+}
+
+std::uint64_t ScreenManagers::Changes() { return changes; }
+
 void ScreenManagers::Enter(std::string_view manager, FManager& instance) {
     Live()[std::string(manager)] = &instance;
+    ++changes;
 }
 
 void ScreenManagers::Leave(std::string_view manager, const FManager& instance) {
     auto& live = Live();
     auto it = live.find(manager);
-    if (it != live.end() && (it->second.Get() == &instance || it->second.IsGone())) live.erase(it);
+    if (it != live.end() && (it->second.Get() == &instance || it->second.IsGone())) {
+        live.erase(it);
+        ++changes;
+    }
 }
 
 FComponent* ScreenManagers::GetUI(std::string_view manager, std::string_view screen) {

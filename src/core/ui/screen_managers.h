@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "engine/ref.h"
 
 namespace quor {
 
@@ -24,6 +27,11 @@ public:
 
     // The live manager of that name; nullptr when none is there or it is being destroyed.
     static FManager* Find(std::string_view manager);
+    // The handle kept for that name (empty without one): Find answers its target unless that is
+    // gone or being destroyed.
+    static engine::Ref<FManager> Entry(std::string_view manager);
+    // Moves on whenever a manager enters or leaves: until it does, every name keeps its entry.
+    static std::uint64_t Changes();
 
     static void Enter(std::string_view manager, FManager& instance);
     // Leaves only when the name still belongs to that instance.

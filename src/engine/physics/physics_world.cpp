@@ -2067,7 +2067,6 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
 [[gnu::always_inline]] inline bool PhysicsWorld::QuietUpToHandler(const Event* events, std::size_t& i,
                                                                   std::size_t n, Collider* a,
                                                                   const Side& side_a) {
-    const std::uint32_t ia = events[i].ia;
     const StayCountdown& countdown_a = side_a.countdown;
     std::uint64_t heard = heard_;
     const std::uint64_t* plain_at = plain_at_.data();
@@ -2101,7 +2100,7 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
                 t = *countdown_a.timer;
                 return true;
             };
-            for (; e != end && e->ia == ia; ++e) {
+            for (; e != end; ++e) {
                 // A plain other side (found so at this stamp) only lowers the trigger's countdown;
                 // `b`: one that is not.
                 Side* b = nullptr;
@@ -2135,7 +2134,7 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
             *countdown_a.timer = t;
         } else {
             const Event* const start = e;
-            for (; e != end && e->ia == ia; ++e) {
+            for (; e != end; ++e) {
                 stamp = LookedUp(e->ib, stamp);
                 Side& b = sides_[e->ib];
                 if (!b.ok || b.hears) {
@@ -2174,21 +2173,34 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
     }
 }
 
+[[gnu::always_inline]] inline std::size_t PhysicsWorld::RunEnd(const Event* events, std::size_t from,
+                                                               std::size_t n) {
+    const std::uint32_t ia = events[from].ia;
+    std::uint32_t& guess = sides_[ia].run;
+    std::size_t end = from + guess;
+    if (guess > 0 && end <= n && events[end - 1].ia == ia && (end == n || events[end].ia != ia)) return end;
+    end = from + 1;
+    while (end < n && events[end].ia == ia) ++end;
+    guess = static_cast<std::uint32_t>(end - from);
+    return end;
+}
+
 std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::size_t n) {
     const std::uint32_t ia = events[from].ia;
     Collider* a = live_[events[from].pair].a;
+    const std::size_t end = RunEnd(events, from, n);
     // After each handler the rest is taken up as a run starting there would take it.
     std::size_t i = from;
     do {
         // Both sides still there (as the whole path has it, else it drops the pair) and the
         // trigger's side quiet.
         Side& side_a = SideAt(ia);
-        if (!side_a.ok || !side_a.quiet || !QuietUpToHandler(events, i, n, a, side_a)) break;
-    } while (i < n && events[i].ia == ia);
+        if (!side_a.ok || !side_a.quiet || !QuietUpToHandler(events, i, end, a, side_a)) break;
+    } while (i < end);
     return i;
 }
 
-void PhysicsWorld::DueStay(const Event& e, Collider* a, const Side& side_a) {
+[[gnu::always_inline]] inline void PhysicsWorld::DueStay(const Event& e, Collider* a, const Side& side_a) {
     const LivePair& live = live_[e.pair];
     const glm::vec3& point = pairs_[e.pair].point;
     // While no switch moved since the other side was looked up, it hears as it was found then:

@@ -204,6 +204,9 @@ private:
         std::size_t index = 0;    // the receiver's place in its object's list
         StayCountdown countdown;  // the receiver's gate, where it is a countdown
         bool counted = false;     // quiet, and its receiver (if any) has a countdown
+        // As a trigger: how many of its stays in a row its last run met (the next run's length
+        // as a guess, checked before it is used).
+        std::uint32_t run = 0;
     };
 
     // Places the collider; true when Bullet's object got new bounds or joined the broad phase.
@@ -331,10 +334,14 @@ private:
     // the whole path (`from`: the first). A stay is quiet when both sides are still there and
     // each side's object has at most one component that hears stays.
     std::size_t QuietRun(const Event* events, std::size_t from, std::size_t n);
+    // Where the stays of the trigger of events[from] end in events[0, n) (a trigger's stays lie
+    // together): its side's guess where that holds (the last of the guessed stays is the
+    // trigger's, the next one is not), else found by walking them (the guess kept for the next).
+    std::size_t RunEnd(const Event* events, std::size_t from, std::size_t n);
     // The quiet stays of the trigger of `side_a` (looked up: still there and quiet; `a` its
-    // collider) from events[i] up to the first handler after which the side is to be looked up
-    // again (one after which a switch moved, or one no countdown called for): true with `i` past
-    // the stay heard, false with `i` where they stopped. The trigger's gate is asked once for
+    // collider; events[i, n) are all its stays there) from events[i] up to the first handler after which the
+    // side is to be looked up again (one after which a switch moved, or one no countdown called for): true
+    // with `i` past the stay heard, false with `i` where they stopped. The trigger's gate is asked once for
     // each stretch of stays whose other side hears none.
     bool QuietUpToHandler(const Event* events, std::size_t& i, std::size_t n, Collider* a,
                           const Side& side_a);

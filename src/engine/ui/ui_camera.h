@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include <cstdint>
 
 #include <glm/vec2.hpp>
@@ -37,6 +39,10 @@ public:
         float UnitsPerPixel() const { return unitsPerPixel_; }
         // The camera's world z (its plane) as the mapping was taken.
         float Depth() const { return depth_; }
+        // The same mapping, bit for bit (what is worked out of one holds for the other).
+        bool SameAs(const ScreenMapping& other) const {
+            return std::memcmp(this, &other, sizeof(ScreenMapping)) == 0;
+        }
 
     private:
         friend class UiCamera;
@@ -45,6 +51,7 @@ public:
         glm::vec2 halfScreen_{0.0f};
         float unitsPerPixel_ = 1.0f;
     };
+    static_assert(sizeof(ScreenMapping) == 6 * sizeof(float), "compared by its bits: no padding");
     ScreenMapping ScreenToWorldMapping() const;
 
     glm::vec2 ScreenToWorld(glm::vec2 screen) const;

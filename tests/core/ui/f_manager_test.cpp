@@ -202,6 +202,28 @@ TEST_F(FManagerTest, SceneManagersReachThemselvesThroughTheirInstance) {
     EXPECT_EQ(GameUIManager::Instance(), game);
 }
 
+TEST_F(FManagerTest, AnInstanceFollowsEveryChangeOfTheManagersOfItsName) {
+    // Asked after every change: each answer must be the one of that moment.
+    auto* lobby = MakeManager<LobbyUIManager>("LobbyUIManager");
+    EXPECT_EQ(LobbyUIManager::Instance(), lobby);
+    // One being destroyed is no longer the instance, from then on.
+    world().Destroy(&lobby->object());
+    EXPECT_EQ(LobbyUIManager::Instance(), nullptr);
+    Frame();
+    EXPECT_EQ(LobbyUIManager::Instance(), nullptr);
+    // A manager of another class under the name is found by the name but is not the instance.
+    FManager* plain = MakeManager<FManager>(std::string(ScreenManagers::kLobby));
+    EXPECT_EQ(ScreenManagers::Find(ScreenManagers::kLobby), plain);
+    EXPECT_EQ(LobbyUIManager::Instance(), nullptr);
+    // A later one of the class takes the name over; the earlier one going changes nothing.
+    auto* second = MakeManager<LobbyUIManager>("UI Root");
+    EXPECT_EQ(LobbyUIManager::Instance(), second);
+    world().Destroy(&plain->object());
+    Frame();
+    EXPECT_EQ(LobbyUIManager::Instance(), second);
+    EXPECT_EQ(GameUIManager::Instance(), nullptr);
+}
+
 TEST_F(FManagerTest, ManagersAreFoundByNameWhileTheyLive) {
     EXPECT_EQ(ScreenManagers::Find("Shop"), nullptr);
     FManager* shop = MakeManager<FManager>("Shop");
