@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cmath>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -116,7 +117,9 @@ bool CharacterMove::IsArrived() {
     const glm::vec3 pos = o.Position();
     const float distance = glm::distance(pos, _targetpos);  // from where it stood when asked
     if (RoundsToZero(distance, 100.0f) && agent) {
-        o.SetPosition(_targetpos);
+        // A character standing idle is asked every step: one on its target already (a root, the
+        // same bits) is not written again.
+        if (o.Parent() || std::memcmp(&pos, &_targetpos, sizeof pos) != 0) o.SetPosition(_targetpos);
         agent->set_velocity(glm::vec3(0.0f));
     }
     if (glm::dot(_targetpos, _targetpos) < 1e-10f) return true;

@@ -84,11 +84,6 @@ void NavMeshAgent::set_is_stopped(bool s) {
     }
 }
 
-void NavMeshAgent::set_velocity(const glm::vec3& v) {
-    velocity_ = v;
-    current_speed_ = glm::length(v);
-}
-
 void NavMeshAgent::ResetPath() {
     has_path_ = false;
     path_ = NavMeshPath{};

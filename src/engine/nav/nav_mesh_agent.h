@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -61,7 +62,10 @@ public:
     // Along the path from the agent to the end of its path; 0 without a path.
     float remaining_distance() const;
     const glm::vec3& velocity() const { return velocity_; }
-    void set_velocity(const glm::vec3& v);
+    void set_velocity(const glm::vec3& v) {
+        velocity_ = v;
+        current_speed_ = glm::length(v);
+    }
     bool is_on_nav_mesh() const { return on_mesh_; }
     // Where the agent stands (its object's position while update_position).
     const glm::vec3& position() const { return position_; }

@@ -59,7 +59,7 @@ void Navigation::SetMesh(std::shared_ptr<const NavMesh> mesh) {
     query_ = nullptr;
     mesh_ = std::move(mesh);
     ++version_;
-    for (Sample& s : samples_) s.max_distance = -1.0f;
+    for (Sample& s : samples_) s = Sample{};
     if (mesh_ && mesh_->detour()) {
         query_ = dtAllocNavMeshQuery();
         if (!query_ || dtStatusFailed(query_->init(mesh_->detour(), kMaxNodes))) {
@@ -73,14 +73,19 @@ void Navigation::SetMesh(std::shared_ptr<const NavMesh> mesh) {
 bool Navigation::SamplePosition(const glm::vec3& p, float max_distance, NavMeshHit* hit,
                                 int area_mask) const {
     if (!query_ || !(max_distance >= 0.0f)) return false;
-    for (const Sample& s : samples_)
+    ++asks_;
+    Sample* oldest = &samples_[0];
+    for (Sample& s : samples_) {
         if (s.max_distance == max_distance && s.area_mask == area_mask &&
             std::memcmp(&s.p, &p, sizeof p) == 0) {  // the same bits (a zero's sign too)
+            s.used = asks_;
             if (s.found && hit) *hit = s.hit;
             return s.found;
         }
-    Sample& s = samples_[next_sample_];
-    next_sample_ = (next_sample_ + 1) % kSamples;
+        if (s.used < oldest->used) oldest = &s;
+    }
+    Sample& s = *oldest;
+    s.used = asks_;
     s.p = p;
     s.max_distance = max_distance;
     s.area_mask = area_mask;

@@ -74,17 +74,20 @@ private:
     std::vector<NavMeshAgent*> stepping_;  // the copy walked by a step
     std::uint64_t agents_version_ = 0;     // moves on with each change of agents_
     // The last answers of SamplePosition (a pure function of the mesh and its arguments): the
-    // monsters chasing one target ask for the same points in one step.
+    // monsters chasing one target ask for the same points in one step, each also for its own
+    // position once. The answer used longest ago makes room for a new one, so that the shared
+    // points stay while a crowd asks for its own.
     struct Sample {
         glm::vec3 p{0.0f};
         float max_distance = -1.0f;  // below 0: empty
         int area_mask = 0;
         bool found = false;
         NavMeshHit hit;
+        std::uint64_t used = 0;  // the number of the ask that last read or made it
     };
     static constexpr std::size_t kSamples = 8;
     mutable Sample samples_[kSamples];
-    mutable std::size_t next_sample_ = 0;
+    mutable std::uint64_t asks_ = 0;
 };
 
 }  // namespace engine::nav
