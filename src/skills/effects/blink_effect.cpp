@@ -25,27 +25,9 @@ void BlinkEffect::StartBlink() {
     SetBlink(true);
 }
 
-const std::vector<engine::Renderer*>& BlinkEffect::Renderers() {
-    const std::uint64_t stamp = object().TreeStamp();
-    std::vector<engine::Renderer*>& live = renderers_.live;
-    if (renderers_.stamp == stamp) {
-        live.clear();
-        for (const auto& r : renderers_.list)
-            if (engine::Renderer* p = r.Get())
-                live.push_back(p);
-            else
-                break;
-        if (live.size() == renderers_.list.size()) return live;
-    }
-    live = object().GetComponentsInChildren<engine::Renderer>(false);
-    renderers_.stamp = stamp;
-    renderers_.list.assign(live.begin(), live.end());
-    return live;
-}
-
 void BlinkEffect::SetBlink(bool inOn) {
     const glm::vec4 colour = inOn ? m_blinkColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    for (engine::Renderer* r : Renderers())
+    for (engine::Renderer* r : renderers_.Of(object(), false))
         for (std::size_t i = 0, n = r->MaterialCount(); i < n; ++i) {
             engine::Material& m = r->MaterialInstance(i);
             if (Invert) m.SetFloat(kInvert, inOn ? 1.0f : 0.0f);

@@ -14,6 +14,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/component.h"
+#include "engine/kept_components.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -48,26 +49,9 @@ public:
     bool m_bBlink = false;
 
 private:
-    // The renderers of the figure (GetComponentsInChildren, active ones), kept while the figure's
-    // TreeStamp is the one they were found under: a struck figure blinks on and off many times
-    // and walking the whole model for them cost more than colouring its materials. A copy
-    // (Clone) finds its own.
-    struct FoundRenderers {
-        FoundRenderers() = default;
-        FoundRenderers(const FoundRenderers&) {}
-        FoundRenderers& operator=(const FoundRenderers&) {
-            stamp = 0;
-            list.clear();
-            live.clear();
-            return *this;
-        }
-        std::uint64_t stamp = 0;  // 0: none found yet
-        std::vector<engine::Ref<engine::Renderer>> list;
-        std::vector<engine::Renderer*> live;  // what `list` reads as now
-    };
-    // The renderers' current list (found again when the figure changed or one of them is gone).
-    const std::vector<engine::Renderer*>& Renderers();
-    FoundRenderers renderers_;
+    // The renderers of the figure (active ones): a struck figure blinks on and off many times,
+    // and walking the whole model for them cost more than colouring its materials.
+    engine::KeptComponents<engine::Renderer> renderers_;
 };
 
 }  // namespace quor

@@ -141,7 +141,7 @@ void FierceAttackEffect::FireProjectile(engine::Object* t, std::int32_t orderInd
 }
 
 void FierceAttackEffect::SetColor(const glm::vec4& color) {
-    for (auto* r : object().GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+    for (engine::SkinnedMeshRenderer* r : renderers_.Of(object(), true))
         for (engine::Material* m : r->materials()) m->SetMainColor(color);
 }
 

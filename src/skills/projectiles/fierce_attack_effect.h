@@ -22,11 +22,13 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/kept_components.h"
 #include "engine/ref.h"
 #include "skills/projectiles/g_missile_base.h"
 
 namespace engine {
 class Animator;
+class SkinnedMeshRenderer;
 class Object;
 namespace physics {
 class Collider;
@@ -102,6 +104,8 @@ private:
     FierceAttackSkill* fierceSkill_ = nullptr;
     engine::Ref<SenceSearchAreaObject> area_;
     engine::Ref<engine::Animator> animator_;
+    // The figure's skinned renderers (inactive ones too): coloured every frame.
+    engine::KeptComponents<engine::SkinnedMeshRenderer> renderers_;
     engine::Ref<engine::Object> caster_;
     std::uint32_t casterLife_ = 0;
     float createTime_ = 0.0f;
