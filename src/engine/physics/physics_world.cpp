@@ -1270,15 +1270,48 @@ void PhysicsWorld::OnPhysicsStep() {
             b->Step(dt, gravity_);
 }
 
+namespace {
+
 // The narrow phase's answer for one slot of the broad phase's pair list into `t` (the trigger as
 // `a`); the pair's ids, {0, 0} when it does not touch.
-std::pair<std::uint64_t, std::uint64_t> PhysicsWorld::TouchAt(btBroadphasePair& pair, bool keepable,
-                                                              Touch& t) {
-    const bool touching =
-        TouchDispatcher::Answer(pair, keepable, bt_->dispatcher, bt_->world.getDispatchInfo(), t);
+[[gnu::always_inline]] inline std::pair<std::uint64_t, std::uint64_t> TouchIds(
+    btBroadphasePair& pair, bool keepable, btCollisionDispatcher& d, const btDispatcherInfo& info, Touch& t) {
+    const bool touching = TouchDispatcher::Answer(pair, keepable, d, info, t);
     // Touches of colliders no longer registered are skipped.
     if (!touching || !t.a->IsRegistered() || !t.b->IsRegistered()) return {0, 0};
     return {t.a->id(), t.b->id()};
+}
+
+}  // namespace
+
+std::pair<std::uint64_t, std::uint64_t> PhysicsWorld::TouchAt(btBroadphasePair& pair, bool keepable,
+                                                              Touch& t) {
+    return TouchIds(pair, keepable, bt_->dispatcher, bt_->world.getDispatchInfo(), t);
+}
+
+[[gnu::always_inline]] inline void PhysicsWorld::Note(std::size_t k,
+                                                      std::pair<std::uint64_t, std::uint64_t> ids) {
+    std::pair<std::uint64_t, std::uint64_t>& was = slot_ids_[k];
+    if (ids != was) {
+        changes_.push_back(SlotChange{k, was, ids});
+        was = ids;
+    }
+    if (ids.first != 0) walk_.walked.push_back(k);
+}
+
+void PhysicsWorld::WalkSlots(btBroadphasePair* pairs, const std::vector<std::uint32_t>& slots) {
+    // The walk of a moved collider's slots runs the narrow phase for most of them: its test is
+    // compiled in.
+    btCollisionDispatcher& d = bt_->dispatcher;
+    const btDispatcherInfo& info = bt_->world.getDispatchInfo();
+    Touch* touches = bt_->touches.data();
+    std::uint64_t* stamp = walk_.stamp.data();
+    const char* every = walk_.every.data();
+    for (const std::uint32_t k : slots) {
+        if (stamp[k] == stage_) continue;
+        stamp[k] = stage_;
+        Note(k, TouchIds(pairs[k], !every[k], d, info, touches[k]));
+    }
 }
 
 void PhysicsWorld::IndexSlots() {
@@ -1375,7 +1408,6 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
     walk_.whole = false;
     walk_.left = walk_.renewed = false;
     walk_.changes = bt_->pair_watch.changes;
-    std::pair<std::uint64_t, std::uint64_t>* ids_at;
     walk_.walked.clear();
     changes_.clear();
     auto record = [&](std::size_t k) {
@@ -1393,12 +1425,7 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
     };
     // A partial walk's answer for a slot, noted where it changed.
     auto answer = [&](std::size_t k) {
-        const auto ids = TouchAt(list[static_cast<int>(k)], !walk_.every[k], touches[k]);
-        if (ids != ids_at[k]) {
-            changes_.push_back(SlotChange{k, ids_at[k], ids});
-            ids_at[k] = ids;
-        }
-        if (ids.first != 0) walk_.walked.push_back(k);
+        Note(k, TouchAt(list[static_cast<int>(k)], !walk_.every[k], touches[k]));
     };
     bool patched = false;
     if (listed && !list_same) {
@@ -1437,7 +1464,6 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
             walk_.objects.resize(slots);
             walk_.every.resize(slots);
             walk_.bodies.resize(slots);
-            ids_at = slot_ids_.data();
             for (std::size_t k : walk_.changed) {
                 if (k < before) Unindex(k);
                 record(k);
@@ -1455,7 +1481,7 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
         touches.resize(slots);  // by slot
         std::swap(slot_ids_, last_slot_ids_);
         slot_ids_.resize(slots);
-        ids_at = slot_ids_.data();
+        std::pair<std::uint64_t, std::uint64_t>* ids_at = slot_ids_.data();
         const std::pair<std::uint64_t, std::uint64_t>* last_at = last_slot_ids_.data();
         same = slots == last_slot_ids_.size();
         walk_.objects.resize(slots);
@@ -1472,16 +1498,10 @@ PhysicsWorld::Found PhysicsWorld::FindContacts() {
         // The same pairs touching in the same slots: last stage's order stands.
         if (!same) Resort(slots);
     } else {
-        ids_at = slot_ids_.data();
-        auto walk = [&](std::size_t k) {
-            if (walk_.stamp[k] == stage_) return;
-            walk_.stamp[k] = stage_;
-            answer(k);
-        };
+        btBroadphasePair* const pairs = slots != 0 ? &list[0] : nullptr;
         for (std::size_t index : walk_.moved)
-            if (index < walk_.slots_of.size())
-                for (const std::uint32_t k : walk_.slots_of[index]) walk(k);
-        for (std::size_t k : walk_.always) walk(k);
+            if (index < walk_.slots_of.size()) WalkSlots(pairs, walk_.slots_of[index]);
+        WalkSlots(pairs, walk_.always);
         const bool pairs_current = walk_.pairs_current;
         const bool keys_same = PatchKeys(pairs_current);
         if (pairs_current && (left || (renewed && !keys_same))) {
@@ -2047,7 +2067,6 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
 [[gnu::always_inline]] inline bool PhysicsWorld::QuietUpToHandler(const Event* events, std::size_t& i,
                                                                   std::size_t n, Collider* a,
                                                                   const Side& side_a) {
-    const std::uint32_t ia = events[i].ia;
     const StayCountdown& countdown_a = side_a.countdown;
     std::uint64_t heard = heard_;
     const std::uint64_t* plain_at = plain_at_.data();
@@ -2081,7 +2100,7 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
                 t = *countdown_a.timer;
                 return true;
             };
-            for (; e != end && e->ia == ia; ++e) {
+            for (; e != end; ++e) {
                 // A plain other side (found so at this stamp) only lowers the trigger's countdown;
                 // `b`: one that is not.
                 Side* b = nullptr;
@@ -2115,7 +2134,7 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
             *countdown_a.timer = t;
         } else {
             const Event* const start = e;
-            for (; e != end && e->ia == ia; ++e) {
+            for (; e != end; ++e) {
                 stamp = LookedUp(e->ib, stamp);
                 Side& b = sides_[e->ib];
                 if (!b.ok || b.hears) {
@@ -2154,21 +2173,34 @@ std::size_t PhysicsWorld::QuietStays(const Event* events, std::size_t n) {
     }
 }
 
+[[gnu::always_inline]] inline std::size_t PhysicsWorld::RunEnd(const Event* events, std::size_t from,
+                                                               std::size_t n) {
+    const std::uint32_t ia = events[from].ia;
+    std::uint32_t& guess = sides_[ia].run;
+    std::size_t end = from + guess;
+    if (guess > 0 && end <= n && events[end - 1].ia == ia && (end == n || events[end].ia != ia)) return end;
+    end = from + 1;
+    while (end < n && events[end].ia == ia) ++end;
+    guess = static_cast<std::uint32_t>(end - from);
+    return end;
+}
+
 std::size_t PhysicsWorld::QuietRun(const Event* events, std::size_t from, std::size_t n) {
     const std::uint32_t ia = events[from].ia;
     Collider* a = live_[events[from].pair].a;
+    const std::size_t end = RunEnd(events, from, n);
     // After each handler the rest is taken up as a run starting there would take it.
     std::size_t i = from;
     do {
         // Both sides still there (as the whole path has it, else it drops the pair) and the
         // trigger's side quiet.
         Side& side_a = SideAt(ia);
-        if (!side_a.ok || !side_a.quiet || !QuietUpToHandler(events, i, n, a, side_a)) break;
-    } while (i < n && events[i].ia == ia);
+        if (!side_a.ok || !side_a.quiet || !QuietUpToHandler(events, i, end, a, side_a)) break;
+    } while (i < end);
     return i;
 }
 
-void PhysicsWorld::DueStay(const Event& e, Collider* a, const Side& side_a) {
+[[gnu::always_inline]] inline void PhysicsWorld::DueStay(const Event& e, Collider* a, const Side& side_a) {
     const LivePair& live = live_[e.pair];
     const glm::vec3& point = pairs_[e.pair].point;
     // While no switch moved since the other side was looked up, it hears as it was found then:

@@ -204,6 +204,9 @@ private:
         std::size_t index = 0;    // the receiver's place in its object's list
         StayCountdown countdown;  // the receiver's gate, where it is a countdown
         bool counted = false;     // quiet, and its receiver (if any) has a countdown
+        // As a trigger: how many of its stays in a row its last run met (the next run's length
+        // as a guess, checked before it is used).
+        std::uint32_t run = 0;
     };
 
     // Places the collider; true when Bullet's object got new bounds or joined the broad phase.
@@ -254,6 +257,12 @@ private:
     // The narrow phase's answer for one slot of the broad phase's list (the touch by slot), where
     // `keepable` is what the slot's record says (the pair's answer may be kept: Walk::every unset).
     std::pair<std::uint64_t, std::uint64_t> TouchAt(btBroadphasePair& pair, bool keepable, Touch& t);
+    // A partial walk's answer for a slot (its touching pair's ids): noted in changes_ where it
+    // changed, and the slot listed in walk_.walked where it touches.
+    void Note(std::size_t k, std::pair<std::uint64_t, std::uint64_t> ids);
+    // A partial walk over the slots (of the broad phase's list `pairs`) not walked yet in this
+    // stage: each one's answer (as TouchAt gives it) is noted.
+    void WalkSlots(btBroadphasePair* pairs, const std::vector<std::uint32_t>& slots);
     // Lists each collider's slots and the slots tested every step from the slots' records.
     void IndexSlots();
     // Adds a slot's record to those lists, or takes it out of them.
@@ -325,10 +334,14 @@ private:
     // the whole path (`from`: the first). A stay is quiet when both sides are still there and
     // each side's object has at most one component that hears stays.
     std::size_t QuietRun(const Event* events, std::size_t from, std::size_t n);
+    // Where the stays of the trigger of events[from] end in events[0, n) (a trigger's stays lie
+    // together): its side's guess where that holds (the last of the guessed stays is the
+    // trigger's, the next one is not), else found by walking them (the guess kept for the next).
+    std::size_t RunEnd(const Event* events, std::size_t from, std::size_t n);
     // The quiet stays of the trigger of `side_a` (looked up: still there and quiet; `a` its
-    // collider) from events[i] up to the first handler after which the side is to be looked up
-    // again (one after which a switch moved, or one no countdown called for): true with `i` past
-    // the stay heard, false with `i` where they stopped. The trigger's gate is asked once for
+    // collider; events[i, n) are all its stays there) from events[i] up to the first handler after which the
+    // side is to be looked up again (one after which a switch moved, or one no countdown called for): true
+    // with `i` past the stay heard, false with `i` where they stopped. The trigger's gate is asked once for
     // each stretch of stays whose other side hears none.
     bool QuietUpToHandler(const Event* events, std::size_t& i, std::size_t n, Collider* a,
                           const Side& side_a);
