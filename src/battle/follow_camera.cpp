@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/object.h"
 #include "engine/platform.h"
+#include "engine/same_bits.h"
 #include "engine/world.h"
 
 namespace quor {
@@ -88,6 +89,16 @@ void FollowCamera::Place() {
     const engine::Object* target = lookTarget.Get();
     if (!target) return;
     const glm::vec3 look = target->Position() + offset;
+    engine::Object& self = object();
+    using engine::SameBits;
+    if (placed_.valid && !self.Parent() && SameBits(placed_.look, look) &&
+        SameBits(placed_.verticalAngle, verticalAngle) &&
+        SameBits(placed_.horizontalAngle, horizontalAngle) && SameBits(placed_.distance, distance) &&
+        SameBits(placed_.position, self.LocalPosition()) &&
+        SameBits(placed_.rotation, self.LocalRotation())) {
+        originPos = placed_.position;
+        return;
+    }
     // Pitch about the horizontal axis, then yaw about the vertical one.
     const glm::quat pitch = glm::angleAxis(glm::radians(verticalAngle), glm::vec3(1.0f, 0.0f, 0.0f));
     const glm::quat yaw = glm::angleAxis(glm::radians(horizontalAngle), glm::vec3(0.0f, 1.0f, 0.0f));
@@ -101,6 +112,8 @@ void FollowCamera::Place() {
     else
         object().SetRotation(rot);
     originPos = pos;
+    placed_ = {
+        true, look, verticalAngle, horizontalAngle, distance, self.LocalPosition(), self.LocalRotation()};
 }
 
 }  // namespace quor

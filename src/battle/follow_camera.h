@@ -6,6 +6,7 @@
 // height of the look point. Runs each frame, after the physics steps moved the target; the shake
 // (MainCameraShake) runs after it and centres on `originPos`.
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -54,6 +55,17 @@ public:
 
 private:
     engine::Ref<engine::Camera> c_;
+    // What the last Place worked from and what it set. A root camera whose pose is still the one
+    // set, aimed from the same point at the same angles and distance, is placed where it stands:
+    // Place passes it over.
+    struct Placed {
+        bool valid = false;
+        glm::vec3 look{0.0f};
+        float verticalAngle = 0.0f, horizontalAngle = 0.0f, distance = 0.0f;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    Placed placed_;
 };
 
 }  // namespace quor

@@ -17,9 +17,11 @@
 namespace quor::sensing {
 
 // Enter (or a due stay) when `entering`, else exit. The tags are compared by their interned
-// numbers once the team is read.
+// numbers once the team is read. Made part of each handler: a crowd's spheres report tens of
+// stays a frame, most of them refused by the receiver at once.
 template <class Receiver>
-void Report(Receiver& receiver, engine::Object* other, const CharacterInformation& info, bool entering) {
+[[gnu::always_inline]] inline void Report(Receiver& receiver, engine::Object* other,
+                                          const CharacterInformation& info, bool entering) {
     if (!other) return;
     const bool read = info.EnemyTeamTag() != 0;
     const std::uint32_t tag = other->tag_id();

@@ -33,6 +33,9 @@ void ObjectPool::Destroy() {
 }
 
 void ObjectPool::OnPhysicsStep() {
+    // Handed out and switched already: whatever the load way, the step changes nothing (most
+    // steps of a pooled object in play).
+    if (isUse_ && isUseSwitch) return;
     if (LoadWay() == eMemoryPoolLoad::DelayRelease) {
         if (isUse_) {
             isUseSwitch = true;

@@ -131,13 +131,10 @@ std::uint64_t AudioRecorder::Play(const AudioSourceSettings& s, double now) {
 }
 
 bool AudioRecorder::Stop(std::uint64_t id, double now) {
-    for (auto& p : history_)
-        if (p.id == id) {
-            if (!p.PlayingAt(now)) return false;
-            p.stopTime = now;
-            return true;
-        }
-    return false;
+    AudioPlayback* p = const_cast<AudioPlayback*>(Find(id));
+    if (!p || !p->PlayingAt(now)) return false;
+    p->stopTime = now;
+    return true;
 }
 
 void AudioRecorder::StopAll(double now) {
@@ -146,9 +143,11 @@ void AudioRecorder::StopAll(double now) {
 }
 
 const AudioPlayback* AudioRecorder::Find(std::uint64_t id) const {
-    for (const auto& p : history_)
-        if (p.id == id) return &p;
-    return nullptr;
+    // The history is in start order, which is the order of the ids: found by halving (a long
+    // battle's history holds every sound it played).
+    const auto it = std::lower_bound(history_.begin(), history_.end(), id,
+                                     [](const AudioPlayback& p, std::uint64_t key) { return p.id < key; });
+    return it != history_.end() && it->id == id ? &*it : nullptr;
 }
 
 std::vector<const AudioPlayback*> AudioRecorder::PlayingAt(double now) const {

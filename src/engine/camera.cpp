@@ -3,27 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/object.h"
 #include "engine/platform.h"
 #include "engine/ref.h"
+#include "engine/same_bits.h"
 #include "engine/world.h"
 
 namespace engine {
-
-namespace {
-
-// The same bits (so -0 and 0 differ, and a NaN equals itself): what a computation from them gives
-// is the same.
-template <class T>
-bool Same(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-}  // namespace
 
 // The world lists its objects by tag: no walk of the world. The last answer is kept (by handle)
 // and given again while it is sure to be the same: the only object that carries the tag still
@@ -133,9 +122,9 @@ const Camera::ScreenProjector& Camera::WorldToScreenProjector() const {
     const glm::quat rotation = o.Rotation();
     const Platform& screen = CurrentPlatform();
     Projected& last = projected_;
-    if (last.taken && Same(last.position, position) && Same(last.rotation, rotation) &&
-        Same(last.fov, fov_) && Same(last.orthoSize, ortho_size_) && Same(last.near, near_) &&
-        Same(last.far, far_) && last.orthographic == orthographic_ && Same(last.rect, rect_) &&
+    if (last.taken && SameBits(last.position, position) && SameBits(last.rotation, rotation) &&
+        SameBits(last.fov, fov_) && SameBits(last.orthoSize, ortho_size_) && SameBits(last.near, near_) &&
+        SameBits(last.far, far_) && last.orthographic == orthographic_ && SameBits(last.rect, rect_) &&
         last.screenWidth == screen.screen_width() && last.screenHeight == screen.screen_height())
         return last.projector;
     ScreenProjector p;

@@ -234,16 +234,25 @@ void Scheduler::RunDue() {
     // Delayed calls: take out the due ones, run them by due time then call order. A call may add
     // calls (they run in a later stage) or cancel others (also the due ones not yet run).
     const std::int64_t now = clock_.FrameGameTimeMicros();
-    std::vector<Call> due;
+    // The due calls go into the room the last run left (a run from inside this one finds none and
+    // makes its own); the others close up in place, in their order.
+    std::vector<Call> due = std::move(due_room_);
+    due_room_.clear();
     // Most frames nothing is due and nothing was cancelled: the list stays as it is.
     if (std::any_of(calls_.begin(), calls_.end(),
                     [now](const Call& c) { return c.dead || c.due_us <= now; })) {
-        std::vector<Call> keep;
-        for (auto& c : calls_) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < calls_.size(); ++i) {
+            Call& c = calls_[i];
             if (c.dead) continue;
-            (c.due_us <= now ? due : keep).push_back(std::move(c));
+            if (c.due_us <= now) {
+                due.push_back(std::move(c));
+            } else {
+                if (kept != i) calls_[kept] = std::move(c);
+                ++kept;
+            }
         }
-        calls_ = std::move(keep);
+        calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(kept), calls_.end());
     }
     std::sort(due.begin(), due.end(), [](const Call& a, const Call& b) {
         return a.due_us != b.due_us ? a.due_us < b.due_us : a.seq < b.seq;
@@ -271,6 +280,8 @@ void Scheduler::RunDue() {
         if (Ready(e)) Resume(e);
     }
     Compact();
+    due.clear();
+    due_room_ = std::move(due);
 }
 
 void Scheduler::RunEndOfFrame() {

@@ -71,6 +71,7 @@ private:
     std::vector<std::unique_ptr<Entry>> routines_;
     std::vector<Call> calls_;
     std::vector<Call>* running_calls_ = nullptr;  // the due calls while they run
+    std::vector<Call> due_room_;                  // RunDue's room for them, kept between runs
     RoutineId next_id_ = 1;
     std::uint64_t next_call_seq_ = 1;
     int depth_ = 0;  // > 0 while routines run; compaction waits for 0

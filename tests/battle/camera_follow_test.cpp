@@ -121,6 +121,51 @@ TEST_F(CameraTest, FollowsAtItsDistanceAndAngles) {
     ExpectNear(cam_obj->Position(), glm::vec3(-3.0f, 1.0f + s, 7.0f - c));
 }
 
+TEST_F(CameraTest, EveryFrameLeavesTheCameraWhereAFreshPlacingPutsIt) {
+    // Each change comes after a frame that placed the camera; the frame after it must leave the
+    // camera exactly where a camera placed for the first time with those settings stands.
+    struct Case {
+        const char* what;
+        void (*change)(CameraTest&);
+    };
+    const Case cases[] = {
+        {"nothing", [](CameraTest&) {}},
+        {"moved from outside",
+         [](CameraTest& t) {
+             t.cam_obj->SetLocalPosition({9.0f, 9.0f, 9.0f});
+         }},
+        {"turned from outside",
+         [](CameraTest& t) { t.cam_obj->SetLocalRotation(glm::quat(0.0f, 0.0f, 1.0f, 0.0f)); }},
+        {"target moved",
+         [](CameraTest& t) {
+             t.target->SetPosition({-2.0f, 0.5f, 4.0f});
+         }},
+        {"offset", [](CameraTest& t) { t.follow->offset.y += 0.25f; }},
+        {"yaw", [](CameraTest& t) { t.follow->horizontalAngle += 30.0f; }},
+        {"pitch", [](CameraTest& t) { t.follow->verticalAngle += 5.0f; }},
+        {"distance", [](CameraTest& t) { t.follow->distance += 1.5f; }},
+    };
+    follow->lookTarget = target;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Step();
+        c.change(*this);
+        Step();
+        engine::Object* fresh = world().CreateObject("Fresh");
+        auto* placing = fresh->AddComponent<FollowCamera>();
+        placing->lookTarget = target;
+        placing->offset = follow->offset;
+        placing->horizontalAngle = follow->horizontalAngle;
+        placing->verticalAngle = follow->verticalAngle;
+        placing->distance = follow->distance;
+        placing->Place();
+        EXPECT_EQ(cam_obj->LocalPosition(), fresh->LocalPosition());
+        EXPECT_EQ(cam_obj->LocalRotation(), fresh->LocalRotation());
+        EXPECT_EQ(follow->originPos, fresh->LocalPosition());
+        world().Destroy(fresh);
+    }
+}
+
 TEST_F(CameraTest, WithoutATargetTheCameraStaysWhereItIs) {
     cam_obj->SetPosition({4.0f, 5.0f, 6.0f});
     Step();

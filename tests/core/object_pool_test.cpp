@@ -434,6 +434,38 @@ TEST_F(ObjectPoolTest, DelayReleaseModeParksNewObjectsAndDeactivatesThemAtThePhy
     EXPECT_FALSE(b->ActiveSelf());
 }
 
+TEST_F(ObjectPoolTest, APhysicsStepMirrorsTheUseFlagAndParksAFreeObjectOnDelayedRelease) {
+    // The flags before a step (the object active) and after it, for each load way.
+    struct Case {
+        eMemoryPoolLoad way;
+        bool use, switched;
+        bool switchedAfter, activeAfter;
+    };
+    const Case cases[] = {
+        {eMemoryPoolLoad::None, true, true, true, true},
+        {eMemoryPoolLoad::None, true, false, true, true},
+        {eMemoryPoolLoad::None, false, true, false, true},
+        {eMemoryPoolLoad::None, false, false, false, true},
+        {eMemoryPoolLoad::DelayRelease, true, true, true, true},
+        {eMemoryPoolLoad::DelayRelease, true, false, true, true},
+        {eMemoryPoolLoad::DelayRelease, false, true, false, false},
+        {eMemoryPoolLoad::DelayRelease, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "way " << static_cast<int>(c.way) << " use " << c.use << " switched " << c.switched);
+        AppMgr::Instance()->ConfigData()->loadWay = c.way;
+        engine::Object* o = world().CreateObject("Pooled");
+        auto* p = o->AddComponent<ObjectPool>();
+        p->SetIS_USE(c.use);
+        p->isUseSwitch = c.switched;
+        Frame();  // one physics step
+        EXPECT_EQ(p->isUseSwitch, c.switchedAfter);
+        EXPECT_EQ(o->ActiveSelf(), c.activeAfter);
+        world().Destroy(o);
+    }
+}
+
 TEST_F(ObjectPoolTest, ClearEmptiesEveryPool) {
     auto made = pool->PushObjectTest(kBundle, eUnitType::HitEffect, 7, kSlash, 2);
     pool->PushObjectTest(kBundle, eUnitType::Character, 1, kSlash, 1);

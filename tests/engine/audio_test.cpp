@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/asset_data.h"
 #include "engine/audio.h"
@@ -9,6 +11,7 @@
 
 using engine::AudioClip;
 using engine::AudioMixer;
+using engine::AudioPlayback;
 using engine::AudioRecorder;
 using engine::AudioSourceSettings;
 
@@ -61,6 +64,31 @@ TEST(AudioClip, MetadataNeedsALength) {
     for (const char* bad :
          {R"({})", R"({"length": -1})", R"({"length": "1"})", R"({"length": 1, "channels": 0})", "3"})
         EXPECT_FALSE(AudioClip::FromJson("a", nlohmann::json::parse(bad))) << bad;
+}
+
+TEST(AudioRecorder, FindsAndStopsEachPlaybackOfALongHistoryByItsId) {
+    AudioRecorder rec;
+    AudioSourceSettings loop;
+    loop.clip = Clip("BGM_FIELD", 5.0f);
+    loop.loop = true;
+    std::vector<std::uint64_t> cleared, kept;
+    for (int i = 0; i < 40; ++i) cleared.push_back(rec.Play(loop, i));
+    rec.Clear();  // the ids go on after a clear
+    for (int i = 0; i < 25; ++i) kept.push_back(rec.Play(loop, 100.0 + i));
+    for (const std::uint64_t id : cleared) {
+        EXPECT_EQ(rec.Find(id), nullptr) << id;
+        EXPECT_FALSE(rec.Stop(id, 200.0)) << id;
+    }
+    EXPECT_EQ(rec.Find(0), nullptr);
+    EXPECT_EQ(rec.Find(kept.back() + 1), nullptr);
+    EXPECT_TRUE(rec.Stop(kept[7], 130.0));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const AudioPlayback* p = rec.Find(kept[i]);
+        ASSERT_NE(p, nullptr) << i;
+        EXPECT_EQ(p->id, kept[i]);
+        EXPECT_DOUBLE_EQ(p->startTime, 100.0 + static_cast<double>(i));
+        EXPECT_EQ(p->stopTime.has_value(), i == 7) << i;
+    }
 }
 
 TEST(AudioRecorder, RecordsWhatPlaysAndWhenItEnds) {

@@ -7,6 +7,7 @@
 
 #include "engine/component.h"
 #include "engine/physics/raycast_hit.h"
+#include "engine/same_bits.h"
 #include "engine/ui/pose_chain.h"
 
 namespace engine::ui {
@@ -39,9 +40,7 @@ public:
         // The camera's world z (its plane) as the mapping was taken.
         float Depth() const { return depth_; }
         // The same mapping, bit for bit (what is worked out of one holds for the other).
-        bool SameAs(const ScreenMapping& other) const {
-            return std::memcmp(this, &other, sizeof(ScreenMapping)) == 0;
-        }
+        bool SameAs(const ScreenMapping& other) const { return SameBits(*this, other); }
 
     private:
         friend class UiCamera;
