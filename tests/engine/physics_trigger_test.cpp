@@ -747,6 +747,68 @@ TEST_F(TriggerFixture, HandedOutCountdownsRunOutWhereTheyDoAskedStayByStay) {
     EXPECT_GT(count(" enter S"), 5);
 }
 
+// A handed-out countdown due at every stay, its trigger among bodies that hear none: where a due
+// stay's handler moves a switch, the rest of the trigger's run is heard as with the countdown asked
+// stay by stay (what the walk found of each side before the handler no longer holds).
+TEST_F(TriggerFixture, ADueStayThatMovesASwitchChangesTheRestOfACountedRun) {
+    using Bodies = std::vector<Object*>;
+    struct Case {
+        const char* name;
+        // Made in the trigger's first due stay, given its gate and the bodies.
+        std::function<void(StayGate* gate, const Bodies& bodies)> change;
+        // A line the change makes heard (or silent) and how often it is heard in the two steps.
+        const char* line;
+        long times;
+    };
+    const Case cases[] = {
+        {"the gate is switched off", [](StayGate* gate, const Bodies&) { gate->SetEnabled(false); },
+         "gate due", 1},
+        {"the trigger is deactivated", [](StayGate* gate, const Bodies&) { gate->object().SetActive(false); },
+         "gate due", 1},
+        {"a second gate joins the trigger",
+         [this](StayGate* gate, const Bodies&) { gate->object().AddComponent<StayGate>(1, "late", &log); },
+         "late due", 11},
+        {"the last body comes to hear its stays",
+         [this](StayGate*, const Bodies& bodies) { bodies.back()->AddComponent<ContactLog>(&log); },
+         "B5 stay Sense", 2},
+        {"the last body's collider is switched off",
+         [](StayGate*, const Bodies& bodies) {
+             bodies.back()->GetComponent<CapsuleCollider>()->SetEnabled(false);
+         },
+         "gate due B5", 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Log heard[2];
+        for (int hand_out = 0; hand_out < 2; ++hand_out) {
+            StayGate* gate = GatedSense(3.0f, 1);
+            gate->by_countdown = true;
+            gate->hand_out = hand_out == 1;
+            gate->timer = gate->restart = gate->step = 1.0f;
+            const Bodies bodies = Row(6, 0.2f, -1);
+            Step();
+            log.clear();
+            bool changed = false;
+            gate->on_due = [&](const Contact&) {
+                if (!changed) k.change(gate, bodies);
+                changed = true;
+            };
+            Step();
+            Step();
+            heard[hand_out] = log;
+            tw->Destroy(&gate->object());
+            for (Object* o : bodies) tw->Destroy(o);
+            Step();
+            log.clear();
+        }
+        EXPECT_EQ(heard[1], heard[0]);
+        EXPECT_EQ(
+            std::count_if(heard[0].begin(), heard[0].end(),
+                          [&](const std::string& line) { return line.find(k.line) != std::string::npos; }),
+            k.times);
+    }
+}
+
 // While the pairs stand (nothing moves), what the physics world found of each side is kept from
 // step to step until a switch moves; a countdown is asked again in each step. Whatever changes
 // between two steps, the stays are heard and counted down as with the gate asked stay by stay,
