@@ -42,11 +42,11 @@ TEST_F(KeptComponentsTest, AnswersAsAFreshWalkAfterEveryChangeBelowTheObject) {
          [](KeptComponentsTest& t) { t.world().CreateObject("Extra", t.left)->AddComponent<Part>(); }},
         {"a child switched off", [](KeptComponentsTest& t) { t.left->SetActive(false); }},
         {"a child switched on", [](KeptComponentsTest& t) { t.left->SetActive(true); }},
-        {"a part destroyed",
-         [](KeptComponentsTest& t) { t.world().Destroy(t.right->GetComponent<Part>()); }},
+        {"a part destroyed", [](KeptComponentsTest& t) { t.world().Destroy(t.right->GetComponent<Part>()); }},
         {"a part freed", [](KeptComponentsTest& t) { t.tw.Step(1.0 / 30.0); }},
         {"a child moved away", [](KeptComponentsTest& t) { t.right->SetParent(nullptr, false); }},
-        {"a child destroyed", [](KeptComponentsTest& t) {
+        {"a child destroyed",
+         [](KeptComponentsTest& t) {
              t.world().Destroy(t.left);
              t.tw.Step(1.0 / 30.0);
          }},
