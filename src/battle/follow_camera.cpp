@@ -112,8 +112,10 @@ void FollowCamera::Place() {
     else
         object().SetRotation(rot);
     originPos = pos;
+    // Only a root camera's pose is its world pose: a child's placing is not kept.
+    const bool root = !self.Parent();
     placed_ = {
-        true, look, verticalAngle, horizontalAngle, distance, self.LocalPosition(), self.LocalRotation()};
+        root, look, verticalAngle, horizontalAngle, distance, self.LocalPosition(), self.LocalRotation()};
 }
 
 }  // namespace quor

@@ -55,9 +55,9 @@ public:
 
 private:
     engine::Ref<engine::Camera> c_;
-    // What the last Place worked from and what it set. A root camera whose pose is still the one
-    // set, aimed from the same point at the same angles and distance, is placed where it stands:
-    // Place passes it over.
+    // What the last Place worked from and what it set (valid where it placed a root camera). A
+    // root camera whose pose is still the one set, aimed from the same point at the same angles
+    // and distance, is placed where it stands: Place passes it over.
     struct Placed {
         bool valid = false;
         glm::vec3 look{0.0f};

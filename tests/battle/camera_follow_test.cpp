@@ -144,6 +144,15 @@ TEST_F(CameraTest, EveryFrameLeavesTheCameraWhereAFreshPlacingPutsIt) {
         {"yaw", [](CameraTest& t) { t.follow->horizontalAngle += 30.0f; }},
         {"pitch", [](CameraTest& t) { t.follow->verticalAngle += 5.0f; }},
         {"distance", [](CameraTest& t) { t.follow->distance += 1.5f; }},
+        {"placed under a parent, then let go keeping its local pose",
+         [](CameraTest& t) {
+             engine::Object* holder = t.world().CreateObject("Holder");
+             holder->SetPosition({3.0f, -1.0f, 5.0f});
+             t.cam_obj->SetParent(holder);
+             t.follow->Place();
+             t.cam_obj->SetParent(nullptr, false);
+             t.world().Destroy(holder);
+         }},
     };
     follow->lookTarget = target;
     for (const Case& c : cases) {
