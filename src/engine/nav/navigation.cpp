@@ -4,7 +4,6 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 
 #include <glm/geometric.hpp>
@@ -12,6 +11,7 @@
 #include "engine/clock.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/same_bits.h"
 #include "engine/world.h"
 
 namespace engine::nav {
@@ -77,7 +77,7 @@ bool Navigation::SamplePosition(const glm::vec3& p, float max_distance, NavMeshH
     Sample* oldest = &samples_[0];
     for (Sample& s : samples_) {
         if (s.max_distance == max_distance && s.area_mask == area_mask &&
-            std::memcmp(&s.p, &p, sizeof p) == 0) {  // the same bits (a zero's sign too)
+            SameBits(s.p, p)) {  // a zero's sign too
             s.used = asks_;
             if (s.found && hit) *hit = s.hit;
             return s.found;

@@ -23,6 +23,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_body.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/same_bits.h"
 #include "engine/world.h"
 
 namespace engine::physics {
@@ -831,12 +832,6 @@ void PhysicsWorld::Unregister(RigidBody* b) {
 // ---------------------------------------------------------------- placing
 
 namespace {
-
-// Whether the two hold the same bits (of a pose copied from the other, where nothing changed it).
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 // Whether the object chain stands as it did when the collider was last placed: each level the
 // same object with the very pose kept (a pose set anew to equal values, or to zeros of the
