@@ -11,6 +11,7 @@
 
 #include "app/stage_run.h"
 #include "battle/battle_area_manager.h"
+#include "battle/battle_digest.h"
 #include "battle/stage_scene.h"
 #include "core/app_mgr.h"
 #include "core/config.h"
@@ -86,7 +87,8 @@ Played PlayStage5(quor::eCLASS_TYPE cls, bool screens, const char* sceneData = n
     out.cpu = CpuSeconds() - cpuBegin;
     out.simulated = world.clock().GameTimeSeconds() - gameStart;
     out.searches = world.SearchCount() - searchesBefore;
-    out.line = run.ResultLine();
+    // The result line and the battle's digest: two builds that fight the same battle print the same.
+    out.line = run.ResultLine() + ", battle " + quor::BattleDigest(world);
     // An undecided run's line has no kills (they are counted at the result): where it stood.
     if (const auto* m = quor::BattleAreaManager::Current();
         m && out.line.find("undecided") != std::string::npos)
