@@ -809,6 +809,55 @@ TEST_F(TriggerFixture, ADueStayThatMovesASwitchChangesTheRestOfACountedRun) {
     }
 }
 
+// A handed-out countdown among long rows of bodies that hear none of their stays runs out at the
+// same stays, to the last bit of the timer, as asked stay by stay: whatever the row's length, the
+// countdown's period (so that it runs out at every place of the row in turn) and where a body that
+// hears its stays cuts the row.
+TEST_F(TriggerFixture, ACountdownRunsOutAtEachPlaceOfALongRowOfQuietBodies) {
+    struct Case {
+        int bodies;
+        float period;   // in steps of the countdown
+        int listening;  // the body that hears its stays (-1: none)
+    };
+    const Case cases[] = {
+        {1, 1.0f, -1},  {3, 2.0f, -1}, {4, 1.0f, -1},  {4, 3.0f, -1},  {5, 2.0f, -1},  {7, 3.0f, -1},
+        {8, 5.0f, -1},  {9, 4.0f, -1}, {11, 3.0f, -1}, {13, 6.0f, -1}, {13, 7.5f, -1}, {16, 9.0f, -1},
+        {17, 4.0f, -1}, {9, 2.0f, 4},  {12, 5.0f, 6},  {13, 3.0f, 0},  {13, 4.0f, 12}, {21, 4.5f, 10},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << k.bodies << " bodies, period " << k.period << ", listening " << k.listening);
+        Log heard[2];
+        std::vector<float> timers[2];
+        for (int hand_out = 0; hand_out < 2; ++hand_out) {
+            log.clear();
+            StayGate* gate = GatedSense(4.0f, 1);
+            gate->by_countdown = true;
+            gate->hand_out = hand_out == 1;
+            // Steps of a power of two: the countdown runs out after ceil(period) stays exactly.
+            gate->step = 0.125f;
+            gate->restart = 0.125f * k.period;
+            gate->timer = 0.0625f;
+            const std::vector<Object*> bodies = Row(k.bodies, 0.15f, k.listening);
+            for (int step = 0; step < 12; ++step) {
+                Step();
+                timers[hand_out].push_back(gate->timer);
+            }
+            heard[hand_out] = log;
+            tw->Destroy(&gate->object());
+            for (Object* o : bodies) tw->Destroy(o);
+            Step();
+        }
+        EXPECT_EQ(heard[1], heard[0]);
+        EXPECT_EQ(timers[1], timers[0]);
+        // Every body's stay came due at least once.
+        for (int i = 0; i < k.bodies && k.period > 1.0f; ++i) {
+            const std::string due = "gate due B" + std::to_string(i);
+            EXPECT_TRUE(std::find(heard[1].begin(), heard[1].end(), due) != heard[1].end()) << due;
+        }
+    }
+}
+
 // While the pairs stand (nothing moves), what the physics world found of each side is kept from
 // step to step until a switch moves; a countdown is asked again in each step. Whatever changes
 // between two steps, the stays are heard and counted down as with the gate asked stay by stay,
