@@ -858,6 +858,48 @@ TEST_F(TriggerFixture, ACountdownRunsOutAtEachPlaceOfALongRowOfQuietBodies) {
     }
 }
 
+// Two triggers inside each other among bodies that hear none of their stays, both with handed-out
+// countdowns: the inner one, as the other side of the outer one's stays, has its countdown lowered
+// with the step it hands out in that step. Its step changes between two steps, without any switch,
+// and its timer (never run out) shows every stay it was lowered by, as when asked stay by stay.
+TEST_F(TriggerFixture, ATriggerAsTheOtherSideIsCountedDownWithTheStepItHandsOutNow) {
+    std::vector<float> timers[2];
+    Log heard[2];
+    for (int hand_out = 0; hand_out < 2; ++hand_out) {
+        log.clear();
+        StayGate* outer = GatedSense(4.0f, 1);
+        Object* inner_sense = tw->CreateObject("Inner");
+        auto* s = inner_sense->AddComponent<SphereCollider>();
+        s->SetRadius(3.0f);
+        s->SetTrigger(true);
+        StayGate* inner = inner_sense->AddComponent<StayGate>(1, "inner", &log);
+        for (StayGate* gate : {outer, inner}) {
+            gate->by_countdown = true;
+            gate->hand_out = hand_out == 1;
+            gate->step = 0.125f;
+        }
+        outer->restart = 0.5f;
+        outer->timer = 0.25f;
+        inner->restart = inner->timer = 100.0f;
+        const std::vector<Object*> bodies = Row(6, 0.2f, -1);
+        for (int step = 0; step < 10; ++step) {
+            if (step == 4) inner->step = 0.375f;
+            if (step == 7) inner->step = 0.25f;
+            Step();
+            timers[hand_out].push_back(outer->timer);
+            timers[hand_out].push_back(inner->timer);
+        }
+        heard[hand_out] = log;
+        tw->Destroy(&outer->object());
+        tw->Destroy(inner_sense);
+        for (Object* o : bodies) tw->Destroy(o);
+        Step();
+    }
+    EXPECT_EQ(heard[1], heard[0]);
+    EXPECT_EQ(timers[1], timers[0]);
+    EXPECT_TRUE(std::find(heard[1].begin(), heard[1].end(), "gate due Inner") != heard[1].end());
+}
+
 // While the pairs stand (nothing moves), what the physics world found of each side is kept from
 // step to step until a switch moves; a countdown is asked again in each step. Whatever changes
 // between two steps, the stays are heard and counted down as with the gate asked stay by stay,
