@@ -424,25 +424,15 @@ struct TouchResult : btManifoldResult {
 // places give the same answer. (These tests keep no state of their own; the iterative tests of
 // other pairs start from what they found last, and are run every step.)
 struct KeptTouch : btCollisionAlgorithm {
-    KeptTouch(const btCollisionAlgorithmConstructionInfo& ci, btCollisionAlgorithm* inner_algorithm)
-        : btCollisionAlgorithm(ci), inner(inner_algorithm) {}
-    ~KeptTouch() override {
-        if (inner) {
-            inner->~btCollisionAlgorithm();
-            m_dispatcher->freeCollisionAlgorithm(inner);
-        }
-    }
+    explicit KeptTouch(const btCollisionAlgorithmConstructionInfo& ci) : btCollisionAlgorithm(ci) {}
     void processCollision(const btCollisionObjectWrapper*, const btCollisionObjectWrapper*,
                           const btDispatcherInfo&, btManifoldResult*) override {}
     btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
                                    btManifoldResult*) override {
         return 1;
     }
-    void getAllContactManifolds(btManifoldArray& out) override {
-        if (inner) inner->getAllContactManifolds(out);
-    }
+    void getAllContactManifolds(btManifoldArray&) override {}
 
-    btCollisionAlgorithm* inner;  // Bullet's sphere-sphere test; none for a sphere and a capsule
     // What follows stands while the pair does: a collider's id never changes, and a new shape or
     // trigger switch makes its pairs anew.
     // The pair's colliders in the order of its touch (see TouchDispatcher::Order).
@@ -510,15 +500,26 @@ struct TouchDispatcher : btCollisionDispatcher {
         }
     }
 
-    // Two spheres, by Bullet's sphere-sphere test (none where Bullet has no test for them: no touch).
-    [[gnu::noinline]] static void Spheres(KeptTouch& kept, const btDispatcherInfo& info) {
-        kept.touching = false;
-        if (!kept.inner) return;
-        const btCollisionObjectWrapper w0 = Wrap(kept.first), w1 = Wrap(kept.second);
-        TouchResult r(&w0, &w1);
-        kept.inner->processCollision(&w0, &w1, info, &r);
-        kept.touching = r.touching;
-        kept.point = r.point;
+    // Two spheres, as Bullet's sphere-sphere test (btSphereSphereCollisionAlgorithm) answers
+    // through TouchResult, worked out here on the same values in the same operations (Bullet's
+    // vector arithmetic): they touch unless the centres lie further apart than the radii
+    // together, at the point half the depth out from the second sphere's surface along the
+    // normal from its centre to the first's ((1, 0, 0) for centres closer than SIMD_EPSILON).
+    [[gnu::always_inline]] static void Spheres(KeptTouch& kept) {
+        const btVector3& c0 = kept.first->getWorldTransform().getOrigin();
+        const btVector3& c1 = kept.second->getWorldTransform().getOrigin();
+        const btVector3 diff = c0 - c1;
+        const btScalar len = diff.length();
+        const btScalar r0 = kept.radius0;
+        const btScalar r1 = kept.radius1;
+        const btScalar dist = len - (r0 + r1);
+        kept.touching = !(len > r0 + r1) && !(dist > 0);
+        if (kept.touching) {
+            btVector3 normal(1, 0, 0);
+            if (len > SIMD_EPSILON) normal = diff / len;
+            const btVector3 on_second = c1 + r1 * normal;
+            kept.point = on_second + normal * (dist * btScalar(0.5));
+        }
     }
 
     // A touch's colliders in their order: the trigger first (the lower id when both are).
@@ -526,20 +527,14 @@ struct TouchDispatcher : btCollisionDispatcher {
         if (!a->is_trigger() || (b->is_trigger() && b->id() < a->id())) std::swap(a, b);
     }
 
-    // The kept answer of a keepable pair of colliders, made when the pair is first tested (with
-    // Bullet's sphere-sphere test where both are spheres).
+    // The kept answer of a keepable pair of colliders, made when the pair is first tested.
     [[gnu::noinline]] static KeptTouch* Make(btBroadphasePair& pair, btCollisionDispatcher& d) {
         const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         btCollisionAlgorithmConstructionInfo ci(&d, 0);
-        btCollisionAlgorithm* inner = nullptr;
         const btCollisionShape* s0 = o0->getCollisionShape();
         const btCollisionShape* s1 = o1->getCollisionShape();
-        if (s0->getShapeType() == s1->getShapeType()) {
-            const btCollisionObjectWrapper w0 = Wrap(o0), w1 = Wrap(o1);
-            inner = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-        }
-        auto* kept = new (d.allocateCollisionAlgorithm(sizeof(KeptTouch))) KeptTouch(ci, inner);
+        auto* kept = new (d.allocateCollisionAlgorithm(sizeof(KeptTouch))) KeptTouch(ci);
         kept->a = ColliderOf(o0);
         kept->b = ColliderOf(o1);
         Order(kept->a, kept->b);
@@ -549,10 +544,12 @@ struct TouchDispatcher : btCollisionDispatcher {
         }
         kept->first = o0;
         kept->second = o1;
+        kept->radius0 = static_cast<const btSphereShape*>(s0)->getRadius();
         if (s1->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
             kept->segment = &ColliderOf(o1)->body_->segment;
-            kept->radius0 = static_cast<const btSphereShape*>(s0)->getRadius();
             kept->radius1 = static_cast<const btCapsuleShape*>(s1)->getRadius();
+        } else {
+            kept->radius1 = static_cast<const btSphereShape*>(s1)->getRadius();
         }
         pair.m_algorithm = kept;
         return kept;
@@ -577,7 +574,7 @@ struct TouchDispatcher : btCollisionDispatcher {
             if (kept->segment)
                 SphereCapsule(*kept);
             else
-                Spheres(*kept, info);
+                Spheres(*kept);
             kept->revision0 = r0;
             kept->revision1 = r1;
         }
