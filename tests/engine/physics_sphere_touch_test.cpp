@@ -45,7 +45,8 @@ struct PlainSpheres {
         Place(object1, shape1, at1);
         const btCollisionObjectWrapper w0(nullptr, &shape0, &object0, object0.getWorldTransform(), -1, -1);
         const btCollisionObjectWrapper w1(nullptr, &shape1, &object1, object1.getWorldTransform(), -1, -1);
-        btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        btCollisionAlgorithm* algorithm =
+            dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
         FirstPoint r(&w0, &w1);
         algorithm->processCollision(&w0, &w1, btDispatcherInfo(), &r);
         algorithm->~btCollisionAlgorithm();
@@ -99,9 +100,8 @@ TEST(PhysicsSphereTouch, TwoSpheresTouchAsBulletsOwnTestAnswers) {
             for (float part : past)
                 for (int k = 0; k < 12; ++k) {
                     const float turn = 0.5236f * static_cast<float>(k) + 0.1f;
-                    const glm::vec3 dir =
-                        glm::normalize(glm::vec3(std::cos(turn), 0.37f * static_cast<float>(k % 3) - 0.3f,
-                                                 std::sin(turn)));
+                    const glm::vec3 dir = glm::normalize(
+                        glm::vec3(std::cos(turn), 0.37f * static_cast<float>(k % 3) - 0.3f, std::sin(turn)));
                     const float reach = (c.radius + other_radius) * (1.0f + part);
                     const glm::vec3 other_at = c.centre + dir * reach;
                     SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(other_radius) + " past by " +
