@@ -742,6 +742,10 @@ PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), bt_(std::make_uni
     // each frame while the steps run more often stays among the moving (KeepMoving).
     bt_->broadphase.m_deferedcollide = false;
     bt_->broadphase.setVelocityPrediction(1.0f);
+    // A round trims the stale pairs (whose leaves no longer meet) among as many of the list as the
+    // searches since the last round met, and at least a hundredth of it: a stale pair costs only its
+    // kept test while a side moves, less than looking a tenth of the list over each round.
+    bt_->broadphase.m_cupdates = 1;
 }
 
 PhysicsWorld::~PhysicsWorld() {
