@@ -424,25 +424,15 @@ struct TouchResult : btManifoldResult {
 // places give the same answer. (These tests keep no state of their own; the iterative tests of
 // other pairs start from what they found last, and are run every step.)
 struct KeptTouch : btCollisionAlgorithm {
-    KeptTouch(const btCollisionAlgorithmConstructionInfo& ci, btCollisionAlgorithm* inner_algorithm)
-        : btCollisionAlgorithm(ci), inner(inner_algorithm) {}
-    ~KeptTouch() override {
-        if (inner) {
-            inner->~btCollisionAlgorithm();
-            m_dispatcher->freeCollisionAlgorithm(inner);
-        }
-    }
+    explicit KeptTouch(const btCollisionAlgorithmConstructionInfo& ci) : btCollisionAlgorithm(ci) {}
     void processCollision(const btCollisionObjectWrapper*, const btCollisionObjectWrapper*,
                           const btDispatcherInfo&, btManifoldResult*) override {}
     btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
                                    btManifoldResult*) override {
         return 1;
     }
-    void getAllContactManifolds(btManifoldArray& out) override {
-        if (inner) inner->getAllContactManifolds(out);
-    }
+    void getAllContactManifolds(btManifoldArray&) override {}
 
-    btCollisionAlgorithm* inner;  // Bullet's sphere-sphere test; none for a sphere and a capsule
     // What follows stands while the pair does: a collider's id never changes, and a new shape or
     // trigger switch makes its pairs anew.
     // The pair's colliders in the order of its touch (see TouchDispatcher::Order).
@@ -510,15 +500,26 @@ struct TouchDispatcher : btCollisionDispatcher {
         }
     }
 
-    // Two spheres, by Bullet's sphere-sphere test (none where Bullet has no test for them: no touch).
-    [[gnu::noinline]] static void Spheres(KeptTouch& kept, const btDispatcherInfo& info) {
-        kept.touching = false;
-        if (!kept.inner) return;
-        const btCollisionObjectWrapper w0 = Wrap(kept.first), w1 = Wrap(kept.second);
-        TouchResult r(&w0, &w1);
-        kept.inner->processCollision(&w0, &w1, info, &r);
-        kept.touching = r.touching;
-        kept.point = r.point;
+    // Two spheres, as Bullet's sphere-sphere test (btSphereSphereCollisionAlgorithm) answers
+    // through TouchResult, worked out here on the same values in the same operations (Bullet's
+    // vector arithmetic): they touch unless the centres lie further apart than the radii
+    // together, at the point half the depth out from the second sphere's surface along the
+    // normal from its centre to the first's ((1, 0, 0) for centres closer than SIMD_EPSILON).
+    [[gnu::always_inline]] static void Spheres(KeptTouch& kept) {
+        const btVector3& c0 = kept.first->getWorldTransform().getOrigin();
+        const btVector3& c1 = kept.second->getWorldTransform().getOrigin();
+        const btVector3 diff = c0 - c1;
+        const btScalar len = diff.length();
+        const btScalar r0 = kept.radius0;
+        const btScalar r1 = kept.radius1;
+        const btScalar dist = len - (r0 + r1);
+        kept.touching = !(len > r0 + r1) && !(dist > 0);
+        if (kept.touching) {
+            btVector3 normal(1, 0, 0);
+            if (len > SIMD_EPSILON) normal = diff / len;
+            const btVector3 on_second = c1 + r1 * normal;
+            kept.point = on_second + normal * (dist * btScalar(0.5));
+        }
     }
 
     // A touch's colliders in their order: the trigger first (the lower id when both are).
@@ -526,20 +527,14 @@ struct TouchDispatcher : btCollisionDispatcher {
         if (!a->is_trigger() || (b->is_trigger() && b->id() < a->id())) std::swap(a, b);
     }
 
-    // The kept answer of a keepable pair of colliders, made when the pair is first tested (with
-    // Bullet's sphere-sphere test where both are spheres).
+    // The kept answer of a keepable pair of colliders, made when the pair is first tested.
     [[gnu::noinline]] static KeptTouch* Make(btBroadphasePair& pair, btCollisionDispatcher& d) {
         const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         btCollisionAlgorithmConstructionInfo ci(&d, 0);
-        btCollisionAlgorithm* inner = nullptr;
         const btCollisionShape* s0 = o0->getCollisionShape();
         const btCollisionShape* s1 = o1->getCollisionShape();
-        if (s0->getShapeType() == s1->getShapeType()) {
-            const btCollisionObjectWrapper w0 = Wrap(o0), w1 = Wrap(o1);
-            inner = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-        }
-        auto* kept = new (d.allocateCollisionAlgorithm(sizeof(KeptTouch))) KeptTouch(ci, inner);
+        auto* kept = new (d.allocateCollisionAlgorithm(sizeof(KeptTouch))) KeptTouch(ci);
         kept->a = ColliderOf(o0);
         kept->b = ColliderOf(o1);
         Order(kept->a, kept->b);
@@ -549,10 +544,12 @@ struct TouchDispatcher : btCollisionDispatcher {
         }
         kept->first = o0;
         kept->second = o1;
+        kept->radius0 = static_cast<const btSphereShape*>(s0)->getRadius();
         if (s1->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
             kept->segment = &ColliderOf(o1)->body_->segment;
-            kept->radius0 = static_cast<const btSphereShape*>(s0)->getRadius();
             kept->radius1 = static_cast<const btCapsuleShape*>(s1)->getRadius();
+        } else {
+            kept->radius1 = static_cast<const btSphereShape*>(s1)->getRadius();
         }
         pair.m_algorithm = kept;
         return kept;
@@ -577,7 +574,7 @@ struct TouchDispatcher : btCollisionDispatcher {
             if (kept->segment)
                 SphereCapsule(*kept);
             else
-                Spheres(*kept, info);
+                Spheres(*kept);
             kept->revision0 = r0;
             kept->revision1 = r1;
         }
@@ -624,13 +621,21 @@ struct PairWatch : btOverlappingPairCallback {
         walked = count = fewest = size;
         unnamed = false;
     }
-    btBroadphasePair* addOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*) override {
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
         ++changes;
         ++count;
+        btCollisionObject* o0 = ObjectOf(p0);
+        btCollisionObject* o1 = ObjectOf(p1);
+        if (Collider* c = ColliderOf(o0)) c->body_->partners.push_back(o1);
+        if (Collider* c = ColliderOf(o1)) c->body_->partners.push_back(o0);
         return nullptr;
     }
     void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher*) override {
         ++changes;
+        btCollisionObject* o0 = ObjectOf(p0);
+        btCollisionObject* o1 = ObjectOf(p1);
+        if (Collider* c = ColliderOf(o0)) Forget(c->body_->partners, o1);
+        if (Collider* c = ColliderOf(o1)) Forget(c->body_->partners, o0);
         if (on_removed)
             on_removed(static_cast<const btCollisionObject*>(p0->m_clientObject),
                        static_cast<const btCollisionObject*>(p1->m_clientObject));
@@ -642,6 +647,18 @@ struct PairWatch : btOverlappingPairCallback {
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {
         ++changes;
         unnamed = true;
+        partners_known = false;  // pairs left without their objects named
+    }
+    // Whether each collider's partners are those of its pairs in the list (see ColliderBody).
+    bool partners_known = true;
+    static btCollisionObject* ObjectOf(btBroadphaseProxy* p) {
+        return static_cast<btCollisionObject*>(p->m_clientObject);
+    }
+    static void Forget(std::vector<btCollisionObject*>& partners, const btCollisionObject* o) {
+        const auto at = std::find(partners.begin(), partners.end(), o);
+        if (at == partners.end()) return;
+        *at = partners.back();
+        partners.pop_back();
     }
 };
 
@@ -652,6 +669,8 @@ struct BulletWorld {
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     TriggerPairFilter pair_filter;
+    // The last search's mark, set on its proxy's partners' objects (Bullet's user index 3).
+    int search_mark = 0;
     std::vector<Touch> touches;
     RayMemo rays;
 };
@@ -723,6 +742,10 @@ PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), bt_(std::make_uni
     // each frame while the steps run more often stays among the moving (KeepMoving).
     bt_->broadphase.m_deferedcollide = false;
     bt_->broadphase.setVelocityPrediction(1.0f);
+    // A round trims the stale pairs (whose leaves no longer meet) among as many of the list as the
+    // searches since the last round met, and at least a hundredth of it: a stale pair costs only its
+    // kept test while a side moves, less than looking a tenth of the list over each round.
+    bt_->broadphase.m_cupdates = 1;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -903,6 +926,29 @@ bool ReadAsBefore(const btCollisionObject& o, const btTransform& pose) {
     return SameXyz(now.getBasis().getColumn(axis), pose.getBasis().getColumn(axis));
 }
 
+// The broad phase's search for the pairs of a proxy whose tree leaf changed, as its own search
+// in setAabb makes them: every leaf of the standing tree, then of the moving one, that meets
+// the proxy's leaf (but the leaf itself) is added as a pair, the proxy with the lower id first,
+// in the same order (each tree walked depth first, the second child ahead of the first), and
+// counted as a new pair. Bullet's search walks each tree against the leaf as a tree of its own;
+// this one asks each tree for the leaf's volume, as the broad phase does for a proxy it makes.
+// A leaf whose object carries the search's mark (the proxy's partners: their pair is in the
+// list, and adding it again would find it there and change nothing) is only counted.
+struct LeafPairs final : btDbvt::ICollide {
+    btDbvtBroadphase* broadphase = nullptr;
+    btDbvtProxy* proxy = nullptr;
+    int mark = 0;
+    void Process(const btDbvtNode* n) override {
+        if (n == proxy->leaf) return;
+        btDbvtProxy* p0 = static_cast<btDbvtProxy*>(n->data);
+        ++broadphase->m_newpairs;
+        if (static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex3() == mark) return;
+        btDbvtProxy* p1 = proxy;
+        if (p0->m_uniqueId > p1->m_uniqueId) std::swap(p0, p1);
+        broadphase->m_paircache->addOverlappingPair(p0, p1);
+    }
+};
+
 }  // namespace
 
 // Most colliders stand still in a step: their check is compiled into the contact stage's walk of
@@ -952,10 +998,47 @@ bool PhysicsWorld::PlaceAnew(Collider* c) {
         Join(body);
         body.in_world = true;
     } else {
-        bt_->world.updateSingleAabb(&body.object);
+        UpdateBounds(body);
     }
     BoundsChanged(body);
     return true;
+}
+
+void PhysicsWorld::UpdateBounds(ColliderBody& body) {
+    btCollisionWorld& world = bt_->world;
+    btDbvtBroadphase& broadphase = bt_->broadphase;
+    btCollisionObject& object = body.object;
+    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) {
+        world.updateSingleAabb(&object);
+        return;
+    }
+    // The broad phase searches where the proxy comes back from the standing tree, or its leaf
+    // moved or grew (teleported, or out of its stretched bounds); the leaf keeps its node.
+    const int stage = proxy->stage;
+    const btDbvtVolume before = proxy->leaf->volume;
+    broadphase.m_deferedcollide = true;
+    world.updateSingleAabb(&object);
+    broadphase.m_deferedcollide = false;
+    const bool back = stage == btDbvtBroadphase::STAGECOUNT && proxy->stage != stage;
+    if (!back && std::memcmp(&before, &proxy->leaf->volume, sizeof before) == 0) return;
+    broadphase.m_needcleanup = true;
+    if (bt_->search_mark == std::numeric_limits<int>::max()) {
+        // The marks start again, none left standing.
+        for (Collider* c : colliders_) c->body_->object.setUserIndex3(-1);
+        bt_->search_mark = 0;
+    }
+    LeafPairs found;
+    found.broadphase = &broadphase;
+    found.proxy = proxy;
+    found.mark = ++bt_->search_mark;
+    if (bt_->pair_watch.partners_known)
+        for (btCollisionObject* partner : body.partners) partner->setUserIndex3(found.mark);
+    const btDbvtVolume volume = proxy->leaf->volume;
+    broadphase.m_sets[btDbvtBroadphase::FIXED_SET].collideTV(
+        broadphase.m_sets[btDbvtBroadphase::FIXED_SET].m_root, volume, found);
+    broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].collideTV(
+        broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root, volume, found);
 }
 
 void PhysicsWorld::Join(ColliderBody& body) {
