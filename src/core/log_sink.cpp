@@ -43,9 +43,19 @@ LogSink& LogSink::Instance() {
     return sink;
 }
 
+std::uint32_t LogSink::Packed(const Switches& s) {
+    const auto level = static_cast<std::uint32_t>(s.logLevel);
+    const auto special = static_cast<std::uint32_t>(s.specialLog);
+    if (level > 0xFFu || special > 0xFFu) return kUnpacked;
+    return (s.configured ? 1u : 0u) | (s.pushLog ? 2u : 0u) | level << 2 | special << 10;
+}
+
 void LogSink::SetSwitches(const Switches& s) {
+    const std::uint32_t packed = Packed(s);
+    if (packed != kUnpacked && packed_.load(std::memory_order_acquire) == packed) return;
     std::lock_guard lock(mutex_);
     switches_ = s;
+    packed_.store(packed, std::memory_order_release);
     const bool on = s.configured && s.pushLog;
     threshold_.store(on ? static_cast<int>(s.logLevel) : -1, std::memory_order_relaxed);
     special_on_.store(on ? static_cast<int>(s.specialLog) : -1, std::memory_order_relaxed);
@@ -136,22 +146,24 @@ void LogSink::DrawPass(float dt, float rowWidth, float rowHeight, float fontSize
         return;
     }
 
+    // Walked by iterator: a deque's index costs a division and two loads.
     int row = 0;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        LogString& line = lines_[i].line;
+    for (auto it = lines_.begin(); it != lines_.end(); ++it) {
+        LogString& line = it->line;
         put(60.0f + 20.0f * static_cast<float>(row), line, false);
-        const float textWidth = static_cast<float>(lines_[i].length) * fontSize;
+        const float textWidth = static_cast<float>(it->length) * fontSize;
         row += textWidth >= rowWidth + 400.0f ? 2 : 1;
         if (!RunTime(line, dt)) {
-            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+            lines_.erase(it);
             break;
         }
     }
-    for (size_t i = 0; i < special_.size(); ++i) {
-        LogString& line = special_[i];
-        put(200.0f + 20.0f * static_cast<float>(i), line, true);
+    int specialRow = 0;
+    for (auto it = special_.begin(); it != special_.end(); ++it, ++specialRow) {
+        LogString& line = *it;
+        put(200.0f + 20.0f * static_cast<float>(specialRow), line, true);
         if (!RunTime(line, dt)) {
-            special_.erase(special_.begin() + static_cast<std::ptrdiff_t>(i));
+            special_.erase(it);
             break;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -92,6 +93,12 @@ private:
     // the special category stored (-1: none).
     std::atomic<int> threshold_{-1};
     std::atomic<int> special_on_{-1};
+    // The stored switches packed into one word (kUnpacked for values that do not fit), so that
+    // setting the switches they already are (the app manager and the overlay do, every frame)
+    // takes no lock.
+    static constexpr std::uint32_t kUnpacked = 0xFFFFFFFFu;
+    static std::uint32_t Packed(const Switches& s);
+    std::atomic<std::uint32_t> packed_{Packed(Switches{})};
     // A normal line with its display length, counted once when stored.
     struct StoredLine {
         LogString line;

@@ -475,34 +475,50 @@ void Animator::Take(int li, const AnimatorTransitionDef& t) {
         SwitchNow(li, t.to, t.offset);
 }
 
-void Animator::Advance(int li, int state, double& time, bool& fresh, float seconds, bool events) {
+void Animator::QueueEvents(const StateSlot& slot, double from, double to, bool inclusive) {
+    const auto& motion = slot.motion;
+    auto due = [&](double p) {
+        return (inclusive ? p >= from - kEpsilon : p > from + kEpsilon) && p <= to + kEpsilon;
+    };
+    if (!slot.loops) {
+        for (const AnimEvent& e : motion->events)
+            if (due(e.normalized_time)) queued_.push_back({&e, motion});
+    } else {
+        double k0 = std::floor(from);
+        const double k1 = std::floor(to + kEpsilon);
+        if (k1 - k0 > kMaxEventLoops) k0 = k1 - kMaxEventLoops;
+        for (double k = k0; k <= k1; k += 1.0)
+            for (const AnimEvent& e : motion->events)
+                if (due(k + e.normalized_time)) queued_.push_back({&e, motion});
+    }
+}
+
+// Kept inline in the steps: most of them run a state without events to send.
+inline void Animator::Advance(int li, int state, double& time, bool& fresh, float seconds, bool events) {
     const StateSlot& slot = Slot(li, state);
     const double from = time;
     const double to = from + std::max(0.0f, seconds) * StateRate(slot);
-    const auto& motion = slot.motion;
-    if (events && motion && !motion->events.empty()) {
-        const bool inclusive = fresh;
-        auto due = [&](double p) {
-            return (inclusive ? p >= from - kEpsilon : p > from + kEpsilon) && p <= to + kEpsilon;
-        };
-        if (!slot.loops) {
-            for (const AnimEvent& e : motion->events)
-                if (due(e.normalized_time)) queued_.push_back({&e, motion});
-        } else {
-            double k0 = std::floor(from);
-            const double k1 = std::floor(to + kEpsilon);
-            if (k1 - k0 > kMaxEventLoops) k0 = k1 - kMaxEventLoops;
-            for (double k = k0; k <= k1; k += 1.0)
-                for (const AnimEvent& e : motion->events)
-                    if (due(k + e.normalized_time)) queued_.push_back({&e, motion});
-        }
-    }
+    if (events && slot.motion && !slot.motion->events.empty()) QueueEvents(slot, from, to, fresh);
     time = to;
     fresh = false;
 }
 
 void Animator::StepLayer(int li, float seconds) {
     const std::uint64_t gen = generation_;
+    // The common step: nothing pending, no blend, and no transition to search for (see Quiet):
+    // only the state's time runs, with its events and its update hooks.
+    if (LayerRun& l = layers_[static_cast<std::size_t>(li)];
+        !l.pending && l.entered && l.next < 0 && Quiet(li, l, seconds)) {
+        Advance(li, l.current, l.time, l.fresh, seconds,
+                l.weight > 0.0f || (li == 0 && base_layer_always_plays_));
+        if (!l.exited && Slot(li, l.current).updates) {
+            Hooks(li, l.current, l.time, kUpdate);
+            if (generation_ != gen) return;
+            const LayerRun& m = layers_[static_cast<std::size_t>(li)];
+            if (m.next >= 0 && Slot(li, m.next).updates) Hooks(li, m.next, m.next_time, kUpdate);
+        }
+        return;
+    }
     auto gone = [&] { return generation_ != gen; };
     auto L = [&]() -> LayerRun& { return layers_[static_cast<std::size_t>(li)]; };
     const auto& def = controller_->layers()[static_cast<std::size_t>(li)];

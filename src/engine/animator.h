@@ -207,6 +207,9 @@ private:
     void Reset();
     void StepLayer(int li, float seconds);
     void Advance(int li, int state, double& time, bool& fresh, float seconds, bool events);
+    // Queues the slot's events due from `from` to `to` (normalised time; `from` itself counts
+    // when `inclusive`).
+    void QueueEvents(const StateSlot& slot, double from, double to, bool inclusive);
     bool ConditionsHold(const AnimatorTransitionDef& t) const;
     // Seconds until the transition's exit point from `time`, or a negative value when never; the
     // exit point itself (normalised time) goes to `point`.

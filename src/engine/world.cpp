@@ -625,13 +625,19 @@ void World::ListSwitchedOn() {
 
 int World::AddStageHook(FrameStage stage, std::function<void()> hook) {
     const int id = next_hook_id_++;
-    if (hook) hooks_.push_back(Hook{id, stage, std::move(hook)});
+    if (hook) {
+        hooks_.push_back(Hook{id, stage, std::move(hook)});
+        ++live_hooks_[static_cast<std::size_t>(stage)];
+    }
     return id;
 }
 
 void World::RemoveStageHook(int id) {
     for (auto& h : hooks_)
-        if (h.id == id) h.fn = nullptr;
+        if (h.id == id) {
+            if (h.fn) --live_hooks_[static_cast<std::size_t>(h.stage)];
+            h.fn = nullptr;
+        }
 }
 
 void World::JoinStages(WorldSystem& system, std::uint32_t stages) {
@@ -648,6 +654,7 @@ void World::RunSystems(const std::vector<WorldSystem*>& joined, void (WorldSyste
 }
 
 void World::RunHooks(FrameStage stage) {
+    if (live_hooks_[static_cast<std::size_t>(stage)] == 0) return;
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
         if (hooks_[i].stage != stage || !hooks_[i].fn) continue;
         auto fn = hooks_[i].fn;
@@ -669,17 +676,24 @@ void World::Step() {
         }
         running_lists_ = false;
     };
+    // A stage most often begins with nothing to begin, release or list: then only its count moves.
+    const auto prepare = [this] {
+        if (held_.empty() && begin_queue_.empty() && !lists_dirty_ && !sift_lists_ && to_list_.empty())
+            ++stage_;
+        else
+            PrepareStage();
+    };
     in_frame_ = true;
     const std::int64_t now = real_clock_->NowMicros();
     const int steps = clock_.BeginFrame(now - last_real_us_);
     last_real_us_ = now;
 
-    PrepareStage();
+    prepare();
     RunSystems(input_systems_, &WorldSystem::OnInput);
     RunHooks(FrameStage::kInput);
 
     for (int s = 0; s < steps; ++s) {
-        PrepareStage();
+        prepare();
         clock_.BeginPhysicsStep();
         run(physics_list_, &Component::OnPhysicsStep, "OnPhysicsStep");
         RunSystems(physics_systems_, &WorldSystem::OnPhysicsStep);
@@ -688,22 +702,25 @@ void World::Step() {
         clock_.EndPhysicsStep();
     }
 
-    PrepareStage();
+    prepare();
     run(frame_list_, &Component::OnFrame, "OnFrame");
 
     scheduler_.RunDue();
     RunSystems(animation_systems_, &WorldSystem::OnAnimation);
     RunHooks(FrameStage::kAnimation);
 
-    PrepareStage();
+    prepare();
     run(late_list_, &Component::OnLateFrame, "OnLateFrame");
     RunSystems(late_systems_, &WorldSystem::OnLateFrame);
 
     scheduler_.RunEndOfFrame();
 
-    DestroyPendingNow();
+    const auto destroyPending = [this] {
+        if (!pending_components_.empty() || !pending_objects_.empty()) DestroyPendingNow();
+    };
+    destroyPending();
     scenes_->ProcessPending();
-    DestroyPendingNow();
+    destroyPending();
     in_frame_ = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -280,6 +281,8 @@ private:
     std::vector<Ref<Component>> held_;  // released at the next stage
     int building_scene_ = -2;           // none
     std::vector<Hook> hooks_;
+    // The hooks of each stage still to run (a stage without one passes the list by).
+    std::array<int, 3> live_hooks_{};
     std::vector<SystemEntry> systems_;
     // Per stage, the systems whose callback of that stage does something (SystemStagesOf).
     std::vector<WorldSystem*> input_systems_, physics_systems_, contact_systems_, animation_systems_,

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "core/log_sink.h"
 #include "core/qlog.h"
@@ -201,6 +202,50 @@ TEST_F(LogSinkTest, PushesFromManyThreadsWhileDrawing) {
     EXPECT_EQ(heard.load(), 4000);
     EXPECT_EQ(sink.Lines().size(), 20u);
     EXPECT_EQ(sink.SpecialLines().size(), 15u);
+}
+
+// Each switch set after another reads back as set and decides what is stored, also where the
+// two differ in one field only, where a set repeats the last one, and for values out of the
+// enumerations' ranges (which must not pass for others).
+TEST(LogSinkSwitches, EachSetAfterAnotherIsTheOneInForce) {
+    using S = LogSink::Switches;
+    const auto level = [](int v) { return static_cast<eLogLevel>(v); };
+    const auto special = [](int v) { return static_cast<eSpecialLog>(v); };
+    const std::vector<S> sets = {
+        {},
+        {true, true, eLogLevel::Level3, eSpecialLog::DamageInfo},
+        {true, true, eLogLevel::Level3, eSpecialLog::DamageInfo},
+        {false, true, eLogLevel::Level3, eSpecialLog::DamageInfo},
+        {true, false, eLogLevel::Level3, eSpecialLog::DamageInfo},
+        {true, true, eLogLevel::Level1, eSpecialLog::DamageInfo},
+        {true, true, eLogLevel::Level1, eSpecialLog::AutoPlay},
+        {true, true, level(256), eSpecialLog::None},
+        {true, true, eLogLevel::None, eSpecialLog::Test},
+        {true, true, level(256), eSpecialLog::None},
+        {true, true, level(-1), special(-1)},
+        {true, true, level(3), special(1 << 20)},
+        {true, true, eLogLevel::Level3, eSpecialLog::None},
+        {},
+    };
+    LogSink sink;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        SCOPED_TRACE(i);
+        const S& s = sets[i];
+        sink.SetSwitches(s);
+        const S read = sink.GetSwitches();
+        EXPECT_EQ(read.configured, s.configured);
+        EXPECT_EQ(read.pushLog, s.pushLog);
+        EXPECT_EQ(read.logLevel, s.logLevel);
+        EXPECT_EQ(read.specialLog, s.specialLog);
+        const bool on = s.configured && s.pushLog;
+        for (const eLogLevel l : {eLogLevel::Level1, eLogLevel::Level2, eLogLevel::Level3})
+            EXPECT_EQ(sink.Accepts(l), on && static_cast<int>(l) <= static_cast<int>(s.logLevel));
+        for (const eSpecialLog c : {eSpecialLog::None, eSpecialLog::Test, eSpecialLog::AutoPlay})
+            EXPECT_EQ(sink.AcceptsSpecial(c), on && c == s.specialLog);
+        sink.Clear();
+        EXPECT_EQ(sink.Push("line", eLogLevel::Level1),
+                  on && static_cast<int>(eLogLevel::Level1) <= static_cast<int>(s.logLevel));
+    }
 }
 
 TEST(LogSinkGlobal, QlogFormatsIntoTheProcessSink) {

@@ -66,6 +66,58 @@ TEST(FrameOrder, OneFrameRunsTheStagesInOrder) {
     EXPECT_EQ(tw->ObjectCount(), 0u);
 }
 
+// Stage hooks added and removed between frames (a removal repeated, one made inside a hook of
+// its stage): each frame runs those still there, in the order they were added.
+TEST(FrameOrder, StageHooksRunWhileTheyAreThere) {
+    Log log;
+    testsupport::TestWorld tw;
+    std::vector<int> ids;
+    const auto add = [&](engine::FrameStage stage, std::string name) {
+        ids.push_back(tw->AddStageHook(stage, [&log, name] { log.push_back(name); }));
+    };
+    add(engine::FrameStage::kInput, "in1");
+    add(engine::FrameStage::kContacts, "c1");
+    add(engine::FrameStage::kInput, "in2");
+    add(engine::FrameStage::kAnimation, "a1");
+    struct Case {
+        std::function<void()> change;
+        Log frame;
+    };
+    const std::vector<Case> cases = {
+        {[] {}, {"in1", "in2", "c1", "a1"}},
+        {[&] { tw->RemoveStageHook(ids[0]); }, {"in2", "c1", "a1"}},
+        {[&] { tw->RemoveStageHook(ids[0]); }, {"in2", "c1", "a1"}},
+        {[&] { tw->RemoveStageHook(ids[2]); }, {"c1", "a1"}},
+        {[&] { add(engine::FrameStage::kInput, "in3"); }, {"in3", "c1", "a1"}},
+        {[&] {
+             tw->RemoveStageHook(ids[1]);
+             tw->RemoveStageHook(ids[3]);
+         },
+         {"in3"}},
+        {[&] {
+             // A hook that removes itself runs this once; one it adds runs after it in the same pass.
+             const int self = static_cast<int>(ids.size());
+             add(engine::FrameStage::kAnimation, "a2");
+             ids.push_back(tw->AddStageHook(engine::FrameStage::kAnimation, [&, self] {
+                 log.push_back("once");
+                 tw->RemoveStageHook(ids[static_cast<std::size_t>(self) + 1]);
+                 add(engine::FrameStage::kAnimation, "a3");
+             }));
+         },
+         {"in3", "a2", "once", "a3"}},
+        {[] {}, {"in3", "a2", "a3"}},
+        {[&] { tw->RemoveStageHook(12345); }, {"in3", "a2", "a3"}},
+    };
+    tw.Step(0.02);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        cases[i].change();
+        log.clear();
+        tw.Step(0.02);
+        EXPECT_EQ(log, cases[i].frame);
+    }
+}
+
 TEST(FrameOrder, ComponentAddedDuringAFrameBeginsBeforeItsFirstCallback) {
     Log log;  // outlives the world, whose end destroys the recorders
     testsupport::TestWorld tw;
