@@ -680,9 +680,7 @@ void CharacterActionState::PushAttackTarget(engine::Object* target) {
 
 void CharacterActionState::RemoveAttackTarget(engine::Object* target) { EraseRef(*attackTargets, target); }
 
-void CharacterActionState::PushMyTeam(engine::Object* target) {
-    const CharacterActionState* s = target ? target->GetComponent<CharacterActionState>() : nullptr;
-    if (!s || s->curState == State::Died) return;
+void CharacterActionState::AddMyTeam(engine::Object* target) {
     if (myTeams->Contains(target)) return;
     myTeams->Append(target);
 }

@@ -111,7 +111,13 @@ public:
     void SetAttackTarget(engine::Object* target, bool remove);
     void PushAttackTarget(engine::Object* target);
     void RemoveAttackTarget(engine::Object* target);
-    void PushMyTeam(engine::Object* target);
+    // A target that is no character (a sensed part of one: most of a crowd's pushes) or a dead one
+    // is refused here, in the caller.
+    void PushMyTeam(engine::Object* target) {
+        const CharacterActionState* s = target ? target->GetComponent<CharacterActionState>() : nullptr;
+        if (!s || s->curState == State::Died) return;
+        AddMyTeam(target);
+    }
     void RemoveMyTeam(engine::Object* target);
     void SetScope(float radius);
     const TargetList& AttackTargets() const { return *attackTargets; }
@@ -190,6 +196,8 @@ public:
     float superArmorMaxTime = 8.0f;
 
 private:
+    // PushMyTeam of a live character: listed once.
+    void AddMyTeam(engine::Object* target);
     void FindSiblings();
     void TryNewState();
     void InitSetstate(State s);

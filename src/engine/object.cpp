@@ -229,6 +229,25 @@ glm::vec3 Object::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Object::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Object::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
+void* Object::FindComponent(const void* key, void* (*cast)(Component*)) const {
+    Found& quick = quick_[QuickSlot(key)];
+    for (const Found& f : found_)
+        if (f.type == key) {
+            quick = f;
+            return f.component;
+        }
+    void* out = nullptr;
+    for (auto& c : components_)
+        if (!c->destroying_)
+            if (void* t = cast(c.get())) {
+                out = t;
+                break;
+            }
+    found_.push_back(Found{key, out});
+    quick = found_.back();
+    return out;
+}
+
 Component* Object::AddComponent(std::unique_ptr<Component> component) {
     if (!component || component->object_) return nullptr;
     Component* c = component.get();
@@ -236,7 +255,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
     c->world_ = world_;
     component_callbacks_ |= c->callbacks_;
     components_.push_back(std::move(component));
-    found_.clear();
+    ForgetFoundComponents();
     TouchTree();
     // Only a component with a per-frame or drawing callback joins a list.
     if (c->callbacks_ & Component::kListedCb) world_->ComponentAdded(c);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -111,24 +112,20 @@ public:
     // The first component of the type that is not being destroyed. The answers are kept by type
     // (a missing one too) until the component list changes or one of them starts being destroyed:
     // a battle asks each character for the same few components many times a step, and each
-    // component passed over costs a failed cast.
+    // component passed over costs a failed cast. The last answer of each of a few slots (by the
+    // type's address) is asked first: a sensed part of a character is asked for a dozen types.
     template <class T>
     T* GetComponent() const {
         const void* key = &typeid(T);
-        for (const Found& f : found_)
-            if (f.type == key) return static_cast<T*>(f.component);
-        T* out = nullptr;
-        for (auto& c : components_)
-            if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) {
-                    out = t;
-                    break;
-                }
-        found_.push_back(Found{key, const_cast<void*>(static_cast<const void*>(out))});
-        return out;
+        const Found& quick = quick_[QuickSlot(key)];
+        if (quick.type == key) return static_cast<T*>(quick.component);
+        return static_cast<T*>(FindComponent(key, &CastTo<T>));
     }
     // For the world: the component list or a component's destruction mark changed.
-    void ForgetFoundComponents() { found_.clear(); }
+    void ForgetFoundComponents() {
+        found_.clear();
+        quick_ = {};
+    }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
@@ -226,10 +223,23 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     // GetComponent's answers by type (typeid's address), as the type's pointer.
     struct Found {
-        const void* type;
-        void* component;
+        const void* type = nullptr;
+        void* component = nullptr;
     };
+    static constexpr std::size_t kQuickSlots = 8;
+    static std::size_t QuickSlot(const void* key) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >>
+                                        61);
+    }
+    template <class T>
+    static void* CastTo(Component* c) {
+        return static_cast<void*>(dynamic_cast<T*>(c));
+    }
+    // The answer for the type of `key` (cast by `cast`): from the kept answers, else found now and
+    // kept; either way it becomes its slot's quick answer.
+    [[gnu::noinline]] void* FindComponent(const void* key, void* (*cast)(Component*)) const;
     mutable std::vector<Found> found_;
+    mutable std::array<Found, kQuickSlots> quick_{};
     glm::vec3 local_position_{0.0f};
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale_{1.0f};

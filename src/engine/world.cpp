@@ -95,7 +95,7 @@ void World::DetachRoot(Object* o) {
 
 void World::MarkDestroying(Object* o) {
     o->destroying_ = true;
-    o->found_.clear();
+    o->ForgetFoundComponents();
     o->TouchTree();
     for (auto& c : o->components_) {
         c->destroying_ = true;
@@ -115,7 +115,7 @@ void World::Destroy(Object* obj) {
 void World::Destroy(Component* component) {
     if (!component || !component->object_ || component->destroying_) return;
     component->destroying_ = true;
-    component->object_->found_.clear();
+    component->object_->ForgetFoundComponents();
     component->object_->TouchTree();
     component->UpdateRunnable();
     pending_components_.push_back(Ref<Component>::Lasting(component));
@@ -143,7 +143,7 @@ void World::DestroyComponentNow(Component* c) {
     auto& list = o->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);  // frees the component
-    o->found_.clear();
+    o->ForgetFoundComponents();
     o->TouchTree();
 }
 

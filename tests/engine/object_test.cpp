@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -83,6 +85,46 @@ TEST(Object, TagsAndComponentSearches) {
     EXPECT_EQ(root->GetComponentsInChildren<A>(true), (std::vector<A*>{a_g, a_c2}));
     EXPECT_EQ(tw->FindComponent<A>(), a_c2);
     EXPECT_EQ(tw->FindWithTag("Enemy"), c2);
+}
+
+namespace {
+template <int N>
+struct Kind : engine::Component {};
+}  // namespace
+
+// More types than an object keeps quick answers for share its slots: every type asked in turn, in
+// order and back again, answers its own component (or none), also once one of them is destroyed
+// and after another is added.
+TEST(Object, ComponentFindsOfManyTypesAnswerEachTypeOwnComponent) {
+    testsupport::TestWorld tw;
+    auto* o = tw->CreateObject("O");
+    std::vector<engine::Component*> added;
+    const auto add = [&]<int... N>(std::integer_sequence<int, N...>) {
+        (added.push_back(o->AddComponent<Kind<N>>()), ...);
+    };
+    add(std::make_integer_sequence<int, 12>{});
+    const auto answers = [&]<int... N>(std::integer_sequence<int, N...>) {
+        return std::vector<engine::Component*>{o->GetComponent<Kind<N>>()...};
+    };
+    const auto backwards = [&]<int... N>(std::integer_sequence<int, N...>) {
+        std::vector<engine::Component*> out{o->GetComponent<Kind<11 - N>>()...};
+        std::reverse(out.begin(), out.end());
+        return out;
+    };
+    const auto all = std::make_integer_sequence<int, 12>{};
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(answers(all), added) << "round " << round;
+        EXPECT_EQ(backwards(all), added) << "round " << round;
+    }
+    tw->Destroy(added[5]);
+    added[5] = nullptr;
+    EXPECT_EQ(answers(all), added);
+    EXPECT_EQ(backwards(all), added);
+    EXPECT_EQ(o->GetComponent<Kind<12>>(), nullptr);
+    auto* late = o->AddComponent<Kind<12>>();
+    EXPECT_EQ(o->GetComponent<Kind<12>>(), late);
+    EXPECT_EQ(answers(all), added);
+    EXPECT_EQ(backwards(all), added);
 }
 
 // GetComponent answers by type as the component list stands: after an add, while a component is
