@@ -16,29 +16,18 @@
 #include "engine/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/touch_result.h"
 #include "support/test_world.h"
 
 namespace {
 
 using engine::physics::PhysicsWorld;
 using engine::physics::SphereCollider;
-
-// The first point Bullet's test reports at or below zero distance, midway between the surfaces.
-struct FirstPoint : btManifoldResult {
-    FirstPoint(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1)
-        : btManifoldResult(w0, w1) {}
-    bool touching = false;
-    btVector3 point{0, 0, 0};
-    void addContactPoint(const btVector3& normal_on_b, const btVector3& point_on_b, btScalar depth) override {
-        if (touching || depth > 0) return;
-        touching = true;
-        point = point_on_b + normal_on_b * (depth * btScalar(0.5));
-    }
-};
+using engine::physics::TouchResult;
 
 // Bullet's sphere-sphere test of two spheres, the first one's object as the test's first.
 struct PlainSpheres {
-    FirstPoint Ask(const glm::vec3& at0, float r0, const glm::vec3& at1, float r1) {
+    TouchResult Ask(const glm::vec3& at0, float r0, const glm::vec3& at1, float r1) {
         btSphereShape shape0(r0), shape1(r1);
         btCollisionObject object0, object1;
         Place(object0, shape0, at0);
@@ -47,7 +36,7 @@ struct PlainSpheres {
         const btCollisionObjectWrapper w1(nullptr, &shape1, &object1, object1.getWorldTransform(), -1, -1);
         btCollisionAlgorithm* algorithm =
             dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-        FirstPoint r(&w0, &w1);
+        TouchResult r(&w0, &w1);
         algorithm->processCollision(&w0, &w1, btDispatcherInfo(), &r);
         algorithm->~btCollisionAlgorithm();
         dispatcher.freeCollisionAlgorithm(algorithm);
@@ -109,7 +98,7 @@ TEST(PhysicsSphereTouch, TwoSpheresTouchAsBulletsOwnTestAnswers) {
                     other->SetPosition(other_at);
                     tw.Step(0.02);
 
-                    const FirstPoint bullet = plain.Ask(c.centre, c.radius, other_at, other_radius);
+                    const TouchResult bullet = plain.Ask(c.centre, c.radius, other_at, other_radius);
                     const std::vector<engine::physics::ContactPair> got = physics.Contacts();
                     ASSERT_EQ(got.size(), bullet.touching ? 1u : 0u);
                     if (got.empty()) {
@@ -145,7 +134,7 @@ TEST(PhysicsSphereTouch, SpheresOnOneCentreTouchAsBulletsOwnTestAnswers) {
         other->SetPosition(at + nudge);
         other->AddComponent<SphereCollider>()->SetRadius(0.5f);
         tw.Step(0.02);
-        const FirstPoint bullet = plain.Ask(at, 1.5f, at + nudge, 0.5f);
+        const TouchResult bullet = plain.Ask(at, 1.5f, at + nudge, 0.5f);
         ASSERT_TRUE(bullet.touching);
         const std::vector<engine::physics::ContactPair> got = physics.Contacts();
         ASSERT_EQ(got.size(), 1u);

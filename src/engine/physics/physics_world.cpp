@@ -23,6 +23,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_body.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/touch_result.h"
 #include "engine/same_bits.h"
 #include "engine/world.h"
 
@@ -401,21 +402,6 @@ struct Touch {
     Collider* a;
     Collider* b;
     btVector3 point;
-};
-
-// The narrow phase's answer for one pair without the persistent manifold's point cache: whether
-// the shapes touch (a point at or below zero distance) and the first such point, midway between
-// the two surfaces.
-struct TouchResult : btManifoldResult {
-    TouchResult(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1)
-        : btManifoldResult(w0, w1) {}
-    bool touching = false;
-    btVector3 point{0, 0, 0};
-    void addContactPoint(const btVector3& normal_on_b, const btVector3& point_on_b, btScalar depth) override {
-        if (touching || depth > 0) return;
-        touching = true;
-        point = point_on_b + normal_on_b * (depth * btScalar(0.5));
-    }
 };
 
 // The answer of a sphere-capsule or sphere-sphere pair, kept on the pair as its collision
