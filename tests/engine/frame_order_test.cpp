@@ -66,6 +66,45 @@ TEST(FrameOrder, OneFrameRunsTheStagesInOrder) {
     EXPECT_EQ(tw->ObjectCount(), 0u);
 }
 
+// Objects moved in the hierarchy between frames (nothing else to begin or list): each frame runs
+// their components in the hierarchy's order as it stands then.
+TEST(FrameOrder, AMoveInTheHierarchyBetweenFramesReordersTheNextFrame) {
+    Log log;
+    testsupport::TestWorld tw;
+    engine::Object* a = tw->CreateObject("A");
+    engine::Object* b = tw->CreateObject("B");
+    engine::Object* c = tw->CreateObject("C");
+    a->AddComponent<Recorder>(&log, "a");
+    b->AddComponent<Recorder>(&log, "b");
+    c->AddComponent<Recorder>(&log, "c");
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Log frame;
+    };
+    const std::vector<Case> cases = {
+        {"as made", [] {}, {"a", "b", "c"}},
+        {"a under c", [&] { a->SetParent(c); }, {"b", "c", "a"}},
+        {"c under b", [&] { c->SetParent(b); }, {"b", "c", "a"}},
+        {"a back at the top", [&] { a->SetParent(nullptr); }, {"b", "c", "a"}},
+        {"b under a", [&] { b->SetParent(a); }, {"a", "b", "c"}},
+        {"c under a", [&] { c->SetParent(a); }, {"a", "b", "c"}},
+        {"b under c", [&] { b->SetParent(c); }, {"a", "c", "b"}},
+    };
+    tw.Step(0.02);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        k.change();
+        log.clear();
+        tw.Step(0.02);
+        Log frames;
+        for (const std::string& line : log)
+            if (line.size() > 6 && line.compare(line.size() - 6, 6, ":frame") == 0)
+                frames.push_back(line.substr(0, line.size() - 6));
+        EXPECT_EQ(frames, k.frame);
+    }
+}
+
 // Stage hooks added and removed between frames (a removal repeated, one made inside a hook of
 // its stage): each frame runs those still there, in the order they were added.
 TEST(FrameOrder, StageHooksRunWhileTheyAreThere) {

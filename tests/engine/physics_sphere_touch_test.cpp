@@ -1,6 +1,7 @@
 // Two spheres touch in the world exactly where Bullet's own sphere-sphere test says they do, at
 // the very point it gives: each pair is checked against that test, asked directly, for spheres
-// just touching, just apart, deep inside each other, on one centre and far from the origin.
+// just touching, just apart, deep inside each other, on one centre, with tiny radii, far from the
+// origin and with the pair's objects in either order.
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,76 @@ TEST(PhysicsSphereTouch, SpheresOnOneCentreTouchAsBulletsOwnTestAnswers) {
         const std::vector<engine::physics::ContactPair> got = physics.Contacts();
         ASSERT_EQ(got.size(), 1u);
         for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameBits(got[0].point[i], bullet.point[i])) << i;
+    }
+}
+
+// Placings whose edge cases sit on exact values: spheres touching exactly or one step of a float
+// apart along an axis, tiny radii, centres far out where a float's step is large, and pairs whose
+// objects join the world in the other order or are both triggers (Bullet's test then takes them
+// the other way round, which moves the point to the other sphere's side).
+TEST(PhysicsSphereTouch, ExactPlacingsTouchAsBulletsOwnTestAnswers) {
+    struct Case {
+        const char* name;
+        glm::vec3 at0;  // the sense's centre
+        float r0;
+        glm::vec3 at1;  // the other's centre
+        float r1;
+        bool other_first;    // the other joins the world first
+        bool other_trigger;  // both are triggers
+    };
+    const float just_apart = std::nextafter(1.5f, 2.0f);
+    const Case cases[] = {
+        {"touching exactly", {0, 0, 0}, 1.0f, {1.5f, 0, 0}, 0.5f, false, false},
+        {"touching exactly, the other first", {0, 0, 0}, 1.0f, {0, -1.5f, 0}, 0.5f, true, false},
+        {"one step apart", {0, 0, 0}, 1.0f, {just_apart, 0, 0}, 0.5f, false, false},
+        {"one step apart, the other first", {0, 0, 0}, 1.0f, {0, 0, just_apart}, 0.5f, true, false},
+        {"tiny radii overlapping", {1, 1, 1}, 1e-3f, {1.0015f, 1.0004f, 1}, 1e-3f, false, false},
+        {"tiny radii apart", {1, 1, 1}, 2e-4f, {1.0005f, 1, 1}, 2e-4f, false, false},
+        {"a tiny sphere in a large one", {-2, 0.5f, 3}, 4.0f, {-1.25f, 0.75f, 2.5f}, 1e-3f, true, false},
+        {"far out", {1e5f, 3, -2e5f}, 2.0f, {1e5f + 1.5f, 4.5f, -2e5f}, 1.0f, false, false},
+        {"far out, the other first",
+         {1e5f, 3, -2e5f},
+         2.0f,
+         {1e5f - 2.0f, 3, -2e5f + 1.0f},
+         1.0f,
+         true,
+         false},
+        {"very far out", {4e6f, 0, 4e6f}, 5.0f, {4e6f + 3.0f, 1, 4e6f - 2.5f}, 1.0f, false, false},
+        {"very far out, on one centre", {4e6f, 2, -4e6f}, 5.0f, {4e6f, 2, -4e6f}, 1.0f, true, false},
+        {"two triggers", {0, 1, 0}, 1.0f, {0.75f, 1.5f, -0.25f}, 0.75f, false, true},
+        {"two triggers, the other first", {0, 1, 0}, 1.0f, {0.75f, 1.5f, -0.25f}, 0.75f, true, true},
+    };
+    PlainSpheres plain;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TestWorld tw;
+        auto& physics = tw->AddSystem<PhysicsWorld>();
+        engine::Object* other = nullptr;
+        const auto add_other = [&] {
+            other = tw->CreateObject("Other");
+            other->SetPosition(c.at1);
+            auto* o = other->AddComponent<SphereCollider>();
+            o->SetRadius(c.r1);
+            o->SetTrigger(c.other_trigger);
+        };
+        if (c.other_first) add_other();
+        engine::Object* sense = tw->CreateObject("Sense");
+        sense->SetPosition(c.at0);
+        auto* s = sense->AddComponent<SphereCollider>();
+        s->SetRadius(c.r0);
+        s->SetTrigger(true);
+        if (!c.other_first) add_other();
+        tw.Step(0.02);
+
+        // Bullet's test takes the pair's objects in the order they joined its world.
+        const FirstPoint bullet =
+            c.other_first ? plain.Ask(c.at1, c.r1, c.at0, c.r0) : plain.Ask(c.at0, c.r0, c.at1, c.r1);
+        const std::vector<engine::physics::ContactPair> got = physics.Contacts();
+        ASSERT_EQ(got.size(), bullet.touching ? 1u : 0u);
+        if (got.empty()) continue;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(SameBits(got[0].point[i], bullet.point[i]))
+                << i << ": " << got[0].point[i] << " against " << bullet.point[i];
     }
 }
 
