@@ -202,7 +202,7 @@ TEST(PhysicsSphereTouch, ExactPlacingsTouchAsBulletsOwnTestAnswers) {
         tw.Step(0.02);
 
         // Bullet's test takes the pair's objects in the order they joined its world.
-        const FirstPoint bullet =
+        const TouchResult bullet =
             c.other_first ? plain.Ask(c.at1, c.r1, c.at0, c.r0) : plain.Ask(c.at0, c.r0, c.at1, c.r1);
         const std::vector<engine::physics::ContactPair> got = physics.Contacts();
         ASSERT_EQ(got.size(), bullet.touching ? 1u : 0u);

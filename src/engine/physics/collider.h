@@ -59,7 +59,6 @@ protected:
 private:
     friend class PhysicsWorld;
     friend struct TouchDispatcher;
-    friend struct PairWatch;
 
     glm::vec3 center_{0.0f};
     bool trigger_ = false;

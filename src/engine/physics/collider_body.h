@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include <btBulletCollisionCommon.h>
 #include <glm/gtc/quaternion.hpp>
@@ -52,9 +51,6 @@ struct ColliderBody {
     bool reread = true;
     std::uint64_t left_in = 0;  // the contact stages run when it last left, plus one (0: never)
     CapsuleSegment segment;     // a capsule's, as its pairs with spheres last asked
-    // The objects it makes a pair with in the broad phase's list, in no order (kept as Bullet adds
-    // and removes the pairs).
-    std::vector<btCollisionObject*> partners;
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
 };

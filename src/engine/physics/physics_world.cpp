@@ -607,21 +607,13 @@ struct PairWatch : btOverlappingPairCallback {
         walked = count = fewest = size;
         unnamed = false;
     }
-    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*) override {
         ++changes;
         ++count;
-        btCollisionObject* o0 = ObjectOf(p0);
-        btCollisionObject* o1 = ObjectOf(p1);
-        if (Collider* c = ColliderOf(o0)) c->body_->partners.push_back(o1);
-        if (Collider* c = ColliderOf(o1)) c->body_->partners.push_back(o0);
         return nullptr;
     }
     void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher*) override {
         ++changes;
-        btCollisionObject* o0 = ObjectOf(p0);
-        btCollisionObject* o1 = ObjectOf(p1);
-        if (Collider* c = ColliderOf(o0)) Forget(c->body_->partners, o1);
-        if (Collider* c = ColliderOf(o1)) Forget(c->body_->partners, o0);
         if (on_removed)
             on_removed(static_cast<const btCollisionObject*>(p0->m_clientObject),
                        static_cast<const btCollisionObject*>(p1->m_clientObject));
@@ -633,18 +625,6 @@ struct PairWatch : btOverlappingPairCallback {
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {
         ++changes;
         unnamed = true;
-        partners_known = false;  // pairs left without their objects named
-    }
-    // Whether each collider's partners are those of its pairs in the list (see ColliderBody).
-    bool partners_known = true;
-    static btCollisionObject* ObjectOf(btBroadphaseProxy* p) {
-        return static_cast<btCollisionObject*>(p->m_clientObject);
-    }
-    static void Forget(std::vector<btCollisionObject*>& partners, const btCollisionObject* o) {
-        const auto at = std::find(partners.begin(), partners.end(), o);
-        if (at == partners.end()) return;
-        *at = partners.back();
-        partners.pop_back();
     }
 };
 
@@ -655,8 +635,6 @@ struct BulletWorld {
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     TriggerPairFilter pair_filter;
-    // The last search's mark, set on its proxy's partners' objects (Bullet's user index 3).
-    int search_mark = 0;
     std::vector<Touch> touches;
     RayMemo rays;
 };
@@ -729,8 +707,9 @@ PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), bt_(std::make_uni
     bt_->broadphase.m_deferedcollide = false;
     bt_->broadphase.setVelocityPrediction(1.0f);
     // A round trims the stale pairs (whose leaves no longer meet) among as many of the list as the
-    // searches since the last round met, and at least a hundredth of it: a stale pair costs only its
-    // kept test while a side moves, less than looking a tenth of the list over each round.
+    // broad phase's searches found new pairs since the last round, and at least a hundredth of it
+    // (not a tenth): a stale pair costs only its kept test while a side moves, less than looking a
+    // tenth of the list over each round.
     bt_->broadphase.m_cupdates = 1;
 }
 
@@ -912,29 +891,6 @@ bool ReadAsBefore(const btCollisionObject& o, const btTransform& pose) {
     return SameXyz(now.getBasis().getColumn(axis), pose.getBasis().getColumn(axis));
 }
 
-// The broad phase's search for the pairs of a proxy whose tree leaf changed, as its own search
-// in setAabb makes them: every leaf of the standing tree, then of the moving one, that meets
-// the proxy's leaf (but the leaf itself) is added as a pair, the proxy with the lower id first,
-// in the same order (each tree walked depth first, the second child ahead of the first), and
-// counted as a new pair. Bullet's search walks each tree against the leaf as a tree of its own;
-// this one asks each tree for the leaf's volume, as the broad phase does for a proxy it makes.
-// A leaf whose object carries the search's mark (the proxy's partners: their pair is in the
-// list, and adding it again would find it there and change nothing) is only counted.
-struct LeafPairs final : btDbvt::ICollide {
-    btDbvtBroadphase* broadphase = nullptr;
-    btDbvtProxy* proxy = nullptr;
-    int mark = 0;
-    void Process(const btDbvtNode* n) override {
-        if (n == proxy->leaf) return;
-        btDbvtProxy* p0 = static_cast<btDbvtProxy*>(n->data);
-        ++broadphase->m_newpairs;
-        if (static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex3() == mark) return;
-        btDbvtProxy* p1 = proxy;
-        if (p0->m_uniqueId > p1->m_uniqueId) std::swap(p0, p1);
-        broadphase->m_paircache->addOverlappingPair(p0, p1);
-    }
-};
-
 }  // namespace
 
 // Most colliders stand still in a step: their check is compiled into the contact stage's walk of
@@ -984,47 +940,10 @@ bool PhysicsWorld::PlaceAnew(Collider* c) {
         Join(body);
         body.in_world = true;
     } else {
-        UpdateBounds(body);
+        bt_->world.updateSingleAabb(&body.object);
     }
     BoundsChanged(body);
     return true;
-}
-
-void PhysicsWorld::UpdateBounds(ColliderBody& body) {
-    btCollisionWorld& world = bt_->world;
-    btDbvtBroadphase& broadphase = bt_->broadphase;
-    btCollisionObject& object = body.object;
-    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
-    if (!proxy || !proxy->leaf) {
-        world.updateSingleAabb(&object);
-        return;
-    }
-    // The broad phase searches where the proxy comes back from the standing tree, or its leaf
-    // moved or grew (teleported, or out of its stretched bounds); the leaf keeps its node.
-    const int stage = proxy->stage;
-    const btDbvtVolume before = proxy->leaf->volume;
-    broadphase.m_deferedcollide = true;
-    world.updateSingleAabb(&object);
-    broadphase.m_deferedcollide = false;
-    const bool back = stage == btDbvtBroadphase::STAGECOUNT && proxy->stage != stage;
-    if (!back && std::memcmp(&before, &proxy->leaf->volume, sizeof before) == 0) return;
-    broadphase.m_needcleanup = true;
-    if (bt_->search_mark == std::numeric_limits<int>::max()) {
-        // The marks start again, none left standing.
-        for (Collider* c : colliders_) c->body_->object.setUserIndex3(-1);
-        bt_->search_mark = 0;
-    }
-    LeafPairs found;
-    found.broadphase = &broadphase;
-    found.proxy = proxy;
-    found.mark = ++bt_->search_mark;
-    if (bt_->pair_watch.partners_known)
-        for (btCollisionObject* partner : body.partners) partner->setUserIndex3(found.mark);
-    const btDbvtVolume volume = proxy->leaf->volume;
-    broadphase.m_sets[btDbvtBroadphase::FIXED_SET].collideTV(
-        broadphase.m_sets[btDbvtBroadphase::FIXED_SET].m_root, volume, found);
-    broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].collideTV(
-        broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root, volume, found);
 }
 
 void PhysicsWorld::Join(ColliderBody& body) {

@@ -213,9 +213,6 @@ private:
     bool Place(Collider* c);
     // Place for a collider that moved or changed since it was last placed (or was never placed).
     bool PlaceAnew(Collider* c);
-    // Bullet's bounds pass for a collider in its world (btCollisionWorld::updateSingleAabb), with
-    // the broad phase's search for new pairs, where its tree leaf changed, made here (LeafPairs).
-    void UpdateBounds(ColliderBody& body);
     // Bullet's object got new bounds, or joined or left the broad phase.
     void BoundsChanged(ColliderBody& body);
     // Bullet's object joins or leaves Bullet's world, and the colliders listed on its layer.
