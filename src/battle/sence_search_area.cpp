@@ -56,11 +56,8 @@ void SenceSearchArea::Handle(const engine::Contact& contact, bool entering) {
         seen_ = Seen{stamp, state, info, object().Root()};
     }
     if (!other || !seen_.info || !seen_.state) return;
-    // The character's own colliders are neither target nor ally (the root found in place: a
-    // crowd's spheres ask it at every stay they hear).
-    const engine::Object* otherRoot = other;
-    while (const engine::Object* up = otherRoot->Parent()) otherRoot = up;
-    if (otherRoot == seen_.root) return;
+    // The character's own colliders are neither target nor ally.
+    if (other->Root() == seen_.root) return;
     sensing::Report(*seen_.state, other, *seen_.info, entering);
 }
 

@@ -161,12 +161,6 @@ void Object::SetSiblingIndex(int index) {
     world_->ObjectMoved(this);
 }
 
-Object* Object::Root() {
-    Object* o = this;
-    while (o->parent_) o = o->parent_;
-    return o;
-}
-
 bool Object::IsChildOf(const Object* ancestor) const {
     for (const Object* o = this; o; o = o->parent_)
         if (o == ancestor) return true;

@@ -63,7 +63,11 @@ public:
     Object* Child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);  // clamped
-    Object* Root();
+    Object* Root() {
+        Object* o = this;
+        while (o->parent_) o = o->parent_;
+        return o;
+    }
     bool IsChildOf(const Object* ancestor) const;  // true for the object itself
     // A number that changes whenever something below this object (itself included) changes in a
     // way GetComponentsInChildren could tell: an object joins, leaves or moves among the children,

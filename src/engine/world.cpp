@@ -524,6 +524,8 @@ void World::SwitchedOff(Component* c) {
 
 void World::PrepareStage() {
     ++stage_;
+    // A stage most often begins with nothing to begin, release or list: then only its count moves.
+    if (held_.empty() && begin_queue_.empty() && !lists_dirty_ && !sift_lists_ && to_list_.empty()) return;
     if (!held_.empty()) {
         auto held = std::move(held_);
         held_.clear();
@@ -676,24 +678,17 @@ void World::Step() {
         }
         running_lists_ = false;
     };
-    // A stage most often begins with nothing to begin, release or list: then only its count moves.
-    const auto prepare = [this] {
-        if (held_.empty() && begin_queue_.empty() && !lists_dirty_ && !sift_lists_ && to_list_.empty())
-            ++stage_;
-        else
-            PrepareStage();
-    };
     in_frame_ = true;
     const std::int64_t now = real_clock_->NowMicros();
     const int steps = clock_.BeginFrame(now - last_real_us_);
     last_real_us_ = now;
 
-    prepare();
+    PrepareStage();
     RunSystems(input_systems_, &WorldSystem::OnInput);
     RunHooks(FrameStage::kInput);
 
     for (int s = 0; s < steps; ++s) {
-        prepare();
+        PrepareStage();
         clock_.BeginPhysicsStep();
         run(physics_list_, &Component::OnPhysicsStep, "OnPhysicsStep");
         RunSystems(physics_systems_, &WorldSystem::OnPhysicsStep);
@@ -702,25 +697,22 @@ void World::Step() {
         clock_.EndPhysicsStep();
     }
 
-    prepare();
+    PrepareStage();
     run(frame_list_, &Component::OnFrame, "OnFrame");
 
     scheduler_.RunDue();
     RunSystems(animation_systems_, &WorldSystem::OnAnimation);
     RunHooks(FrameStage::kAnimation);
 
-    prepare();
+    PrepareStage();
     run(late_list_, &Component::OnLateFrame, "OnLateFrame");
     RunSystems(late_systems_, &WorldSystem::OnLateFrame);
 
     scheduler_.RunEndOfFrame();
 
-    const auto destroyPending = [this] {
-        if (!pending_components_.empty() || !pending_objects_.empty()) DestroyPendingNow();
-    };
-    destroyPending();
+    DestroyPendingNow();
     scenes_->ProcessPending();
-    destroyPending();
+    DestroyPendingNow();
     in_frame_ = false;
 }
 
