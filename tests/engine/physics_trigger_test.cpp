@@ -301,6 +301,51 @@ TEST_F(TriggerFixture, StillPairsFollowANewSizeOfEitherSide) {
     }
 }
 
+// A capsule lying along x beside a sensing sphere meets it or leaves as its length changes, in place
+// or together with a move: its segment is the one of its shape and pose at each step, whether the
+// sphere, the capsule or neither moved.
+TEST_F(TriggerFixture, ALyingCapsuleFollowsItsLengthWhereverItStands) {
+    Object* sense = Trigger("Sense", glm::vec3(0.0f), 2.0f);
+    // Radius 0.5, height 2: its segment ends 2.7 from the sensing sphere's centre, apart.
+    Object* body = Body("A", glm::vec3(3.2f, 0.0f, 0.0f));
+    body->SetRotation(glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, 90.0f))));
+    Step();
+    EXPECT_TRUE(log.empty());
+    auto* capsule = body->GetComponent<CapsuleCollider>();
+    const Log enter = {"Sense enter A", "A enter Sense"}, stay = {"Sense stay A", "A stay Sense"};
+    const Log exit = {"Sense exit A", "A exit Sense"};
+    struct Change {
+        std::function<void()> apply;
+        Log heard;
+    };
+    const Change changes[] = {
+        {[&] { capsule->SetHeight(3.0f); }, enter},  // its end 2.2 away, its surface 1.7
+        {[] {}, stay},
+        {[&] { capsule->SetHeight(2.0f); }, exit},
+        {[&] { sense->SetPosition(glm::vec3(0.6f, 0.0f, 0.0f)); }, enter},  // the sphere comes to it
+        {[&] { capsule->SetHeight(1.0f); }, exit},                          // its end 2.6 away
+        {[&] {
+             body->SetPosition(glm::vec3(2.9f, 0.0f, 0.0f));  // placed now, then grown in place
+             physics.SyncTransforms();
+             capsule->SetHeight(2.0f);
+         },
+         enter},
+        {[&] {
+             capsule->SetHeight(1.2f);  // shorter, and moved closer in the same step: its end 1.9 away
+             body->SetPosition(glm::vec3(2.6f, 0.0f, 0.0f));
+         },
+         stay},
+        {[&] { body->SetPosition(glm::vec3(3.3f, 0.0f, 0.0f)); }, exit},  // its end 2.6 away
+    };
+    for (std::size_t k = 0; k < std::size(changes); ++k) {
+        SCOPED_TRACE(k);
+        log.clear();
+        changes[k].apply();
+        Step();
+        EXPECT_EQ(log, changes[k].heard);
+    }
+}
+
 // A turn of a collider is heard where it moves what its pairs' tests read: a capsule turned off
 // its axis (about either other axis) or a sphere whose centre lies off its object's pivot meets or
 // leaves, a capsule turned about its own axis stays where it touched. (The pairs apart are pairs

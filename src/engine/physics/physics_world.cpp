@@ -448,11 +448,10 @@ bool Keepable(const btCollisionObject* o0, const btCollisionObject* o1) {
 struct TouchDispatcher : btCollisionDispatcher {
     explicit TouchDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
 
-    // The capsule's segment between the centres of its end spheres, kept for its update revision.
+    // The capsule's segment between the centres of its end spheres, kept while its pose stands.
     [[gnu::always_inline]] static const CapsuleSegment& SegmentOf(const btCollisionObject* o,
                                                                   CapsuleSegment& s) {
-        const int revision = o->getUpdateRevisionInternal();
-        if (s.revision != revision) {
+        if (s.stale) {
             const auto* capsule = static_cast<const btCapsuleShape*>(o->getCollisionShape());
             const btTransform& t = o->getWorldTransform();
             const btVector3 half = t.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
@@ -460,7 +459,7 @@ struct TouchDispatcher : btCollisionDispatcher {
             s.b = Glm(t.getOrigin() + half);
             s.length = glm::distance(s.a, s.b);
             s.direction = (s.b - s.a) / s.length;
-            s.revision = revision;
+            s.stale = false;
         }
         return s;
     }
@@ -557,17 +556,36 @@ struct TouchDispatcher : btCollisionDispatcher {
         const int r0 = kept->first->getUpdateRevisionInternal(),
                   r1 = kept->second->getUpdateRevisionInternal();
         if (kept->revision0 != r0 || kept->revision1 != r1) {
-            if (kept->segment)
-                SphereCapsule(*kept);
-            else
-                Spheres(*kept);
+            Retest(*kept);
             kept->revision0 = r0;
             kept->revision1 = r1;
         }
-        if (!kept->touching) return false;
-        out.a = kept->a;
-        out.b = kept->b;
-        out.point = kept->point;
+        return Kept(*kept, out);
+    }
+
+    // Answer for a keepable pair one of whose colliders is known to have moved since its answer
+    // was found (a moved collider's slots, as the partial walk takes them): tested at once, without
+    // reading the objects' revisions. The revisions kept on the pair stay those of an earlier
+    // answer, which only makes a later Answer test it again (they never move back).
+    [[gnu::always_inline]] static bool AnswerMoved(btBroadphasePair& pair, btCollisionDispatcher& d,
+                                                   Touch& out) {
+        auto* kept = pair.m_algorithm ? static_cast<KeptTouch*>(pair.m_algorithm) : Make(pair, d);
+        Retest(*kept);
+        return Kept(*kept, out);
+    }
+
+    [[gnu::always_inline]] static void Retest(KeptTouch& kept) {
+        if (kept.segment)
+            SphereCapsule(kept);
+        else
+            Spheres(kept);
+    }
+
+    [[gnu::always_inline]] static bool Kept(const KeptTouch& kept, Touch& out) {
+        if (!kept.touching) return false;
+        out.a = kept.a;
+        out.b = kept.b;
+        out.point = kept.point;
         return true;
     }
 
@@ -734,11 +752,14 @@ void PhysicsWorld::Register(Collider* c) {
         c->body_->object.setUserPointer(c);
         c->body_->object.setActivationState(DISABLE_DEACTIVATION);
         c->body_->object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        c->body_->trigger_now = c->trigger_;
     }
+    c->body_->epoch = c->epoch_;
     // Back since the last walk: its pairs found next must not pass for those it left with.
     if (c->body_->left_in == stage_ + 1) walk_.whole = true;
     c->body_->index = colliders_.size();
     colliders_.push_back(c);
+    body_at_.push_back(c->body_.get());
     walk_.slots_of.resize(colliders_.size());
     Place(c);
 }
@@ -755,9 +776,11 @@ void PhysicsWorld::Unregister(Collider* c) {
     Unlist(i);
     if (i + 1 != colliders_.size()) {
         colliders_[i] = colliders_.back();
-        colliders_[i]->body_->index = i;
+        body_at_[i] = body_at_.back();
+        body_at_[i]->index = i;
     }
     colliders_.pop_back();
+    body_at_.pop_back();
     c->physics_ = nullptr;
     body.left_in = stage_ + 1;
     walk_.left = true;
@@ -895,11 +918,12 @@ bool ReadAsBefore(const btCollisionObject& o, const btTransform& pose) {
 
 // Most colliders stand still in a step: their check is compiled into the contact stage's walk of
 // the colliders.
-[[gnu::always_inline]] inline bool PhysicsWorld::Place(Collider* c) {
-    const ColliderBody& body = *c->body_;
+[[gnu::always_inline]] inline bool PhysicsWorld::Place(Collider* c) { return Place(c, *c->body_); }
+
+[[gnu::always_inline]] inline bool PhysicsWorld::Place(Collider* c, const ColliderBody& body) {
     const Object& o = c->object();
     // Unmoved and unchanged (a shape change clears the size): Bullet's object stands as it is.
-    if (body.in_world && body.dims.x >= 0.0f && body.layer == o.layer() && body.trigger == c->is_trigger() &&
+    if (body.in_world && body.dims.x >= 0.0f && body.layer == o.layer() && body.trigger == body.trigger_now &&
         ChainUnchanged(body, o))
         return false;
     return PlaceAnew(c);
@@ -936,6 +960,8 @@ bool PhysicsWorld::PlaceAnew(Collider* c) {
     t.setRotation(Bt(rot));
     if (!body.in_world || !ReadAsBefore(body.object, t)) body.reread = true;
     body.object.setWorldTransform(t);
+    body.revised = true;
+    body.segment.stale = true;
     if (!body.in_world) {
         Join(body);
         body.in_world = true;
@@ -1257,12 +1283,15 @@ namespace {
 
 // The narrow phase's answer for one slot of the broad phase's pair list into `t` (the trigger as
 // `a`); the pair's ids, {0, 0} when it does not touch.
-[[gnu::always_inline]] inline std::pair<std::uint64_t, std::uint64_t> TouchIds(
-    btBroadphasePair& pair, bool keepable, btCollisionDispatcher& d, const btDispatcherInfo& info, Touch& t) {
-    const bool touching = TouchDispatcher::Answer(pair, keepable, d, info, t);
+[[gnu::always_inline]] inline std::pair<std::uint64_t, std::uint64_t> IdsOf(bool touching, const Touch& t) {
     // Touches of colliders no longer registered are skipped.
     if (!touching || !t.a->IsRegistered() || !t.b->IsRegistered()) return {0, 0};
     return {t.a->id(), t.b->id()};
+}
+
+[[gnu::always_inline]] inline std::pair<std::uint64_t, std::uint64_t> TouchIds(
+    btBroadphasePair& pair, bool keepable, btCollisionDispatcher& d, const btDispatcherInfo& info, Touch& t) {
+    return IdsOf(TouchDispatcher::Answer(pair, keepable, d, info, t), t);
 }
 
 }  // namespace
@@ -1284,7 +1313,8 @@ std::pair<std::uint64_t, std::uint64_t> PhysicsWorld::TouchAt(btBroadphasePair& 
 
 void PhysicsWorld::WalkSlots(btBroadphasePair* pairs, const std::vector<std::uint32_t>& slots) {
     // The walk of a moved collider's slots runs the narrow phase for most of them: its test is
-    // compiled in.
+    // compiled in. A keepable pair of these slots has a side that moved since its answer was found:
+    // it is tested again without asking.
     btCollisionDispatcher& d = bt_->dispatcher;
     const btDispatcherInfo& info = bt_->world.getDispatchInfo();
     Touch* touches = bt_->touches.data();
@@ -1293,7 +1323,10 @@ void PhysicsWorld::WalkSlots(btBroadphasePair* pairs, const std::vector<std::uin
     for (const std::uint32_t k : slots) {
         if (stamp[k] == stage_) continue;
         stamp[k] = stage_;
-        Note(k, TouchIds(pairs[k], !every[k], d, info, touches[k]));
+        Touch& t = touches[k];
+        const bool touching = every[k] ? TouchDispatcher::Test(pairs[k], d, info, t)
+                                       : TouchDispatcher::AnswerMoved(pairs[k], d, t);
+        Note(k, IdsOf(touching, t));
     }
 }
 
@@ -1730,23 +1763,24 @@ void PhysicsWorld::OnContacts() {
     plain_at_.resize(colliders_.size(), 0);
     for (std::size_t k = 0; k < colliders_.size(); ++k) {
         Collider* c = colliders_[k];
-        ColliderBody& body = *c->body_;
+        ColliderBody& body = *body_at_[k];
         Side& side = sides_[k];
         const Seen seen = Seen::Of(c, outside);
-        if (side.collider != c || !(side.seen == seen) || side.epoch != c->epoch_) {
+        if (side.collider != c || !(side.seen == seen) || side.epoch != body.epoch) {
             // Another side than last stage's: looked up anew.
             side.collider = c;
             side.seen = seen;
-            side.epoch = c->epoch_;
+            side.epoch = body.epoch;
             side.switched = side.stamp = 0;
             plain_at_[k] = 0;
-        } else if (side.receiver) {
-            side.stamp = 0;  // its countdown is asked again
+        } else {
+            // With a receiver its countdown is asked again (a select: which sides have one is
+            // data, not a pattern).
+            side.stamp &= side.receiver ? 0 : ~std::uint64_t{0};
         }
-        if (!Place(c) && body.in_world && body.moved_in + 1 == round_) still_.push_back(&body);
-        const int revision = body.object.getUpdateRevisionInternal();
-        if (revision != body.walked_revision) {
-            body.walked_revision = revision;
+        if (!Place(c, body) && body.in_world && body.moved_in + 1 == round_) still_.push_back(&body);
+        if (body.revised) {
+            body.revised = false;
             if (body.reread) {
                 body.reread = false;
                 walk_.moved.push_back(k);
@@ -1990,7 +2024,7 @@ void PhysicsWorld::LookUp(std::uint32_t place) {
                     break;
                 }
                 side.receiver = comps[i].get();
-                side.index = i;
+                side.index = static_cast<std::uint32_t>(i);
             }
         }
     }

@@ -190,27 +190,29 @@ private:
     // up again once a switch moved: handles::SwitchStamp). What its switches give is kept from
     // stage to stage while the side and the stamp stand; its receiver's countdown is asked in
     // each stage.
-    struct Side {
+    struct alignas(64) Side {
+        // What each stage's walk of the colliders reads of every side, in its first line.
         Collider* collider = nullptr;
         Seen seen{};
+        bool ok = false;       // the one seen, registered as then and not being destroyed
+        bool hears = false;    // a component of its object may take stays
+        bool quiet = false;    // its object has at most one component that hears stays
+        bool counted = false;  // quiet, and its receiver (if any) has a countdown
         std::uint64_t epoch = 0;
         std::uint64_t stamp = 0;     // the switch stamp when looked up (0: not since it was taken, or its
                                      // receiver's countdown is to be asked again)
         std::uint64_t switched = 0;  // the switch stamp when its switches were read (0: not yet)
-        bool ok = false;             // the one seen, registered as then and not being destroyed
-        bool hears = false;          // a component of its object may take stays
-        bool quiet = false;          // its object has at most one component that hears stays
         Component* receiver = nullptr;
-        std::size_t index = 0;    // the receiver's place in its object's list
-        StayCountdown countdown;  // the receiver's gate, where it is a countdown
-        bool counted = false;     // quiet, and its receiver (if any) has a countdown
+        std::uint32_t index = 0;  // the receiver's place in its object's list
         // As a trigger: how many of its stays in a row its last run met (the next run's length
         // as a guess, checked before it is used).
         std::uint32_t run = 0;
+        StayCountdown countdown;  // the receiver's gate, where it is a countdown
     };
 
     // Places the collider; true when Bullet's object got new bounds or joined the broad phase.
     bool Place(Collider* c);
+    bool Place(Collider* c, const ColliderBody& body);  // the collider's own body
     // Place for a collider that moved or changed since it was last placed (or was never placed).
     bool PlaceAnew(Collider* c);
     // Bullet's object got new bounds, or joined or left the broad phase.
@@ -261,7 +263,8 @@ private:
     // changed, and the slot listed in walk_.walked where it touches.
     void Note(std::size_t k, std::pair<std::uint64_t, std::uint64_t> ids);
     // A partial walk over the slots (of the broad phase's list `pairs`) not walked yet in this
-    // stage: each one's answer (as TouchAt gives it) is noted.
+    // stage, those of a collider placed anew since its pairs were last walked or those whose test
+    // runs every step: each one's answer (as TouchAt gives it) is noted.
     void WalkSlots(btBroadphasePair* pairs, const std::vector<std::uint32_t>& slots);
     // Lists each collider's slots and the slots tested every step from the slots' records.
     void IndexSlots();
@@ -355,7 +358,8 @@ private:
     bool queries_hit_triggers_ = true;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::unique_ptr<BulletWorld> bt_;
-    std::vector<Collider*> colliders_;  // by registration
+    std::vector<Collider*> colliders_;    // by registration
+    std::vector<ColliderBody*> body_at_;  // beside colliders_: each one's body
     // The colliders in Bullet's world by their layer there, in no order (see ColliderBody::layer_place).
     std::array<std::vector<ColliderBody*>, Layers::kCount> on_layer_;
     std::vector<RigidBody*> bodies_;
