@@ -27,7 +27,10 @@ class World;
 // hierarchy: OnCreate once (when first active) -> OnActivated (each time it becomes active and
 // enabled) -> OnBegin once before its first frame callback -> per-frame callbacks while active and
 // enabled -> OnDeactivated -> OnDestroyed (at the end of the frame in which it was destroyed).
-class Component : public Handled {
+//
+// Components start on a cache line (alignas): what the frame lists read of each one before its
+// callback, the virtual table's address and the runnable flag, lies in one line.
+class alignas(64) Component : public Handled {
 public:
     // Callback bits: which per-frame callbacks a class overrides (see CallbackMaskOf).
     enum Callback : std::uint32_t {
@@ -161,6 +164,8 @@ private:
     void UpdateRunnable() { runnable_ = activated_ && begun_ && !destroying_ && !held_; }
     static std::uint64_t KeyBit(std::uint64_t key) { return std::uint64_t{1} << (key & 63u); }
 
+    // Per-frame callbacks are due. First, beside the virtual table's address.
+    bool runnable_ = false;
     Object* object_ = nullptr;
     World* world_ = nullptr;
     std::uint32_t callbacks_ = kAllCb;
@@ -169,7 +174,6 @@ private:
     bool activated_ = false;  // OnActivated delivered and not yet OnDeactivated
     bool begun_ = false;      // OnBegin ran
     bool destroying_ = false;
-    bool runnable_ = false;  // per-frame callbacks are due
     // Switched on again in the lists it was switched off in, after a stage began: it waits for the
     // next stage, as if the lists had been built without it (see World::SwitchedOn).
     bool held_ = false;

@@ -636,9 +636,15 @@ int World::AddStageHook(FrameStage stage, std::function<void()> hook) {
 
 void World::RemoveStageHook(int id) {
     for (auto& h : hooks_)
-        if (h.id == id) {
-            if (h.fn) --live_hooks_[static_cast<std::size_t>(h.stage)];
-            h.fn = nullptr;
+        if (h.id == id && h.fn && !h.removed) {
+            --live_hooks_[static_cast<std::size_t>(h.stage)];
+            // One removed while hooks run may be the running one: its function stays until they end.
+            if (running_hooks_ > 0) {
+                h.removed = true;
+                hooks_removed_ = true;
+            } else {
+                h.fn = nullptr;
+            }
         }
 }
 
@@ -657,10 +663,23 @@ void World::RunSystems(const std::vector<WorldSystem*>& joined, void (WorldSyste
 
 void World::RunHooks(FrameStage stage) {
     if (live_hooks_[static_cast<std::size_t>(stage)] == 0) return;
+    // By index: a hook added by one of the stage runs in this pass.
+    struct Running {
+        World& w;
+        explicit Running(World& world) : w(world) { ++w.running_hooks_; }
+        ~Running() {
+            if (--w.running_hooks_ > 0 || !w.hooks_removed_) return;
+            w.hooks_removed_ = false;
+            for (Hook& h : w.hooks_)
+                if (h.removed) {
+                    h.removed = false;
+                    h.fn = nullptr;
+                }
+        }
+    } running(*this);
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].stage != stage || !hooks_[i].fn) continue;
-        auto fn = hooks_[i].fn;
-        fn();
+        const Hook& h = hooks_[i];
+        if (h.stage == stage && h.fn && !h.removed) h.fn();
     }
 }
 

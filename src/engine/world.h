@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -187,6 +188,7 @@ private:
         int id;
         FrameStage stage;
         std::function<void()> fn;
+        bool removed = false;  // removed while hooks ran: its function is let go once they end
     };
 
     struct SystemEntry {
@@ -280,7 +282,11 @@ private:
     std::uint64_t stage_ = 0;           // counts PrepareStage
     std::vector<Ref<Component>> held_;  // released at the next stage
     int building_scene_ = -2;           // none
-    std::vector<Hook> hooks_;
+    // A deque: a hook added while hooks run leaves the running one in place, so that each is
+    // called where it stands, without a copy of its function.
+    std::deque<Hook> hooks_;
+    int running_hooks_ = 0;  // RunHooks calls under way
+    bool hooks_removed_ = false;
     // The hooks of each stage still to run (a stage without one passes the list by).
     std::array<int, 3> live_hooks_{};
     std::vector<SystemEntry> systems_;

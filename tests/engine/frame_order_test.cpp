@@ -146,6 +146,21 @@ TEST(FrameOrder, StageHooksRunWhileTheyAreThere) {
          {"in3", "a2", "once", "a3"}},
         {[] {}, {"in3", "a2", "a3"}},
         {[&] { tw->RemoveStageHook(12345); }, {"in3", "a2", "a3"}},
+        {[&] {
+             // A hook that removes the next one of its stage, which then does not run in this
+             // pass, and itself twice, which counts once.
+             const std::size_t self = ids.size();
+             ids.push_back(tw->AddStageHook(engine::FrameStage::kAnimation, [&, self] {
+                 log.push_back("cut");
+                 tw->RemoveStageHook(ids[self + 1]);
+                 tw->RemoveStageHook(ids[self]);
+                 tw->RemoveStageHook(ids[self]);
+             }));
+             add(engine::FrameStage::kAnimation, "a4");
+         },
+         {"in3", "a2", "a3", "cut"}},
+        {[] {}, {"in3", "a2", "a3"}},
+        {[&] { tw->RemoveStageHook(ids[5]); }, {"in3", "a3"}},
     };
     tw.Step(0.02);
     for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,72 @@ TEST_F(InputFixture, KeysButtonsAndAxes) {
     EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), 2.0f);
     Frame();
     EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f);
+}
+
+// Each kind of event makes its frame one with input, and what it set for that frame alone (a
+// press, a release, the pointer's movement) is gone in the next frame even when that frame
+// applies no event at all; what it holds stays.
+TEST_F(InputFixture, WhatLastsOneFrameIsClearedInTheNextEvenWithoutEvents) {
+    struct Case {
+        const char* what;
+        std::vector<InputEvent> events;
+        std::function<bool(const Input&)> edge;  // true in the frame of the events
+        std::function<bool(const Input&)> held;  // true in that frame and the next
+    };
+    const std::vector<Case> cases = {
+        {"key down",
+         {InputEvent::Key("space", true)},
+         [](const Input& in) { return in.GetKeyDown("space") && in.GetButtonDown("Jump"); },
+         [](const Input& in) { return in.GetKey("space"); }},
+        {"key up",
+         {InputEvent::Key("space", false)},
+         [](const Input& in) { return in.GetKeyUp("space") && in.GetButtonUp("Jump"); },
+         [](const Input& in) { return !in.GetKey("space"); }},
+        {"pointer press",
+         {InputEvent::PointerButton(1, true)},
+         [](const Input& in) { return in.GetMouseButtonDown(1) && in.any_key_down(); },
+         [](const Input& in) { return in.GetMouseButton(1); }},
+        {"pointer release",
+         {InputEvent::PointerButton(1, false)},
+         [](const Input& in) { return in.GetMouseButtonUp(1); },
+         [](const Input& in) { return !in.GetMouseButton(1); }},
+        {"pointer move",
+         {InputEvent::PointerMove({30.0f, 40.0f})},
+         [](const Input& in) { return in.mouse_delta() == glm::vec2(30.0f, 40.0f); },
+         [](const Input& in) { return in.mouse_position() == glm::vec2(30.0f, 40.0f); }},
+        {"fed button",
+         {InputEvent::Button("Fire2", true)},
+         [](const Input& in) { return in.GetButtonDown("Fire2"); },
+         [](const Input& in) { return in.GetButton("Fire2"); }},
+        {"virtual button up",
+         {InputEvent::VirtualButton("Skill1", true), InputEvent::VirtualButton("Skill1", false)},
+         [](const Input& in) { return in.VirtualButtonDown("Skill1") && in.VirtualButtonUp("Skill1"); },
+         [](const Input& in) { return !in.VirtualButton("Skill1"); }},
+        {"touch",
+         {InputEvent::Touch(5, TouchPhase::kBegan, {300.0f, 200.0f})},
+         [](const Input& in) {
+             return in.GetMouseButtonDown(0) && in.GetTouch(0).phase == TouchPhase::kBegan;
+         },
+         [](const Input& in) { return in.touch_count() == 1 && in.GetMouseButton(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Frame();
+        EXPECT_TRUE(input.Quiet());
+        for (const InputEvent& e : c.events) input.Queue(e);
+        Frame();
+        EXPECT_FALSE(input.Quiet());
+        EXPECT_TRUE(c.edge(input));
+        EXPECT_TRUE(c.held(input));
+        Frame();
+        EXPECT_TRUE(input.Quiet());
+        EXPECT_FALSE(c.edge(input));
+        EXPECT_TRUE(c.held(input));
+    }
+    // The touch held over the quiet frame turned stationary, with no movement.
+    ASSERT_EQ(input.touch_count(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::kStationary);
+    EXPECT_EQ(input.GetTouch(0).delta_position, glm::vec2(0.0f));
 }
 
 // The observed state of each frame, as text.

@@ -48,29 +48,39 @@ void Input::MapAxis(std::string name, std::vector<std::string> negative, std::ve
 // ---------------------------------------------------------------- the frame
 
 void Input::OnInput() {
-    keys_down_.clear();
-    keys_up_.clear();
-    mouse_down_ = mouse_up_ = 0;
-    mouse_delta_ = glm::vec2(0.0f);
-    for (auto* m : {&buttons_, &vbuttons_})
-        for (auto& [name, f] : *m) f.down = f.up = false;
-    touches_.erase(
-        std::remove_if(
-            touches_.begin(), touches_.end(),
-            [](const Touch& t) { return t.phase == TouchPhase::kEnded || t.phase == TouchPhase::kCanceled; }),
-        touches_.end());
-    for (Touch& t : touches_) {
-        t.phase = TouchPhase::kStationary;
-        t.delta_position = glm::vec2(0.0f);
+    // What lasts one frame (pressed, released, the pointer's movement) is set only by applied
+    // events: it is cleared after a frame that applied some.
+    if (edges_) {
+        edges_ = false;
+        keys_down_.clear();
+        keys_up_.clear();
+        mouse_down_ = mouse_up_ = 0;
+        mouse_delta_ = glm::vec2(0.0f);
+        for (auto* m : {&buttons_, &vbuttons_})
+            for (auto& [name, f] : *m) f.down = f.up = false;
+    }
+    if (!touches_.empty()) {
+        touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                      [](const Touch& t) {
+                                          return t.phase == TouchPhase::kEnded ||
+                                                 t.phase == TouchPhase::kCanceled;
+                                      }),
+                       touches_.end());
+        for (Touch& t : touches_) {
+            t.phase = TouchPhase::kStationary;
+            t.delta_position = glm::vec2(0.0f);
+        }
     }
 
-    const std::int64_t now = world().clock().RealTimeMicros();
     if (script_pos_ < script_.events().size()) {
+        const std::int64_t now = world().clock().RealTimeMicros();
         if (script_start_us_ < 0) script_start_us_ = now;
         const auto& ev = script_.events();
         while (script_pos_ < ev.size() && script_start_us_ + ev[script_pos_].first <= now)
             queue_.push_back(ev[script_pos_++].second);
     }
+    if (queue_.empty()) return;
+    edges_ = true;
     std::vector<InputEvent> events = std::move(queue_);
     queue_.clear();
     std::vector<InputEvent> later;

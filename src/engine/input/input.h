@@ -97,6 +97,9 @@ public:
     void MapAxis(std::string name, std::vector<std::string> negative, std::vector<std::string> positive);
 
     void OnInput() override;
+    // No event was applied at the last input stage: nothing is pressed or released and the
+    // pointer did not move in this frame (what is held may be).
+    bool Quiet() const { return !edges_; }
 
 private:
     struct ButtonMap {
@@ -130,6 +133,7 @@ private:
     glm::vec2 mouse_{0.0f};
     glm::vec2 mouse_delta_{0.0f};
     unsigned mouse_held_ = 0, mouse_down_ = 0, mouse_up_ = 0;
+    bool edges_ = false;  // events were applied since the last clearing of the frame's edges
     std::set<std::string, std::less<>> keys_held_, keys_down_, keys_up_;
     std::map<std::string, Fed, std::less<>> buttons_, vbuttons_;
     std::map<std::string, float, std::less<>> axes_, vaxes_;

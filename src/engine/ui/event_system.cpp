@@ -117,6 +117,9 @@ void EventSystem::PressBackKey() { world().AddSystem<Input>().PressKey("escape")
 
 void EventSystem::TakeInput() {
     const Input& in = world().AddSystem<Input>();
+    // Without an event in this frame the pointer neither moved nor was pressed or released, and
+    // no key went down.
+    if (in.Quiet()) return;
     // A handler below may destroy this component: read everything first, keep a handle.
     const glm::vec2 at = in.mouse_position();
     const bool moved = in.mouse_delta() != glm::vec2(0.0f);
