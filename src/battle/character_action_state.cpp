@@ -119,6 +119,7 @@ CharacterActionState::CharacterActionState(const CharacterActionState& other)
       superArmorOnHitCount(other.superArmorOnHitCount),
       superArmorRate(other.superArmorRate),
       superArmorMaxTime(other.superArmorMaxTime),
+      classType_(other.classType_),
       attackTargets(std::make_shared<TargetList>()),
       myTeams(std::make_shared<TargetList>()),
       characterIndex_(other.characterIndex_),
@@ -126,8 +127,7 @@ CharacterActionState::CharacterActionState(const CharacterActionState& other)
       characterName_(other.characterName_),
       spawnType_(other.spawnType_),
       classBType_(other.classBType_),
-      walkSpeed_(other.walkSpeed_),
-      classType_(other.classType_) {}
+      walkSpeed_(other.walkSpeed_) {}
 
 CharacterActionState::~CharacterActionState() = default;
 
@@ -186,6 +186,7 @@ void CharacterActionState::FindSiblings() {
     engine::Object& o = object();
     status = o.GetComponent<CharacterStatus>();
     charaAnimation = o.GetComponent<CharaAnimation>();
+    animatorOnAt_ = 0;
     chracterInfo = o.GetComponent<CharacterInformation>();
     characterMove = o.GetComponent<CharacterMove>();
     effectShow_ = o.GetComponent<CharacterEffectShowBase>();
@@ -410,9 +411,14 @@ bool CharacterActionState::IsEndAnimation() const {
 
 void CharacterActionState::OnPhysicsStep() {
     if (!enabled()) return;
-    const CharaAnimation* a = charaAnimation.Get();
-    engine::Animator* anim = a ? a->animator() : nullptr;
-    if (curState != State::Hit && anim && !anim->enabled()) anim->SetEnabled(true);
+    // The animator found on (or none) stays so while no switch moves: it is looked at again only
+    // after one did.
+    if (curState != State::Hit && animatorOnAt_ != engine::handles::SwitchStamp()) {
+        const CharaAnimation* a = charaAnimation.Get();
+        engine::Animator* anim = a ? a->animator() : nullptr;
+        if (anim && !anim->enabled()) anim->SetEnabled(true);
+        animatorOnAt_ = engine::handles::SwitchStamp();
+    }
     if (isSuperArmorMode && superArmorTime > 0.0f) superArmorTime -= StepSeconds();
     if (classType_ != eCLASS_TYPE::CLASS_NONE) {
         const auto* input = world().GetSystem<engine::Input>();

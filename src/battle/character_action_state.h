@@ -233,7 +233,17 @@ private:
     static constexpr float kSwingRoom = 0.05f;  // the swing's box around its rays
     bool IsPlayerCharacter() const { return isMyControl_; }
 
+    // What each physics step reads, kept beside the set-up values above that it reads too.
+    State curState = State::Walking;
+    State nextState = State::Walking;
+    eCLASS_TYPE classType_ = eCLASS_TYPE::CLASS_NONE;
     SkillState skillState_ = SkillState::NONE;
+    float delayTime_ = 0.0f;
+    engine::Ref<CharaAnimation> charaAnimation;
+    engine::Ref<CharacterStatus> status;
+    engine::Ref<QUORSkillController> skillController;
+    // The switch stamp at which the step last found the animator on (or none).
+    std::uint64_t animatorOnAt_ = 0;
     engine::Ref<engine::Object> clickedTarget_;
     std::shared_ptr<TargetList> attackTargets;
     std::shared_ptr<TargetList> myTeams;
@@ -246,19 +256,14 @@ private:
     std::string characterName_;
     eSpawnObjectType spawnType_ = eSpawnObjectType::Normal;
     bool isMyControl_ = false;
-    engine::Ref<CharacterStatus> status;
-    engine::Ref<CharaAnimation> charaAnimation;
     engine::Ref<CharacterInformation> chracterInfo;
     engine::Ref<CharacterEffectShowBase> effectShow_;
     engine::Ref<CharacterMove> characterMove;
     engine::Ref<MainCameraShake> cameraShake;
-    engine::Ref<QUORSkillController> skillController;
     engine::Ref<SenceSearchArea> senceArea_;
     std::shared_ptr<const Asset> attackEffectObject_;
     std::int32_t attackDefaultHitIndex_ = 0;
     engine::Ref<engine::physics::Collider> bodyCollier_;
-    State curState = State::Walking;
-    State nextState = State::Walking;
     glm::vec3 hitDirection{0.0f};
     ClassBType classBType_ = ClassBType::AType;
     std::int32_t timerId = -1;
@@ -266,14 +271,12 @@ private:
     std::vector<std::any> parameterArray;
     engine::Ref<CharacterCtrl> selfCtrl;
     engine::Ref<CharacterCtrl> aiCtrl;
-    float delayTime_ = 0.0f;
     float hitSkillStartTime_ = 0.0f;
     std::int32_t hitSkillIndex_ = 0;
     std::int32_t knockBackDistance_ = 0;
     float hitDelay_ = 0.0f;
     glm::vec3 hitDirection_{0.0f};
     std::int32_t skillHitNum_ = 0;
-    eCLASS_TYPE classType_ = eCLASS_TYPE::CLASS_NONE;
     AttackArea::AttackInfo multihitAttackInfo_;
     std::int32_t hitNum_ = 0;
     std::uint64_t classToggleFrame_ = ~std::uint64_t{0};

@@ -103,12 +103,32 @@ void QUORSkillController::OnStartSkill(int index) {
 }
 
 SkillInfo::SkillState QUORSkillController::UpdateSkill() {
-    SkillInfo::SkillState result = SkillInfo::SkillState::NONE;
+    using SkillState = SkillInfo::SkillState;
+    const std::uint64_t wakes = SkillInfo::StepWakes();
+    SkillState result = SkillState::NONE;
+    if (awakeWakes_ == wakes && awakeList_ == m_skillInfo.data() && awakeCount_ == m_skillInfo.size()) {
+        // The skills idle after the last step are still idle: they are passed by. A step that woke
+        // a skill (a summon's new monsters) has the next step walk the whole list again.
+        std::size_t kept = 0;
+        for (SkillInfo* s : awake_) {
+            const SkillState r = s->StepSkill();
+            if (r != SkillState::NONE) result = r;
+            if (!s->StepIsIdle()) awake_[kept++] = s;
+        }
+        awake_.resize(kept);
+        if (SkillInfo::StepWakes() != wakes) awakeWakes_ = 0;
+        return result;
+    }
+    awake_.clear();
     for (const auto& s : m_skillInfo) {
         if (!s) continue;
-        const SkillInfo::SkillState r = s->StepSkill();
-        if (r != SkillInfo::SkillState::NONE) result = r;
+        const SkillState r = s->StepSkill();
+        if (r != SkillState::NONE) result = r;
+        if (!s->StepIsIdle()) awake_.push_back(s.get());
     }
+    awakeWakes_ = SkillInfo::StepWakes() == wakes ? wakes : 0;
+    awakeList_ = m_skillInfo.data();
+    awakeCount_ = m_skillInfo.size();
     return result;
 }
 

@@ -60,7 +60,9 @@ public:
     engine::Object* GetTargetObject() const;
     void InitAfterState();
     void OnStartSkill(int index);
-    // Steps every skill in list order; the last result that is not NONE.
+    // Steps every skill in list order; the last result that is not NONE. A skill idle after a step
+    // (SkillInfo::StepIsIdle) is passed by, untouched, while SkillInfo::StepWakes() and the list's
+    // storage and length stand: a skill put into the list is given its owner (ParentObject).
     SkillInfo::SkillState UpdateSkill();
     // Nothing when the list is empty.
     void Endstate(State oldState, State newState);
@@ -84,6 +86,12 @@ public:
 
 private:
     LaunchListener launchListener_;
+    // The skills the last step left with work, in list order, and the list and wakes it saw
+    // (wakes 0: the next step walks the whole list).
+    std::vector<SkillInfo*> awake_;
+    std::uint64_t awakeWakes_ = 0;
+    const std::unique_ptr<SkillInfo>* awakeList_ = nullptr;
+    std::size_t awakeCount_ = 0;
 };
 
 }  // namespace quor

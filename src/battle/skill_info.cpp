@@ -36,9 +36,11 @@ std::int32_t Saturate(std::int64_t v) {
 }  // namespace
 
 SkillInfo::SkillInfo()
-    : inTargetObjects_(std::make_shared<TargetList>()), ourTeamObjects_(std::make_shared<TargetList>()) {}
+    : inTargetObjects_(std::make_shared<TargetList>()), ourTeamObjects_(std::make_shared<TargetList>()) {
+    ++stepWakes_;
+}
 
-SkillInfo::~SkillInfo() = default;
+SkillInfo::~SkillInfo() { ++stepWakes_; }
 
 void SkillInfo::Endstate(ActionStateType, ActionStateType) {}
 
@@ -137,12 +139,14 @@ SkillInfo::SkillState SkillInfo::StepCoolTime(float now, float delta) {
 }
 
 void SkillInfo::OnStartSkill(int) {
+    ++stepWakes_;
     isCoolTime_ = true;
     CoolTime = MaxCoolTime;
     if (CameraShakeTime > 0.0f) isOnCameraShake_ = true;
 }
 
 void SkillInfo::ParentObject(engine::Object* owner) {
+    ++stepWakes_;
     parentObject_ = owner;
     chracterInfo = owner ? owner->GetComponent<CharacterInformation>() : nullptr;
     animation_ = owner ? owner->GetComponent<CharaAnimation>() : nullptr;

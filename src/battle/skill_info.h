@@ -82,7 +82,9 @@ public:
     virtual void InitState();
     // When the animator enters a skill motion. Empty here.
     virtual void OnMotionEnter(AnimState animState);
-    // Once per physics step: StepCoolTime at the world's game time and step.
+    // Once per physics step: StepCoolTime at the world's game time and step. A kind whose step
+    // does work of its own beyond this one (pending launches, markers) calls KeepStepping in its
+    // constructor: the controller passes by the other skills while they are idle (StepIsIdle).
     virtual SkillState StepSkill();
     // The launch moment: cooling starts (CoolTime = MaxCoolTime) and the camera shake is armed when
     // CameraShakeTime > 0. The kinds call this and then ExcuteSkill. The index is not used here.
@@ -132,6 +134,13 @@ public:
     int GetPassiveObjectCount() const { return static_cast<int>(passiveObjectArray.size()); }
     bool IsCoolTime() const { return isCoolTime_; }
     bool IsOnCameraShake() const { return isOnCameraShake_; }
+    // Whether StepSkill would change nothing and report NONE now: neither a camera shake armed nor
+    // a cool time counting down, and a kind without a step of its own. Only the launch moment
+    // (OnStartSkill) ends that, for any skill.
+    bool StepIsIdle() const { return !isOnCameraShake_ && !isCoolTime_ && !keepsStepping_; }
+    // A number that moves on whenever any skill is made, destroyed, given an owner or reaches its
+    // launch moment: a skill found idle stays idle while it stands. Main thread only.
+    static std::uint64_t StepWakes() { return stepWakes_; }
     const std::vector<std::any>& ParameterArrayList() const { return parameterArrayList; }
 
     // --- curves ---
@@ -210,6 +219,9 @@ public:
     std::vector<SkillPassiveObject> sendPassiveObjectArray;  // objects spawned where a hit lands
 
 protected:
+    // For a kind whose StepSkill has work of its own: its skill is stepped every physics step.
+    void KeepStepping() { keepsStepping_ = true; }
+
     engine::Ref<engine::Object> parentObject_;
     std::shared_ptr<TargetList> inTargetObjects_;
     std::shared_ptr<TargetList> ourTeamObjects_;
@@ -218,6 +230,10 @@ protected:
     AttackArea::AttackInfo attackinfo_;
     std::vector<std::int32_t> valueList_;
     bool isCoolTime_ = false;
+    bool keepsStepping_ = false;
+
+private:
+    static inline std::uint64_t stepWakes_ = 1;
 };
 
 }  // namespace quor

@@ -16,6 +16,7 @@ namespace quor {
 
 class DombMineSkill : public SkillInfo {
 public:
+    DombMineSkill() { KeepStepping(); }
     struct domeMineInfo {
         glm::vec3 targetPos{0.0f};
         float delay = 0.0f;  // seconds after startTime_

@@ -16,6 +16,7 @@ namespace quor {
 
 class DuskVeilSkill : public SkillInfo {
 public:
+    DuskVeilSkill() { KeepStepping(); }
     struct duskVeilInfo {
         engine::Ref<engine::Object> target;
         float angle = 0.0f;  // degrees

@@ -27,6 +27,7 @@ namespace quor {
 
 class FuriousSmashSkill : public SkillInfo {
 public:
+    FuriousSmashSkill() { KeepStepping(); }
     struct targetInfo {
         glm::vec3 targetPos{0.0f};
         engine::Ref<engine::Object> targetObj;  // the marker, or none

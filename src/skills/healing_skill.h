@@ -26,6 +26,7 @@ namespace quor {
 
 class HealingSkill : public SkillInfo {
 public:
+    HealingSkill() { KeepStepping(); }
     struct healInfo {
         glm::vec3 targetPos{0.0f};  // always zero, not read
         float delay = 0.0f;         // seconds after the plan; always 0

@@ -23,6 +23,7 @@ class BattleSpawnPoint;
 
 class SummoningSkill : public SkillInfo {
 public:
+    SummoningSkill() { KeepStepping(); }
     struct summonInfo {
         glm::vec3 targetPos{0.0f};
         std::int32_t monsterID = 0;

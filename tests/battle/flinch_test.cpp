@@ -101,6 +101,34 @@ TEST_F(FlinchTest, HitStopFreezesTheMotionForItsTime) {
     EXPECT_EQ(Act(g)->DelayTime(), 0.0f);
 }
 
+TEST_F(FlinchTest, AnAnimatorSwitchedOffOutsideAFlinchIsOnAgainAtTheNextStep) {
+    struct Case {
+        const char* what;
+        int stepsBefore;  // steps in which no switch moved before it is switched off
+        int times;        // switched off again after each step
+    };
+    const Case cases[] = {
+        {"at the first step", 0, 1},
+        {"after quiet steps", 6, 1},
+        {"again after each step", 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Object* g = Inert(Goblin({0, 0, 0}));
+        auto* animator = g->GetComponent<engine::Animator>();
+        Steps(2 + c.stepsBefore);
+        ASSERT_EQ(Act(g)->CurState(), State::Walking);
+        for (int i = 0; i < c.times; ++i) {
+            ASSERT_TRUE(animator->enabled());
+            animator->SetEnabled(false);
+            Step();
+            EXPECT_TRUE(animator->enabled()) << "time " << i;
+        }
+        world().Destroy(g);
+        Step();
+    }
+}
+
 TEST_F(FlinchTest, SuperArmour) {
     struct Case {
         const char* name;

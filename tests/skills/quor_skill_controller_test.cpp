@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,7 +23,9 @@ using Anim = CharaAnimationTypes::AnimState;
 // A skill whose step reports a fixed result and which records the calls it gets.
 class FixedSkill : public SkillInfo {
 public:
-    FixedSkill(Result r, std::shared_ptr<std::vector<std::string>> log) : result(r), log_(std::move(log)) {}
+    FixedSkill(Result r, std::shared_ptr<std::vector<std::string>> log) : result(r), log_(std::move(log)) {
+        KeepStepping();
+    }
     void ExcuteSkill() override {}
     Result StepSkill() override {
         log_->push_back(name + " step");
@@ -93,6 +97,145 @@ TEST_F(SkillControllerTest, UpdateSkillStepsEverySkillAndKeepsTheLastResultThatI
         EXPECT_EQ(controller->UpdateSkill(), c.expect);
         EXPECT_EQ(log->size(), c.results.size());  // all of them stepped
     }
+}
+
+// A skill of the base step; given KeepStepping, a kind with a step of its own that reports LOCK
+// while it has pending work, which its step runs down (set from outside, with nothing else told).
+class CoolingSkill : public SkillInfo {
+public:
+    explicit CoolingSkill(bool ownStep) {
+        if (ownStep) KeepStepping();
+    }
+    void ExcuteSkill() override {}
+    Result StepSkill() override {
+        const Result base = SkillInfo::StepSkill();
+        if (pending == 0) return base;
+        --pending;
+        return Result::LOCK;
+    }
+    int pending = 0;
+};
+
+// Counts the "CameraShake" messages its object gets.
+class ShakeCount : public engine::Component {
+public:
+    void OnCreate() override {
+        OnMessage("CameraShake", [this](engine::Component&, const engine::MessageArg&) { ++shakes; });
+    }
+    int shakes = 0;
+};
+
+// The controller's steps against the same skills stepped one by one by hand, after every step:
+// the result, each skill's cool time, armed shake and pending work, and the shakes sent. A list
+// whose skills all went idle must take up every way a skill comes to have work again.
+TEST_F(SkillControllerTest, AnIdleListTakesUpEverySkillThatComesToHaveWork) {
+    enum class Op { Step, Launch, Pend, Outside, HandOver, Append };
+    struct Do {
+        Op op;
+        int index = 0;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Do> ops;
+    };
+    const Do step{Op::Step};
+    const Case cases[] = {
+        {"a launch after the list went idle", {step, step, {Op::Launch, 0}, step, step, step, step, step}},
+        {"a launch of the skill with a shake", {step, {Op::Launch, 1}, step, step, step, step, step}},
+        {"two launches while one still cools",
+         {step, {Op::Launch, 0}, step, {Op::Launch, 1}, step, step, step, step, step}},
+        {"pending work of a kind with its own step", {step, step, {Op::Pend, 2}, step, step, step, step}},
+        {"a skill launched outside, handed over in place",
+         {{Op::Outside}, step, step, {Op::HandOver, 0}, step, step, step, step, step}},
+        {"a skill launched outside, appended",
+         {{Op::Outside}, step, {Op::Append}, step, step, step, step, step}},
+        {"a launch within the first step's list", {{Op::Launch, 1}, step, step, step, step, step}},
+    };
+    Frame();  // a frame's delta for the cool times to fall by
+    engine::Object* twinOwner = world().CreateObject("Twin");
+    auto* twinShakes = twinOwner->AddComponent<ShakeCount>();
+    auto* shakes = owner->AddComponent<ShakeCount>();
+    // The third skill is of a kind with its own step (never passed by) or of the base step.
+    for (const bool ownThird : {true, false})
+        for (const Case& c : cases) {
+            const bool pends =
+                std::any_of(c.ops.begin(), c.ops.end(), [](const Do& d) { return d.op == Op::Pend; });
+            if (pends && !ownThird) continue;
+            SCOPED_TRACE(std::string(c.what) + (ownThird ? ", third with its own step" : ""));
+            controller->GetSkillInfo().clear();
+            std::vector<std::unique_ptr<CoolingSkill>> twins;
+            shakes->shakes = twinShakes->shakes = 0;
+            const auto make = [](bool own, int skill) {
+                auto s = std::make_unique<CoolingSkill>(own);
+                s->MaxCoolTime = 0.04f * static_cast<float>(skill + 1);
+                s->CameraShakeTime = skill == 1 ? 0.3f : 0.0f;
+                return s;
+            };
+            for (int i = 0; i < 3; ++i) {
+                auto s = make(i == 2 && ownThird, i);
+                s->ParentObject(owner);
+                controller->GetSkillInfo().push_back(std::move(s));
+                twins.push_back(make(i == 2 && ownThird, i));
+                twins.back()->ParentObject(twinOwner);
+            }
+            auto mine = [&](int i) {
+                return static_cast<CoolingSkill*>(controller->GetSkillInfo()[i].get());
+            };
+            std::unique_ptr<SkillInfo> outside;
+            std::unique_ptr<CoolingSkill> twinOutside;
+            int steps = 0;
+            for (const Do& d : c.ops) {
+                switch (d.op) {
+                    case Op::Step: {
+                        ++steps;
+                        Result expect = Result::NONE;
+                        for (const auto& t : twins)
+                            if (const Result r = t->StepSkill(); r != Result::NONE) expect = r;
+                        EXPECT_EQ(controller->UpdateSkill(), expect) << "step " << steps;
+                        ASSERT_EQ(controller->GetSkillInfo().size(), twins.size());
+                        for (std::size_t i = 0; i < twins.size(); ++i) {
+                            EXPECT_EQ(mine(static_cast<int>(i))->CoolTime, twins[i]->CoolTime)
+                                << "step " << steps;
+                            EXPECT_EQ(mine(static_cast<int>(i))->IsCoolTime(), twins[i]->IsCoolTime());
+                            EXPECT_EQ(mine(static_cast<int>(i))->IsOnCameraShake(),
+                                      twins[i]->IsOnCameraShake());
+                            EXPECT_EQ(mine(static_cast<int>(i))->pending, twins[i]->pending);
+                        }
+                        EXPECT_EQ(shakes->shakes, twinShakes->shakes) << "step " << steps;
+                        break;
+                    }
+                    case Op::Launch:
+                        mine(d.index)->OnStartSkill(0);
+                        twins[static_cast<std::size_t>(d.index)]->OnStartSkill(0);
+                        break;
+                    case Op::Pend:
+                        mine(d.index)->pending = 3;
+                        twins[static_cast<std::size_t>(d.index)]->pending = 3;
+                        break;
+                    case Op::Outside:
+                        outside = make(false, 3);
+                        twinOutside = make(false, 3);
+                        outside->OnStartSkill(0);
+                        twinOutside->OnStartSkill(0);
+                        break;
+                    case Op::HandOver:
+                    case Op::Append:
+                        outside->ParentObject(owner);
+                        twinOutside->ParentObject(twinOwner);
+                        if (d.op == Op::HandOver) {  // the skill it takes the place of lives on outside
+                            std::swap(controller->GetSkillInfo()[static_cast<std::size_t>(d.index)], outside);
+                            std::swap(twins[static_cast<std::size_t>(d.index)], twinOutside);
+                        } else {
+                            controller->GetSkillInfo().push_back(std::move(outside));
+                            twins.push_back(std::move(twinOutside));
+                        }
+                        break;
+                }
+            }
+            // Every case ends with its cool times run out and its pending work done.
+            for (const auto& t : twins) EXPECT_TRUE(!t->IsCoolTime() && t->pending == 0);
+        }
+    EXPECT_GT(twinShakes->shakes, 0);
 }
 
 TEST_F(SkillControllerTest, SelectionByStateClassAndClassBTypeOrByIndex) {
