@@ -209,6 +209,25 @@ TEST_F(CustomProjectileSkillTest, TheShotCountCapsTheProjectilesOfACast) {
     EXPECT_EQ(skill->ShotList().size(), 3u);
 }
 
+// The skill controller passes by a skill while it is idle (StepIsIdle). Shots still planned after
+// the cool time ran out are its step's work: the skill is not idle until the last one left.
+TEST_F(CustomProjectileSkillTest, ShotsPlannedPastTheCoolTimeKeepTheSkillStepping) {
+    engine::Object* a = Enemy({1, 0, 8}, "A");
+    AddLaunchObject(1);
+    skill->InTargetObject = a;
+    skill->MaxCoolTime = 0.01f;
+    Launch(Mode::JUST_ONE_TARGET, LaunchPoint::USER, 3, 0.0f, Term::NORMAL, 10.0f);
+    skill->StepCoolTime(0.0f, 1.0f);  // the cool time is over before the second shot is due
+    ASSERT_FALSE(skill->IsCoolTime());
+    for (int i = 0; i < 20 && !skill->ShotList().empty(); ++i) {
+        EXPECT_FALSE(skill->StepIsIdle()) << "step " << i;
+        EXPECT_EQ(skill->StepSkill(), quor::SkillInfo::SkillState::LOCK) << "step " << i;
+        Step();
+    }
+    EXPECT_TRUE(skill->ShotList().empty());
+    EXPECT_EQ(Flying(), 3);
+}
+
 }  // namespace
 }  // namespace projectiletest
 

@@ -189,6 +189,23 @@ TEST_F(PlasmaBallTest, ThePlanFollowsTheLaunchModeAndEachShotTakesOneBall) {
     }
 }
 
+// The skill controller passes by a skill while it is idle (StepIsIdle). Balls still planned after
+// the cool time ran out are its step's work: the skill is not idle until the last one left.
+TEST_F(PlasmaBallTest, BallsPlannedPastTheCoolTimeKeepTheSkillStepping) {
+    skill->InTargetObject = Enemy({1, 0, 9}, "A");
+    skill->MaxCoolTime = 0.01f;
+    Plan(Mode::JUST_ONE_TARGET, LaunchPoint::ARROW, 3, 30.0f, 10.0f);
+    skill->StepCoolTime(0.0f, 1.0f);  // the cool time is over before the second ball is due
+    ASSERT_FALSE(skill->IsCoolTime());
+    for (int i = 0; i < 20 && !skill->ShotList().empty(); ++i) {
+        EXPECT_FALSE(skill->StepIsIdle()) << "step " << i;
+        EXPECT_EQ(skill->StepSkill(), quor::SkillInfo::SkillState::LOCK) << "step " << i;
+        Step();
+    }
+    EXPECT_TRUE(skill->ShotList().empty());
+    EXPECT_EQ(Balls().size(), 3u);
+}
+
 TEST_F(PlasmaBallTest, TheBallLinksToEnemiesInRangeForItsFlightTimeThenLingersAndEnds) {
     engine::Object* main = Enemy({1, 0, 20}, "Main");  // never in range
     engine::Object* side = Enemy({3, 0, 4}, "Side");   // passed on the way

@@ -41,7 +41,10 @@ engine::Object* CustomProjectileSkill::FindSocket(engine::Object* owner, int att
     return equipment->AttachArray[static_cast<std::size_t>(attachPart)].Get();
 }
 
-CustomProjectileSkill::CustomProjectileSkill() : hitobjectList_(std::make_shared<ObjectList>()) {}
+CustomProjectileSkill::CustomProjectileSkill() : hitobjectList_(std::make_shared<ObjectList>()) {
+    // Its step releases the planned shots as they fall due, also after the cool time ran out.
+    KeepStepping();
+}
 
 void CustomProjectileSkill::InitState() {
     shotList_.clear();

@@ -32,7 +32,10 @@ float BoxCentreY(const engine::Object* o) {
 }
 }  // namespace
 
-PlasmaBallSkill::PlasmaBallSkill() = default;
+PlasmaBallSkill::PlasmaBallSkill() {
+    // Its step releases the planned shots as they fall due, also after the cool time ran out.
+    KeepStepping();
+}
 
 void PlasmaBallSkill::InitState() {
     shotList_.clear();
