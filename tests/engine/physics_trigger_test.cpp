@@ -132,6 +132,23 @@ struct TriggerFixture : ::testing::Test {
         return bodies;
     }
     void Step() { tw.Step(0.02); }  // exactly one physics step
+
+    // A change made before a step and what that step is to be heard saying.
+    struct Change {
+        std::function<void()> apply;
+        Log heard;
+    };
+    // Each change in turn with a step after it: the step hears what the change says.
+    template <std::size_t N>
+    void ExpectEachHeard(const Change (&changes)[N]) {
+        for (std::size_t k = 0; k < N; ++k) {
+            SCOPED_TRACE(k);
+            log.clear();
+            changes[k].apply();
+            Step();
+            EXPECT_EQ(log, changes[k].heard);
+        }
+    }
 };
 
 TEST_F(TriggerFixture, EnterStayOncePerStepThenExit) {
@@ -276,10 +293,6 @@ TEST_F(TriggerFixture, StillPairsFollowANewSizeOfEitherSide) {
     Object* body = Body("A", glm::vec3(-3.0f, 0.0f, 0.0f));
     Step();
     EXPECT_TRUE(log.empty());
-    struct Change {
-        std::function<void()> apply;
-        Log heard;
-    };
     const Change changes[] = {
         {[&] { sense->GetComponent<SphereCollider>()->SetRadius(2.6f); },
          {"Sense enter Other", "Other enter Sense", "Sense enter A", "A enter Sense"}},
@@ -292,13 +305,7 @@ TEST_F(TriggerFixture, StillPairsFollowANewSizeOfEitherSide) {
         {[&] { sense->SetLocalScale(glm::vec3(1.2f)); },
          {"Sense enter Other", "Other enter Sense", "Sense stay A", "A stay Sense"}},
     };
-    for (std::size_t k = 0; k < std::size(changes); ++k) {
-        SCOPED_TRACE(k);
-        log.clear();
-        changes[k].apply();
-        Step();
-        EXPECT_EQ(log, changes[k].heard);
-    }
+    ExpectEachHeard(changes);
 }
 
 // A capsule lying along x beside a sensing sphere meets it or leaves as its length changes, in place
@@ -314,10 +321,6 @@ TEST_F(TriggerFixture, ALyingCapsuleFollowsItsLengthWhereverItStands) {
     auto* capsule = body->GetComponent<CapsuleCollider>();
     const Log enter = {"Sense enter A", "A enter Sense"}, stay = {"Sense stay A", "A stay Sense"};
     const Log exit = {"Sense exit A", "A exit Sense"};
-    struct Change {
-        std::function<void()> apply;
-        Log heard;
-    };
     const Change changes[] = {
         {[&] { capsule->SetHeight(3.0f); }, enter},  // its end 2.2 away, its surface 1.7
         {[] {}, stay},
@@ -337,13 +340,7 @@ TEST_F(TriggerFixture, ALyingCapsuleFollowsItsLengthWhereverItStands) {
          stay},
         {[&] { body->SetPosition(glm::vec3(3.3f, 0.0f, 0.0f)); }, exit},  // its end 2.6 away
     };
-    for (std::size_t k = 0; k < std::size(changes); ++k) {
-        SCOPED_TRACE(k);
-        log.clear();
-        changes[k].apply();
-        Step();
-        EXPECT_EQ(log, changes[k].heard);
-    }
+    ExpectEachHeard(changes);
 }
 
 // A turn of a collider is heard where it moves what its pairs' tests read: a capsule turned off
@@ -367,10 +364,6 @@ TEST_F(TriggerFixture, TurnsAreHeardWhereTheyMoveACentreOrAnAxis) {
         Log out;
         for (const Log& part : parts) out.insert(out.end(), part.begin(), part.end());
         return out;
-    };
-    struct Change {
-        std::function<void()> apply;
-        Log heard;
     };
     const Change changes[] = {
         {[&] { turn(a, 90.0f, glm::vec3(1, 0, 0)); },  // along z: its nearer end 2.22 from the centre

@@ -219,12 +219,7 @@ TEST_F(CustomProjectileSkillTest, ShotsPlannedPastTheCoolTimeKeepTheSkillSteppin
     Launch(Mode::JUST_ONE_TARGET, LaunchPoint::USER, 3, 0.0f, Term::NORMAL, 10.0f);
     skill->StepCoolTime(0.0f, 1.0f);  // the cool time is over before the second shot is due
     ASSERT_FALSE(skill->IsCoolTime());
-    for (int i = 0; i < 20 && !skill->ShotList().empty(); ++i) {
-        EXPECT_FALSE(skill->StepIsIdle()) << "step " << i;
-        EXPECT_EQ(skill->StepSkill(), quor::SkillInfo::SkillState::LOCK) << "step " << i;
-        Step();
-    }
-    EXPECT_TRUE(skill->ShotList().empty());
+    ExpectAwakeWhileShotsArePlanned(*skill);
     EXPECT_EQ(Flying(), 3);
 }
 

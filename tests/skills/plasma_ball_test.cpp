@@ -197,12 +197,7 @@ TEST_F(PlasmaBallTest, BallsPlannedPastTheCoolTimeKeepTheSkillStepping) {
     Plan(Mode::JUST_ONE_TARGET, LaunchPoint::ARROW, 3, 30.0f, 10.0f);
     skill->StepCoolTime(0.0f, 1.0f);  // the cool time is over before the second ball is due
     ASSERT_FALSE(skill->IsCoolTime());
-    for (int i = 0; i < 20 && !skill->ShotList().empty(); ++i) {
-        EXPECT_FALSE(skill->StepIsIdle()) << "step " << i;
-        EXPECT_EQ(skill->StepSkill(), quor::SkillInfo::SkillState::LOCK) << "step " << i;
-        Step();
-    }
-    EXPECT_TRUE(skill->ShotList().empty());
+    ExpectAwakeWhileShotsArePlanned(*skill);
     EXPECT_EQ(Balls().size(), 3u);
 }
 

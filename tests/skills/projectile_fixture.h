@@ -151,6 +151,17 @@ protected:
         }
         return -1;
     }
+    // A skill with shots planned steps on as its controller runs it: not idle (the controller would
+    // pass it by) and holding its caster (LOCK) until its last shot left, within `max` steps.
+    template <class Skill>
+    void ExpectAwakeWhileShotsArePlanned(Skill& skill, int max = 20) {
+        for (int i = 0; i < max && !skill.ShotList().empty(); ++i) {
+            EXPECT_FALSE(skill.StepIsIdle()) << "step " << i;
+            EXPECT_EQ(skill.StepSkill(), quor::SkillInfo::SkillState::LOCK) << "step " << i;
+            Step();
+        }
+        EXPECT_TRUE(skill.ShotList().empty());
+    }
 
     static constexpr glm::vec3 kChest{0.0f, 0.7f, 0.0f};
     engine::Object* caster = nullptr;
