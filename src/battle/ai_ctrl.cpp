@@ -104,18 +104,7 @@ void AICtrl::InitAICtrl(const StageManager::SpawnSlot* slot) {
 void AICtrl::OnPhysicsStep() {
     if (!characterActionState) return;
     UsePotions();
-    // The base step's dispatch, with this class's handlers of the common states called directly.
-    const CharacterActionState* act = characterActionState.Get();
-    if (!act) return;
-    const State s = act->CurState();
-    if (s == State::Walking)
-        AICtrl::Walking();
-    else if (s == State::Attacking)
-        AICtrl::Attacking();
-    else if (s == State::Chasing)
-        AICtrl::Chasing();
-    else
-        Dispatch(s);
+    CharacterCtrl::OnPhysicsStep();
 }
 
 void AICtrl::UsePotions() {

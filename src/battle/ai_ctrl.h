@@ -24,7 +24,7 @@
 
 namespace quor {
 
-class AICtrl final : public CharacterCtrl {
+class AICtrl : public CharacterCtrl {
 public:
     enum class AIMode : int { Patrol = 0, Mission = 1 };
     enum class Patrol : int { Walking = 0, Wait = 1 };

@@ -33,7 +33,6 @@ void Collider::SetCenter(const glm::vec3& c) {
 void Collider::SetTrigger(bool trigger) {
     if (trigger_ == trigger) return;
     trigger_ = trigger;
-    if (body_) body_->trigger_now = trigger;
     ShapeChanged();
 }
 

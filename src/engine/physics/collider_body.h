@@ -35,8 +35,7 @@ struct alignas(64) ColliderBody {
     // What each contact stage's walk of the colliders reads of every collider, in the body's first
     // line, ahead of the chain and Bullet's large object.
     bool in_world = false;
-    bool trigger = false;      // as placed
-    bool trigger_now = false;  // the collider's trigger switch as it stands (the collider keeps it here too)
+    bool trigger = false;  // as placed
     // Placed since the contact stage last walked its pairs where their kept tests read another
     // centre or axis of it (or with another shape or filter): its pairs are to be walked again.
     bool reread = true;

@@ -752,7 +752,6 @@ void PhysicsWorld::Register(Collider* c) {
         c->body_->object.setUserPointer(c);
         c->body_->object.setActivationState(DISABLE_DEACTIVATION);
         c->body_->object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        c->body_->trigger_now = c->trigger_;
     }
     c->body_->epoch = c->epoch_;
     // Back since the last walk: its pairs found next must not pass for those it left with.
@@ -922,9 +921,9 @@ bool ReadAsBefore(const btCollisionObject& o, const btTransform& pose) {
 
 [[gnu::always_inline]] inline bool PhysicsWorld::Place(Collider* c, const ColliderBody& body) {
     const Object& o = c->object();
-    // Unmoved and unchanged (a shape change clears the size): Bullet's object stands as it is.
-    if (body.in_world && body.dims.x >= 0.0f && body.layer == o.layer() && body.trigger == body.trigger_now &&
-        ChainUnchanged(body, o))
+    // Unmoved and unchanged (a shape change, a trigger switch's too, clears the size and places the
+    // collider at once): Bullet's object stands as it is.
+    if (body.in_world && body.dims.x >= 0.0f && body.layer == o.layer() && ChainUnchanged(body, o))
         return false;
     return PlaceAnew(c);
 }
