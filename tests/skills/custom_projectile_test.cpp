@@ -28,12 +28,16 @@ TEST_F(CustomProjectileTest, AStraightShotMovesItsSpeedEachFrameAndHitsItsTarget
     EXPECT_NEAR(glm::distance(p->object().Position(), start), 0.5f, 1e-4f);
     EXPECT_NEAR(p->object().Position().z, start.z + 0.5f, 1e-4f);  // facing the target along +z
     // 6 units at 0.5 a frame: arrival (no step) once less than one step is left, the crash
-    // (destroy time 0) in the frame after.
-    const int frames = FramesUntil(p, Fly::DEAD);
+    // (destroy time 0) in the frame after. The distance is read at the crash: the dead shot's
+    // object is destroyed.
+    const int flying = FramesUntil(p, Fly::SHOOTDOWN);
+    ASSERT_GE(flying, 0);
+    const float flown = p->AccuDistance();
+    const int frames = flying + FramesUntil(p, Fly::DEAD);
     EXPECT_EQ(Hits(g), 1);
     EXPECT_GE(frames, 12);
     EXPECT_LE(frames, 13);
-    EXPECT_FLOAT_EQ(p->AccuDistance(), 0.5f * static_cast<float>(frames - 1));
+    EXPECT_FLOAT_EQ(flown, 0.5f * static_cast<float>(frames - 1));
 }
 
 TEST_F(CustomProjectileTest, AHomingShotFollowsItsTargetAndASplashExplodesWhereItWasAimed) {

@@ -21,6 +21,7 @@
 #include "core/object_pool_mgr.h"
 #include "engine/component.h"
 #include "engine/physics/physics_world.h"
+#include "engine/ref.h"
 #include "skills/passive_object_attack_area.h"
 #include "skills/projectiles/gm_custom_projectile.h"
 #include "skills/projectiles/projectile_template.h"
@@ -144,9 +145,14 @@ protected:
         return p;
     }
     // Frames until the projectile's state is `s` (at most `max`); the frames taken, -1 when never.
+    // A projectile without a pool destroys its object as it dies, so it is gone by the next look:
+    // gone counts as dead (and as never reaching any other state).
     int FramesUntil(quor::GMCustomProjectile* p, Fly s, int max = 300) {
+        const auto ref = engine::Ref<quor::GMCustomProjectile>::Lasting(p);
         for (int i = 0; i <= max; ++i) {
-            if (p->Status() == s) return i;
+            const quor::GMCustomProjectile* now = ref.Get();
+            if (!now) return s == Fly::DEAD ? i : -1;
+            if (now->Status() == s) return i;
             Step();
         }
         return -1;
