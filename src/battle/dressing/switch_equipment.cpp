@@ -40,14 +40,23 @@ std::string ModelAssetPath(const ZyrOnlineDataTable::Item::Param& row) {
 
 // The enhancement look of a level, read once per level.
 std::shared_ptr<const engine::Material> ForceMaterial(int force) {
-    static std::map<const Asset*, std::shared_ptr<const engine::Material>> parsed;
+    // The looks parsed, by their asset. An entry holds only while its asset lives: once a bundle
+    // is unloaded, another level's asset can be made at a freed asset's address.
+    struct Parsed {
+        std::weak_ptr<const Asset> asset;
+        std::shared_ptr<const engine::Material> look;
+    };
+    static std::map<const Asset*, Parsed> parsed;
     ResourceMgr* res = ResourceMgr::Instance();
     AssetPtr asset =
         res ? res->LoadFromAssetBundle(SwitchEquipment::kBundle,
                                        "equipment/ForceEffect/force_" + std::to_string(force) + ".mat")
             : nullptr;
     if (!asset) return nullptr;
-    if (auto it = parsed.find(asset.get()); it != parsed.end()) return it->second;
+    if (auto it = parsed.find(asset.get()); it != parsed.end()) {
+        if (it->second.asset.lock() == asset) return it->second.look;
+        parsed.erase(it);
+    }
     const auto& b = asset->bytes();
     const std::string& t = asset->text();
     nlohmann::json j = b.empty() ? nlohmann::json::parse(t, nullptr, false)
@@ -59,7 +68,7 @@ std::shared_ptr<const engine::Material> ForceMaterial(int force) {
     }
     auto made = std::make_shared<const engine::Material>(std::move(*m));
     if (parsed.size() > 256) parsed.clear();
-    parsed[asset.get()] = made;
+    parsed[asset.get()] = Parsed{asset, made};
     return made;
 }
 
