@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -162,6 +163,24 @@ protected:
     }
 
     quor::GameInfo* info = nullptr;
+
+    // The data set's bundle `name` written again with the files of `changed` ((path in the bundle,
+    // content) pairs) in place of its own, loaded in place of the bundle loaded before.
+    void Reload(const std::string& name, const std::vector<std::pair<std::string, std::string>>& changed) {
+        const std::filesystem::path copy = dir_ / (name + "-changed");
+        std::filesystem::copy(
+            testsupport::SourceDir() / "assets" / "bundles" / name, copy,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        for (const auto& [path, content] : changed) std::ofstream(copy / path, std::ios::binary) << content;
+        engine::BundleWriter writer;
+        auto added = writer.AddFolder(copy);
+        ASSERT_TRUE(added) << added.error();
+        auto written = writer.WriteFile(dir_ / name);
+        ASSERT_TRUE(written) << written.error();
+        auto* bundles = quor::AssetBundleMgr::Instance();
+        bundles->DeleteBundle(name);
+        ASSERT_TRUE(bundles->LoadLocalBundle(name)) << name << ": " << bundles->ErrorText();
+    }
 
 private:
     void Pack(const std::string& name, bool withDataSet,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -241,6 +243,33 @@ TEST_F(SwitchEquipmentTest, TheEnhancementLookOfEveryLevelLevelZeroIncluded) {
     dress.Equipment(c);
     EXPECT_FALSE(
         AnyRenderer(dress.GetAttachObject(A(eATTACHPART::WEAPON_R)))->MaterialAt(0)->HasTexture("_MatCap"));
+}
+
+// A bundle loaded again brings its own enhancement looks: a level's look is read from the asset
+// loaded now, not kept from the bundle before.
+TEST_F(SwitchEquipmentTest, ABundleLoadedAgainBringsItsOwnEnhancementLook) {
+    quor::CharData& c = TestCharacter(eCLASS_TYPE::CLASS_Warrior);
+    Object* model = MakeModel("Warrior");
+    SwitchEquipment& dress = Dress(model);
+    const auto chrome = [&] {
+        dress.Equipment(c);
+        return AnyRenderer(dress.GetAttachObject(A(eATTACHPART::WEAPON_R)))
+            ->MaterialAt(0)
+            ->GetTexture("_Chrome1");
+    };
+    Wear(c, eATTACHPART::WEAPON_R, 0, 13, 1);
+    EXPECT_EQ(chrome(), "chrome1_01");
+    const std::string path = "Equipment/ForceEffect/force_1.mat";
+    std::ifstream in(testsupport::SourceDir() / "assets" / "bundles" / "equipment" / path);
+    std::string look((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = look.find("chrome1_01");
+    ASSERT_NE(at, std::string::npos);
+    look.replace(at, std::string("chrome1_01").size(), "chrome1_patched");
+    Reload("equipment", {{path, look}});
+    Wear(c, eATTACHPART::WEAPON_R, 0, 13, 0);
+    EXPECT_EQ(chrome(), "chrome1_00");
+    Wear(c, eATTACHPART::WEAPON_R, 0, 13, 1);
+    EXPECT_EQ(chrome(), "chrome1_patched");
 }
 
 // A body part exchanged onto an existing mesh takes the look; a part made where there was none

@@ -40,23 +40,21 @@ std::string ModelAssetPath(const ZyrOnlineDataTable::Item::Param& row) {
 
 // The enhancement look of a level, read once per level.
 std::shared_ptr<const engine::Material> ForceMaterial(int force) {
-    // The looks parsed, by their asset. An entry holds only while its asset lives: once a bundle
-    // is unloaded, another level's asset can be made at a freed asset's address.
+    // The look parsed for each level, with the asset it was read from: it answers only while that
+    // asset is the one loaded (a bundle loaded again brings new assets).
     struct Parsed {
         std::weak_ptr<const Asset> asset;
         std::shared_ptr<const engine::Material> look;
     };
-    static std::map<const Asset*, Parsed> parsed;
+    static std::map<int, Parsed> parsed;
     ResourceMgr* res = ResourceMgr::Instance();
     AssetPtr asset =
         res ? res->LoadFromAssetBundle(SwitchEquipment::kBundle,
                                        "equipment/ForceEffect/force_" + std::to_string(force) + ".mat")
             : nullptr;
     if (!asset) return nullptr;
-    if (auto it = parsed.find(asset.get()); it != parsed.end()) {
-        if (it->second.asset.lock() == asset) return it->second.look;
-        parsed.erase(it);
-    }
+    if (auto it = parsed.find(force); it != parsed.end() && it->second.asset.lock() == asset)
+        return it->second.look;
     const auto& b = asset->bytes();
     const std::string& t = asset->text();
     nlohmann::json j = b.empty() ? nlohmann::json::parse(t, nullptr, false)
@@ -67,8 +65,7 @@ std::shared_ptr<const engine::Material> ForceMaterial(int force) {
         return nullptr;
     }
     auto made = std::make_shared<const engine::Material>(std::move(*m));
-    if (parsed.size() > 256) parsed.clear();
-    parsed[asset.get()] = Parsed{asset, made};
+    parsed[force] = Parsed{asset, made};
     return made;
 }
 
