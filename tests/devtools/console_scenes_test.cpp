@@ -10,6 +10,7 @@
 #include "battle/character_generator_ctrl.h"
 #include "battle/character_status.h"
 #include "core/app_mgr.h"
+#include "core/config.h"
 #include "devtools/command_test.h"
 #include "devtools/input_test.h"
 #include "engine/object.h"
@@ -30,10 +31,28 @@ void Type(engine::World& world, const std::string& line) {
     box->PushInput();
 }
 
+// The panel's console button (shown by the configuration's switch) opens the box and a second
+// press closes it.
+void ConsoleButtonOpensTheBox(engine::World& world, const std::string& button) {
+    testsupport::UiDriver ui(world);
+    auto* box = world.FindComponent<InputTest>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->toggle);
+    ASSERT_TRUE(ui.IsActive(button));
+    ASSERT_TRUE(ui.Press(button));
+    EXPECT_TRUE(box->toggle);
+    EXPECT_TRUE(box->inputObject.Get()->ActiveSelf());
+    EXPECT_EQ(world.clock().TimeScale(), 0.0f);
+    ASSERT_TRUE(ui.Press(button));
+    EXPECT_FALSE(box->toggle);
+    EXPECT_EQ(world.clock().TimeScale(), 1.0f);
+}
+
 TEST(ConsoleScenes, InBattleKillAllHitsEveryEnemyAndTooltipOpensTheTooltip) {
     testsupport::ComposedClient client("console-battle");
     std::string error;
     ASSERT_TRUE(client.Start(&error)) << error;
+    AppMgr::Instance()->ConfigData()->CheatButton = true;
     StageRun run(client.app(), 1);
     ASSERT_TRUE(run.Begin(&error)) << error;
     engine::World& world = client.app().world();
@@ -60,18 +79,24 @@ TEST(ConsoleScenes, InBattleKillAllHitsEveryEnemyAndTooltipOpensTheTooltip) {
     Type(world, "/tooltip 17 2");
     testsupport::UiDriver ui(world);
     EXPECT_TRUE(ui.IsActive("UI Root/GameUIManager/ToolTip"));
+
+    ConsoleButtonOpensTheBox(world, "UI Root/GameUIManager/GameMainPanel/RT/Root/CommandInputBtn");
 }
 
 TEST(ConsoleScenes, TheLobbyHasTheBoxAndTheItemPreview) {
     testsupport::ComposedClient client("console-lobby");
     std::string error;
     ASSERT_TRUE(client.Start(&error)) << error;
+    AppMgr::Instance()->ConfigData()->CheatButton = true;
     ASSERT_TRUE(AppMgr::Instance()->LoadScene("Lobby", SCENETYPE::LOBBY, 0.0f));
     engine::World& world = client.app().world();
     for (int i = 0; i < 300 && !LobbyUIManager::Instance(); ++i) client.RunFrames(1);
     client.RunFrames(5);
     testsupport::UiDriver ui(world);
     EXPECT_TRUE(ui.Exists("UI Root/InputTest/Input"));
+    LobbyUIManager::Instance()->ShowUI("LobbyMainPanel", 0.0f);
+    client.RunFrames(15);
+    ConsoleButtonOpensTheBox(world, "UI Root/LobbyUIManager/LobbyMainPanel/RB/Root/CommandInput");
     EXPECT_TRUE(ui.Exists("UI Root/LobbyUIManager/CC/CharPopup/Main/UpBtn"));
     LobbyUIManager* lobby = LobbyUIManager::Instance();
     ASSERT_NE(lobby, nullptr);

@@ -234,8 +234,26 @@ TEST_F(Console, MapEffectsSwitchTheirGroupAndList) {
     }
     Type("/mf 2 x");
     EXPECT_TRUE(Output(4).empty());
-    Type("/mf 0 1");  // no "MeshObject" here: the search line only
-    EXPECT_EQ(Output(4), (std::vector<std::string>{"tag:mapanimation parentName:MeshObject obj:"}));
+    // Each group's parent: groups 0 and 1 under "MeshObject", 2 to 5 under "Grss", 6 to 12 under
+    // "Animation". Neither "MeshObject" nor "Animation" is here: the search line only.
+    struct Search {
+        const char* line;
+        std::string first;
+    };
+    for (const Search& c : std::vector<Search>{
+             {"/mf 0 1", "tag:mapanimation parentName:MeshObject obj:"},
+             {"/mf 1 1", "tag:Grss parentName:MeshObject obj:"},
+             {"/mf 5 1", "tag:vega parentName:Grss obj:Grss"},
+             {"/mf 6 1", "tag:ani_vega01 parentName:Animation obj:"},
+             {"/mf 9 0", "tag:ani_water02 parentName:Animation obj:"},
+             {"/mf 12 1", "tag:ani_darkob02 parentName:Animation obj:"},
+         }) {
+        Type(c.line);
+        out = Output(4);
+        ASSERT_FALSE(out.empty()) << c.line;
+        EXPECT_EQ(out.front(), c.first) << c.line;
+        if (c.first.back() == ':') EXPECT_EQ(out.size(), 1u) << c.line;
+    }
 }
 
 TEST_F(Console, AutoplayForms) {

@@ -87,5 +87,26 @@ TEST_F(ItemPreview, ATabCollectsTheItemsOfItsTypeTheClassMayUse) {
     EXPECT_EQ(Count(), usable(13));
 }
 
+// A tab chosen by code or by the tab group's activation takes the type; only a click collects.
+TEST_F(ItemPreview, OnlyAClickOnATabCollectsAgain) {
+    GameInfo::Instance()->SetupOffline(eCLASS_TYPE::CLASS_Warrior);
+    ASSERT_TRUE(ui.Press("UI Root/LobbyUIManager/CC/CharPopup/Main/Tabs/Tab00"));
+    const int first = Count();
+    ASSERT_GT(first, 0);
+    FTab* tabs = popup->kItemTestTab.Get();
+    ASSERT_NE(tabs, nullptr);
+    struct Case {
+        SelectEvent event;
+        bool collects;
+    };
+    for (const Case& c :
+         {Case{SelectEvent::Code, false}, Case{SelectEvent::Enable, false}, Case{SelectEvent::Click, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.event));
+        tabs->SetTab(5, c.event);  // a type the Warrior has no item of
+        EXPECT_EQ(popup->_itemtype, 5);
+        EXPECT_EQ(Count(), c.collects ? 0 : first);
+    }
+}
+
 }  // namespace
 }  // namespace quor

@@ -1,10 +1,18 @@
-// The navigation test script: a click on the walkable ground sends its agent there.
+// The test scripts: a click on the walkable ground sends the navigation script's agent there; the
+// pooled test object goes back after 3 s; Z unloads what nothing holds.
 
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/app_mgr.h"
+#include "core/object_pool_mgr.h"
+#include "core/resource_mgr.h"
 #include "devtools/nav_mesh_test.h"
+#include "devtools/object_pool_test.h"
+#include "devtools/test_scene.h"
+#include "engine/bundle_writer.h"
+#include "engine/bytes.h"
 #include "engine/camera.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav_mesh.h"
@@ -14,6 +22,13 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/root.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/ui_camera.h"
+#include "support/app_fixture.h"
+#include "support/test_paths.h"
 #include "support/test_world.h"
 
 namespace quor {
@@ -78,6 +93,108 @@ TEST_F(GroundPick, ClicksOffTheMeshOrOffTheGroundLayerAreIgnored) {
     ground->SetLayer(0);
     Click(glm::vec2(640.0f, 360.0f));
     EXPECT_FALSE(agent->has_path());
+}
+
+// The pointer over a widget: only the root widget named "UIRoot" lets the click through.
+TEST_F(GroundPick, AClickOverAWidgetPicksOnlyWhenTheWidgetIsTheRoot) {
+    engine::Object* uiRoot = tw->CreateObject("UI Root");
+    uiRoot->AddComponent<engine::ui::Root>();
+    tw->CreateObject("Camera", uiRoot)->AddComponent<engine::ui::UiCamera>();
+    auto* events = uiRoot->AddComponent<engine::ui::EventSystem>();
+    struct Case {
+        const char* widget;
+        bool picks;
+    };
+    const glm::vec2 centre(640.0f, 360.0f);
+    for (const Case& c : {Case{"UIRoot", true}, Case{"Panel", false}}) {
+        SCOPED_TRACE(c.widget);
+        engine::Object* w = tw->CreateObject(c.widget, uiRoot);
+        w->AddComponent<engine::ui::Sprite>()->SetSize(1280.0f, 720.0f);
+        w->AddComponent<engine::ui::Button>();
+        events->PointerMove(centre);
+        ASSERT_EQ(events->Hovered(), w);
+        agent->ResetPath();
+        Click(centre);
+        EXPECT_EQ(agent->has_path(), c.picks);
+        tw->Destroy(w);
+        tw.Step();
+    }
+}
+
+// The pooled test object, handed out by the pool: back in the pool 3 s of game time after each
+// activation.
+class PooledTestObject : public testsupport::AppFixture {
+protected:
+    PooledTestObject() {
+        AppMgr::Instance();
+        ObjectPoolMgr::SetCopyMaker([this](const std::string&, const std::string&) {
+            engine::Object* o = world().CreateObject("PoolTest");
+            o->AddComponent<ObjectPoolTest>();
+            return o;
+        });
+    }
+    ~PooledTestObject() override { ObjectPoolMgr::SetCopyMaker(nullptr); }
+    bool InUse() const {
+        return ObjectPoolMgr::Instance()
+            ->dicPool()
+            .at(ObjectPoolMgr::GetPoolNameByUnitType(kType))
+            .at(1)[0]
+            .use;
+    }
+    static constexpr eUnitType kType = eUnitType::PassiveObject;
+};
+
+TEST_F(PooledTestObject, GoesBackThreeSecondsAfterEachActivation) {
+    ObjectPoolMgr* pool = ObjectPoolMgr::Instance();
+    ASSERT_TRUE(pool->PushObjectTest("bundle", kType, 1, "PoolTest", 1));
+    for (int life = 0; life < 2; ++life) {
+        SCOPED_TRACE(life);
+        auto out = pool->PopObject(kType, 1, 1);
+        ASSERT_TRUE(out && out->size() == 1u);
+        engine::Object* o = out->front();
+        for (int i = 0; i < 29; ++i) Frame(100000);
+        EXPECT_TRUE(o->ActiveSelf()) << "2.9 s";
+        EXPECT_TRUE(InUse());
+        Frame(100000);
+        Frame(100000);
+        EXPECT_FALSE(o->ActiveSelf()) << "3.1 s";
+        EXPECT_FALSE(InUse());
+    }
+}
+
+// Z unloads the cached resources that nothing else holds; other keys and frames unload nothing.
+class UnloadKey : public testsupport::AppFixture {
+protected:
+    UnloadKey() {
+        root = testsupport::FreshDir("test-scene-resources");
+        std::filesystem::create_directories(root / "System");
+        for (const char* name : {"System/A.json", "System/B.json"})
+            EXPECT_TRUE(engine::WriteFileAtomic(root / name, engine::AsBytes("{}")));
+        ResourceMgr::SetResourceRoot(root);
+    }
+    ~UnloadKey() override { ResourceMgr::SetResourceRoot({}); }
+    std::filesystem::path root;
+};
+
+TEST_F(UnloadKey, ZUnloadsWhatNothingHolds) {
+    AppMgr::Instance();
+    ResourceMgr* resources = ResourceMgr::Instance();
+    world().CreateObject("TestScene")->AddComponent<TestScene>();
+    const auto held = resources->LoadResourceFromCache("System/A", engine::AssetKind::Data);
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(resources->LoadResourceFromCache("System/B", engine::AssetKind::Data));
+    engine::Input& in = world().AddSystem<engine::Input>();
+    Frame();
+    in.KeyDown("x");
+    Frame();
+    in.KeyUp("x");
+    Frame();
+    EXPECT_EQ(resources->dicCacheRes().size(), 2u);
+    in.KeyDown("z");
+    Frame();
+    in.KeyUp("z");
+    EXPECT_EQ(resources->dicCacheRes().size(), 1u);
+    EXPECT_EQ(resources->dicCacheRes().count("System/A"), 1u);
 }
 
 }  // namespace

@@ -170,5 +170,32 @@ TEST_F(OlderResultPopup, AWonRunWithRunsLeftOffline) {
     }
 }
 
+// The newer popup clears the characters when it opens after a loss, whatever runs are left, or on
+// the series' last run; a won run with runs left keeps them for the next run.
+TEST_F(OlderResultPopup, TheCharactersAreClearedAfterALossOrOnTheLastRun) {
+    struct Case {
+        quor::eDungeonWin result;
+        int loopNum, loopIndex;
+        bool cleared;
+    };
+    using W = quor::eDungeonWin;
+    const Case cases[] = {
+        {W::Lose, 3, 1, true}, {W::Lose, 1, 1, true}, {W::Win, 1, 1, true}, {W::Win, 3, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "lost " << (c.result == W::Lose) << " runs left " << c.loopNum - c.loopIndex);
+        Params().SetParameter(P::Dungeon_Win, c.result);
+        Params().SetParameter(P::LoopNum, c.loopNum);
+        Params().SetParameter(P::LoopIndex, c.loopIndex);
+        cleared = 0;
+        ResultPopupBase* popup = Open("GameRewardsResultPopup");
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(cleared > 0, c.cleared);
+        quor::GameUIManager::Instance()->HideUI("GameRewardsResultPopup");
+        client.RunFrames(15);  // its close clip
+        ASSERT_FALSE(popup->object().ActiveSelf());
+    }
+}
+
 }  // namespace
 }  // namespace modestest

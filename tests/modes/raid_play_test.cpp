@@ -106,9 +106,14 @@ TEST_F(RaidPlay, TheAttackButtonPlaysTheRaidToItsResultWhoseOkReturnsToTheLobby)
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(Until([&] { return game->IsActiveUI("ResultRaidPopup"); }, 30));
     EXPECT_FALSE(game->IsActiveUI("GameRewardsResultPopup"));
+    const double pressed = world().clock().RealTimeSeconds();
     ASSERT_TRUE(ui.Press("UI Root/GameUIManager/ResultRaidPopup/Main/OKBtn"));
     EXPECT_TRUE(ui.IsActive("UI Root/GameUIManager/LoadingPopup"));
     EXPECT_TRUE(Until([&] { return InScene("Lobby"); }, 30 * 10));
+    // The switch takes its minimum of 3.5 s.
+    const double took = world().clock().RealTimeSeconds() - pressed;
+    EXPECT_GE(took, 3.5);
+    EXPECT_LT(took, 4.5);
     EXPECT_EQ(quor::AppMgr::Instance()->SceneType(), quor::SCENETYPE::LOBBY);
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
+#include "data/dungeon_ticket_data.h"
+#include "data/real_time.h"
 #include "data/zyr_account_data.h"
 #include "engine/ui/label.h"
 #include "modes/ui_ranking_popup.h"
@@ -163,6 +166,41 @@ TEST_F(RankingTest, OnlyTheTowerTypeOnlineAsksForTheRanking) {
         RunSeconds(0.3);
         EXPECT_FALSE(Active(At(kPopup)));
     }
+}
+
+// The popup alone (the main panel hidden) marks an expired first key and asks for the keys again,
+// at most once in 5 s of real time; a key expiring within that time is only marked.
+TEST_F(RankingTest, TheOpenPopupRefreshesExpiredKeysAtMostOnceInFiveSeconds) {
+    Open();
+    lobby->HideUI("LobbyMainPanel");
+    RunSeconds(0.5);
+    ASSERT_TRUE(lobby->IsActiveUI(kPopup));
+    ASSERT_FALSE(lobby->IsActiveUI("LobbyMainPanel"));
+    const std::size_t before = ReceivedOf(PacketType::E_C_REQ_MOBILE_ITEM_INFO_LOAD).size();
+    auto key = [](double at) {
+        quor::DungeonTicketData k("2024-03-15 10:00", 0, quor::eDungeonTicketState::Use);
+        k.get_expire_time_startup = static_cast<float>(at);
+        return k;
+    };
+    auto expired = [&] {
+        int n = 0;
+        for (const auto& k : Char().DungeonTicket) n += k.ticket_state == quor::eDungeonTicketState::Expires;
+        return n;
+    };
+    // The first request may go out once 5 s of the run have passed.
+    const double base = std::max(quor::RealTimeSinceStartup(), 5.0) + 0.5;
+    Char().DungeonTicket = {key(base), key(base + 2.5), key(base + 6.0), key(3600.0)};
+    RunSeconds(base + 0.5 - quor::RealTimeSinceStartup());
+    ASSERT_TRUE(PumpUntilReceived(PacketType::E_C_REQ_MOBILE_ITEM_INFO_LOAD, before + 1));
+    EXPECT_EQ(Params().Get<quor::eVariableSendTime>(quor::UIParameter::EParamType::Variable_Item),
+              quor::eVariableSendTime::RefreshTicket);
+    EXPECT_EQ(expired(), 1);
+    Settle(base + 3.0 - quor::RealTimeSinceStartup());
+    EXPECT_EQ(ReceivedOf(PacketType::E_C_REQ_MOBILE_ITEM_INFO_LOAD).size(), before + 1);
+    EXPECT_EQ(expired(), 2);
+    RunSeconds(base + 6.5 - quor::RealTimeSinceStartup());
+    ASSERT_TRUE(PumpUntilReceived(PacketType::E_C_REQ_MOBILE_ITEM_INFO_LOAD, before + 2));
+    EXPECT_EQ(expired(), 3);
 }
 
 TEST_F(RankingTest, BackClosesThePopupOverTheMainPanel) {

@@ -201,6 +201,46 @@ TEST_F(ResultPopups, TowerReelThenTheSixTickPick) {
     EXPECT_FALSE(ui.IsActive(first));
 }
 
+// The trial's limit on Continue offline: above floor index 8 the information popup of text 11013
+// and no climb; at 8 the tower still climbs one to three floors.
+TEST_F(ResultPopups, TheTrialsContinueClimbsUpToFloorIndexEight) {
+    Load("tower01", quor::eGameType::DivazudeDevud);
+    quor::AppMgr& app = *quor::AppMgr::Instance();
+    app.FreeMode = true;
+    Params().SetParameter(P::Dungeon_Win, quor::eDungeonWin::Win);
+    auto* popup = quor::DivazudeDevudGameEffectUIManager::Instance()->GetUI<UIGameZyrQira3RewardsResultPopup>(
+        UIGameZyrQira3RewardsResultPopup::kName);
+    ASSERT_NE(popup, nullptr);
+    const std::string info = "UI Root/GameUIManager/GameInformationPopup";
+    struct Case {
+        int index;
+        bool climbs;
+    };
+    // The climbing row last: it loads the next floor.
+    for (const Case& c : {Case{10, false}, Case{9, false}, Case{8, true}}) {
+        SCOPED_TRACE(c.index);
+        quor::GameUIManager::Instance()->HideUI("GameInformationPopup");
+        client.RunFrames(15);  // its close clip
+        ASSERT_FALSE(ui.IsActive(info));
+        Params().SetParameter(P::Select_StageLevel, c.index);
+        Params().SetParameter(P::Before_Select_StageLevel, 0);
+        popup->OnClickContinue();
+        EXPECT_EQ(app.IsLoading(), c.climbs);
+        EXPECT_EQ(ui.IsActive(info), !c.climbs);
+        const int now = Params().GetAsInt(P::Select_StageLevel).value_or(-1);
+        if (!c.climbs) {
+            EXPECT_EQ(Text(info + "/Text"), "체험 모드는 여기까지입니다.");
+            EXPECT_EQ(now, c.index);
+            EXPECT_EQ(Params().GetAsInt(P::Before_Select_StageLevel), 0);
+            continue;
+        }
+        EXPECT_EQ(Params().GetAsInt(P::Before_Select_StageLevel), c.index);
+        EXPECT_GE(now - c.index, 1);
+        EXPECT_LE(now - c.index, 3);
+    }
+    app.FreeMode = false;
+}
+
 TEST(TowerResultBar, NoNeededExperienceFillsNothing) {
     EXPECT_FLOAT_EQ(UIGameZyrQira3RewardsResultPopup::ExpFill(500, 0), 0.0f);
     EXPECT_FLOAT_EQ(UIGameZyrQira3RewardsResultPopup::ExpFill(0, 0), 0.0f);

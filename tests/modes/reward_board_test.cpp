@@ -196,6 +196,39 @@ TEST_F(RewardBoardTest, ACardLitWhileItFadesRestartsAtFullYellow) {
     EXPECT_FALSE(lit->object().ActiveSelf());
 }
 
+// A card's highlight stays lit for its step, then fades over five times the step.
+TEST_F(RewardBoardTest, TheHighlightFadesOverFiveTimesItsStep) {
+    UIRewardUnit* card = Card(0);
+    ASSERT_TRUE(card->object().ActiveInHierarchy());
+    auto* lit = card->kSeleteSpr.Get();
+    card->SetSeleteAni(0.1f);
+    Frame(100000);  // the step: fully lit until its end
+    EXPECT_EQ(card->Ani(), UIRewardUnit::RewardUnitAni::destory);
+    EXPECT_FLOAT_EQ(lit->GetColor().a, 1.0f);
+    Frame(250000);  // half of the 0.5 s fade
+    EXPECT_NEAR(lit->GetColor().a, 0.5f, 1e-4f);
+    Frame(240000);
+    EXPECT_TRUE(lit->object().ActiveSelf());
+    EXPECT_NEAR(lit->GetColor().a, 0.02f, 1e-4f);
+    Frame(20000);
+    EXPECT_FALSE(lit->object().ActiveSelf());
+    EXPECT_EQ(card->Ani(), UIRewardUnit::RewardUnitAni::none);
+}
+
+// Hiding the board closes the cards not closed yet, one after the other 0.05 s apart, and
+// answers the cascade's length.
+TEST_F(RewardBoardTest, HidingTheBoardSkipsTheClosedCards) {
+    RunSeconds(1.0);
+    const std::size_t n = board->kAniRewardList.size();
+    ASSERT_GT(n, 4u);
+    Card(1)->PlayClose();
+    Card(4)->PlayClose();
+    EXPECT_NEAR(board->HideBoard(), 0.05f * static_cast<float>(n - 2), 1e-4f);
+    RunSeconds(1.0);
+    for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(Card(static_cast<int>(i))->kState, 2) << i;
+    EXPECT_FLOAT_EQ(board->HideBoard(), 0.0f) << "every card closed already";
+}
+
 TEST_F(RewardBoardTest, ReopeningKeepsBothDealsAndTheirWinsAndShowsTheExploreBoard) {
     ASSERT_TRUE(Draw());
     ASSERT_TRUE(UntilIdle());

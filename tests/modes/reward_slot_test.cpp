@@ -1,9 +1,13 @@
 // The reward list row in its three forms: roulette, item and reel rows.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "data/game_table.h"
+#include "support/state_test_util.h"
 
 #include "engine/object.h"
 #include "engine/random.h"
@@ -139,6 +143,32 @@ TEST_F(RewardSlotTest, ReelRowsShowCandidatesAndEndOnTheRealReward) {
     // An unknown real reward records an empty name for its reel row.
     r.slot->UpdateSlot(0, RewardInfo{ItemNum(30), "", 1});
     EXPECT_EQ(r.slot->rewardNames, (std::vector<std::string>(3, "")));
+}
+
+// A tower reward row with MaxStage -1 has no upper bound: a candidate at its MinStage and at any
+// stage above it.
+TEST_F(RewardSlotTest, ARewardWithoutAnUpperStageIsACandidateFromItsLowestStageOn) {
+    auto table = std::make_shared<quor::GameTable>(*statetest::DataSet().game);
+    quor::GameTable::InfiniteStageReward::Param open{};
+    open.MinStage = 30;
+    open.MaxStage = -1;
+    open.ItemType = kQuor;
+    open.ItemIndex = 26;
+    open.MinCount = 1;
+    open.MaxCount = 1;
+    open.Name = "Open Book";
+    table->InfiniteStageRewards.push_back(open);
+    info->SetTables(table, statetest::DataSet().zyr, statetest::DataSet().skill, statetest::DataSet().effect);
+    Row r = MakeRow(false, 2);
+    struct Case {
+        int stage;
+        const char* first;  // the candidate row's name (the name of the first row of its item)
+    };
+    for (const Case& c : std::vector<Case>{{29, "Feather x4"}, {30, "Mix Book I"}, {5000, "Mix Book I"}}) {
+        quor::lobbyscreens::SetIntParam(quor::UIParameter::EParamType::Select_StageLevel, c.stage);
+        r.slot->UpdateSlot(0, RewardInfo{ItemNum(8), "", 4});
+        EXPECT_EQ(r.slot->rewardNames, (std::vector<std::string>{c.first, "Feather x4"})) << c.stage;
+    }
 }
 
 TEST_F(RewardSlotTest, TheReelNameFollowsTheRowUnderTheView) {

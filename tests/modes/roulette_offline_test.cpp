@@ -176,6 +176,38 @@ TEST_F(RouletteOfflineTest, ALocalDrawOnAnEmptyBoardOrHiddenBoardSpendsNothing) 
     EXPECT_TRUE(Ready());
 }
 
+// A result of the stage board's "Hidden" row handed to the screen (not drawn by it) draws the
+// hidden prize offline, with the hidden-prize sound; online the server decides it (see the online
+// tests).
+TEST_F(RouletteOfflineTest, AGivenResultOnAHiddenRowDrawsTheHiddenPrizeOffline) {
+    OpenRoulette();
+    Char().CoinStage = 2;
+    roulette->RecieveGambleData(14, false);
+    const auto hidden = Params().GetAsInt(P::Hidden_TableID);
+    ASSERT_TRUE(hidden.has_value());
+    EXPECT_EQ(roulette->GetCoinModeByID(*hidden), 2);
+    EXPECT_TRUE(Wheel().bHiddenSelected);
+    EXPECT_EQ(Wheel().TargetNumber(), 13);
+    EXPECT_EQ(Char().CoinStage, 1);
+}
+
+// The explore button changes to the stage board only from another board: on the stage board
+// (where the screen switches the button off) its handler starts nothing.
+TEST_F(RouletteOfflineTest, TheExploreButtonActsOnlyOffTheStageBoard) {
+    OpenRoulette();
+    ASSERT_EQ(roulette->BoardType, 0);
+    roulette->OnClickExploreBtn();
+    Frame();
+    EXPECT_FALSE(roulette->bRoutine);
+    EXPECT_TRUE(Ready());
+    ASSERT_TRUE(Press("B/Root/RaidBtn"));
+    ASSERT_TRUE(Until([&] { return roulette->BoardType == 1 && Ready(); }));
+    roulette->OnClickExploreBtn();
+    Frame();
+    EXPECT_TRUE(roulette->bRoutine);
+    ASSERT_TRUE(Until([&] { return roulette->BoardType == 0 && Ready(); }));
+}
+
 TEST_F(RouletteOfflineTest, TheTowerGameTypeUsesTheRaidBoardAndItsOwnClips) {
     config.GameType = quor::eGameType::DivazudeDevud;
     App().ConfigData()->GameType = quor::eGameType::DivazudeDevud;

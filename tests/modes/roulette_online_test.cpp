@@ -160,6 +160,18 @@ TEST_F(RouletteOnlineTest, TheServersHistoryReplacesTheListWithoutItsEmptyRecord
     EXPECT_FALSE(Active(list + "2"));
 }
 
+// The server's prize on the stage board's "Hidden" slot: no hidden prize is drawn on the device.
+TEST_F(RouletteOnlineTest, TheServersHiddenSlotDrawsNoHiddenPrizeOnTheDevice) {
+    ASSERT_TRUE(Press("B/Root/RunBtn"));
+    ASSERT_TRUE(PumpUntilReceived(game, PacketType::E_C_REQ_GAMBLE_START));
+    game.SendFrame(Answer(1, 14, 2, 4));
+    ASSERT_TRUE(Pump([&] { return Arrow().STATE() != quor::WheelArrow::State::Ready; }));
+    EXPECT_FALSE(Params().GetAsInt(quor::UIParameter::EParamType::Hidden_TableID).has_value());
+    EXPECT_FALSE(Wheel().bHiddenSelected);
+    EXPECT_EQ(Wheel().TargetNumber(), 13);
+    EXPECT_EQ(Params().GetAsInt(quor::UIParameter::EParamType::Reward_TableID), 14);
+}
+
 TEST_F(RouletteOnlineTest, AHiddenBoardPrizeLandsOnAHiddenSlotAndAnUnknownOneWhereSlot15Stops) {
     // The stage board's "Hidden" row (14) among the "Hidden" rows, drawn for the landing.
     engine::SeedDefaultRandom(SeedWhere([](engine::Random& r) { return r.Range(0, 2) == 0; }));

@@ -22,6 +22,8 @@ using quor::GWheel;
 using quor::WheelArrow;
 using MODE = GWheel::MODE;
 
+constexpr int64_t kQuarter = 250000;  // a quarter second in microseconds
+
 class RouletteWheelTest : public RouletteFixture {
 protected:
     void SetUp() override {
@@ -149,15 +151,18 @@ TEST_F(RouletteWheelTest, AShortTouchOnTheWheelFlicksItToASectorCentre) {
         {0.0f, 300000, true, 11.25f},       // no swipe: the centre of the sector under the arrow
         {-100.0f, 300000, true, -33.75f},   // leftwards: truncated towards zero
         {-260.0f, 300000, true, -101.25f},  // a large leftward flick: a negative target
-        {90.0f, 1000000, false, 0.0f},      // held a whole second: no flick
+        {90.0f, 990000, true, 56.25f},      // just under a second
+        {90.0f, 1000000, false, 0.0f},      // held exactly a second: no flick
+        {90.0f, 1500000, false, 0.0f},      // held longer
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dx " << c.dx << " held " << c.heldMicros);
         g->m_fCurrentAngle = 0.0f;
         const glm::vec2 at = Centre();
         In().TouchBegan(0, at);
-        Frame(10000);
-        Frame(c.heldMicros);
+        // The touch begins on a quarter second, so that its length in seconds is exact.
+        Frame(kQuarter - world().clock().GameTimeMicros() % kQuarter);
+        Frame(c.heldMicros - 10000);
         In().TouchEnded(0, at + glm::vec2(c.dx, 0.0f));
         Frame(10000);
         if (!c.flick) {
@@ -172,6 +177,24 @@ TEST_F(RouletteWheelTest, AShortTouchOnTheWheelFlicksItToASectorCentre) {
         EXPECT_FLOAT_EQ(g->m_fCurrentAngle, c.target);
         // Only the wheel turns: the arrow keeps its state.
         EXPECT_EQ(arrow->STATE(), WheelArrow::State::Ready);
+    }
+}
+
+// Rolling lasts the arrow's loopSpinTime: the frame at which exactly that time has passed ends it.
+TEST_F(RouletteWheelTest, RollingEndsOnTheFrameItsTimeHasPassed) {
+    arrow->LOOPSPINTIME(0.5f);
+    for (int64_t before : {0, 1}) {
+        SCOPED_TRACE(before);
+        // Rolling starts on a quarter second (exact in seconds).
+        Frame(kQuarter - world().clock().GameTimeMicros() % kQuarter);
+        arrow->StartRolling();
+        ASSERT_EQ(arrow->STATE(), WheelArrow::State::Rolling);
+        Frame(kQuarter);
+        Frame(kQuarter - before);
+        EXPECT_EQ(arrow->STATE(), before ? WheelArrow::State::Rolling : WheelArrow::State::EndRoulette);
+        Frame(before);
+        EXPECT_EQ(arrow->STATE(), WheelArrow::State::EndRoulette);
+        arrow->SetState(WheelArrow::State::Ready);
     }
 }
 

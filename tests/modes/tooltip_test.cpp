@@ -170,11 +170,17 @@ TEST_F(TooltipTest, PlaceholdersFilledByVariableTypeAndTheColourMarksInRange) {
         int textNum, type, level;
         std::string out;
         int markAt;  // -1: no mark
+        int itemType = 245;
+        bool superior = false;
+        int charLevel = 50;
     };
     const Case cases[] = {
         {"attack: the smaller first", "{0}~{1}", 5, Tooltip::VARIABLE_TYPE_ATTACK, 0, "20~20", -1},
         {"durability of the maximum", "{0}/{1}", 5, Tooltip::VARIABLE_TYPE_DUR_MAXDUR, 0, "3/9", -1},
         {"required level not reached", "Lv {0}", 5, Tooltip::VARIABLE_TYPE_REQ_LEVEL, 0, "Lv 60", 5},
+        {"one level short", "Lv {0}", 5, Tooltip::VARIABLE_TYPE_REQ_LEVEL, 0, "Lv 60", 5, 245, false, 59},
+        {"required level reached", "Lv {0}", 5, Tooltip::VARIABLE_TYPE_REQ_LEVEL, 0, "Lv 60", -1, 245, false,
+         60},
         {"strength requirement", "Str {0}", 5, Tooltip::VARIABLE_TYPE_REQ_STR, 0, "Str 120", -1},
         {"no dexterity requirement", "Dex {0}", 5, Tooltip::VARIABLE_TYPE_REQ_DEX, 0, "", -1},
         {"strength missing", "{0} more", 5, Tooltip::VARIABLE_TYPE_REQSTR_CHARSTR, 0, "20 more", 4},
@@ -183,9 +189,20 @@ TEST_F(TooltipTest, PlaceholdersFilledByVariableTypeAndTheColourMarksInRange) {
         {"a mark past the 40 lines goes nowhere", "Lv {0}", 40, Tooltip::VARIABLE_TYPE_REQ_LEVEL, 0, "Lv 60",
          -1},
         {"magic attack of a staff", "{0}-{1}", 5, Tooltip::VARIABLE_TYPE_MAGIC_ATT, 0, "30-20", -1},
+        // Book 7692 teaches skill 13 (Damage 45): the upper value 45 + 22.5, truncated.
+        {"magic attack of a skill book", "{0}-{1}", 5, Tooltip::VARIABLE_TYPE_MAGIC_ATT, 0, "45-67", -1,
+         7692},
+        {"a book of no skill row", "{0}-{1}", 5, Tooltip::VARIABLE_TYPE_MAGIC_ATT, 0, "", -1, 7679 + 999},
         {"level 5 unchanged", "+5", 5, Tooltip::VARIABLE_TYPE_LEVEL5, 0, "+5", -1},
         {"level + 1", "+{0}", 5, Tooltip::VARIABLE_TYPE_LEVEL_1, 7, "+8", -1},
         {"pvp resistance", "{0}", 5, Tooltip::VARIABLE_TYPE_RESISTANCE_FOR_PVP, 2, "3", -1},
+        {"pvp resistance, superior", "{0}", 5, Tooltip::VARIABLE_TYPE_RESISTANCE_FOR_PVP, 2, "5", -1, 245,
+         true},
+        {"item 6830's resistance", "{0}", 5, Tooltip::VARIABLE_TYPE_RESISTANCE_FOR_PVP, 3, "3", -1, 6830},
+        {"item 6830's resistance at level 0", "{0}", 5, Tooltip::VARIABLE_TYPE_RESISTANCE_FOR_PVP, 0, "1", -1,
+         6830},
+        {"item 6830's resistance, superior", "{0}", 5, Tooltip::VARIABLE_TYPE_RESISTANCE_FOR_PVP, 3, "5", -1,
+         6830, true},
         {"five less durability", "{0}", 5, Tooltip::VARIABLE_TYPE_5_DUR, 0, "2", -1},
         {"character level halves", "{0}/{1}", 5, Tooltip::VARIABLE_TYPE_CHARLV_DIV2, 0, "25/25", -1},
         {"character level / 12 and / 25", "{0}/{1}", 5, Tooltip::VARIABLE_TYPE_CHARLV_DIV12_25, 0, "4/2", -1},
@@ -201,6 +218,9 @@ TEST_F(TooltipTest, PlaceholdersFilledByVariableTypeAndTheColourMarksInRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        item.Type = c.itemType;
+        item.bSuperiorItem = c.superior;
+        me.Level = c.charLevel;
         tip->TextListColor.fill(0);
         EXPECT_EQ(tip->SetTooltipValueText(c.text, c.textNum, 0, c.type, item, c.level), c.out);
         for (int i = 0; i < Tooltip::kColorMarks; ++i)
