@@ -142,7 +142,8 @@ engine::Expected<std::vector<InputStep>> InputSteps::Parse(std::string_view text
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
         ++lineNumber;
         auto step = ParseLine(line, lineNumber);
-        if (!step) return R::Fail(std::string(source) + ":" + std::to_string(lineNumber) + ": " + step.error());
+        if (!step)
+            return R::Fail(std::string(source) + ":" + std::to_string(lineNumber) + ": " + step.error());
         if (*step) steps.push_back(std::move(**step));
     }
     return steps;

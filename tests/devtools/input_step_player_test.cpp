@@ -186,7 +186,8 @@ TEST_F(InputStepPlayerTest, TextGoesIntoTheFocusedInputAndLabelsAreCheckedAndLis
     EXPECT_EQ(field_->Value(), "/damage 5");
     const std::string printed = Printed();
     EXPECT_NE(printed.find("quor: label UI Root/Manager/Main/Text = 강화 3\n"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("quor: label UI Root/Manager/Main/Box = /damage 5\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("quor: label UI Root/Manager/Main/Box = /damage 5\n"), std::string::npos)
+        << printed;
 
     struct Case {
         const char* step;

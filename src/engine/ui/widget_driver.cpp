@@ -11,7 +11,8 @@ namespace engine::ui {
 Object* WidgetDriver::Find(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view root_name = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (Object* root : world_.Roots()) {
         if (root->IsBeingDestroyed() || root->name() != root_name) continue;
         if (rest.empty()) return root;
