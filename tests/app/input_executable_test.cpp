@@ -4,44 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include "support/executable_run.h"
 #include "support/test_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-    std::string out;  // the standard output and error
-    int status = -1;
-};
+using Ran = testsupport::ExecutableRun;
 
-fs::path Quor() {
-    const char* b = std::getenv("QUOR_BINARY_DIR");
-    return b ? fs::path(b) / "app" / "quor" : fs::path();
-}
+fs::path Quor() { return testsupport::QuorExecutable(); }
 
 Ran RunQuor(const std::string& args, const std::string& stdinText = "") {
-    std::string command = Quor().string() + " --offline --seed 7 --log-level 0 " + args + " 2>&1";
-    if (!stdinText.empty()) command = "printf '" + stdinText + "' | " + command;
-    Ran ran;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return ran;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) ran.out.append(buf, n);
-    const int rc = pclose(p);
-    ran.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return ran;
+    return testsupport::RunQuorExecutable("--offline --seed 7 --log-level 0 " + args, stdinText);
 }
 
 fs::path Write(const fs::path& dir, const std::string& name, const std::string& text) {
@@ -88,7 +69,8 @@ TEST_F(InputExecutable, ABadLineIsRefusedBeforeTheRunWithFileLineAndReason) {
         const char* line;  // after "quor: FILE:"
     };
     const Case cases[] = {
-        {"# start\npress UI Root/Title/BtnStart\nclick UI Root/Title/BtnStart\n", "3: unknown step \"click\""},
+        {"# start\npress UI Root/Title/BtnStart\nclick UI Root/Title/BtnStart\n",
+         "3: unknown step \"click\""},
         {"wait for\n", "1: wait for needs a path"},
         {"\n\n0.5 touch began 0 100\n", "3: a touch needs finger, x and y"},
         {"wait -2\n", "1: wait needs seconds from 0 to 1000000, or \"for PATH\""},
@@ -99,7 +81,8 @@ TEST_F(InputExecutable, ABadLineIsRefusedBeforeTheRunWithFileLineAndReason) {
         const fs::path data = dir / "data";
         const Ran ran = RunQuor("--data-dir " + data.string() + " --input " + script.string());
         EXPECT_EQ(ran.status, 2) << ran.out;
-        EXPECT_NE(ran.out.find("quor: " + script.string() + ":" + c.line + "\n"), std::string::npos) << ran.out;
+        EXPECT_NE(ran.out.find("quor: " + script.string() + ":" + c.line + "\n"), std::string::npos)
+            << ran.out;
         EXPECT_EQ(ran.out.find("quor: run ended"), std::string::npos) << "the run did not start";
         EXPECT_FALSE(fs::exists(data)) << "nothing was written";
     }
@@ -149,10 +132,11 @@ TEST_F(InputExecutable, AFailedPressNamesItsStepAndTheOpenScreensAndTheDataDirec
 TEST_F(InputExecutable, TheStandardInputIsReadAsItComesAndItsEndEndsTheRun) {
     const fs::path data = testsupport::FreshDir("input-executable-stdin") / "data";
     const Ran ran = RunQuor("--screens --data-dir " + data.string() + " --input -",
-                        "wait for UI Root/Title/YesNoNoticePopup/BtnOK\\nfly\\n"
-                        "press UI Root/Title/YesNoNoticePopup/BtnOK\\nwait 0.2\\n");
+                            "wait for UI Root/Title/YesNoNoticePopup/BtnOK\\nfly\\n"
+                            "press UI Root/Title/YesNoNoticePopup/BtnOK\\nwait 0.2\\n");
     EXPECT_EQ(ran.status, 0) << ran.out;
-    EXPECT_NE(ran.out.find("quor: input -:2: unknown step \"fly\" (refused)\n"), std::string::npos) << ran.out;
+    EXPECT_NE(ran.out.find("quor: input -:2: unknown step \"fly\" (refused)\n"), std::string::npos)
+        << ran.out;
     EXPECT_NE(ran.out.find("quor: input -: steps done\n"), std::string::npos) << ran.out;
 
     const Ran cut = RunQuor("--seconds 0.5 --data-dir " + data.string() + " --input -", "wait 30\\n");
