@@ -69,7 +69,11 @@ int InputRun::Play() {
     for (;;) {
         ReadAvailable();
         if (!player_->Advance()) return finish(1, player_->failure());
-        if (player_->Idle() && inputEnded_) return finish(0, "quor: input " + source_ + ": steps done");
+        if (player_->Idle() && inputEnded_) {
+            // One frame more, so that what the last step did is seen by a frame (its screens too).
+            app_.StepFrame();
+            return finish(0, "quor: input " + source_ + ": steps done");
+        }
         if (!app_.StepFrame()) break;
     }
     if (const InputStep* left = player_->Current())

@@ -1,7 +1,7 @@
 #pragma once
 
 // `quor --input FILE`: the run plays the file's input steps (devtools/input_steps.cpp has the
-// grammar) from its start and ends once they are done. `quor --input -` reads the steps from the
+// grammar) from its start and ends one frame after they are done. `quor --input -` reads the steps from the
 // standard input as they come, on a loop paced to real time; the end of the input ends the run.
 
 #include <cstdio>
