@@ -65,12 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (!*step) continue;
         CheckStep(**step);
-        if (!steps || next >= steps->size()) std::abort();
+        // A text refused at a later line has no steps to compare with.
+        if (!steps) continue;
+        if (next >= steps->size()) std::abort();
         const quor::InputStep& same = (*steps)[next++];
         if (same.line != lineNumber || same.kind != (*step)->kind || same.text != (*step)->text ||
             same.path != (*step)->path || same.value != (*step)->value || same.micros != (*step)->micros)
             std::abort();
     }
-    if (!failed && (!steps || next != steps->size())) std::abort();
+    if (failed == steps.ok() || (steps && next != steps->size())) std::abort();
     return 0;
 }
