@@ -9,10 +9,13 @@
 #include "app/autoplay_run.h"
 #include "app/built_in_site.h"
 #include "app/composition_root.h"
+#include "app/input_run.h"
+#include "app/screen_log.h"
 #include "app/stage_run.h"
 #include "battle/battle_digest.h"
 #include "core/asset_bundle_mgr.h"
 #include "core/build_info.h"
+#include "devtools/input_steps.h"
 #include "engine/engine_log.h"
 #include "engine/number_parse.h"
 #include "engine/scene_manager.h"
@@ -132,7 +135,25 @@ int main(int argc, char** argv) {
     cli.add_option("--digest-every", digestEvery,
                    "Developer option: print the battle digest every N frames (to find where two runs part)")
         ->check(CLI::PositiveNumber);
+    std::string input;
+    cli.add_option(
+           "--input", input,
+           "Play the input steps of FILE from the start of the run, then quit ('-': read them from the "
+           "standard input as they come, paced to real time)")
+        ->excludes(autoplayOpt)
+        ->excludes(stageOpt)
+        ->excludes("--scene");
+    bool screens = false;
+    cli.add_flag("--screens", screens, "Print a line each time a screen opens or closes");
     CLI11_PARSE(cli, argc, argv);
+
+    // A bad step is refused before the run starts.
+    auto steps = quor::InputRun::Read(input);
+    if (!steps) {
+        std::fprintf(stderr, "quor: %s\n", steps.error().c_str());
+        return 2;
+    }
+    if (input == quor::InputRun::kStandardInput) opts.realtime = true;
 
     // Headless, every run of a seed takes the same course: downloads finish between frames.
     opts.settleDownloads = !opts.realtime;
@@ -174,9 +195,12 @@ int main(int argc, char** argv) {
         });
 
     auto app = quor::CompositionRoot::MakeClient(opts);
-    if (digestEvery > 0)
-        app->afterFrame = [&app, digestEvery](std::int64_t frames) {
-            if (frames % digestEvery != 0) return;
+    std::optional<quor::ScreenLog> screenLog;
+    if (screens) screenLog.emplace(stdout);
+    if (digestEvery > 0 || screenLog)
+        app->afterFrame = [&app, &screenLog, digestEvery](std::int64_t frames) {
+            if (screenLog) screenLog->Look();
+            if (digestEvery <= 0 || frames % digestEvery != 0) return;
             std::printf("quor: frame %lld battle %s\n", static_cast<long long>(frames),
                         quor::BattleDigest(app->world()).c_str());
         };
@@ -212,6 +236,9 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
                 if (!run.outcome().decided) status = 1;
             }
+        } else if (!input.empty()) {
+            quor::InputRun run(*app, input, std::move(*steps), stdout);
+            status = run.Play();
         } else if (scene.empty()) {
             app->Run();
         } else if (!app->world().scenes().IsRegistered(scene)) {

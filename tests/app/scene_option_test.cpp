@@ -3,37 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/executable_run.h"
 #include "support/test_paths.h"
 
 namespace {
 
-struct QuorRun {
-    std::string out;
-    int status = -1;
-};
+using QuorRun = testsupport::ExecutableRun;
 
 QuorRun RunQuor(const std::string& args) {
-    const char* b = std::getenv("QUOR_BINARY_DIR");
-    QuorRun run;
-    if (!b) return run;
     const auto dir = testsupport::FreshDir("quor-scene-option");
-    const std::string command = (std::filesystem::path(b) / "app" / "quor").string() +
-                                " --offline --data-dir " + dir.string() + " " + args + " 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return run;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.out.append(buf, n);
-    const int rc = pclose(p);
-    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return run;
+    return testsupport::RunQuorExecutable("--offline --data-dir " + dir.string() + " " + args);
 }
 
 TEST(SceneOption, OpensTheLobbyAndTheInventoryAndRefusesAnUnknownName) {

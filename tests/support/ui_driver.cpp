@@ -5,46 +5,20 @@
 #include "engine/object.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/immediate_gui.h"
-#include "engine/ui/label.h"
-#include "engine/ui/pointer_target.h"
+#include "engine/ui/widget_driver.h"
 #include "engine/world.h"
 
 namespace testsupport {
 
-engine::Object* UiDriver::Find(std::string_view path) const {
-    const auto slash = path.find('/');
-    const std::string_view root_name = path.substr(0, slash);
-    const std::string_view rest =
-        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (engine::Object* root : world_.Roots()) {
-        if (root->IsBeingDestroyed() || root->name() != root_name) continue;
-        if (rest.empty()) return root;
-        if (engine::Object* found = root->FindChild(rest)) return found;
-    }
-    return nullptr;
-}
+engine::ui::WidgetDriver UiDriver::widgets() const { return engine::ui::WidgetDriver(world_); }
 
-bool UiDriver::IsActive(std::string_view path) const {
-    const engine::Object* o = Find(path);
-    return o && o->ActiveInHierarchy();
-}
+engine::Object* UiDriver::Find(std::string_view path) const { return widgets().Find(path); }
+
+bool UiDriver::IsActive(std::string_view path) const { return widgets().IsActive(path); }
 
 testing::AssertionResult UiDriver::Press(std::string_view path) const {
-    engine::Object* o = Find(path);
-    if (!o) return testing::AssertionFailure() << "no object at \"" << path << "\"";
-    if (!o->ActiveInHierarchy()) return testing::AssertionFailure() << "\"" << path << "\" is not active";
-    auto targets = o->GetComponents<engine::ui::PointerTarget>();
-    if (targets.empty()) return testing::AssertionFailure() << "\"" << path << "\" has no button";
-    bool any_enabled = false;
-    for (auto* t : targets) any_enabled = any_enabled || t->IsEnabled();
-    if (!any_enabled) return testing::AssertionFailure() << "\"" << path << "\" is disabled";
-    engine::Ref<engine::Object> ref = o;
-    for (auto* t : targets) t->OnPointerPress(true);
-    for (auto* t : o->GetComponents<engine::ui::PointerTarget>()) t->OnPointerPress(false);
-    // The release may have destroyed the object; only click what is still there.
-    if (engine::Object* still = ref.Get()) {
-        for (auto* t : still->GetComponents<engine::ui::PointerTarget>()) t->OnPointerClick();
-    }
+    const engine::Status pressed = widgets().Press(path);
+    if (!pressed) return testing::AssertionFailure() << pressed.error();
     return testing::AssertionSuccess();
 }
 
@@ -66,19 +40,9 @@ testing::AssertionResult UiDriver::Tap(std::string_view path) const {
     return testing::AssertionSuccess();
 }
 
-std::optional<std::string> UiDriver::Text(std::string_view path) const {
-    const engine::Object* o = Find(path);
-    const auto* label = o ? o->GetComponent<engine::ui::Label>() : nullptr;
-    if (!label) return std::nullopt;
-    return label->PlainText();
-}
+std::optional<std::string> UiDriver::Text(std::string_view path) const { return widgets().Text(path); }
 
-std::optional<std::string> UiDriver::RawText(std::string_view path) const {
-    const engine::Object* o = Find(path);
-    const auto* label = o ? o->GetComponent<engine::ui::Label>() : nullptr;
-    if (!label) return std::nullopt;
-    return label->Text();
-}
+std::optional<std::string> UiDriver::RawText(std::string_view path) const { return widgets().RawText(path); }
 
 void UiDriver::DrawGui() const { engine::ui::ImmediateGui::Of(world_).DrawPass(); }
 

@@ -11,11 +11,16 @@ class Object;
 class World;
 }  // namespace engine
 
+namespace engine::ui {
+class WidgetDriver;
+}  // namespace engine::ui
+
 namespace testsupport {
 
 // Drives a world's widget tree the way a player would, by object path ("Root/Popup/BtnOK": the
 // first part names a root object, the rest its descendants; inactive objects are found too, so a
-// test can tell "hidden" from "missing").
+// test can tell "hidden" from "missing"). Finding, pressing and reading go through the engine's
+// WidgetDriver, which the executable's input steps use too.
 //
 //   testsupport::UiDriver ui(world);
 //   EXPECT_TRUE(ui.Press("UI Root/YesNoPopup/BtnOK"));
@@ -55,6 +60,8 @@ public:
     bool GuiShows(std::string_view caption) const;
 
 private:
+    engine::ui::WidgetDriver widgets() const;
+
     engine::World& world_;
 };
 

@@ -1,8 +1,11 @@
 #include "core/ui/screen_managers.h"
 
+#include <algorithm>
 #include <map>
 
+#include "core/ui/f_component.h"
 #include "core/ui/f_manager.h"
+#include "engine/object.h"
 #include "engine/ref.h"
 
 namespace quor {
@@ -33,6 +36,22 @@ engine::Ref<FManager> ScreenManagers::Entry(std::string_view manager) {
 }
 
 std::uint64_t ScreenManagers::Changes() { return changes; }
+
+std::vector<std::string> ScreenManagers::OpenScreens() {
+    std::vector<std::string> open;
+    for (const auto& [name, entry] : Live()) {
+        const FManager* m = entry.Get();
+        if (!m || m->IsBeingDestroyed()) continue;
+        for (const auto& [screen, object] : m->UIComponentDic()) {
+            const engine::Object* o = object.Get();
+            if (o && !o->IsBeingDestroyed() && o->ActiveInHierarchy() && o->GetComponent<FComponent>())
+                open.push_back(o->Path());
+        }
+    }
+    std::sort(open.begin(), open.end());
+    open.erase(std::unique(open.begin(), open.end()), open.end());
+    return open;
+}
 
 void ScreenManagers::Enter(std::string_view manager, FManager& instance) {
     Live()[std::string(manager)] = &instance;

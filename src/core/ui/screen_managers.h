@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ref.h"
 
@@ -32,6 +33,10 @@ public:
     static engine::Ref<FManager> Entry(std::string_view manager);
     // Moves on whenever a manager enters or leaves: until it does, every name keeps its entry.
     static std::uint64_t Changes();
+
+    // The open screens of every live manager: each registered screen whose object is active in
+    // the hierarchy, by object path, sorted.
+    static std::vector<std::string> OpenScreens();
 
     static void Enter(std::string_view manager, FManager& instance);
     // Leaves only when the name still belongs to that instance.

@@ -26,6 +26,9 @@ public:
     using Timed = std::pair<std::int64_t, InputEvent>;  // microseconds from the start
 
     static Expected<InputScript> Parse(std::string_view text);
+    // One event line (a time, then the event, as above); the time is its microseconds. The
+    // error names the fault without a line number.
+    static Expected<Timed> ParseEvent(std::string_view line);
     static Expected<InputScript> Load(const std::filesystem::path& file);
 
     const std::vector<Timed>& events() const { return events_; }
