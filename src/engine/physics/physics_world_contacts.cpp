@@ -564,13 +564,9 @@ void PhysicsWorld::OnContacts() {
         if (events.empty() && stays.empty()) return;
         pairs_.insert(pairs_.end(), exits_.begin(), exits_.end());
         Deliver(events.data(), events.size());
-        // The stretches of the stays between those that entered (they stay from the next stage on).
-        std::size_t k = 0;
-        for (std::size_t at : entered_) {
-            Deliver(stays.data() + k, at - k);
-            k = at + 1;
-        }
-        Deliver(stays.data() + k, stays.size() - k);
+        // The stays but those that entered (they stay from the next stage on).
+        const std::vector<Event>& turned = Turned(stays.data(), stays.size(), &entered_);
+        Deliver(turned.data(), turned.size());
         DropSwitchedOff(current_count);
         walk_.pairs_current = Held() == keys_.size();
         return;
@@ -584,8 +580,9 @@ void PhysicsWorld::OnContacts() {
         } else {
             for (const PairKey& key : keys_) pairs_[key.place].point = Glm(touches[key.slot].point);
         }
-        const std::vector<Event>& events = Stays();
-        if (!events.empty()) {
+        const std::vector<Event>& stays = Stays();
+        if (!stays.empty()) {
+            const std::vector<Event>& events = Turned(stays.data(), stays.size(), nullptr);
             Deliver(events.data(), events.size());
             DropSwitchedOff(pairs_.size());
         }
@@ -640,8 +637,10 @@ void PhysicsWorld::OnContacts() {
         events.push_back(Event{Event::kExit, static_cast<std::uint32_t>(exit_base + k)});
     for (const Event& c : current)
         if (c.kind == Event::kEnter) events.push_back(c);
+    const std::size_t first_stay = events.size();
     for (const Event& c : current)
         if (c.kind == Event::kStay) events.push_back(StayOf(c.pair));
+    Turn(events.data() + first_stay, events.size() - first_stay);
     walk_.pairs_current = true;
     if (events.empty()) {
         return;
@@ -652,6 +651,42 @@ void PhysicsWorld::OnContacts() {
     Deliver(events.data(), events.size());
     DropSwitchedOff(current_count);
     walk_.pairs_current = Held() == keys_.size();
+}
+
+std::size_t PhysicsWorld::StayTurn(std::uint64_t before, std::size_t count) {
+    if (count < 2) return 0;
+    // SplitMix64's step and finaliser: each bit of the place hangs on all bits of the count (a
+    // turn that moves on by a fixed step would meet some countdown's period again).
+    std::uint64_t x = (before + 1) * 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    x ^= x >> 31;
+    return static_cast<std::size_t>(x % count);
+}
+
+const std::vector<PhysicsWorld::Event>& PhysicsWorld::Turned(const Event* stays, std::size_t n,
+                                                             const std::vector<std::size_t>* skip) {
+    turned_.clear();
+    std::size_t k = 0;
+    if (skip)
+        for (std::size_t at : *skip) {
+            turned_.insert(turned_.end(), stays + k, stays + at);
+            k = at + 1;
+        }
+    turned_.insert(turned_.end(), stays + k, stays + n);
+    Turn(turned_.data(), turned_.size());
+    return turned_;
+}
+
+void PhysicsWorld::Turn(Event* stays, std::size_t n) {
+    for (std::size_t from = 0; from < n;) {
+        const std::uint32_t ia = stays[from].ia;
+        std::size_t end = from + 1;
+        while (end < n && stays[end].ia == ia) ++end;
+        const std::size_t turn = StayTurn(live_[stays[from].pair].a->body_->stay_stages++, end - from);
+        std::rotate(stays + from, stays + from + turn, stays + end);
+        from = end;
+    }
 }
 
 void PhysicsWorld::DropSwitchedOff(std::size_t current_count) {
