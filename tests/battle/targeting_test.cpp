@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,7 @@ TEST_F(TargetingTest, TheSphereReportsToTheStateItsCharacterHasNow) {
     CharacterActionState* old = Act(w);
     auto* fresh = w->AddComponent<CharacterActionState>();
     world().Destroy(old);
-    ASSERT_TRUE(StepUntil([&] { return !fresh->AttackTargets().empty(); }, 60));
+    ASSERT_TRUE(StepUntil([&] { return !fresh->AttackTargets().empty() && !fresh->MyTeams().empty(); }, 300));
     EXPECT_EQ(Names(fresh->AttackTargets()), Strings{"Goblin"});
     EXPECT_EQ(Names(fresh->MyTeams()), Strings{"Ally"});  // never the warrior itself
     (void)ally;
@@ -137,6 +138,45 @@ TEST_F(TargetingTest, EqualDistancesSortByAStableKeyNotByChance) {
         EXPECT_EQ(Names(Act(w)->AttackTargets()), expected);
     }
     EXPECT_EQ(Act(w)->ClickedTarget()->name(), "G0");
+}
+
+// After each attack the AI takes its main target off the list, and only the sphere's next due stay
+// on that character's collider brings it back. The sphere's one countdown falls due on one
+// collider inside at each check; among colliders that can never be targets (the goblin's hit body,
+// statues tagged as enemies without a status) the goblin beside the warrior is reported again
+// within a few checks, each time, however many of them stand inside.
+TEST_F(TargetingTest, ACharacterBesideCollidersThatAreNeverTargetsIsReportedAgainWithinAFewChecks) {
+    for (int statues = 0; statues <= 4; ++statues) {
+        SCOPED_TRACE(testing::Message() << statues << " statues");
+        engine::Object* w = Inert(Warrior());
+        engine::Object* g = Inert(Goblin({2, 0, 0}));
+        std::vector<engine::Object*> made{w, g};
+        for (int i = 0; i < statues; ++i) {
+            engine::Object* statue = world().CreateObject("Statue" + std::to_string(i));
+            statue->SetTag("Enemy");
+            statue->SetPosition({-1.0f, 0.0f, 1.0f - static_cast<float>(i)});
+            statue->AddComponent<engine::physics::BoxCollider>()->SetSize(glm::vec3(0.5f));
+            made.push_back(statue);
+        }
+        ASSERT_TRUE(StepUntil([&] { return !Act(w)->AttackTargets().empty(); }, 10));
+        // A minute of steps (a check every 0.5 s: 25 steps), the goblin taken off at once each time.
+        constexpr int kStepsPerCheck = 25;
+        int reports = 0, last = 0, longest = 0;
+        for (int step = 1; step <= 3000; ++step) {
+            Step();
+            if (Act(w)->AttackTargets().empty()) continue;
+            EXPECT_EQ(Names(Act(w)->AttackTargets()), Strings{"Goblin"});
+            Act(w)->RemoveAttackTarget(g);
+            longest = std::max(longest, step - last);
+            last = step;
+            ++reports;
+        }
+        longest = std::max(longest, 3000 - last);
+        EXPECT_LE(longest, 12 * kStepsPerCheck) << reports << " reports";
+        EXPECT_GE(reports, 12);
+        for (engine::Object* o : made) world().Destroy(o);
+        Step();
+    }
 }
 
 TEST_F(TargetingTest, TheSensingRadius) {

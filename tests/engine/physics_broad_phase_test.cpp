@@ -312,12 +312,15 @@ TEST(PhysicsBroadPhase, PatchedDeliveryOrderIsThatOfAWholeWalk) {
     for (std::size_t k = 0; k < patched.size(); ++k)
         ASSERT_EQ(patched[k], walked[k]) << "contact " << k << " of step " << patched[k].step;
     // The triggers' side (the lower id's where both are triggers) hears each step's contacts in
-    // delivery order; an exit heard after the enters and stays began is that of a pair dropped
-    // by a handler, heard as it drops.
+    // delivery order (a trigger's stays in the order of the other ids turned round to start
+    // anywhere); an exit heard after the enters and stays began is that of a pair dropped by a
+    // handler, heard as it drops.
     auto rank = [](int kind) { return kind == kExit ? 0 : kind == kEnter ? 1 : 2; };
     std::map<int, int> count;
     std::tuple<int, int, std::uint64_t, std::uint64_t> last{-1, 0, 0, 0};
     bool begun = false;
+    bool wrapped = false;  // the trigger's stays came back below the first one's other id
+    std::uint64_t first_other = 0;
     for (const Heard& h : patched) {
         ++count[h.kind];
         if (h.step != std::get<0>(last)) {
@@ -339,7 +342,20 @@ TEST(PhysicsBroadPhase, PatchedDeliveryOrderIsThatOfAWholeWalk) {
         if (h.kind == kExit && begun) continue;
         begun = begun || h.kind != kExit;
         const std::tuple<int, int, std::uint64_t, std::uint64_t> now{h.step, rank(h.kind), self, other};
-        ASSERT_LT(last, now) << "step " << h.step;
+        if (h.kind == kStay && std::get<1>(last) == rank(kStay) && std::get<0>(last) == h.step &&
+            std::get<2>(last) == self) {
+            // The same trigger's next stay: the next other id up, or once, from the first one's
+            // place on, back below the first one.
+            if (other < std::get<3>(last)) {
+                ASSERT_FALSE(wrapped) << "step " << h.step;
+                wrapped = true;
+            }
+            if (wrapped) ASSERT_LT(other, first_other) << "step " << h.step;
+        } else {
+            ASSERT_LT(last, now) << "step " << h.step;
+            wrapped = false;
+            first_other = other;
+        }
         last = now;
     }
     // The run meets every case many times over.

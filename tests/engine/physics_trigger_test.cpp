@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,6 +104,7 @@ struct TriggerFixture : ::testing::Test {
         s->SetRadius(radius);
         s->SetTrigger(true);
         o->AddComponent<ContactLog>(&log);
+        triggers_.insert(name);
         return o;
     }
     Object* Body(const char* name, const glm::vec3& at, bool with_log = true) {
@@ -133,6 +136,49 @@ struct TriggerFixture : ::testing::Test {
     }
     void Step() { tw.Step(0.02); }  // exactly one physics step
 
+    // The log with each trigger's stays of one step (a run of "T stay X" lines of one trigger T
+    // made by Trigger, each with the other side's "X stay T" after it where that side hears it)
+    // turned back to start at the least of them: two logs are alike so when they differ only in
+    // where each trigger's stays start (see PhysicsWorld::StayTurn).
+    Log Unturned(const Log& heard) const {
+        struct Unit {
+            std::string trigger;
+            Log lines;
+        };
+        std::vector<Unit> units;
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            std::istringstream words(heard[i]);
+            std::string self, kind, other;
+            words >> self >> kind >> other;
+            Unit unit{kind == "stay" && triggers_.count(self) ? self : std::string(), {heard[i]}};
+            if (!unit.trigger.empty() && i + 1 < heard.size() && heard[i + 1] == other + " stay " + self)
+                unit.lines.push_back(heard[++i]);
+            units.push_back(unit);
+        }
+        Log out;
+        for (std::size_t from = 0; from < units.size();) {
+            // One trigger's stays of one step: none of them twice.
+            std::size_t end = from + 1;
+            auto same = [&](std::size_t k) {
+                for (std::size_t j = from; j < k; ++j)
+                    if (units[j].lines == units[k].lines) return true;
+                return false;
+            };
+            while (!units[from].trigger.empty() && end < units.size() &&
+                   units[end].trigger == units[from].trigger && !same(end))
+                ++end;
+            auto least = units.begin() + static_cast<std::ptrdiff_t>(from);
+            for (auto u = least; u != units.begin() + static_cast<std::ptrdiff_t>(end); ++u)
+                if (u->lines < least->lines) least = u;
+            std::rotate(units.begin() + static_cast<std::ptrdiff_t>(from), least,
+                        units.begin() + static_cast<std::ptrdiff_t>(end));
+            for (; from < end; ++from)
+                out.insert(out.end(), units[from].lines.begin(), units[from].lines.end());
+        }
+        return out;
+    }
+    std::set<std::string> triggers_;  // the names Trigger gave
+
     // A change made before a step and what that step is to be heard saying.
     struct Change {
         std::function<void()> apply;
@@ -146,7 +192,7 @@ struct TriggerFixture : ::testing::Test {
             log.clear();
             changes[k].apply();
             Step();
-            EXPECT_EQ(log, changes[k].heard);
+            EXPECT_EQ(Unturned(log), Unturned(changes[k].heard));
         }
     }
 };
@@ -163,8 +209,8 @@ TEST_F(TriggerFixture, EnterStayOncePerStepThenExit) {
     EXPECT_EQ(log, (Log{"Sense enter A", "A enter Sense", "Sense enter B", "B enter Sense"}));
     log.clear();
     tw.Step(0.04);  // two physics steps: one stay each, for each collider inside
-    EXPECT_EQ(log, (Log{"Sense stay A", "A stay Sense", "Sense stay B", "B stay Sense", "Sense stay A",
-                        "A stay Sense", "Sense stay B", "B stay Sense"}));
+    EXPECT_EQ(Unturned(log), Unturned(Log{"Sense stay A", "A stay Sense", "Sense stay B", "B stay Sense",
+                                          "Sense stay A", "A stay Sense", "Sense stay B", "B stay Sense"}));
     log.clear();
     a->SetPosition(glm::vec3(20.0f, 0.0f, 0.0f));
     Step();
@@ -189,19 +235,19 @@ TEST_F(TriggerFixture, PairsThatComeAndGoAmongStaysKeepTheOrder) {
     log.clear();
     f->SetPosition(glm::vec3(0.0f, 0.0f, -1.0f));
     Step();
-    EXPECT_EQ(log, (Log{"Sense enter F", "Sense stay A", "Sense stay B", "Sense stay C", "Sense stay D",
-                        "Sense stay E"}));
+    EXPECT_EQ(Unturned(log), Unturned(Log{"Sense enter F", "Sense stay A", "Sense stay B", "Sense stay C",
+                                          "Sense stay D", "Sense stay E"}));
     log.clear();
     Step();
-    EXPECT_EQ(log, (Log{"Sense stay A", "Sense stay B", "Sense stay C", "Sense stay D", "Sense stay E",
-                        "Sense stay F"}));
+    EXPECT_EQ(Unturned(log), Unturned(Log{"Sense stay A", "Sense stay B", "Sense stay C", "Sense stay D",
+                                          "Sense stay E", "Sense stay F"}));
     log.clear();
     f->SetPosition(glm::vec3(0.0f, 0.0f, 10.0f));
     Step();
     Step();
-    EXPECT_EQ(log, (Log{"Sense exit F", "Sense stay A", "Sense stay B", "Sense stay C", "Sense stay D",
-                        "Sense stay E", "Sense stay A", "Sense stay B", "Sense stay C", "Sense stay D",
-                        "Sense stay E"}));
+    EXPECT_EQ(Unturned(log), Unturned(Log{"Sense exit F", "Sense stay A", "Sense stay B", "Sense stay C",
+                                          "Sense stay D", "Sense stay E", "Sense stay A", "Sense stay B",
+                                          "Sense stay C", "Sense stay D", "Sense stay E"}));
 }
 
 // Among many standing pairs, pairs come and go at several places of the delivery order in one
@@ -242,7 +288,7 @@ TEST_F(TriggerFixture, PairsComingAndGoingAtSeveralPlacesAtOnceKeepTheOrder) {
                 const bool listed = kind[1] == 'x' ? was && !is : kind[1] == 'n' ? !was && is : was && is;
                 if (listed) expected.push_back(std::string("Sense ") + kind + " B" + std::to_string(k));
             }
-        EXPECT_EQ(log, expected);
+        EXPECT_EQ(Unturned(log), Unturned(expected));
         for (const auto& pair : physics.Contacts()) contacts.push_back(pair.b->object().name());
         Log inside_now;
         for (int k = 0; k < kBodies; ++k)
@@ -384,7 +430,7 @@ TEST_F(TriggerFixture, TurnsAreHeardWhereTheyMoveACentreOrAnAxis) {
         log.clear();
         changes[k].apply();
         Step();
-        EXPECT_EQ(log, changes[k].heard);
+        EXPECT_EQ(Unturned(log), Unturned(changes[k].heard));
         if (k == 1) {  // B turned about its own axis: it touches at the very same point
             ASSERT_EQ(before.size(), 2u);
             ASSERT_EQ(physics.Contacts().size(), 2u);
@@ -473,9 +519,11 @@ TEST_F(TriggerFixture, ExitOnDestroyAndOnPoolReturn) {
     Object* b = Body("B", glm::vec3(0.0f));
     Step();
     log.clear();
-    tw->Destroy(a);  // freed at the end of the frame; its contacts end at once
+    tw->Destroy(a);  // freed at the end of the frame; its contacts end at once (A's stay, where it
+                     // comes among the trigger's stays, is its exit)
     Step();
-    EXPECT_EQ(log, (Log{"Sense exit A", "Sense stay B", "B stay Sense"}));
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (Log{"B stay Sense", "Sense exit A", "Sense stay B"}));
     log.clear();
     Step();
     EXPECT_EQ(log, (Log{"Sense stay B", "B stay Sense"}));
@@ -530,38 +578,46 @@ TEST_F(TriggerFixture, HandlersThatDestroyOrSwitchOffDuringDelivery) {
 
 TEST_F(TriggerFixture, HandlerThatSwitchesOffDuringSteadyStays) {
     Object* sense = Trigger("Sense", glm::vec3(0.0f));
-    Object* a = Body("A", glm::vec3(0.0f));
-    Object* b = Body("B", glm::vec3(0.0f));
-    Object* c = Body("C", glm::vec3(0.0f));
+    const std::vector<Object*> bodies = {Body("A", glm::vec3(0.0f)), Body("B", glm::vec3(0.0f)),
+                                         Body("C", glm::vec3(0.0f))};
     for (int i = 0; i < 3; ++i) Step();  // settled: nothing but stays
     log.clear();
+    // The first stay heard switches off the collider of the body after it in the trigger's order
+    // and destroys the one after that (the stays of a trigger come in their order turned round).
+    Object *first = nullptr, *off = nullptr, *gone = nullptr;
     sense->GetComponent<ContactLog>()->on_contact = [&](const std::string& what, const Contact& contact) {
-        if (what == "stay" && contact.other.Get() == a) {
-            b->GetComponent<CapsuleCollider>()->SetEnabled(false);
-            tw->Destroy(c);
-        }
+        if (what != "stay" || first) return;
+        first = contact.other.Get();
+        const auto at = std::find(bodies.begin(), bodies.end(), first) - bodies.begin();
+        off = bodies[static_cast<std::size_t>(at + 1) % 3];
+        gone = bodies[static_cast<std::size_t>(at + 2) % 3];
+        off->GetComponent<CapsuleCollider>()->SetEnabled(false);
+        tw->Destroy(gone);
     };
     Step();
+    ASSERT_NE(first, nullptr);
+    const std::string x = first->name(), y = off->name(), z = gone->name();
     // The trigger hears the two gone at once; the two gone hear nothing more.
-    EXPECT_EQ(log, (Log{"Sense stay A", "A stay Sense", "Sense exit B", "Sense exit C"}));
+    EXPECT_EQ(log, (Log{"Sense stay " + x, x + " stay Sense", "Sense exit " + y, "Sense exit " + z}));
     sense->GetComponent<ContactLog>()->on_contact = nullptr;
     log.clear();
     Step();
-    EXPECT_EQ(log, (Log{"Sense stay A", "A stay Sense"}));
+    EXPECT_EQ(log, (Log{"Sense stay " + x, x + " stay Sense"}));
     log.clear();
-    b->GetComponent<CapsuleCollider>()->SetEnabled(true);
+    off->GetComponent<CapsuleCollider>()->SetEnabled(true);
     Step();
-    EXPECT_EQ(log, (Log{"Sense enter B", "B enter Sense", "Sense stay A", "A stay Sense"}));
+    EXPECT_EQ(log, (Log{"Sense enter " + y, y + " enter Sense", "Sense stay " + x, x + " stay Sense"}));
     EXPECT_EQ(physics.Contacts().size(), 2u);
 }
 
 // A stay gate is asked once for each stay its component would hear, in delivery order, and only
 // the due stays reach OnContactStay; what a handler changes in the middle of a trigger's run of
-// stays holds for the rest of the run.
+// stays holds for the rest of the run. (The bodies are named #1, #2, #3 in their delivery order:
+// the trigger's first stays start where PhysicsWorld::StayTurn(0, 3) says.)
 TEST_F(TriggerFixture, StayGatesAreAskedPerStayAndHandlersChangeTheRestOfTheRun) {
     struct Case {
         const char* name;
-        // Installs the change, given the trigger, its gate and the three bodies.
+        // Installs the change, given the trigger, its gate and the three bodies in delivery order.
         std::function<void(Object* sense, StayGate* gate, Object* a, Object* b, Object* c)> change;
         Log heard;
         int asked;
@@ -569,24 +625,24 @@ TEST_F(TriggerFixture, StayGatesAreAskedPerStayAndHandlersChangeTheRestOfTheRun)
     const Case cases[] = {
         {"nothing changes",
          [](Object*, StayGate*, Object*, Object*, Object*) {},
-         {"A stay Sense", "gate due B", "B stay Sense", "C stay Sense"},
+         {"#1 stay Sense", "gate due #2", "#2 stay Sense", "#3 stay Sense"},
          3},
-        {"A's handler switches the gate off",
+        {"the first body's handler switches the gate off",
          [](Object*, StayGate* gate, Object* a, Object*, Object*) {
              a->GetComponent<ContactLog>()->on_contact = [gate](const std::string&, const Contact&) {
                  gate->SetEnabled(false);
              };
          },
-         {"A stay Sense", "B stay Sense", "C stay Sense"},
+         {"#1 stay Sense", "#2 stay Sense", "#3 stay Sense"},
          1},
-        {"A's handler adds a second gate",
+        {"the first body's handler adds a second gate",
          [this](Object* sense, StayGate*, Object* a, Object*, Object*) {
              a->GetComponent<ContactLog>()->on_contact = [this, sense](const std::string&, const Contact&) {
                  if (!sense->GetComponent<StayGate>()->on_due) sense->AddComponent<StayGate>(1, "late", &log);
                  sense->GetComponent<StayGate>()->on_due = [](const Contact&) {};
              };
          },
-         {"A stay Sense", "gate due B", "late due B", "B stay Sense", "late due C", "C stay Sense"},
+         {"#1 stay Sense", "gate due #2", "late due #2", "#2 stay Sense", "late due #3", "#3 stay Sense"},
          3},
         {"a due stay adds a gate beside its own, which hears from the next stay on",
          [this](Object* sense, StayGate* gate, Object*, Object*, Object*) {
@@ -595,7 +651,7 @@ TEST_F(TriggerFixture, StayGatesAreAskedPerStayAndHandlersChangeTheRestOfTheRun)
                  gate->on_due = nullptr;
              };
          },
-         {"A stay Sense", "gate due B", "B stay Sense", "late due C", "C stay Sense"},
+         {"#1 stay Sense", "gate due #2", "#2 stay Sense", "late due #3", "#3 stay Sense"},
          3},
         {"a due stay switches on a second gate beside its own, which hears that stay",
          [this](Object* sense, StayGate* gate, Object*, Object*, Object*) {
@@ -606,37 +662,44 @@ TEST_F(TriggerFixture, StayGatesAreAskedPerStayAndHandlersChangeTheRestOfTheRun)
                  gate->on_due = nullptr;
              };
          },
-         {"A stay Sense", "gate due B", "late due B", "B stay Sense", "late due C", "C stay Sense"},
+         {"#1 stay Sense", "gate due #2", "late due #2", "#2 stay Sense", "late due #3", "#3 stay Sense"},
          3},
-        {"a due stay switches C's collider off",
+        {"a due stay switches the last body's collider off",
          [](Object*, StayGate* gate, Object*, Object*, Object* c) {
              gate->on_due = [c](const Contact&) { c->GetComponent<CapsuleCollider>()->SetEnabled(false); };
          },
-         {"A stay Sense", "gate due B", "B stay Sense", "gate exit C"},
+         {"#1 stay Sense", "gate due #2", "#2 stay Sense", "gate exit #3"},
          2},
         {"a due stay deactivates the trigger",
          [](Object* sense, StayGate* gate, Object*, Object*, Object*) {
              gate->on_due = [sense](const Contact&) { sense->SetActive(false); };
          },
-         {"A stay Sense", "gate due B", "B stay Sense", "C exit Sense"},
+         {"#1 stay Sense", "gate due #2", "#2 stay Sense", "#3 exit Sense"},
          2},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         StayGate* gate = GatedSense(2.0f, 2);
         Object* sense = &gate->object();
-        Object* a = Body("A", glm::vec3(0.5f, 0.0f, 0.0f));
-        Object* b = Body("B", glm::vec3(0.0f));
-        Object* c = Body("C", glm::vec3(-0.5f, 0.0f, 0.0f));
+        std::vector<Object*> bodies = {Body("A", glm::vec3(0.5f, 0.0f, 0.0f)), Body("B", glm::vec3(0.0f)),
+                                       Body("C", glm::vec3(-0.5f, 0.0f, 0.0f))};
         Step();
         EXPECT_EQ(log, (Log{"A enter Sense", "B enter Sense", "C enter Sense"}));
         EXPECT_EQ(gate->asked, 0);
         log.clear();
-        k.change(sense, gate, a, b, c);
+        std::rotate(bodies.begin(),
+                    bodies.begin() + static_cast<std::ptrdiff_t>(PhysicsWorld::StayTurn(0, 3)), bodies.end());
+        k.change(sense, gate, bodies[0], bodies[1], bodies[2]);
         Step();
-        EXPECT_EQ(log, k.heard);
+        Log heard = k.heard;
+        for (std::string& line : heard)
+            for (int i = 0; i < 3; ++i)
+                if (const auto at = line.find("#" + std::to_string(i + 1)); at != std::string::npos)
+                    line.replace(at, 2, bodies[static_cast<std::size_t>(i)]->name());
+        EXPECT_EQ(log, heard);
         EXPECT_EQ(gate->asked, k.asked);
-        for (Object* o : {sense, a, b, c}) tw->Destroy(o);
+        tw->Destroy(sense);
+        for (Object* o : bodies) tw->Destroy(o);
         Step();
         log.clear();
     }
@@ -849,8 +912,10 @@ TEST_F(TriggerFixture, ADueStayThatMovesASwitchChangesTheRestOfACountedRun) {
 
 // A handed-out countdown among long rows of bodies that hear none of their stays runs out at the
 // same stays, to the last bit of the timer, as asked stay by stay: whatever the row's length, the
-// countdown's period (so that it runs out at every place of the row in turn) and where a body that
-// hears its stays cuts the row.
+// countdown's period and where a body that hears its stays cuts the row. Each body's stay comes
+// due within a few dozen of the countdown's periods, also where the period is a multiple of the
+// row's length or shares a factor with it (in one fixed order of the stays those fell due on the
+// same bodies at every period).
 TEST_F(TriggerFixture, ACountdownRunsOutAtEachPlaceOfALongRowOfQuietBodies) {
     struct Case {
         int bodies;
@@ -861,6 +926,7 @@ TEST_F(TriggerFixture, ACountdownRunsOutAtEachPlaceOfALongRowOfQuietBodies) {
         {1, 1.0f, -1},  {3, 2.0f, -1}, {4, 1.0f, -1},  {4, 3.0f, -1},  {5, 2.0f, -1},  {7, 3.0f, -1},
         {8, 5.0f, -1},  {9, 4.0f, -1}, {11, 3.0f, -1}, {13, 6.0f, -1}, {13, 7.5f, -1}, {16, 9.0f, -1},
         {17, 4.0f, -1}, {9, 2.0f, 4},  {12, 5.0f, 6},  {13, 3.0f, 0},  {13, 4.0f, 12}, {21, 4.5f, 10},
+        {5, 5.0f, -1},  {4, 8.0f, -1}, {6, 3.0f, -1},  {8, 4.0f, -1},  {3, 6.0f, 1},   {10, 25.0f, -1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message()
@@ -877,7 +943,9 @@ TEST_F(TriggerFixture, ACountdownRunsOutAtEachPlaceOfALongRowOfQuietBodies) {
             gate->restart = 0.125f * k.period;
             gate->timer = 0.0625f;
             const std::vector<Object*> bodies = Row(k.bodies, 0.15f, k.listening);
-            for (int step = 0; step < 12; ++step) {
+            // About eight dues for each body.
+            const int steps = 12 + 8 * static_cast<int>(std::ceil(k.period));
+            for (int step = 0; step < steps; ++step) {
                 Step();
                 timers[hand_out].push_back(gate->timer);
             }
@@ -955,7 +1023,7 @@ TEST_F(TriggerFixture, ChangesBetweenStepsAmongStandingPairsAreHeardAsStayByStay
     const Case cases[] = {
         {"nothing changes", [](Object*, StayGate*, const std::vector<Object*>&) {}, "B1 stay Sense", nullptr},
         {"the countdown's step changes",
-         [](Object*, StayGate* gate, const std::vector<Object*>&) { gate->step = 0.75f; }, "gate due B0",
+         [](Object*, StayGate* gate, const std::vector<Object*>&) { gate->step = 0.75f; }, "gate due B",
          nullptr},
         {"a quiet body gains a log",
          [this](Object*, StayGate*, const std::vector<Object*>& bodies) {

@@ -300,20 +300,8 @@ TEST_F(OnlineRuns, AWonRunWithRunsLeftEntersTheNextThroughTheServer) {
 // two seconds later the next floor through the item info and the tower enter; on the series' last
 // run the second view and its OK back to the lobby. Slot 3 of two rewards asks for nothing.
 TEST_F(OnlineRuns, TowerFloorsPickTheirRewardAndClimbOrLeave) {
-    auto towerFinish = [] {
-        auto a = Msg<quor::MSG_E_S_ANS_INFINITE_TOWER_STAGE_FINISH>();
-        a.btResult = 1;
-        a.nGetExp = 50;
-        a.dwGetPoint = 10;
-        a.dwTotalPoint = 1010;
-        std::array<quor::DivazudeDevudRewardItemInfo, 3> more{};
-        more[0] = {quor::GetItemNum(17, 4), 2};
-        more[1] = {quor::GetItemNum(17, 6), 1};
-        more[2] = {-1, 0};
-        return FrameOf(a, more);
-    };
     Answer(C(PacketType::E_C_REQ_INFINITE_TOWER_STAGE_FINISH),
-           [towerFinish](std::span<const std::uint8_t>) { return std::vector<Bytes>{towerFinish()}; });
+           [](std::span<const std::uint8_t>) { return std::vector<Bytes>{TowerFinishAnswer(1)}; });
     LoadStage("tower01", quor::eGameType::DivazudeDevud);
     Params().SetParameter(P::LoopNum, 2);
     Params().SetParameter(P::LoopIndex, 1);

@@ -1,13 +1,16 @@
 #include "support/online_client.h"
 
+#include <array>
 #include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "data/game_info.h"
+#include "data/item_types.h"
 #include "data/zyr_online_data_table.h"
 #include "net/net_manager.h"
+#include "proto/msg_game.h"
 #include "proto/net_util.h"
 
 namespace testsupport {
@@ -67,24 +70,57 @@ void OnlineClient::StopServers(quor::NetManager* net) {
     net->ForceStopMainServer();
 }
 
-std::vector<Bytes> OnlineClient::DungeonEnterAnswer(std::uint8_t grade, int statId) {
+namespace {
+
+// An enter answer (result 1) with the monster strength of the data set's MonsterStat row `statId`;
+// empty when there is no such row.
+template <class Answer>
+std::vector<Bytes> EnterAnswer(Answer answer, int statId) {
     const quor::GameInfo* info = quor::GameInfo::InstanceIfExists();
     const quor::ZyrOnlineDataTable* zyr = info ? info->ZyrOnlineData() : nullptr;
     const auto* stat = zyr ? zyr->FindMonsterStat(statId) : nullptr;
     if (!stat) return {};
-    auto answer = quor::NetUtil::NewMessage<quor::MSG_E_S_ANS_DUNGEON_ENTER>();
+    using Value = decltype(answer.nMonHP);
     answer.btResult = 1;
-    answer.btStageGrade = grade;
-    answer.nMonLevel = static_cast<std::uint32_t>(stat->Level);
-    answer.nMonHP = static_cast<std::uint32_t>(stat->HP);
-    answer.nDamageMin = static_cast<std::uint32_t>(stat->damagemin);
-    answer.nDamageMax = static_cast<std::uint32_t>(stat->damagemax);
-    answer.nDefense = static_cast<std::uint32_t>(stat->defence);
-    answer.nAttackRating = static_cast<std::uint32_t>(stat->attackrating);
-    answer.nSuccessfulBlocking = static_cast<std::uint32_t>(stat->successfulbloking);
+    answer.nMonLevel = static_cast<Value>(stat->Level);
+    answer.nMonHP = static_cast<Value>(stat->HP);
+    answer.nDamageMin = static_cast<Value>(stat->damagemin);
+    answer.nDamageMax = static_cast<Value>(stat->damagemax);
+    answer.nDefense = static_cast<Value>(stat->defence);
+    answer.nAttackRating = static_cast<Value>(stat->attackrating);
+    answer.nSuccessfulBlocking = static_cast<Value>(stat->successfulbloking);
     auto frame = quor::NetUtil::BuildFrame(answer);
     if (!frame) return {};
     return {std::move(*frame)};
+}
+
+}  // namespace
+
+std::vector<Bytes> OnlineClient::DungeonEnterAnswer(std::uint8_t grade, int statId) {
+    auto answer = quor::NetUtil::NewMessage<quor::MSG_E_S_ANS_DUNGEON_ENTER>();
+    answer.btStageGrade = grade;
+    return EnterAnswer(answer, statId);
+}
+
+std::vector<Bytes> OnlineClient::TowerEnterAnswer(std::uint16_t floor, int statId) {
+    auto answer = quor::NetUtil::NewMessage<quor::MSG_E_S_ANS_INFINITE_TOWER_STAGE_ENTER>();
+    answer.wStageIndex = answer.wTableStageIndex = floor;
+    return EnterAnswer(answer, statId);
+}
+
+Bytes OnlineClient::TowerFinishAnswer(std::uint8_t result) {
+    auto a = quor::NetUtil::NewMessage<quor::MSG_E_S_ANS_INFINITE_TOWER_STAGE_FINISH>();
+    a.btResult = result;
+    a.nGetExp = 50;
+    a.dwGetPoint = 10;
+    a.dwTotalPoint = 1010;
+    std::array<quor::DivazudeDevudRewardItemInfo, 3> more{};
+    more[0] = {quor::GetItemNum(17, 4), 2};
+    more[1] = {quor::GetItemNum(17, 6), 1};
+    more[2] = {-1, 0};
+    auto frame = quor::NetUtil::BuildFrame(a, more);
+    EXPECT_TRUE(frame.has_value());
+    return frame ? std::move(*frame) : Bytes{};
 }
 
 }  // namespace testsupport

@@ -46,6 +46,12 @@ public:
     // The game server's dungeon enter answer (result 1) for stage `grade` with the monster
     // strength of the data set's MonsterStat row `statId`; empty when there is no such row.
     static std::vector<Bytes> DungeonEnterAnswer(std::uint8_t grade, int statId);
+    // The tower enter answer (result 1) for `floor` (stage and table row) with the strength of
+    // MonsterStat row `statId`; empty when there is no such row.
+    static std::vector<Bytes> TowerEnterAnswer(std::uint16_t floor, int statId);
+    // The tower finish answer with `result`, 50 experience and 10 points (1010 in all), the three
+    // rewards after the inline one being two of item 17/4, one of 17/6 and none.
+    static Bytes TowerFinishAnswer(std::uint8_t result);
 
     // Stops both connections of `net` (nothing if the fixture never made it).
     static void StopServers(quor::NetManager* net);

@@ -52,9 +52,10 @@ struct alignas(64) ColliderBody {
     PlacedLevel chain[kChain];
     glm::vec3 position{0.0f};  // the pose Bullet's object was last given
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    std::size_t layer_place = 0;  // place in the physics world's list of its layer (while in its world)
-    std::uint64_t left_in = 0;    // the contact stages run when it last left, plus one (0: never)
-    CapsuleSegment segment;       // a capsule's, as its pairs with spheres last asked
+    std::size_t layer_place = 0;    // place in the physics world's list of its layer (while in its world)
+    std::uint64_t left_in = 0;      // the contact stages run when it last left, plus one (0: never)
+    CapsuleSegment segment;         // a capsule's, as its pairs with spheres last asked
+    std::uint64_t stay_stages = 0;  // as a trigger: the contact stages that delivered its stays
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
 };

@@ -68,9 +68,15 @@ private:
 // shape tests; no dynamics). Colliders and rigid bodies register themselves while active and
 // enabled. Each physics step, after the OnPhysicsStep of every component and system:
 //   the ballistic bodies move (OnPhysicsStep), then (OnContacts) every collider is placed from its
-//   object's transform and the trigger contacts are found and delivered: exits, then enters, then
-//   stays, each list ordered by (trigger id, other id); each goes to the components of both
-//   colliders' objects (enabled components of active objects; none that was destroyed meanwhile).
+//   object's transform and the trigger contacts are found and delivered: exits, then enters, each
+//   ordered by (trigger id, other id), then stays, by trigger id, each trigger's stays in the order
+//   of the other ids turned round to start at a place that changes from step to step (StayTurn);
+//   each goes to the components of both colliders' objects (enabled components of active objects;
+//   none that was destroyed meanwhile).
+// A trigger's stays start at another place each step because a receiver may gate them with one
+// countdown shared by all of them (Component::ContactStayDue), due at one stay of the step: in a
+// fixed order, a countdown whose period in stays is a multiple of the number inside falls due on
+// the same collider at every check, and the others are never heard again while they stay.
 // A collider switched off, deactivated, destroyed or returned to a pool leaves its contacts: the
 // exit is delivered in the next contact stage (to a side still there). One switched on or moved
 // inside a trigger enters in the next contact stage. A stay follows from the second step inside.
@@ -138,8 +144,13 @@ public:
     void SyncTransforms();
 
     std::size_t ColliderCount() const { return colliders_.size(); }
-    // Trigger pairs in contact after the last contact stage, in delivery order.
+    // Trigger pairs in contact after the last contact stage, by (trigger id, other id).
     std::vector<ContactPair> Contacts() const;
+    // Where the `count` stays of a trigger start in their order by the other's id, in the
+    // trigger's contact stage with stays after `before` such stages (since the collider was made):
+    // a mix of that count, so that for any period a countdown shared by the stays falls due on
+    // each of them in turn as it were at random, the same in every run.
+    static std::size_t StayTurn(std::uint64_t before, std::size_t count);
 
     void OnPhysicsStep() override;
     void OnContacts() override;
@@ -295,6 +306,12 @@ private:
     // found pairs_ current, else made again after keys_ changed or a collider left colliders_
     // (the places of its stays' sides moved).
     std::vector<Event>& Stays();
+    // The stays to deliver, each trigger's turned to start where StayTurn says: of `stays` (n),
+    // leaving out those at the places `skip` lists (ascending; the pairs that entered, which stay
+    // from the next stage on); held in turned_ until the next stage.
+    const std::vector<Event>& Turned(const Event* stays, std::size_t n, const std::vector<std::size_t>* skip);
+    // Turns each trigger's stays of stays[0, n) (a trigger's stays lie together) in place.
+    void Turn(Event* stays, std::size_t n);
     // The stay of the pair at a place of pairs_ (live_ set).
     Event StayOf(std::uint32_t place) const {
         const LivePair& live = live_[place];
@@ -443,6 +460,7 @@ private:
     // What Stays gives, and whether it follows keys_ as it stands.
     std::vector<Event> stays_;
     bool stays_current_ = false;
+    std::vector<Event> turned_;  // what Turned gives
 };
 
 }  // namespace engine::physics
