@@ -45,6 +45,7 @@
 #include "modes/hud_support.h"
 #include "modes/ui_buff_unit.h"
 #include "modes/ui_item_btn_unit.h"
+#include "modes/ui_joystick.h"
 #include "modes/ui_skill_btn_unit.h"
 #include "net/dispatch_screen_hooks.h"
 
@@ -642,6 +643,11 @@ engine::Object* UIGameMainPanel::Build(const BattleUISite& site, engine::Object*
         b->SetLocalPosition({-40.0f + 80.0f * i, 160.0f, 0.0f});
         hud->kBuffList.emplace_back(b->GetComponent<UIBuffUnit>());
     }
+
+    // The on-screen joystick, bottom left (its centre at screen point (160, 160) of the design's
+    // 1280 x 720, origin bottom left).
+    engine::Object* lb = Anchored(o, "LB", Side::BottomLeft, -640.0f, -360.0f);
+    UIJoystick::Build(lb, "Joystick")->SetLocalPosition({kJoystickX, kJoystickY, 0.0f});
 
     // The automatic-play toggle (manual at start, as the controllers) and the buttons.
     engine::Object* rt = Anchored(o, "RT", Side::TopRight, 640.0f, 360.0f);

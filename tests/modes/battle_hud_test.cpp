@@ -70,6 +70,8 @@ TEST_F(BattleHud, TheWidgetTreeHasTheBotsPaths) {
         "CB/Root/BuffSpr_00/Fill",
         "CB/Root/BuffSpr_01",
         "CB/Root/BuffSpr_01/Fill",
+        "LB/Root/Joystick",
+        "LB/Root/Joystick/Thumb",
     };
     for (const char* row : {"red_no_spr", "blue_item_spr", "red_mon_spr", "blue_dummy_spr", "yellow_no_spr"})
         for (const char* part : {"BG", "Icon", "Text", "Count"})
