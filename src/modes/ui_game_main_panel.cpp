@@ -339,11 +339,10 @@ namespace {
 
 void MoveGauge(engine::ui::TweenPosition* tween, int height, float lost) {
     if (!tween) return;
-    const glm::vec3 end{0.0f, UIGameMainPanel::kGaugeTop - static_cast<float>(height) * lost, 0.0f};
-    // The same end again: a fill on its way there, or there, goes on as it is.
-    if (end == tween->to && (tween->IsPlaying() || tween->object().LocalPosition() == end)) return;
+    // Every call starts the tween again from where the fill stands, the same end too: called each
+    // frame, the fill eases towards its end, a part of the way left each frame.
     tween->from = tween->object().LocalPosition();
-    tween->to = end;
+    tween->to = {0.0f, UIGameMainPanel::kGaugeTop - static_cast<float>(height) * lost, 0.0f};
     tween->ResetToBeginning();
     tween->PlayForward();
 }

@@ -124,7 +124,8 @@ public:
     void SetSelfCtrlObject(engine::Object* object);
     void SetSelfCtrlSkill(int index, const std::string& iconName, SkillInfo* skill);
     void UpdateCharacterInfo();
-    // The gauges' fills move to (0, 26 - kTweenHeight x lost, 0).
+    // The gauges' fills move to (0, 26 - kTweenHeight x lost, 0): the tween starts again from the
+    // fill's place at every call.
     void SetHPHeight(float lost);
     void SetMPHeight(float lost);
     // The toggle's callback: a click switches the player's controllers and stores "AutoPlay".

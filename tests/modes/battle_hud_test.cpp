@@ -145,6 +145,35 @@ TEST_F(BattleHud, GaugesEndAtTheLostFractionAndAnEmptyMaximumShowsEmpty) {
                 0.5f);
 }
 
+// Every call starts the gauge's tween again from where the fill stands, also towards the end it
+// already heads for; called by each frame, the fill eases in: after the tween's own length it is
+// still on its way.
+TEST_F(BattleHud, EachGaugeCallRestartsTheTweenFromTheFillsPlace) {
+    Load();
+    quor::UIGameMainPanel* hud = Panel();
+    engine::ui::TweenPosition* tween = hud->kHPTweenPos.Get();
+    ASSERT_NE(tween, nullptr);
+    engine::Object* fill = ui().Find(Path("LT/Root/HP/Fill"));
+    const float top = 26.0f, bottom = 26.0f - static_cast<float>(hud->kTweenHeight);
+    Status()->MAX_HP(1000);
+    Status()->HP(1000);
+    Frames(60);
+    ASSERT_NEAR(fill->LocalPosition().y, top, 1e-3f);
+    Status()->HP(0);
+    Frames(2);
+    const glm::vec3 at = fill->LocalPosition();
+    ASSERT_LT(at.y, top);
+    ASSERT_GT(at.y, bottom);
+    hud->SetHPHeight(1.0f);
+    EXPECT_EQ(tween->from, at);
+    EXPECT_FLOAT_EQ(tween->to.y, bottom);
+    EXPECT_EQ(tween->Factor(), 0.0f);
+    EXPECT_TRUE(tween->IsPlaying());
+    // The tween lasts 0.2 s: four frames more make 0.2 s since the drop, and the fill is not there.
+    Frames(4);
+    EXPECT_GT(fill->LocalPosition().y, bottom + 1.0f);
+}
+
 // HP (MP) + MaxHP x 30 / 100, truncated, capped at the maximum; the sum is taken in 64 bits, so a
 // maximum above 71,582,788 does not overflow.
 TEST_F(BattleHud, PotionsAddThirtyPercentCappedAndDoNotOverflow) {
