@@ -17,6 +17,7 @@
 #include "core/ui/f_toggle.h"
 #include "core/ui/ui_button_escape.h"
 #include "core/ui/ui_yes_no_popup.h"
+#include "data/char_data.h"
 #include "data/game_info.h"
 #include "engine/audio.h"
 #include "engine/format.h"
@@ -229,6 +230,29 @@ TEST_F(BattleHud, TheStageTimerShowsWholeSecondsBoldAndTwoDecimals) {
     }
 }
 
+// The timer is shown down to exactly 0 left, the time-out's last value (below 0 a stage has no
+// limit).
+TEST_F(BattleHud, TheStageTimerShowsItsEndAtExactlyZero) {
+    Load();
+    auto* manager = quor::BattleAreaManager::Current();
+    ASSERT_GE(manager->Missions.size(), 2u);
+    ASSERT_GT(manager->Missions[1].kLimitTime, 0);
+    // A limit of one second: the stage times out within the test.
+    manager->Missions[1].kLimitTime = 1;
+    manager->InitMissions();
+    ASSERT_FLOAT_EQ(manager->LeftTime(), 1.0f);
+    engine::Object* label = manager->TimeMissionCountLabel();
+    ASSERT_NE(label, nullptr);
+    for (int i = 0; i < 60 && manager->LeftTime() != 0.0f; ++i) Frames(1);
+    ASSERT_EQ(manager->LeftTime(), 0.0f);
+    // The time-out opens the result popup, which stops the game before the HUD's next frame; the
+    // HUD's frame with the game running reads the 0 left.
+    world().clock().SetTimeScale(1.0f);
+    Panel()->OnFrame();
+    EXPECT_EQ(label->GetComponent<engine::ui::Label>()->Text(), "[b]0[/b].00");
+    EXPECT_EQ(Panel()->kMissionCountLabel->Text(), "[b]0[/b].00");
+}
+
 // Rows from the five templates: a time limit takes the yellow row, then by type; each at
 // y = -100 x its mission's index; a NONE mission without a limit gives no row.
 TEST_F(BattleHud, MissionRowsComeFromTheirTemplatesAtTheirIndex) {
@@ -320,6 +344,27 @@ TEST_F(BattleHud, TheToggleSwitchesTheControllersAndItsChoiceIsRestored) {
     Panel()->SetSelfCtrlObject(player);
     EXPECT_TRUE(ai->enabled());
     EXPECT_EQ(Panel()->kAutoToggle->kSelect, 0);
+}
+
+// Closing the HUD takes its buff icons back from the character: a running buff counts no more.
+TEST_F(BattleHud, ClosingTheHudUnbindsTheBuffIcons) {
+    Load();
+    quor::CharData* c = quor::GameInfo::Instance()->CharData.get();
+    ASSERT_NE(c, nullptr);
+    const int attack = c->TOTAL_ATTACK_DAMAGE_MIN(), defence = c->TOTAL_DEFENSE();
+    for (int i : {2, 3}) {
+        quor::UIItemBtnUnit* scroll = Panel()->kItemBtnList[static_cast<std::size_t>(i)].Get();
+        scroll->InitItem(i, 3);
+        scroll->OnClickItem();
+    }
+    ASSERT_GT(c->TOTAL_ATTACK_DAMAGE_MIN(), attack);
+    ASSERT_GT(c->TOTAL_DEFENSE(), defence);
+    ASSERT_TRUE(c->attackBuffUnit_ && c->defenseBuffUnit_);
+    Panel()->OnClose();
+    EXPECT_FALSE(c->attackBuffUnit_);
+    EXPECT_FALSE(c->defenseBuffUnit_);
+    EXPECT_EQ(c->TOTAL_ATTACK_DAMAGE_MIN(), attack);
+    EXPECT_EQ(c->TOTAL_DEFENSE(), defence);
 }
 
 // The toggle's callback clicks at every call, its activation's too; the restore at binding is
