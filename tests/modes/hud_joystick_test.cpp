@@ -212,6 +212,37 @@ TEST_F(HudJoystick, NoPinchZoomsWhileThePadIsPushed) {
     EXPECT_LT(follow->distance_two, before.first);
 }
 
+// On each of the five stage grounds a full drag walks the character along it and letting go
+// stops it.
+class HudJoystickGrounds : public HudJoystick, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HudJoystickGrounds, AFullDragWalksItsWayAndStopsWhenLetGo) {
+    Load(GetParam());
+    struct Drag {
+        glm::vec2 to, way;
+    };
+    for (const Drag& d : {Drag{{260.0f, 160.0f}, {1.0f, 0.0f}}, Drag{{160.0f, 260.0f}, {0.0f, 1.0f}},
+                          Drag{{60.0f, 160.0f}, {-1.0f, 0.0f}}, Drag{{160.0f, 60.0f}, {0.0f, -1.0f}}}) {
+        SCOPED_TRACE(fmt::format("stage {} towards {}, {}", GetParam(), d.way.x, d.way.y));
+        Play(fmt::format(
+            "0.00 touch began 0 160 160\n0.05 touch moved 0 {0} {1}\n0.60 touch ended 0 {0} {1}\n", d.to.x,
+            d.to.y));
+        Frames(3);
+        const glm::vec2 from = Ground();
+        Frames(12);
+        const glm::vec2 walked = Ground() - from;
+        EXPECT_GT(glm::length(walked), 0.5f);
+        EXPECT_GT(glm::dot(glm::normalize(walked), d.way), 0.98f) << walked.x << ", " << walked.y;
+        Frames(10);
+        EXPECT_FALSE(Ctrl()->IsPadControl());
+        const glm::vec2 stood = Ground();
+        Frames(10);
+        EXPECT_LT(glm::length(Ground() - stood), 0.05f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, HudJoystickGrounds, ::testing::Values(1, 2, 3, 4, 5));
+
 // A hidden HUD lets go of the pad: the axes are 0 again.
 TEST_F(HudJoystick, AHiddenHudLetsGoOfThePad) {
     Load();
