@@ -340,7 +340,7 @@ namespace {
 void MoveGauge(engine::ui::TweenPosition* tween, int height, float lost) {
     if (!tween) return;
     // Every call starts the tween again from where the fill stands, the same end too: called each
-    // frame, the fill eases towards its end, a part of the way left each frame.
+    // frame, the fill eases towards its end, closing a share of the gap each frame.
     tween->from = tween->object().LocalPosition();
     tween->to = {0.0f, UIGameMainPanel::kGaugeTop - static_cast<float>(height) * lost, 0.0f};
     tween->ResetToBeginning();
