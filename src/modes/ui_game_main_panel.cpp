@@ -45,6 +45,7 @@
 #include "modes/hud_support.h"
 #include "modes/ui_buff_unit.h"
 #include "modes/ui_item_btn_unit.h"
+#include "modes/ui_joystick.h"
 #include "modes/ui_skill_btn_unit.h"
 #include "net/dispatch_screen_hooks.h"
 
@@ -338,11 +339,10 @@ namespace {
 
 void MoveGauge(engine::ui::TweenPosition* tween, int height, float lost) {
     if (!tween) return;
-    const glm::vec3 end{0.0f, UIGameMainPanel::kGaugeTop - static_cast<float>(height) * lost, 0.0f};
-    // The same end again: a fill on its way there, or there, goes on as it is.
-    if (end == tween->to && (tween->IsPlaying() || tween->object().LocalPosition() == end)) return;
+    // Every call starts the tween again from where the fill stands, the same end too: called each
+    // frame, the fill eases towards its end, closing a share of the gap each frame.
     tween->from = tween->object().LocalPosition();
-    tween->to = end;
+    tween->to = {0.0f, UIGameMainPanel::kGaugeTop - static_cast<float>(height) * lost, 0.0f};
     tween->ResetToBeginning();
     tween->PlayForward();
 }
@@ -642,6 +642,11 @@ engine::Object* UIGameMainPanel::Build(const BattleUISite& site, engine::Object*
         b->SetLocalPosition({-40.0f + 80.0f * i, 160.0f, 0.0f});
         hud->kBuffList.emplace_back(b->GetComponent<UIBuffUnit>());
     }
+
+    // The on-screen joystick, bottom left (its centre at screen point (160, 160) of the design's
+    // 1280 x 720, origin bottom left).
+    engine::Object* lb = Anchored(o, "LB", Side::BottomLeft, -640.0f, -360.0f);
+    UIJoystick::Build(lb, "Joystick")->SetLocalPosition({kJoystickX, kJoystickY, 0.0f});
 
     // The automatic-play toggle (manual at start, as the controllers) and the buttons.
     engine::Object* rt = Anchored(o, "RT", Side::TopRight, 640.0f, 360.0f);

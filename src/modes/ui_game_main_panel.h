@@ -45,6 +45,10 @@ class UISkillBtnUnit;
 //   CB/Root/   BuffSpr_00, BuffSpr_01
 //   RT/Root/   AutoToggle/{Auto, Manual}, PauseBtn (the back key's button), InvenBtn,
 //              CommandInputBtn
+//   LB/Root/   Joystick (with its Thumb): the on-screen joystick (UIJoystick), a pad of radius 100
+//              centred on screen point (160, 160) of the 1280 x 720 screen (origin bottom left,
+//              y up): a touch that begins on the pad and moves feeds the movement axes, e.g.
+//              "touch began 0 160 160", "touch moved 0 260 160" (full right), "touch ended".
 // Clip 0 is the tower banner's entrance, clip 1 the tower's end.
 class UIGameMainPanel : public FComponent {
 public:
@@ -57,6 +61,9 @@ public:
     static constexpr float kRowSpacing = 100.0f;
     static constexpr float kGaugeTop = 26.0f;
     static constexpr float kGaugeSeconds = 0.2f;
+    // The joystick's centre from the bottom-left corner, in design pixels.
+    static constexpr float kJoystickX = 160.0f;
+    static constexpr float kJoystickY = 160.0f;
 
     enum class MissionPanel : int {
         red_no_spr = 0,
@@ -117,7 +124,8 @@ public:
     void SetSelfCtrlObject(engine::Object* object);
     void SetSelfCtrlSkill(int index, const std::string& iconName, SkillInfo* skill);
     void UpdateCharacterInfo();
-    // The gauges' fills move to (0, 26 - kTweenHeight x lost, 0).
+    // The gauges' fills move to (0, 26 - kTweenHeight x lost, 0): the tween starts again from the
+    // fill's place at every call.
     void SetHPHeight(float lost);
     void SetMPHeight(float lost);
     // The toggle's callback: a click switches the player's controllers and stores "AutoPlay".

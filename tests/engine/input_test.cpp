@@ -126,6 +126,11 @@ TEST_F(InputFixture, KeysButtonsAndAxes) {
     Frame();
     EXPECT_TRUE(input.VirtualButton("NormalSkill"));
     EXPECT_FALSE(input.VirtualButtonDown("NormalSkill"));
+    // Set at once (by a control that feeds it at the input stage): read at once, kept until changed.
+    input.SetVirtualAxis("Horizontal", -1.0f);
+    EXPECT_EQ(input.VirtualAxis("Horizontal"), -1.0f);
+    Frame();
+    EXPECT_EQ(input.VirtualAxis("Horizontal"), -1.0f);
     // A key pressed within one frame is down and up in that frame.
     input.PressKey("space");
     Frame();

@@ -17,6 +17,7 @@
 #include "core/ui/f_toggle.h"
 #include "core/ui/ui_button_escape.h"
 #include "core/ui/ui_yes_no_popup.h"
+#include "data/char_data.h"
 #include "data/game_info.h"
 #include "engine/audio.h"
 #include "engine/format.h"
@@ -70,6 +71,8 @@ TEST_F(BattleHud, TheWidgetTreeHasTheBotsPaths) {
         "CB/Root/BuffSpr_00/Fill",
         "CB/Root/BuffSpr_01",
         "CB/Root/BuffSpr_01/Fill",
+        "LB/Root/Joystick",
+        "LB/Root/Joystick/Thumb",
     };
     for (const char* row : {"red_no_spr", "blue_item_spr", "red_mon_spr", "blue_dummy_spr", "yellow_no_spr"})
         for (const char* part : {"BG", "Icon", "Text", "Count"})
@@ -143,6 +146,35 @@ TEST_F(BattleHud, GaugesEndAtTheLostFractionAndAnEmptyMaximumShowsEmpty) {
                 0.5f);
 }
 
+// Every call starts the gauge's tween again from where the fill stands, also towards the end it
+// already heads for; called by each frame, the fill eases in: after the tween's own length it is
+// still on its way.
+TEST_F(BattleHud, EachGaugeCallRestartsTheTweenFromTheFillsPlace) {
+    Load();
+    quor::UIGameMainPanel* hud = Panel();
+    engine::ui::TweenPosition* tween = hud->kHPTweenPos.Get();
+    ASSERT_NE(tween, nullptr);
+    engine::Object* fill = ui().Find(Path("LT/Root/HP/Fill"));
+    const float top = 26.0f, bottom = 26.0f - static_cast<float>(hud->kTweenHeight);
+    Status()->MAX_HP(1000);
+    Status()->HP(1000);
+    Frames(60);
+    ASSERT_NEAR(fill->LocalPosition().y, top, 1e-3f);
+    Status()->HP(0);
+    Frames(2);
+    const glm::vec3 at = fill->LocalPosition();
+    ASSERT_LT(at.y, top);
+    ASSERT_GT(at.y, bottom);
+    hud->SetHPHeight(1.0f);
+    EXPECT_EQ(tween->from, at);
+    EXPECT_FLOAT_EQ(tween->to.y, bottom);
+    EXPECT_EQ(tween->Factor(), 0.0f);
+    EXPECT_TRUE(tween->IsPlaying());
+    // The tween lasts 0.2 s: four frames more make 0.2 s since the drop, and the fill is not there.
+    Frames(4);
+    EXPECT_GT(fill->LocalPosition().y, bottom + 1.0f);
+}
+
 // HP (MP) + MaxHP x 30 / 100, truncated, capped at the maximum; the sum is taken in 64 bits, so a
 // maximum above 71,582,788 does not overflow.
 TEST_F(BattleHud, PotionsAddThirtyPercentCappedAndDoNotOverflow) {
@@ -196,6 +228,29 @@ TEST_F(BattleHud, TheStageTimerShowsWholeSecondsBoldAndTwoDecimals) {
                   engine::Format("{0:[b]0[/b].00}", std::round(static_cast<double>(t) * 100.0) / 100.0))
             << t;
     }
+}
+
+// The timer is shown down to exactly 0 left, the time-out's last value (below 0 a stage has no
+// limit).
+TEST_F(BattleHud, TheStageTimerShowsItsEndAtExactlyZero) {
+    Load();
+    auto* manager = quor::BattleAreaManager::Current();
+    ASSERT_GE(manager->Missions.size(), 2u);
+    ASSERT_GT(manager->Missions[1].kLimitTime, 0);
+    // A limit of one second: the stage times out within the test.
+    manager->Missions[1].kLimitTime = 1;
+    manager->InitMissions();
+    ASSERT_FLOAT_EQ(manager->LeftTime(), 1.0f);
+    engine::Object* label = manager->TimeMissionCountLabel();
+    ASSERT_NE(label, nullptr);
+    for (int i = 0; i < 60 && manager->LeftTime() != 0.0f; ++i) Frames(1);
+    ASSERT_EQ(manager->LeftTime(), 0.0f);
+    // The time-out opens the result popup, which stops the game before the HUD's next frame; the
+    // HUD's frame with the game running reads the 0 left.
+    world().clock().SetTimeScale(1.0f);
+    Panel()->OnFrame();
+    EXPECT_EQ(label->GetComponent<engine::ui::Label>()->Text(), "[b]0[/b].00");
+    EXPECT_EQ(Panel()->kMissionCountLabel->Text(), "[b]0[/b].00");
 }
 
 // Rows from the five templates: a time limit takes the yellow row, then by type; each at
@@ -289,6 +344,27 @@ TEST_F(BattleHud, TheToggleSwitchesTheControllersAndItsChoiceIsRestored) {
     Panel()->SetSelfCtrlObject(player);
     EXPECT_TRUE(ai->enabled());
     EXPECT_EQ(Panel()->kAutoToggle->kSelect, 0);
+}
+
+// Closing the HUD takes its buff icons back from the character: a running buff counts no more.
+TEST_F(BattleHud, ClosingTheHudUnbindsTheBuffIcons) {
+    Load();
+    quor::CharData* c = quor::GameInfo::Instance()->CharData.get();
+    ASSERT_NE(c, nullptr);
+    const int attack = c->TOTAL_ATTACK_DAMAGE_MIN(), defence = c->TOTAL_DEFENSE();
+    for (int i : {2, 3}) {
+        quor::UIItemBtnUnit* scroll = Panel()->kItemBtnList[static_cast<std::size_t>(i)].Get();
+        scroll->InitItem(i, 3);
+        scroll->OnClickItem();
+    }
+    ASSERT_GT(c->TOTAL_ATTACK_DAMAGE_MIN(), attack);
+    ASSERT_GT(c->TOTAL_DEFENSE(), defence);
+    ASSERT_TRUE(c->attackBuffUnit_ && c->defenseBuffUnit_);
+    Panel()->OnClose();
+    EXPECT_FALSE(c->attackBuffUnit_);
+    EXPECT_FALSE(c->defenseBuffUnit_);
+    EXPECT_EQ(c->TOTAL_ATTACK_DAMAGE_MIN(), attack);
+    EXPECT_EQ(c->TOTAL_DEFENSE(), defence);
 }
 
 // The toggle's callback clicks at every call, its activation's too; the restore at binding is

@@ -251,7 +251,8 @@ TEST_F(HudButtons, APotionCoolsForFiveSeconds) {
 
 // The scrolls: in the stage game type +500 for 120 s and a next use after 5 s; in the tower
 // 15 % of the character's own values for 20 s and a next use after 20 s. The total counts the
-// buff until the 0.5 s fade-out ends.
+// buff until the 0.5 s fade-out ends. The stage comes after the tower: each case's InitItem puts
+// the tower's cooldown of 20 back to 5.
 TEST_F(HudButtons, ScrollsBuffTheTotalsUntilTheFadeEndsInBothGameTypes) {
     Load();
     quor::CharData& c = Char();
@@ -263,8 +264,8 @@ TEST_F(HudButtons, ScrollsBuffTheTotalsUntilTheFadeEndsInBothGameTypes) {
     const int base = c.TOTAL_ATTACK_DAMAGE_MIN();
     const int baseDefence = c.TOTAL_DEFENSE();
     const Case cases[] = {
-        {quor::eGameType::ZyrQira2, 120.0f, 5.0f, 500, 500},
         {quor::eGameType::DivazudeDevud, 20.0f, 20.0f, c.AttackDamageMin * 15 / 100, c.Defense * 15 / 100},
+        {quor::eGameType::ZyrQira2, 120.0f, 5.0f, 500, 500},
     };
     for (const Case& k : cases) {
         SetGameType(k.type);

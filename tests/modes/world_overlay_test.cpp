@@ -660,7 +660,10 @@ TEST_F(OverlayTest, EachHitFindsTheBarAndTheCountOfTheNameAtThatHit) {
 }
 
 TEST_F(OverlayTest, OneBarPerNameFollowingItsObjectThroughBothCameras) {
-    engine::Object* monster = Target("mon_d", quor::UIHPBar::kHeight);
+    // A bar stands 3 units above its object (written out, not the bar's constant, so a change of
+    // that constant shows here): on the camera's axis for an object 3 units below it.
+    constexpr float kBarHeight = 3.0f;
+    engine::Object* monster = Target("mon_d", kBarHeight);
     game->AddHP(monster, 50, 100, 0, "Goblin");
     engine::Object* bar = panel->FindBar(*monster);
     ASSERT_NE(bar, nullptr);
@@ -670,7 +673,7 @@ TEST_F(OverlayTest, OneBarPerNameFollowingItsObjectThroughBothCameras) {
     EXPECT_FLOAT_EQ(bar->GetComponent<quor::UIHPBar>()->kFG.Get()->FillAmount(), 0.5f);
     // A second call reuses the bar and refills it; another object of that name shares it.
     game->AddHP(monster, 25, 100, 0, "Goblin");
-    engine::Object* twin = Target("mon_d", quor::UIHPBar::kHeight);
+    engine::Object* twin = Target("mon_d", kBarHeight);
     game->AddHP(twin, 10, 100, 0, "Goblin");
     EXPECT_EQ(panel->BarsAlive(), 1);
     EXPECT_FLOAT_EQ(bar->GetComponent<quor::UIHPBar>()->kFG.Get()->FillAmount(), 0.1f);

@@ -250,6 +250,13 @@ float Input::VirtualAxis(std::string_view name) const {
     return f == vaxes_.end() ? 0.0f : f->second;
 }
 
+void Input::SetVirtualAxis(std::string_view name, float value) {
+    if (auto f = vaxes_.find(name); f != vaxes_.end())
+        f->second = value;
+    else
+        vaxes_.emplace(std::string(name), value);
+}
+
 bool Input::VirtualButton(std::string_view name) const {
     auto f = vbuttons_.find(name);
     return f != vbuttons_.end() && f->second.held;

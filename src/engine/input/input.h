@@ -87,6 +87,9 @@ public:
     float GetAxis(std::string_view name) const { return GetAxisRaw(name); }
 
     float VirtualAxis(std::string_view name) const;
+    // Sets an input-mapping axis at once, for the rest of this frame and on: for a control of the
+    // interface that feeds it from the frame's input at the input stage (the on-screen joystick).
+    void SetVirtualAxis(std::string_view name, float value);
     bool VirtualButton(std::string_view name) const;
     bool VirtualButtonDown(std::string_view name) const;
     bool VirtualButtonUp(std::string_view name) const;
