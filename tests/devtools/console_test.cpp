@@ -252,7 +252,9 @@ TEST_F(Console, MapEffectsSwitchTheirGroupAndList) {
         out = Output(4);
         ASSERT_FALSE(out.empty()) << c.line;
         EXPECT_EQ(out.front(), c.first) << c.line;
-        if (c.first.back() == ':') EXPECT_EQ(out.size(), 1u) << c.line;
+        if (c.first.back() == ':') {
+            EXPECT_EQ(out.size(), 1u) << c.line;
+        }
     }
 }
 

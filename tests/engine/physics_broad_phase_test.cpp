@@ -350,7 +350,9 @@ TEST(PhysicsBroadPhase, PatchedDeliveryOrderIsThatOfAWholeWalk) {
                 ASSERT_FALSE(wrapped) << "step " << h.step;
                 wrapped = true;
             }
-            if (wrapped) ASSERT_LT(other, first_other) << "step " << h.step;
+            if (wrapped) {
+                ASSERT_LT(other, first_other) << "step " << h.step;
+            }
         } else {
             ASSERT_LT(last, now) << "step " << h.step;
             wrapped = false;
