@@ -30,6 +30,7 @@
 #include "engine/world.h"
 #include "lobby/lobby_ui_manager.h"
 #include "modes/ui_game_zyr_qira3_rewards_result_popup.h"
+#include "modes/ui_stage_level_select_popup.h"
 #include "net/net_item_upgrade_requests.h"
 #include "net/net_manager.h"
 
@@ -268,11 +269,10 @@ void BotTester::BuffStep() {
 
 void BotTester::StageSelectStep() {
     LobbyUIManager* lobby = LobbyUIManager::Instance();
-    FComponent* popup = lobby ? lobby->GetActiveUI("StageLevelSelectPopup") : nullptr;
+    auto* popup = lobby ? lobby->GetActiveUI<UIStageLevelSelectPopup>("StageLevelSelectPopup") : nullptr;
     if (!popup) return;
     const int current = static_cast<int>(m_iCurrentStageNumber);
-    if (FList* list = popup->object().GetComponentInChildren<FList>())
-        list->SetFocus(std::max(current - 2, 0), true);
+    if (FList* list = popup->_listInstance.Get()) list->SetFocus(std::max(current - 2, 0), true);
     UIParameter::Instance().SetParameter(P::Select_StageLevel, int32_t{std::max(current - 1, 0)});
     popup->Renewal(true);
 }

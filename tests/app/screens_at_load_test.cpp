@@ -91,12 +91,15 @@ TEST_F(ScreensAtLoad, NoScreenButAFixedOneIsActiveBeforeItIsShown) {
         EXPECT_FALSE(o->ActiveSelf()) << name;
     }
 
-    {
-        quor::StageRun run(client.app(), 1);
+    // Every stage's battle, each after the lobby.
+    for (int stage = 1; stage <= 5; ++stage) {
+        SCOPED_TRACE(stage);
+        if (stage > 1) LoadLobby();
+        quor::StageRun run(client.app(), stage);
         std::string error;
         ASSERT_TRUE(run.Begin(&error)) << error;
         const auto scenes = Watch(150, [&] { run.Step(); });
-        ASSERT_EQ(scenes.back(), "stage01");
+        ASSERT_EQ(scenes.back(), "stage0" + std::to_string(stage));
         const engine::Object* tooltip = Below("UI Root", "GameUIManager/ToolTip");
         ASSERT_NE(tooltip, nullptr);
         EXPECT_FALSE(tooltip->ActiveSelf());
