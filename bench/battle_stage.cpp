@@ -12,6 +12,7 @@
 #include "app/stage_run.h"
 #include "battle/battle_area_manager.h"
 #include "battle/battle_digest.h"
+#include "battle/hit_display.h"
 #include "battle/stage_scene.h"
 #include "core/app_mgr.h"
 #include "core/config.h"
@@ -25,7 +26,7 @@ namespace {
 // (valgrind --tool=callgrind --toggle-collect='*BattleFrame*').
 [[gnu::noinline]] bool BattleFrame(quor::StageRun& run) { return run.Step(); }
 
-// The thread's own processor time: with and without the screens compare on a busy machine too.
+// The thread's own processor time: with and without the overlay compare on a busy machine too.
 double CpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -44,17 +45,20 @@ struct Played {
 
 // Stage 5 on the real client, headless, played automatically from the start of the battle to its
 // result (or `gameSeconds` of game time) by the test character of a class, with the battle screens
-// (the overlay's bars and numbers) or without them (the stage scenes get no screens). With
+// whole or without their world overlay (no HP bar or damage number is made: the hit display's
+// calls into the screens are left empty). The HUD stays either way: the automatic play drinks its
+// potions through the HUD's buttons, so both fight the same battle (the same result line and
+// battle digest), and the pair shows what the overlay costs. With
 // `sceneData` the stage's scene is built from that scene data instead (a bench scene fought as
 // stage 5: its monster strength, its stage level), and the player's character never dies (it
 // fights on at 1 HP), so that the battle goes on through the scene's waves.
-Played PlayStage5(quor::eCLASS_TYPE cls, bool screens, const char* sceneData = nullptr,
+Played PlayStage5(quor::eCLASS_TYPE cls, bool overlay, const char* sceneData = nullptr,
                   int gameSeconds = 600) {
     Played out;
     auto owned = std::make_unique<testsupport::ComposedClient>("bench-stage5");
     testsupport::ComposedClient& client = *owned;
     if (!client.Start(&out.error)) return out;
-    if (!screens) quor::StageScene::SetScreenBuilder(nullptr);
+    if (!overlay) quor::HitDisplay::hooks() = {};
     if (sceneData) {
         const std::string data = sceneData;
         client.app().world().scenes().Register(
@@ -140,11 +144,11 @@ struct Figures {
 
 // Reports the game seconds played per wall second, the mean and the 99th percentile of the wall
 // time of one frame (30 frames a second of game time) and the world searches per frame.
-void Stage5Played(benchmark::State& state, quor::eCLASS_TYPE cls, bool screens) {
+void Stage5Played(benchmark::State& state, quor::eCLASS_TYPE cls, bool overlay) {
     Figures figures;
     for (auto _ : state) {
         state.PauseTiming();
-        Played p = PlayStage5(cls, screens);
+        Played p = PlayStage5(cls, overlay);
         state.ResumeTiming();
         if (!p.error.empty()) {
             state.SkipWithError(p.error.c_str());
@@ -153,10 +157,10 @@ void Stage5Played(benchmark::State& state, quor::eCLASS_TYPE cls, bool screens) 
         figures.Add(std::move(p));
     }
     figures.Report(state, "");
-    state.SetLabel((screens ? "with the battle screens: " : "without the battle screens: ") + figures.line);
+    state.SetLabel((overlay ? "with the battle screens: " : "without the world overlay: ") + figures.line);
 }
 
-// The Warrior's run; argument 1 with the battle screens, 0 without them.
+// The Warrior's run; argument 1 with the battle screens whole, 0 without their world overlay.
 void BM_Stage5Played(benchmark::State& state) {
     Stage5Played(state, quor::eCLASS_TYPE::CLASS_Warrior, state.range(0) != 0);
 }

@@ -29,6 +29,8 @@
 #include "engine/ui/label.h"
 #include "engine/world.h"
 #include "lobby/lobby_ui_manager.h"
+#include "modes/ui_game_zyr_qira3_rewards_result_popup.h"
+#include "modes/ui_stage_level_select_popup.h"
 #include "net/net_item_upgrade_requests.h"
 #include "net/net_manager.h"
 
@@ -90,6 +92,19 @@ engine::Object* FindAny(const engine::World& world, std::string_view path) {
         for (auto c = children.rbegin(); c != children.rend(); ++c) stack.push_back(*c);
     }
     return nullptr;
+}
+
+// The tower result popup's screen, when its object is in the scene and carries it.
+const UIGameZyrQira3RewardsResultPopup* TowerResultPopup(const engine::World& world) {
+    const engine::Object* o = world.Find(UIGameZyrQira3RewardsResultPopup::kName);
+    return o ? o->GetComponent<UIGameZyrQira3RewardsResultPopup>() : nullptr;
+}
+
+// The tower floor's table row (the floor the server sent, 1 when none was sent).
+const GameTable::InfiniteStage::Param* TowerFloorRow() {
+    const GameInfo* info = GameInfo::InstanceIfExists();
+    const GameTable* table = info ? info->GameTable() : nullptr;
+    return table ? table->FindInfiniteStage(Param(P::TableStageLevel).value_or(1)) : nullptr;
 }
 
 }  // namespace
@@ -254,11 +269,10 @@ void BotTester::BuffStep() {
 
 void BotTester::StageSelectStep() {
     LobbyUIManager* lobby = LobbyUIManager::Instance();
-    FComponent* popup = lobby ? lobby->GetActiveUI("StageLevelSelectPopup") : nullptr;
+    auto* popup = lobby ? lobby->GetActiveUI<UIStageLevelSelectPopup>("StageLevelSelectPopup") : nullptr;
     if (!popup) return;
     const int current = static_cast<int>(m_iCurrentStageNumber);
-    if (FList* list = popup->object().GetComponentInChildren<FList>())
-        list->SetFocus(std::max(current - 2, 0), true);
+    if (FList* list = popup->_listInstance.Get()) list->SetFocus(std::max(current - 2, 0), true);
     UIParameter::Instance().SetParameter(P::Select_StageLevel, int32_t{std::max(current - 1, 0)});
     popup->Renewal(true);
 }
@@ -530,7 +544,7 @@ engine::Routine BotTester::ExeDivazudeDevudCmd() {
             co_await engine::WaitRealSeconds(3.0f);
             towerStage_ = static_cast<std::uint32_t>(Param(P::Select_StageLevel).value_or(0) + 1);
             if (IsActiveComponentInObject(kTowerWinPath)) {
-                Log(TowerWinLine());
+                if (TowerResultPopup(world())) Log(TowerWinLine());
                 Special("로비로 이동");
                 co_await engine::WaitRealSeconds(1.0f);
                 state_ = 7;
@@ -541,7 +555,7 @@ engine::Routine BotTester::ExeDivazudeDevudCmd() {
                 state_ = kTowerBattleState;
             }
             if (IsActiveComponentInObject(kTowerLosePath)) {
-                Log(TowerLoseLine());
+                if (TowerResultPopup(world()) && TowerFloorRow()) Log(TowerLoseLine());
                 co_await engine::WaitRealSeconds(1.0f);
                 state_ = 8;
                 if (CallComponentInObject(kTowerLoseOkPath, "OnClick")) {

@@ -30,6 +30,7 @@ using namespace screenparts;
 
 constexpr float kRowWidth = 900.0f;
 constexpr float kRowHeight = 110.0f;
+constexpr float kJewelCellWidth = 90.0f;
 
 ui::Widget* AddWidget(World& w, Object* parent, const std::string& name, float x = 0.0f, float y = 0.0f) {
     auto* widget = Child(w, parent, name, x, y)->AddComponent<ui::Widget>();
@@ -77,15 +78,23 @@ Object* BuildStageRow(World& w, Object* list) {
     slot->kEquipSlot.Set(*row, AddRewardCell(w, row, "Equip", -220.0f));
     slot->kCoin1Slot.Set(*row, AddRewardCell(w, row, "Coin1", -130.0f));
     slot->kCoin2Slot.Set(*row, AddRewardCell(w, row, "Coin2", -40.0f));
-    ui::Widget* jewels = AddWidget(w, row, "Jewels", 200.0f);
-    jewels->SetSize(360.0f, 80.0f);
-    slot->_listInstance.Set(*row, jewels);
-    for (int j = 0; j < StageSelectScreens::kJewelCells; ++j) {
-        UIStageLevelRewardSlot* cell = AddRewardCell(w, &jewels->object(), "Cell" + std::to_string(j),
-                                                     -135.0f + 90.0f * static_cast<float>(j));
-        slot->kJewelCells.emplace_back();
-        slot->kJewelCells.back().Set(*row, cell);
-    }
+    // The jewel list: a horizontal list of reward cells, four in view.
+    Object* jewels = Child(w, row, "Jewels", 200.0f, 0.0f);
+    auto* panel = jewels->AddComponent<ui::Panel>();
+    panel->SetClipping(ui::Panel::Clipping::SoftClip);
+    panel->SetClipSoftness({0.0f, 0.0f});
+    panel->SetBaseClipRegion({0.0f, 0.0f, StageSelectScreens::kJewelsInView * kJewelCellWidth, 80.0f});
+    auto* sv = jewels->AddComponent<ui::ScrollView>();
+    sv->SetMovement(ui::ScrollView::Movement::Horizontal);
+    auto* jewelList = jewels->AddComponent<FList>();
+    jewelList->mItemSize = {kJewelCellWidth, 80.0f};
+    jewelList->mAddRowOrColumn = 1;
+    UIStageLevelRewardSlot* cell = AddRewardCell(w, jewels, "Cell", 0.0f);
+    cell->object().SetActive(false);
+    jewelList->mTargetItem = &cell->object();
+    jewelList->mPanel = panel;
+    jewelList->mScrollView = sv;
+    slot->_listInstance.Set(*row, jewelList);
     row->SetActive(false);
     return row;
 }

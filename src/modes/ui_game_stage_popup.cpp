@@ -186,8 +186,7 @@ engine::Object* UIGameStagePopup::Build(const BattleUISite& site, engine::Object
         banner->plusTextures.push_back(engine::Format("UI/Tower/stage_up_{0:00}.png", i));
     for (int i = 0; i < 8; ++i)
         banner->minusTextures.push_back(engine::Format("UI/Tower/stage_down_{0:00}.png", i));
-    o->SetActive(true);
-    return o;
+    return o;  // left inactive: the banner shows when the battle area is chosen
 }
 
 }  // namespace quor

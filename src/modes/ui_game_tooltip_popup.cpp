@@ -335,8 +335,7 @@ engine::Object* UIGameTooltipPopup::Build(const BattleUISite& site, engine::Obje
     ok->AddComponent<engine::ui::Button>()->AddClickHandler([ref] {
         if (UIGameTooltipPopup* t = ref.Get()) t->OnClickOK();
     });
-    o->SetActive(true);
-    return o;
+    return o;  // left inactive: the popup shows when a hold opens it
 }
 
 }  // namespace quor

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app_mgr.h"
+#include "core/ui/f_list.h"
 #include "core/ui/ui_parameter.h"
 #include "core/ui/ui_yes_no_popup.h"
 #include "data/char_data.h"
@@ -44,6 +45,23 @@ constexpr engine::ui::Color kNumberColor{0.9372549f, 0.70980394f, 0.46666667f, 1
 UIStageLevelSlot::UIStageLevelSlot() {
     OnMessage("OnClickSlot", &UIStageLevelSlot::OnClickSlot);
     OnMessage("OnClickSelect", &UIStageLevelSlot::OnClickSelect);
+}
+
+void UIStageLevelSlot::OnCreate() {
+    FList* list = _listInstance.Get(object());
+    if (!list) return;
+    engine::Ref<UIStageLevelSlot> self(this);
+    list->EventUpdate = [self](int index, engine::Object& cell) {
+        if (UIStageLevelSlot* row = self.Get()) row->_UpdateListSlot(index, cell);
+    };
+    list->EventGetItemCount = [self] {
+        const UIStageLevelSlot* row = self.Get();
+        return row ? row->_GetElementCount() : 0;
+    };
+}
+
+int UIStageLevelSlot::_GetElementCount() const {
+    return _listInstance.Get(object()) ? static_cast<int>(jewerlyRewards_.size()) : 0;
 }
 
 UIStageLevelRewardSlot* UIStageLevelSlot::Cell(const engine::ui::LocalRef<UIStageLevelRewardSlot>& r) const {
@@ -107,15 +125,9 @@ void UIStageLevelSlot::UpdateSlot(int index, eStageLevel entrance, int maxChalle
             }
         }
     }
-    // The jewel list rebuilt from its first cell.
-    for (std::size_t j = 0; j < kJewelCells.size(); ++j) {
-        UIStageLevelRewardSlot* cell = Cell(kJewelCells[j]);
-        if (!cell) continue;
-        if (static_cast<int>(j) < _GetElementCount()) {
-            _UpdateListSlot(static_cast<int>(j), cell->object());
-        } else {
-            cell->Clear();
-        }
+    if (FList* list = _listInstance.Get(me)) {
+        list->UpdateList(true);
+        list->SetFocus(0, true);
     }
 
     if (engine::ui::Label* number = kStageIndexLabel.Get(me)) number->SetColor(kNumberColor);

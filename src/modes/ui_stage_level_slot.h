@@ -15,6 +15,7 @@ class Widget;
 
 namespace quor {
 
+class FList;
 class MobileItemData;
 class UIStageLevelRewardSlot;
 
@@ -22,9 +23,8 @@ class UIStageLevelRewardSlot;
 enum class eStageLevel : int { Lock = 0, Entrance = 1, MaxStage = 45 };
 
 // One row of the stage list: the stage number, its picture, the lock overlay, the recommended
-// mark and the reward preview (one equipment cell, two coin cells and the jewel cells).
-// The jewel list is a row of fixed cells (the preview shows a few jewels at most); cell j shows
-// the jewel entry count - 1 - j.
+// mark and the reward preview (one equipment cell, two coin cells and the jewel list, a recycled
+// list view of its own whose cell j shows the jewel entry count - 1 - j).
 class UIStageLevelSlot : public engine::Cloneable<UIStageLevelSlot> {
 public:
     using RewardRow = GameTable::StageRewardView::Param;
@@ -36,9 +36,7 @@ public:
     engine::ui::LocalRef<engine::ui::Texture> kBGTexture;
     eStageLevel entrance_ = eStageLevel::Lock;
     int _index = 0;
-    // The jewel list: its object and its cells.
-    engine::ui::LocalRef<engine::ui::Widget> _listInstance;
-    std::vector<engine::ui::LocalRef<UIStageLevelRewardSlot>> kJewelCells;
+    engine::ui::LocalRef<FList> _listInstance;  // the jewel list
     engine::ui::LocalRef<engine::ui::Widget> kRecommendedText;
     std::vector<RewardRow> jewerlyRewards_;
     engine::ui::LocalRef<UIStageLevelRewardSlot> kEquipSlot;
@@ -46,9 +44,12 @@ public:
     engine::ui::LocalRef<UIStageLevelRewardSlot> kCoin2Slot;
     engine::ui::LocalRef<engine::ui::Sprite> kCloseBGSpr;
 
+    // Binds the jewel list's callbacks to this row.
+    void OnCreate() override;
     // Draws the row of stage level index + 1.
     void UpdateSlot(int index, eStageLevel entrance, int maxChallengeStage);
-    int _GetElementCount() const { return static_cast<int>(jewerlyRewards_.size()); }
+    // The number of jewel rewards (0 without a list).
+    int _GetElementCount() const;
     void _UpdateListSlot(int index, engine::Object& cell);
     // Places a coin: index 1 always ends in the first coin cell.
     void PushCoin(const RewardRow& row);

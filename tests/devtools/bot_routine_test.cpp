@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/app_mgr.h"
 #include "core/config.h"
+#include "core/text_log.h"
 #include "core/ui/ui_parameter.h"
 #include "data/char_data.h"
 #include "data/game_info.h"
@@ -23,12 +27,15 @@
 #include "engine/object.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "engine/world.h"
+#include "modes/ui_game_zyr_qira3_rewards_result_popup.h"
 #include "net/net_manager.h"
 #include "proto/msg_catalogue.h"
 #include "support/app_fixture.h"
 #include "support/online_client.h"
 #include "support/state_test_util.h"
+#include "support/test_paths.h"
 #include "support/wire_frames.h"
 
 namespace quor {
@@ -50,8 +57,8 @@ protected:
         RegisterScenes();
     }
 
-    // A button at the path (made with its parents), whose click is recorded and does `then`.
-    Object* Button(const std::string& path, std::function<void()> then = {}) {
+    // The object at the path, made with its parents where they are not there.
+    Object* Make(const std::string& path) {
         Object* parent = nullptr;
         std::string rest = path;
         for (;;) {
@@ -63,6 +70,11 @@ protected:
             if (slash == std::string::npos) break;
             rest = rest.substr(slash + 1);
         }
+        return parent;
+    }
+    // A button at the path (made with its parents), whose click is recorded and does `then`.
+    Object* Button(const std::string& path, std::function<void()> then = {}) {
+        Object* parent = Make(path);
         auto* b = parent->AddComponent<engine::ui::Button>();
         const std::string name = parent->name();
         b->AddClickHandler([this, name, then] {
@@ -88,6 +100,33 @@ protected:
             Button("UI Root/GameUIManager/GameRewardsResultPopup/Main/OKBtn", [this] { Load("Lobby"); });
             Button("UI Root/GameUIManager/GameRewardsResultPopup/Img/Lose", [this] { Load("Lobby"); });
         });
+    }
+
+    // The tower's lobby and battle scene; with `resultScreen` the result popup's object carries
+    // its screen component, as the real one does.
+    void RegisterTowerScenes(bool resultScreen = false) {
+        world().scenes().Register("Lobby", [this](engine::World&) {
+            Button("UI Root/LobbyUIManager/LobbyMainPanel/R/Root/ExploreBtn3");
+            Button("UI Root/LobbyUIManager/CC/LoopKeyPopup/Main/OKBtn", [this] { Load("tower01"); });
+        });
+        world().scenes().Register("tower01", [this, resultScreen](engine::World& w) {
+            Object* popup =
+                w.CreateObject("GameZyrQira3RewardPopup",
+                               w.CreateObject("DivazudeDevudGameEffectUIManager", w.CreateObject("UI Root")));
+            popup->SetActive(false);
+            if (resultScreen) popup->AddComponent<UIGameZyrQira3RewardsResultPopup>();
+            Button("UI Root/DivazudeDevudGameEffectUIManager/GameZyrQira3RewardPopup/WinUI/Result2/OKBtn",
+                   [this] { Load("Lobby"); });
+            Button("UI Root/DivazudeDevudGameEffectUIManager/GameZyrQira3RewardPopup/LoseUI/OKBtn",
+                   [this] { Load("Lobby"); });
+        });
+    }
+    void ShowTowerResult(bool win) {
+        Object* popup =
+            world().Find("UI Root/DivazudeDevudGameEffectUIManager")->FindChild("GameZyrQira3RewardPopup");
+        popup->FindChild("WinUI")->SetActive(win);
+        popup->FindChild("LoseUI")->SetActive(!win);
+        popup->SetActive(true);
     }
 
     // Shows the result popup with its win view or its lose view.
@@ -317,29 +356,6 @@ protected:
         AppMgr::Instance()->ConfigData()->GameType = eGameType::DivazudeDevud;
         RegisterTowerScenes();
     }
-    void RegisterTowerScenes() {
-        world().scenes().Register("Lobby", [this](engine::World&) {
-            Button("UI Root/LobbyUIManager/LobbyMainPanel/R/Root/ExploreBtn3");
-            Button("UI Root/LobbyUIManager/CC/LoopKeyPopup/Main/OKBtn", [this] { Load("tower01"); });
-        });
-        world().scenes().Register("tower01", [this](engine::World& w) {
-            Object* popup =
-                w.CreateObject("GameZyrQira3RewardPopup",
-                               w.CreateObject("DivazudeDevudGameEffectUIManager", w.CreateObject("UI Root")));
-            popup->SetActive(false);
-            Button("UI Root/DivazudeDevudGameEffectUIManager/GameZyrQira3RewardPopup/WinUI/Result2/OKBtn",
-                   [this] { Load("Lobby"); });
-            Button("UI Root/DivazudeDevudGameEffectUIManager/GameZyrQira3RewardPopup/LoseUI/OKBtn",
-                   [this] { Load("Lobby"); });
-        });
-    }
-    void ShowTowerResult(bool win) {
-        Object* popup =
-            world().Find("UI Root/DivazudeDevudGameEffectUIManager")->FindChild("GameZyrQira3RewardPopup");
-        popup->FindChild("WinUI")->SetActive(win);
-        popup->FindChild("LoseUI")->SetActive(!win);
-        popup->SetActive(true);
-    }
 };
 
 TEST_F(OnlineTowerRoutine, OutOfKeysAsksForTestKeysOncePerLobbyVisit) {
@@ -373,6 +389,186 @@ TEST_F(OnlineTowerRoutine, OutOfKeysAsksForTestKeysOncePerLobbyVisit) {
         EXPECT_EQ(testsupport::Read<MSG_E_C_REQ_TEST_CHEAT_MSG>(f).Msg.DisplayUtf8(), "getticket 50 10000");
     bot->Stopplay();
 }
+
+// ---------------------------------------------------------------- the rules of the steps
+
+TEST_F(BotRoutine, TheTestKeyIsAskedForOnlyWithoutAUsableKey) {
+    Char().StageEntranceTickets.fill(0);
+    Char().StageEntranceTickets[0] = 1;
+    for (const auto& r : Char().Inven) r->Use = 0;
+    ASSERT_GE(Char().DungeonTicket.size(), 2u);
+    BotTester* bot = BotTester::Instance();
+    for (const bool usable : {false, true}) {
+        SCOPED_TRACE(usable ? "a usable key" : "no usable key");
+        for (auto& key : Char().DungeonTicket) key.ticket_state = eDungeonTicketState::Used;
+        if (usable) Char().DungeonTicket[1].ticket_state = eDungeonTicketState::Use;
+        Load("Lobby");
+        Frame();
+        presses.clear();
+        bot->Autoplay(1.0f, 0, 0);
+        ASSERT_TRUE(Until([&] { return world().scenes().ActiveSceneName() == "stage01"; }));
+        std::vector<std::string> expected = {"ExploreBtn", "SelectBtn", "OKBtn"};
+        if (!usable) expected.insert(expected.begin(), "TestDungeonCoin");
+        EXPECT_EQ(presses, expected);
+        bot->Stopplay();
+    }
+}
+
+TEST_F(BotRoutine, TheBuffScrollIsPressedOnlyWithMoreThanOneAndNoBuffRunning) {
+    const char* const kIcons[] = {"BuffSpr_00", "BuffSpr_01"};
+    const char* const kButtons[] = {"ItemBtnUnit_02", "ItemBtnUnit_03"};
+    const std::string panel = "UI Root/GameUIManager/GameMainPanel/";
+    Object* icons[2];
+    engine::ui::Label* labels[2];
+    for (int i = 0; i < 2; ++i) {
+        Object* button = Button(panel + "RB/Root/" + kButtons[i]);
+        labels[i] = world().CreateObject("Label", button)->AddComponent<engine::ui::Label>();
+        icons[i] = Make(panel + "CB/Root/" + kIcons[i]);
+    }
+    struct Case {
+        const char* what;
+        bool buffRunning;
+        const char* count;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {"two held", false, "2", true},       {"one held", false, "1", false},
+        {"none held", false, "0", false},     {"many held, its buff running", true, "9", false},
+        {"no count shown", false, "", false},
+    };
+    BotTester* bot = BotTester::Instance();
+    for (int pair = 0; pair < 2; ++pair)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kButtons[pair]) + ": " + c.what);
+            for (int i = 0; i < 2; ++i) {
+                icons[i]->SetActive(i == pair && c.buffRunning);
+                labels[i]->SetText(i == pair ? c.count : "0");
+            }
+            presses.clear();
+            bot->BuffStep();
+            EXPECT_EQ(presses,
+                      c.pressed ? std::vector<std::string>{kButtons[pair]} : std::vector<std::string>{});
+        }
+}
+
+TEST_F(BotRoutine, TheLowestStageIsClampedToTheHighest) {
+    AppMgr::Instance()->ConfigData()->GameType = static_cast<eGameType>(0);  // no routine starts
+    struct Case {
+        std::uint32_t start, end, lowest, highest, current;
+    };
+    const Case cases[] = {
+        {10, 5, 5, 5, 5}, {3, 8, 3, 8, 8}, {50, 0, 45, 45, 45},
+        {0, 0, 1, 45, 0}, {0, 4, 1, 4, 4}, {7, 7, 7, 7, 7},
+    };
+    BotTester* bot = BotTester::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + ".." + std::to_string(c.end));
+        bot->m_iMinStageNumber = 1;
+        bot->m_iMaxStageNumber = 45;
+        bot->Autoplay(1.0f, c.start, c.end);
+        EXPECT_EQ(bot->m_iMinStageNumber, c.lowest);
+        EXPECT_EQ(bot->m_iMaxStageNumber, c.highest);
+        EXPECT_EQ(bot->m_iCurrentStageNumber, c.current);
+        EXPECT_EQ(bot->State(), -1);
+    }
+}
+
+TEST_F(BotRoutine, StoppingWithNoRoutineWritesTheStopLineAndForgetsTheLogFile) {
+    TextLog::SetFileName((testsupport::FreshDir("bot-stop-log") / "autoplay.txt").string());
+    BotTester* bot = BotTester::Instance();
+    bot->Stopplay();
+    EXPECT_EQ(bot->RecentLines().back(), "[자동플레이정지]");
+    EXPECT_EQ(TextLog::FileName(), "");
+}
+
+// The tower routine offline.
+class TowerRoutine : public BotRoutine {
+protected:
+    explicit TowerRoutine(bool resultScreen = true) {
+        config.GameType = eGameType::DivazudeDevud;
+        AppMgr::Instance()->ConfigData()->GameType = eGameType::DivazudeDevud;
+        for (const auto& r : Char().Inven) r->Use = 0;  // nothing to enhance
+        RegisterTowerScenes(resultScreen);
+    }
+    // The lines the bot wrote after the first `from` of RecentLines.
+    std::vector<std::string> LinesSince(std::size_t from) {
+        const auto& recent = BotTester::Instance()->RecentLines();
+        return {recent.begin() + static_cast<std::ptrdiff_t>(std::min(from, recent.size())), recent.end()};
+    }
+};
+
+TEST_F(TowerRoutine, KeysAreAskedForOnlyWhenBothKindsAreSpent) {
+    struct Case {
+        int free, pay;
+        bool asked;
+    };
+    const Case cases[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}, {2, 3, false}, {-1, 0, true}};
+    BotTester* bot = BotTester::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.free) + " free, " + std::to_string(c.pay) + " paid");
+        Char().DungeonTicketCount_Free = c.free;
+        Char().DungeonTicketCount_Pay = c.pay;
+        Load("Lobby");
+        Frame();
+        const std::size_t from = bot->RecentLines().size();
+        bot->Autoplay(1.0f, 0, 0);
+        ASSERT_TRUE(Until([&] { return bot->State() >= 3; }));
+        const auto lines = LinesSince(from);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "[열쇠생성]\t50"), c.asked ? 1 : 0);
+        bot->Stopplay();
+    }
+}
+
+// The tower's win and failure lines: written only when the result popup's object carries its
+// screen, the failure line only with the table row of the tower floor the server sent.
+struct TowerLineCase {
+    const char* what;
+    bool resultScreen;
+    std::optional<int> floor;  // TableStageLevel; absent reads as floor 1
+    bool win;
+    bool written;
+};
+
+void PrintTo(const TowerLineCase& c, std::ostream* os) { *os << c.what; }
+
+class TowerLines : public TowerRoutine, public ::testing::WithParamInterface<TowerLineCase> {
+protected:
+    TowerLines() : TowerRoutine(GetParam().resultScreen) {}
+};
+
+TEST_P(TowerLines, AreWrittenOnlyWithThePopupsScreenAndTheFloorsRow) {
+    const TowerLineCase& c = GetParam();
+    const GameTable* table = GameInfo::Instance()->GameTable();
+    ASSERT_NE(table->FindInfiniteStage(1), nullptr);
+    ASSERT_EQ(table->FindInfiniteStage(9999), nullptr);
+    if (c.floor) UIParameter::Instance().SetParameter(UIParameter::EParamType::TableStageLevel, *c.floor);
+    Load("Lobby");
+    Frame();
+    BotTester* bot = BotTester::Instance();
+    bot->SetRunListener([this](const BotTester::RunEnd& r) { runs.push_back(r); });
+    bot->Autoplay(1.0f, 0, 0);
+    ASSERT_TRUE(Until([&] { return world().scenes().ActiveSceneName() == "tower01"; }));
+    const std::size_t from = bot->RecentLines().size();
+    ShowTowerResult(c.win);
+    ASSERT_TRUE(Until([&] { return !runs.empty(); }));
+    EXPECT_EQ(runs[0].win, c.win);
+    const std::string result = c.win ? "[미션결과]\t성공\t" : "[미션결과]\t실패\t";
+    int written = 0;
+    for (const std::string& line : LinesSince(from))
+        if (line.rfind("[스테이지]\t", 0) == 0 && line.find(result) != std::string::npos) ++written;
+    EXPECT_EQ(written, c.written ? 1 : 0);
+    bot->Stopplay();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bot, TowerLines,
+    ::testing::Values(TowerLineCase{"WonWithTheScreen", true, std::nullopt, true, true},
+                      TowerLineCase{"WonWithoutTheScreen", false, std::nullopt, true, false},
+                      TowerLineCase{"LostOnTheFirstFloorUnsent", true, std::nullopt, false, true},
+                      TowerLineCase{"LostOnAFloorWithItsRow", true, 1, false, true},
+                      TowerLineCase{"LostOnAFloorWithoutARow", true, 9999, false, false},
+                      TowerLineCase{"LostWithoutTheScreen", false, 1, false, false}),
+    [](const ::testing::TestParamInfo<TowerLineCase>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace quor

@@ -5,13 +5,17 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/ui/f_list.h"
 #include "data/game_table.h"
+#include "data/item_analysis.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/texture.h"
 #include "lobby/lobby_fixture.h"
 #include "modes/ui_stage_level_reward_slot.h"
@@ -94,6 +98,24 @@ protected:
     static int IndexOf(const UIStageLevelRewardSlot* cell) {
         return cell && cell->MOBILE_ITEM_DATA() ? cell->MOBILE_ITEM_DATA()->ItemIndex() : -1;
     }
+    // The item indexes of a row's jewel cells that are up, in cell order; with `inView` only
+    // those whose cell lies in the jewel list's view.
+    static std::vector<int> Jewels(const UIStageLevelSlot* row, bool inView = false) {
+        const quor::FList* list = row->_listInstance.Get(row->object());
+        if (!list || !list->mPanel.Get()) return {};
+        const glm::vec4 clip = list->mPanel.Get()->FinalClipRegion();
+        std::vector<std::pair<int, int>> cells;  // (cell index, item index)
+        for (const auto& item : list->mListItem) {
+            const engine::Object* o = item.mRowObject.Get();
+            if (!o || !o->ActiveInHierarchy()) continue;
+            if (inView && std::abs(o->LocalPosition().x - clip.x) > 0.5f * clip.z) continue;
+            cells.emplace_back(item.mIndex, IndexOf(o->GetComponent<UIStageLevelRewardSlot>()));
+        }
+        std::sort(cells.begin(), cells.end());
+        std::vector<int> out;
+        for (const auto& [cell, index] : cells) out.push_back(index);
+        return out;
+    }
     UIStageLevelSelectPopup* popup = nullptr;
 };
 
@@ -169,10 +191,7 @@ TEST_F(StageSelectTest, RewardPreviewByClearStateClassAndKind) {
         EXPECT_EQ(IndexOf(row->kEquipSlot.Get(o)), c.equipIndex);
         EXPECT_EQ(IndexOf(row->kCoin1Slot.Get(o)), c.coin1);
         EXPECT_EQ(IndexOf(row->kCoin2Slot.Get(o)), c.coin2);
-        std::vector<int> shown;
-        for (const auto& cell : row->kJewelCells)
-            if (cell.Get(o)->object().ActiveInHierarchy()) shown.push_back(IndexOf(cell.Get(o)));
-        EXPECT_EQ(shown, c.jewels);
+        EXPECT_EQ(Jewels(row), c.jewels);
         EXPECT_EQ(row->kCloseBGSpr.Get(o)->object().ActiveInHierarchy(), c.row >= 3) << "the lock";
         EXPECT_EQ(row->kStageIndexLabel.Get(o)->Text(), std::to_string(c.row + 1));
     }
@@ -183,6 +202,101 @@ TEST_F(StageSelectTest, RewardPreviewByClearStateClassAndKind) {
                   ->kItemNumLabel.Get(Row(3)->kEquipSlot.Get(Row(3)->object())->object())
                   ->Text(),
               "x1");
+}
+
+TEST_F(StageSelectTest, SixJewelsScrollIntoViewInReverseTableOrder) {
+    // Stage 2, cleared: six jewels A..F (indexes 21..26) in table order, among the other rewards.
+    Views({Reward(2, 2, 17, 21), Reward(2, 2, 17, 22), Reward(2, 2, 17, 0), Reward(2, 2, 17, 23),
+           Reward(2, 2, 17, 24), Reward(2, 2, 0, 13), Reward(2, 2, 17, 25), Reward(2, 2, 17, 26),
+           Reward(3, 2, 17, 30)});
+    Open(3);
+    ShowList();
+    UIStageLevelSlot* row = Row(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->_GetElementCount(), 6);
+    // Four in view from the list's start, F first; the list keeps one cell more than it shows.
+    EXPECT_EQ(Jewels(row, true), (std::vector<int>{26, 25, 24, 23}));
+    EXPECT_EQ(Jewels(row), (std::vector<int>{26, 25, 24, 23, 22}));
+
+    // Dragged two cells on, to its end: the cells that left the view on the left came back on the
+    // right.
+    quor::FList* list = row->_listInstance.Get(row->object());
+    engine::ui::ScrollView* sv = list->mScrollView.Get();
+    sv->Press(true);
+    sv->Drag({-180.0f, 0.0f});
+    sv->Press(false);
+    RunSeconds(1.0);
+    EXPECT_EQ(Jewels(row, true), (std::vector<int>{24, 23, 22, 21}));
+    EXPECT_EQ(list->MaxItemCount(), 5);
+
+    // Another row drawn into the same row object (the list scrolled on) starts its jewels anew.
+    Row(2)->UpdateSlot(1, eStageLevel::Entrance, 3);
+    EXPECT_EQ(Jewels(Row(2), true), (std::vector<int>{26, 25, 24, 23}));
+}
+
+TEST_F(StageSelectTest, RecommendedMarkOnlyOnOpenRows) {
+    // One worn item lacks its enhancement material, which drops at stage 4 only: the planner
+    // recommends stage 4.
+    constexpr int kStage = 4;
+    const quor::GameTable* table = info->GameTable();
+    for (const auto& r : Char().Inven) r->Use = 0;
+    const quor::GameTable::MobileItemEnchant::Param* enchant = nullptr;
+    for (const auto& r : Char().Inven) {
+        if (!r || r->ItemType() == 17 || r->ItemLevel > 14) continue;
+        enchant = table->FindMobileItemEnchant([&](const quor::GameTable::MobileItemEnchant::Param& p) {
+            return p.Type == r->ItemType() && p.ItemIndex == r->ItemIndex() && p.Grade == r->Grade;
+        });
+        if (!enchant) continue;
+        r->Use = 1;
+        break;
+    }
+    ASSERT_NE(enchant, nullptr) << "no item of the test character has an enhancement row";
+    const int materialType = enchant->MaterialItemType, materialIndex = enchant->MaterialItemIndex;
+    for (const auto& r : Char().Inven)
+        if (r->ItemType() == materialType && r->ItemIndex() == materialIndex) r->ItemCount = 0;
+    Views({Reward(kStage, 2, materialType, materialIndex)});
+    quor::ItemAnalysis* plan = App().ItemAnalysis();
+    ASSERT_NE(plan, nullptr);
+    plan->Create(Char().Inven);
+    plan->ProcessEnchantAndUpgradeItemInfo(false);
+    plan->ProcessMixUpgradeItemAndUpgradeItemInfo(false);
+    plan->MakeRewardStageList(false, false);
+    ASSERT_EQ(plan->GetRewardStagelist().size(), 1u);
+    ASSERT_EQ(plan->GetRewardStagelist().front().m_iStage, kStage);
+
+    auto marked = [&](int row) {
+        const UIStageLevelSlot* slot = Row(row);
+        return slot && slot->kRecommendedText.Get(slot->object())->object().ActiveInHierarchy();
+    };
+    // Stage 4 open, then locked (three open).
+    for (const int open : {kStage, kStage + 3, kStage - 1}) {
+        SCOPED_TRACE(open);
+        Open(open);
+        Params().SetParameter(P::Before_Select_StageLevel, kStage);
+        ShowList();
+        for (int row = 0; row < kStage + 2; ++row)
+            EXPECT_EQ(marked(row), row == kStage - 1 && open >= kStage) << "row " << row;
+        lobby->HideUI("StageLevelSelectPopup");
+        RunSeconds(0.3);
+    }
+}
+
+TEST_F(StageSelectTest, ARewardOfTheCharactersClassIsPreviewedAndOneOfAnotherIsNot) {
+    const int sorcerer = static_cast<int>(quor::eCLASS_TYPE::CLASS_Sorcerer);
+    const int warrior = static_cast<int>(quor::eCLASS_TYPE::CLASS_Warrior);
+    ASSERT_EQ(static_cast<int>(Char().BaseClass), sorcerer);
+    // Stage 2 (cleared): a jewel, a coin and an equipment row of each class, and of every class.
+    Views({Reward(2, 2, 17, 31, 1, 255), Reward(2, 2, 17, 32, 1, sorcerer), Reward(2, 2, 17, 33, 1, warrior),
+           Reward(2, 2, 17, 1, 1, warrior), Reward(2, 2, 17, 0, 1, sorcerer), Reward(2, 2, 7, 2, 1, sorcerer),
+           Reward(2, 2, 7, 3, 1, warrior)});
+    Open(3);
+    ShowList();
+    UIStageLevelSlot* row = Row(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Jewels(row), (std::vector<int>{32, 31}));
+    EXPECT_EQ(IndexOf(row->kCoin1Slot.Get(row->object())), 0);
+    EXPECT_EQ(IndexOf(row->kCoin2Slot.Get(row->object())), -1);
+    EXPECT_EQ(IndexOf(row->kEquipSlot.Get(row->object())), 2);
 }
 
 TEST_F(StageSelectTest, IconNames) {

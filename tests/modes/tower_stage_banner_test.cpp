@@ -57,7 +57,8 @@ protected:
     // Builds the tower's screens; their first frame shows the banner. Runs until it hides.
     Seen Run(std::vector<std::string> plus, std::vector<std::string> minus) {
         quor::BattleUI::Build(world(), true);
-        engine::Object* banner = world().Find("UI Root/DivazudeDevudGameEffectUIManager/GameStagePopup");
+        engine::Object* banner =
+            world().Find("UI Root/DivazudeDevudGameEffectUIManager")->FindChild("GameStagePopup");
         auto* popup = banner->GetComponent<quor::UIGameStagePopup>();
         popup->plusTextures = std::move(plus);
         popup->minusTextures = std::move(minus);

@@ -36,6 +36,82 @@ int CellsIn(float clip, float cell) {
 
 }  // namespace
 
+// ------------------------------------------------------------------ copying
+
+struct FList::CopiedPaths {
+    std::optional<std::string> target, panel, scrollView, bar;
+    std::vector<std::string> rows;  // the original's pooled rows
+};
+
+namespace {
+
+// The path of `o` below `root` ("" for root itself); none when `o` is not in root's tree.
+std::optional<std::string> PathBelow(const engine::Object* o, const engine::Object& root) {
+    if (!o || !o->IsChildOf(&root)) return std::nullopt;
+    std::string path;
+    for (; o != &root; o = o->Parent()) path = o->name() + (path.empty() ? "" : "/" + path);
+    return path;
+}
+
+const engine::Object* ObjectOf(const engine::Component* c) { return c ? &c->object() : nullptr; }
+
+engine::Object* At(engine::Object& root, const std::string& path) {
+    return path.empty() ? &root : root.FindChild(path);
+}
+
+}  // namespace
+
+FList::FList(const FList& other)
+    : engine::Cloneable<FList>(other),
+      mItemSize(other.mItemSize),
+      mPadding(other.mPadding),
+      mTargetItem(other.mTargetItem),
+      mPanel(other.mPanel),
+      mScrollView(other.mScrollView),
+      mScrollbar(other.mScrollbar),
+      mAddRowOrColumn(other.mAddRowOrColumn) {
+    if (!other.HasObject()) return;
+    const engine::Object& root = other.object();
+    copied_ = std::make_unique<CopiedPaths>();
+    copied_->target = PathBelow(other.mTargetItem.Get(), root);
+    copied_->panel = PathBelow(ObjectOf(other.mPanel.Get()), root);
+    copied_->scrollView = PathBelow(ObjectOf(other.mScrollView.Get()), root);
+    copied_->bar = PathBelow(ObjectOf(other.mScrollbar.Get()), root);
+    for (const CListViewItem& item : other.mListItem)
+        if (auto path = PathBelow(item.mRowObject.Get(), root)) copied_->rows.push_back(*path);
+}
+
+FList::FList() = default;
+FList::~FList() = default;
+
+void FList::TakeCopiedPaths() {
+    if (!copied_ || !HasObject()) return;
+    const std::unique_ptr<CopiedPaths> paths = std::move(copied_);
+    engine::Object& root = object();
+    // Each path is found before any row goes: a row may share its name with the template.
+    if (paths->target) mTargetItem = At(root, *paths->target);
+    if (paths->panel)
+        if (engine::Object* o = At(root, *paths->panel)) mPanel = o->GetComponent<engine::ui::Panel>();
+    if (paths->scrollView)
+        if (engine::Object* o = At(root, *paths->scrollView))
+            mScrollView = o->GetComponent<engine::ui::ScrollView>();
+    if (paths->bar)
+        if (engine::Object* o = At(root, *paths->bar)) mScrollbar = o->GetComponent<engine::ui::ScrollBar>();
+    std::vector<engine::Object*> stale;
+    for (const std::string& path : paths->rows)
+        if (engine::Object* row = At(root, path); row && row != mTargetItem.Get() && row != &root)
+            stale.push_back(row);
+    for (engine::Object* row : stale) {
+        row->SetActive(false);
+        world().Destroy(row);
+    }
+}
+
+void FList::OnCreate() {
+    TakeCopiedPaths();
+    Initialize();
+}
+
 FList::Movement FList::GetMovement() const {
     const engine::ui::ScrollView* sv = mScrollView.Get();
     return sv ? sv->GetMovement() : Movement::Vertical;
@@ -98,6 +174,7 @@ void FList::Initialize() {
 // ------------------------------------------------------------------ building
 
 void FList::UpdateList(bool place) {
+    TakeCopiedPaths();
     pendingFocus_ = -1;  // a new layout starts from the top
     if (mPanel != hookedPanel_ || (mScrollbar.Get() && mScrollbar != hookedBar_)) Initialize();
     engine::ui::Panel* panel = mPanel.Get();

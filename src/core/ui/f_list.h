@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <list>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -41,11 +44,21 @@ struct CListViewItem {
 // EventUpdate and EventGetItemCount once, calls UpdateList(true) when it opens and RefreshNotMove() or
 // Refresh() when its data change.
 //
+// A list is itself copied with its object (a list inside another list's row template): the copy
+// takes the settings, and its template, panel, scroll view and bar are the copy's own objects
+// where the original's lie in the original's tree (others are shared); it starts with no pool
+// (the copies of the original's pooled rows are dropped when it is created) and no callbacks, which
+// its owner binds when it is created.
+//
 // Lists run along the scroll view's movement: Vertical (the default, also without a scroll view)
 // fills rows of ColumnCount cells top to bottom, Horizontal columns of RowCount cells left to
 // right. Other movements get neither recycling, content size nor scroll-bar updates.
-class FList : public engine::Component {
+class FList : public engine::Cloneable<FList> {
 public:
+    FList();
+    FList(const FList& other);
+    ~FList() override;
+
     using Movement = engine::ui::ScrollView::Movement;
     using UpdateHandler = std::function<void(int index, engine::Object& row)>;
     using CountHandler = std::function<int()>;
@@ -120,7 +133,7 @@ public:
     // Writes the bar's value and size from the panel's clip region and the content size.
     void UpdateScrollBar();
 
-    void OnCreate() override { Initialize(); }
+    void OnCreate() override;
     void OnActivated() override { UpdateDisplay(); }
     void OnFrame() override;
 
@@ -139,6 +152,12 @@ private:
     bool pendingFocusImmediate_ = false;
     engine::Ref<engine::ui::Panel> hookedPanel_;
     engine::Ref<engine::ui::ScrollBar> hookedBar_;
+
+    // A copy's references into its own tree, by path below its object ("" the object itself),
+    // taken up once the copy has its object.
+    struct CopiedPaths;
+    void TakeCopiedPaths();
+    std::unique_ptr<CopiedPaths> copied_;
 };
 
 }  // namespace quor

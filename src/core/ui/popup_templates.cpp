@@ -30,8 +30,8 @@ using engine::Object;
 using engine::World;
 namespace ui = engine::ui;
 
-// The popup's object, built inactive so that its screen sees every child and clip when it is
-// created; Finish switches it on.
+// The popup's object, built inactive: its screen is made (sees every child and clip) when it is
+// first shown, and no popup shows before something opens it.
 Object* Root(World& w, const std::string& name, int depth, bool clips) {
     Object* root = w.CreateObject(name);
     root->SetActive(false);
@@ -42,11 +42,6 @@ Object* Root(World& w, const std::string& name, int depth, bool clips) {
         ani->AddClip({"PopupOpen", PopupTemplates::kOpenClipLength, engine::AnimationClip::Wrap::Once, {}});
         ani->AddClip({"PopupClose", PopupTemplates::kCloseClipLength, engine::AnimationClip::Wrap::Once, {}});
     }
-    return root;
-}
-
-Object* Finish(Object* root) {
-    root->SetActive(true);
     return root;
 }
 
@@ -105,7 +100,7 @@ Object* BuildYesNo(World& w, const std::string& name) {
     AddButton(w, root, "BtnCancel", 150.0f, -130.0f, Bind(ref, &UIYesNoPopup::OnClickCancel), true, &cancel);
     popup->kTitle = title;
     popup->kText = text;
-    return Finish(root);
+    return root;
 }
 
 Object* BuildInformation(World& w, const std::string& name, bool button) {
@@ -116,7 +111,7 @@ Object* BuildInformation(World& w, const std::string& name, bool button) {
     engine::Ref<UIInformationPopup> ref = popup;
     if (button) AddButton(w, root, "BtnOK", 0.0f, -130.0f, Bind(ref, &UIInformationPopup::OnClickOK), true);
     popup->kText = text;
-    return Finish(root);
+    return root;
 }
 
 Object* BuildMessage(World& w) {
@@ -138,7 +133,7 @@ Object* BuildMessage(World& w) {
     popup->kOKLabel = ok;
     popup->kYesLabel = yes;
     popup->kNoLabel = no;
-    return Finish(root);
+    return root;
 }
 
 Object* BuildNet(World& w) {
@@ -148,7 +143,7 @@ Object* BuildNet(World& w) {
     Object* bg = w.CreateObject("BG", root);
     bg->AddComponent<ui::Widget>()->SetSize(1280.0f, 720.0f);
     bg->AddComponent<ui::Button>()->AddClickHandler(Bind(ref, &UINetPopup::OnClickBG));
-    return Finish(root);
+    return root;
 }
 
 Object* BuildLoading(World& w) {
@@ -169,7 +164,7 @@ Object* BuildLoading(World& w) {
     auto* popup = root->AddComponent<LoadingPopup>();
     popup->kBackground = tex;
     popup->kBar = fill;
-    return Finish(root);
+    return root;
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ void AddClips(Object* o, const char* open, const char* close, float openLength, 
     ani->AddClip({close, closeLength, engine::AnimationClip::Wrap::Once, {}});
 }
 
-// The screen's object, built inactive so that the screen sees every child when it is created.
+// The screen's object, built inactive: the screen is made (sees every child) when it is first
+// shown, and no screen shows before something opens it.
 Object* Root(World& w, const std::string& name, int depth) {
     Object* root = w.CreateObject(name);
     root->SetActive(false);
@@ -53,11 +54,6 @@ Object* Root(World& w, const std::string& name, int depth) {
     root->AddComponent<ui::Widget>()->SetSize(1280.0f, 720.0f);
     AddClips(root, "PopupOpen", "PopupClose", PopupTemplates::kOpenClipLength,
              PopupTemplates::kCloseClipLength);
-    return root;
-}
-
-Object* Finish(Object* root) {
-    root->SetActive(true);
     return root;
 }
 
@@ -169,7 +165,7 @@ Object* BuildAccountList(World& w) {
     // The row's own select and clear buttons: only on the selected row of the tower game type.
     AddButton(w, row, "kSelectCharBtn", 220.0f, 0.0f, {})->object().SetActive(false);
     AddButton(w, row, "kClearCharBtn", 270.0f, 0.0f, {})->object().SetActive(false);
-    return Finish(root);
+    return root;
 }
 
 Object* BuildSignup(World& w) {
@@ -190,7 +186,7 @@ Object* BuildSignup(World& w) {
     }
     AddButton(w, root, "BtnSignup", -100.0f, -100.0f, Bind(ref, &UIAccountSignupPopup::OnClickSignup));
     AddButton(w, root, "BtnClose", 100.0f, -100.0f, Bind(ref, &UIAccountSignupPopup::OnClickClose));
-    return Finish(root);
+    return root;
 }
 
 Object* BuildTerm(World& w) {
@@ -217,7 +213,7 @@ Object* BuildTerm(World& w) {
               Bind(ref, &UITermPopup::OnClick_MobileServiceTermView));
     AddButton(w, root, "BtnInformationView", 100.0f, 140.0f,
               Bind(ref, &UITermPopup::OnClick_InformationTermView));
-    return Finish(root);
+    return root;
 }
 
 Object* BuildTermView(World& w) {
@@ -231,7 +227,7 @@ Object* BuildTermView(World& w) {
     list->style = UITextList::Style::Text;
     screen->uiTextList_ = list;
     AddButton(w, root, "BtnClose", 0.0f, -300.0f, Bind(ref, &UITermViewPopup::OnClickClose));
-    return Finish(root);
+    return root;
 }
 
 Object* BuildConfirm(World& w) {
@@ -242,7 +238,7 @@ Object* BuildConfirm(World& w) {
     screen->text_ = AddLabel(w, root, "Text", 0.0f, 40.0f, 600.0f);
     AddButton(w, root, "BtnConfirm", -120.0f, -130.0f, Bind(ref, &UIConfirmPopup::OnClick_Confirm));
     AddButton(w, root, "BtnCancel", 120.0f, -130.0f, Bind(ref, &UIConfirmPopup::OnClickClose));
-    return Finish(root);
+    return root;
 }
 
 Object* BuildServerList(World& w) {
@@ -258,7 +254,7 @@ Object* BuildServerList(World& w) {
     AddSprite(w, row, "kRedSprite", 0.0f, 0.0f, 400.0f, 48.0f);
     AddSprite(w, row, "kBlueSprite", 0.0f, 0.0f, 400.0f, 48.0f);
     AddButton(w, root, "BtnBack", 0.0f, -300.0f, Bind(ref, &UIServerListPopup::OnClickBack));
-    return Finish(root);
+    return root;
 }
 
 Object* BuildCharList(World& w) {
@@ -280,7 +276,7 @@ Object* BuildCharList(World& w) {
     AddSprite(w, row, "kKey", 230.0f, 0.0f, 30.0f, 30.0f);
     AddButton(w, root, "kCloseBtn", 100.0f, -300.0f, Bind(ref, &UIAccountCharListPopup::OnClick_Back));
     AddButton(w, root, "kSelectBtn", -100.0f, -300.0f, Bind(ref, &UIAccountCharListPopup::OnClick_Select));
-    return Finish(root);
+    return root;
 }
 
 }  // namespace

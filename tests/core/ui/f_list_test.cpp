@@ -512,4 +512,43 @@ TEST_F(FListTest, DraggingTheBarMovesTheListAndTheListLeavesTheBarAlone) {
     EXPECT_FLOAT_EQ(Cy(), cy);
 }
 
+// ------------------------------------------------------------------ copies
+
+// A list copied with its object (a list inside another list's row template) lists on the copy's
+// own template, panel and scroll view, without the original's pool or callbacks.
+TEST_F(FListTest, ACopyOfTheListsObjectListsOnItsOwnObjects) {
+    Make({});
+    count = 5;
+    list->mAddRowOrColumn = 1;
+    list->UpdateList(true);
+    tw.Step();
+    const std::vector<engine::Object*> originalRows = Rows();
+    ASSERT_FALSE(originalRows.empty());
+
+    engine::Object* copyObj = world.Instantiate(*listObj);
+    auto* copy = copyObj->GetComponent<quor::FList>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->mAddRowOrColumn, 1);
+    EXPECT_EQ(copy->mTargetItem.Get(), copyObj->FindChild("Row"));
+    EXPECT_EQ(copy->mPanel.Get(), copyObj->GetComponent<engine::ui::Panel>());
+    EXPECT_EQ(copy->mScrollView.Get(), copyObj->GetComponent<engine::ui::ScrollView>());
+    EXPECT_EQ(copy->mScrollbar.Get(), bar);  // outside the list's object: shared
+    EXPECT_TRUE(copy->mListItem.empty());
+    EXPECT_FALSE(copy->EventUpdate);
+    EXPECT_FALSE(copy->EventGetItemCount);
+    tw.Step();
+    ASSERT_EQ(copyObj->Children().size(), 1u) << "the copies of the original's rows stay";
+
+    std::vector<int> copyFills;
+    copy->EventGetItemCount = [] { return 3; };
+    copy->EventUpdate = [&](int index, engine::Object& row) {
+        copyFills.push_back(index);
+        EXPECT_EQ(row.Parent(), copyObj);
+    };
+    copy->UpdateList(true);
+    EXPECT_EQ(copyFills, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(Rows(), originalRows);
+    for (engine::Object* row : originalRows) EXPECT_EQ(row->Parent(), listObj);
+}
+
 }  // namespace
