@@ -8,7 +8,7 @@
 
 #include "app/stage_run.h"
 #include "battle/battle_area_manager.h"
-#include "battle/stage_scene.h"
+#include "battle/hit_display.h"
 #include "engine/camera.h"
 #include "engine/object.h"
 #include "engine/world.h"
@@ -42,12 +42,15 @@ double ClockMicros() {
 }
 
 // Mean processor microseconds of one frame of stage 5's battle (the real client, headless, played
-// automatically from the battle's start for `frames` frames), without the battle screens.
+// automatically from the battle's start for `frames` frames), without the world overlay: no HP bar
+// or damage number is made (the hit display's calls into the screens are left empty). The HUD
+// stays, since the automatic play drinks its potions through the HUD's buttons: without it the
+// character fights another battle, which it loses.
 double Stage5FrameMicros(int frames) {
     auto client = std::make_unique<testsupport::ComposedClient>("bench-overlay-stage5");
     std::string error;
     if (!client->Start(&error)) return 0.0;
-    quor::StageScene::SetScreenBuilder(nullptr);
+    quor::HitDisplay::hooks() = {};
     quor::StageRun run(client->app(), 5);
     if (!run.Begin(&error)) return 0.0;
     for (int i = 0; i < 30 * 60; ++i) {
@@ -178,9 +181,9 @@ void BM_HudInStage5(benchmark::State& state) {
     bare /= n;
     state.counters["hud_us_per_frame"] = hud;
     state.counters["stage5_screens_us_per_frame"] = frame;
-    state.counters["stage5_bare_us_per_frame"] = bare;
+    state.counters["stage5_no_overlay_us_per_frame"] = bare;
     state.counters["hud_pct_of_stage5"] = bare > 0.0 ? 100.0 * hud / bare : 0.0;
-    state.counters["screens_pct_of_stage5"] = bare > 0.0 ? 100.0 * (frame - bare) / bare : 0.0;
+    state.counters["overlay_pct_of_stage5"] = bare > 0.0 ? 100.0 * (frame - bare) / bare : 0.0;
 }
 BENCHMARK(BM_HudInStage5)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
