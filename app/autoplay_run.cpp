@@ -115,15 +115,19 @@ void AutoplayRun::Watch() {
     const std::uint64_t actions = working ? working->Actions() : 0;
     // The screens are compared a few times a second only: listing them walks the world.
     const bool look = w.clock().FrameCount() % 10 == 0;
-    std::string screens = look ? ScreensText() : lastScreens_;
-    // The title's steps count as its screens.
-    if (const Title* title = Title::InstanceIfExists())
-        screens += fmt::format(" title {} {}", static_cast<int>(title->state()), title->bPushStartButton);
-    if (scene != lastScene_ || events != lastEvents_ || screens != lastScreens_ || actions != lastActions_) {
+    const std::string screens = look ? ScreensText() : lastScreens_;
+    // The title's steps count as its screens; kept apart from the screen list, which frames that do
+    // not look at the screens take over as it was.
+    std::string title;
+    if (const Title* t = Title::InstanceIfExists())
+        title = fmt::format("{} {}", static_cast<int>(t->state()), t->bPushStartButton);
+    if (scene != lastScene_ || events != lastEvents_ || screens != lastScreens_ || title != lastTitle_ ||
+        actions != lastActions_) {
         lastActions_ = actions;
         lastScene_ = scene;
         lastEvents_ = events;
         lastScreens_ = screens;
+        lastTitle_ = title;
         lastProgress_ = now;
         return;
     }

@@ -87,7 +87,8 @@ private:
     engine::Ref<engine::Object> autoPlayed_;  // the player character given automatic play
     // The watchdog's view of the last progress.
     std::string lastScene_;
-    std::string lastScreens_;
+    std::string lastScreens_;  // the screens' names, as ScreensText lists them
+    std::string lastTitle_;    // the title's state and start flag, while the title is up
     std::size_t lastEvents_ = 0;
     std::uint64_t lastActions_ = 0;
     float lastProgress_ = 0.0f;

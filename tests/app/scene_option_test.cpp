@@ -3,51 +3,28 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "quor_executable.h"
 #include "support/test_paths.h"
 
 namespace {
 
-struct QuorRun {
-    std::string out;
-    int status = -1;
-};
-
-QuorRun RunQuor(const std::string& args) {
-    const char* b = std::getenv("QUOR_BINARY_DIR");
-    QuorRun run;
-    if (!b) return run;
+apptest::QuorRun RunQuor(const std::string& args) {
     const auto dir = testsupport::FreshDir("quor-scene-option");
-    const std::string command = (std::filesystem::path(b) / "app" / "quor").string() +
-                                " --offline --data-dir " + dir.string() + " " + args + " 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return run;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.out.append(buf, n);
-    const int rc = pclose(p);
-    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return run;
+    return apptest::RunQuor("--offline --data-dir " + dir.string() + " " + args);
 }
 
 TEST(SceneOption, OpensTheLobbyAndTheInventoryAndRefusesAnUnknownName) {
-    const char* b = std::getenv("QUOR_BINARY_DIR");
-    if (!b || !std::filesystem::exists(std::filesystem::path(b) / "app" / "quor"))
-        GTEST_SKIP() << "the executable is not built";
+    if (!apptest::QuorBuilt()) GTEST_SKIP() << "the executable is not built";
     for (const char* scene : {"Lobby", "Inventory"}) {
         SCOPED_TRACE(scene);
-        const QuorRun run = RunQuor(std::string("--log-level 0 --frames 20 --scene ") + scene);
+        const apptest::QuorRun run = RunQuor(std::string("--log-level 0 --frames 20 --scene ") + scene);
         EXPECT_EQ(run.status, 0) << run.out;
         EXPECT_EQ(run.out.find("no scene named"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find(std::string("scene \"") + scene + "\""), std::string::npos) << run.out;
     }
-    const QuorRun unknown = RunQuor("--log-level 0 --frames 20 --scene Nowhere");
+    const apptest::QuorRun unknown = RunQuor("--log-level 0 --frames 20 --scene Nowhere");
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.out.find("quor: no scene named Nowhere"), std::string::npos) << unknown.out;
 }
