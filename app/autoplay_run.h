@@ -7,6 +7,7 @@
 // the unscaled simulated clock.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,7 @@ private:
     bool botStarted_ = false;
     bool done_ = false;
     std::int32_t kills_ = 0, rewards_ = 0;
+    std::optional<bool> won_;  // the ended battle's Dungeon_Win was Win, once its result opened
     std::uint32_t firstStage_ = 0;
     std::string firstComment_;
     std::string stuckLine_;
