@@ -45,8 +45,10 @@ endif
 # The client and what it reads at run time (its bundles and the table databases), nothing else.
 RUN_TARGETS := quor quor_bundles quor_table_dbs
 
+# Each run starts from an emptied data folder, so that the same seed plays the same lines.
 run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
+	rm -rf -- "$(RUN_DATA)"
 	$(BUILD)/app/quor --offline --autoplay --runs 3 --seed 7 --data-dir $(RUN_DATA)
 
 ifeq ($(SAN),thread)

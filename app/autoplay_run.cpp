@@ -11,6 +11,7 @@
 #include "battle/character_generator_ctrl.h"
 #include "core/app_mgr.h"
 #include "core/config.h"
+#include "core/config_types.h"
 #include "core/ui/f_component.h"
 #include "devtools/bot_tester.h"
 #include "engine/clock.h"
@@ -48,6 +49,9 @@ void AutoplayRun::Begin() {
     engine::CurrentSettings().SetInt("AutoPlay", 0);
     BattleScreens::SetListener([this](const BattleScreens::Result& r) {
         rewards_ = static_cast<std::int32_t>(r.rewards.size());
+        // The battle's own outcome as it ended: a tower floor lost offline still opens its result
+        // on the second view, where the bot reads a win.
+        won_ = r.dungeonWin == eDungeonWin::Win;
         kills_ = 0;
         if (BattleAreaManager* m = BattleAreaManager::Current()) kills_ = StageRun::CountKills(m->EventLog());
     });
@@ -79,8 +83,9 @@ void AutoplayRun::Drive() {
     if (slotPressed_ && !botStarted_ && lobby->GetActiveUI("LobbyMainPanel")) {
         botStarted_ = true;
         bot->SetRunListener([this](const BotTester::RunEnd& end) {
-            Run run{end.stage, end.win, end.seconds, kills_, rewards_};
+            Run run{end.stage, won_.value_or(end.win), end.seconds, kills_, rewards_};
             kills_ = rewards_ = 0;
+            won_.reset();
             runs_.push_back(run);
             pending_.push_back(RunLine(static_cast<int>(runs_.size()), run));
             if (static_cast<int>(runs_.size()) >= options_.runs) done_ = true;
@@ -115,15 +120,19 @@ void AutoplayRun::Watch() {
     const std::uint64_t actions = working ? working->Actions() : 0;
     // The screens are compared a few times a second only: listing them walks the world.
     const bool look = w.clock().FrameCount() % 10 == 0;
-    std::string screens = look ? ScreensText() : lastScreens_;
-    // The title's steps count as its screens.
-    if (const Title* title = Title::InstanceIfExists())
-        screens += fmt::format(" title {} {}", static_cast<int>(title->state()), title->bPushStartButton);
-    if (scene != lastScene_ || events != lastEvents_ || screens != lastScreens_ || actions != lastActions_) {
+    const std::string screens = look ? ScreensText() : lastScreens_;
+    // The title's steps count as its screens; kept apart from the screen list, which frames that do
+    // not look at the screens take over as it was.
+    std::string title;
+    if (const Title* t = Title::InstanceIfExists())
+        title = fmt::format("{} {}", static_cast<int>(t->state()), t->bPushStartButton);
+    if (scene != lastScene_ || events != lastEvents_ || screens != lastScreens_ || title != lastTitle_ ||
+        actions != lastActions_) {
         lastActions_ = actions;
         lastScene_ = scene;
         lastEvents_ = events;
         lastScreens_ = screens;
+        lastTitle_ = title;
         lastProgress_ = now;
         return;
     }

@@ -7,6 +7,7 @@
 // the unscaled simulated clock.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,13 +82,15 @@ private:
     bool botStarted_ = false;
     bool done_ = false;
     std::int32_t kills_ = 0, rewards_ = 0;
+    std::optional<bool> won_;  // the ended battle's Dungeon_Win was Win, once its result opened
     std::uint32_t firstStage_ = 0;
     std::string firstComment_;
     std::string stuckLine_;
     engine::Ref<engine::Object> autoPlayed_;  // the player character given automatic play
     // The watchdog's view of the last progress.
     std::string lastScene_;
-    std::string lastScreens_;
+    std::string lastScreens_;  // the screens' names, as ScreensText lists them
+    std::string lastTitle_;    // the title's state and start flag, while the title is up
     std::size_t lastEvents_ = 0;
     std::uint64_t lastActions_ = 0;
     float lastProgress_ = 0.0f;

@@ -1,5 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -42,6 +44,38 @@ bool IsHttpUrl(const std::string& url) {
            (url.rfind("https://", 0) == 0 && url.size() > 8);
 }
 
+// A floating-point option's value: a range lets NaN through and the clock would take it as 0 s, so
+// NaN and the infinities are refused before the range is checked.
+CLI::Validator FiniteNumber() {
+    return CLI::Validator(
+        [](std::string& v) {
+            double d = 0.0;
+            if (CLI::detail::lexical_cast(v, d) && !std::isfinite(d))
+                return "Value " + v + " is not a finite number";
+            return std::string();
+        },
+        "FINITE");
+}
+
+// A whole number of at least 1.
+CLI::Validator PositiveWholeNumber() {
+    return CLI::Validator(
+        [](std::string& v) {
+            std::int64_t n = 0;
+            if (!CLI::detail::lexical_cast(v, n) || n < 1)
+                return std::string("must be a positive whole number");
+            return std::string();
+        },
+        "POSITIVE");
+}
+
+// A path option: an empty one would quietly stand for the default.
+CLI::Validator NonEmptyPath() {
+    return CLI::Validator(
+        [](std::string& v) { return v.empty() ? std::string("an empty path is refused") : std::string(); },
+        "PATH");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,11 +93,13 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--data-dir", dataDir,
                    "Directory of the persisted settings and caches (default: $XDG_DATA_HOME/quor, else "
-                   "~/.local/share/quor)");
+                   "~/.local/share/quor)")
+        ->check(NonEmptyPath());
     auto* secOpt =
         cli.add_option(
                "--seconds", seconds,
                "Run this many seconds (of the simulated clock; of the wall clock with --realtime), then quit")
+            ->check(FiniteNumber())
             ->check(CLI::Range(0.0, 1e7));
     auto* frameOpt = cli.add_option("--frames", frames, "Run this many frames, then quit")
                          ->check(CLI::Range(0LL, 1000000000LL));
@@ -113,6 +149,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 100000))
         ->needs(autoplayOpt);
     cli.add_option("--speed", autoplayOpts.speed, "With --autoplay: the game speed the bot sets (default 1)")
+        ->check(FiniteNumber())
         ->check(CLI::Range(0.1, 100.0))
         ->needs(autoplayOpt);
     cli.add_flag("--tower", autoplayOpts.tower,
@@ -120,6 +157,7 @@ int main(int argc, char** argv) {
         ->needs(autoplayOpt);
     cli.add_option("--watchdog", autoplayOpts.watchdogSeconds,
                    "With --autoplay: stop (exit 1) after this many seconds without progress (default 120)")
+        ->check(FiniteNumber())
         ->check(CLI::Range(1.0, 1e6))
         ->needs(autoplayOpt);
     std::string playerClass;
@@ -134,7 +172,7 @@ int main(int argc, char** argv) {
     std::int64_t digestEvery = 0;
     cli.add_option("--digest-every", digestEvery,
                    "Developer option: print the battle digest every N frames (to find where two runs part)")
-        ->check(CLI::PositiveNumber);
+        ->check(PositiveWholeNumber());
     std::string input;
     cli.add_option(
            "--input", input,

@@ -43,7 +43,7 @@ void BM_TransportFrames(benchmark::State& state) {
     auto pool = std::make_shared<quor::FramePool>();
     quor::FrameQueue queue(lock, pool);
     quor::ClientSocket socket(io, quor::PacketObfuscation(), lock, pool);
-    socket.SetRunReceiver([&](quor::FrameRun& run) { queue.PushRun(run); });
+    socket.SetRunReceiver([&](quor::FrameRun& run) { return queue.PushRun(run); });
     socket.ConnectToServer(peer.Host(), peer.Port(), nullptr,
                            [&](quor::NetFrame f) { queue.Push(std::move(f)); });
     peer.WaitAccepted(1);
@@ -80,6 +80,7 @@ void BM_SocketOnly(benchmark::State& state) {
         drained.fetch_add(static_cast<int>(run.frames), std::memory_order_relaxed);
         pool->Give(std::move(run.bytes));
         run.Clear();
+        return true;
     });
     socket.ConnectToServer(peer.Host(), peer.Port(), nullptr, [](quor::NetFrame) {});
     peer.WaitAccepted(1);

@@ -287,7 +287,11 @@ engine::Routine AssetBundleMgr::Download(engine::Ref<AssetBundleMgr> self, std::
         }
     }
     if (!fromCache) {
-        auto request = engine::WebRequest::Get(address, RequestSettings());
+        engine::WebRequestSettings settings = RequestSettings();
+        // A body that passes the manifest's size is refused as it passes it, not held whole first.
+        if (expectedSize >= 0)
+            settings.maxBodyBytes = std::min(settings.maxBodyBytes, static_cast<std::uint64_t>(expectedSize));
+        auto request = engine::WebRequest::Get(address, settings);
         if (!request) {
             QLOG(Level1, "error 18:{}", name);
             m->Fail(name, "the request could not be made");

@@ -538,10 +538,20 @@ engine::Routine BotTester::ExeDivazudeDevudCmd() {
         ++m_iUsedKey;
         m_stageAnalysys.Begin();
 
+        bool leftLobby = false;
         for (;;) {
             state_ = kTowerBattleState;
             if (m_bBuffPlay) BuffStep();
             co_await engine::WaitRealSeconds(3.0f);
+            // A floor that ends without the tower result (offline, one cleared by its last wave
+            // opens the stage result, which leads back to the lobby) ends the run once the lobby
+            // is back; the battle's own outcome tells how it went.
+            if (!InLobby()) {
+                leftLobby = true;
+            } else if (leftLobby) {
+                EndRun(false);
+                break;
+            }
             towerStage_ = static_cast<std::uint32_t>(Param(P::Select_StageLevel).value_or(0) + 1);
             if (IsActiveComponentInObject(kTowerWinPath)) {
                 if (TowerResultPopup(world())) Log(TowerWinLine());

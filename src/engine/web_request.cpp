@@ -1,6 +1,8 @@
 #include "engine/web_request.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 #include <curl/curl.h>
 
@@ -28,6 +30,15 @@ std::int64_t NowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// The address names https (the scheme in any case).
+bool StartsSecure(const std::string& url) {
+    constexpr std::string_view kScheme = "https://";
+    if (url.size() < kScheme.size()) return false;
+    for (std::size_t i = 0; i < kScheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+    return true;
 }
 
 const Bytes kNoBody;
@@ -128,7 +139,9 @@ void WebRequest::Run() {
     } else {
         curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // A transfer that starts on https stays on it: a redirect to http would hand the rest of
+        // it to anyone on the way.
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, StartsSecure(url_) ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -139,6 +152,11 @@ void WebRequest::Run() {
                              static_cast<long>(settings_.minSpeedBytesPerSecond));
             curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
                              static_cast<long>(std::max<std::int64_t>(1, settings_.minSpeedTime.count())));
+        }
+        if (!settings_.trustedCertificates.empty()) {
+            curl_blob trusted{settings_.trustedCertificates.data(), settings_.trustedCertificates.size(),
+                              CURL_BLOB_COPY};
+            curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &trusted);
         }
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequestCallbacks::Write);

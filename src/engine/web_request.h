@@ -21,11 +21,14 @@ struct WebRequestSettings {
     std::chrono::seconds minSpeedTime{30};
     // Bodies larger than this are refused.
     std::uint64_t maxBodyBytes = std::uint64_t(1) << 30;
+    // The certificates (PEM) an https server's chain must lead to; empty: the system's store.
+    std::string trustedCertificates;
 };
 
 // One HTTP(S) GET run by libcurl on a worker thread. The main thread polls it: progress, done,
 // error, status and body. Destroying a request while it runs cancels it and waits for the worker.
-// Only http and https are fetched; redirects are followed (at most 5, http/https only).
+// Only http and https are fetched; redirects are followed (at most 5, http/https only; from an
+// https address to https only).
 class WebRequest {
 public:
     static std::unique_ptr<WebRequest> Get(std::string url, WebRequestSettings settings = {});

@@ -20,6 +20,9 @@ namespace quor {
 namespace {
 using P = UIParameter::EParamType;
 using namespace lobbyscreens;
+
+// The MonsterStat row of the tower's floors entered without the game server.
+constexpr std::int32_t kTowerMonsterStat = 3;
 }  // namespace
 
 int UILoopKeyPopup::GetDungeonTicketCount() {
@@ -88,6 +91,9 @@ void UILoopKeyPopup::EnterTower() {
         params.SetParameter(P::Before_Select_StageLevel, 0);
         params.SetParameter(P::Select_StageLevel, 0);
     }
+    // Without the game server no enter answer brings the floors' monster strength: the row the
+    // other offline tower entries take (the trial's, the result's climb) stands in.
+    if (GameInfo* info = GameInfo::Instance()) info->CopyMonsterStat(kTowerMonsterStat);
     if (lobby) lobby->ShowUI("LoadingPopup", 0.0f);
     const std::string scene = "tower0" + std::to_string(engine::DefaultRandom().Range(1, 4));
     if (AppMgr* app = AppMgr::Instance()) app->LoadScene(scene, SCENETYPE::GAME, kSceneMinTime);

@@ -155,27 +155,33 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
     // short hold of the delivery lock. False (the connection lost) for a Size above
     // the buffer.
     bool Cut(std::size_t n) {
+        bool taken = true;
         const bool ok = Buffer.CommitRun(
-            n, [this](std::vector<std::uint8_t>& frames, std::size_t bytes, std::size_t count) {
+            n, [this, &taken](std::vector<std::uint8_t>& frames, std::size_t bytes, std::size_t count) {
                 run.bytes.swap(frames);
                 run.used = bytes;
                 run.frames = count;
-                Deliver();
+                taken = Deliver() && taken;
             });
         if (!ok) {
             QLOG(Level1, "ready error:{}", Buffer.Error());
             Lose();
+        } else if (!taken) {
+            QLOG(Level1, "ready error:the receiver cannot take more frames");
+            Lose();
         }
-        return ok;
+        return ok && taken;
     }
 
-    // Hands the run's frames over and readies the run for the next receive.
-    void Deliver() {
+    // Hands the run's frames over and readies the run for the next receive. False when the run
+    // receiver refused them.
+    bool Deliver() {
+        bool taken = true;
         if (run.frames > 0) {
             SpinLock lock(*deliveryLock);
             if (!dropped) {
                 if (recvRun) {
-                    recvRun(run);
+                    taken = recvRun(run);
                 } else {
                     const std::uint8_t* p = run.bytes.data();
                     for (std::size_t i = 0; i < run.frames; ++i) {
@@ -190,6 +196,7 @@ struct ClientSocket::AsyncObject : std::enable_shared_from_this<ClientSocket::As
         if (run.bytes.size() != FrameRun::kCapacity) {
             run.bytes = pool ? pool->Take() : std::vector<std::uint8_t>(FrameRun::kCapacity);
         }
+        return taken;
     }
 
     // The connection is lost: close, clear Connected, deliver the one empty entry.

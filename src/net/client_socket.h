@@ -26,7 +26,8 @@ struct FrameRun;
 // receive callback one frame at a time, in order (or, with a run receiver, the buffer's whole
 // frames handed over at once, decoded by whoever hands them on). A Size below 4 discards the buffered bytes
 // and a Size of 4 to 7 is handed over as it is; the connection stays. A lost connection (failed receive, peer
-// close, a Size above the buffer, a failed send) closes the socket and hands over one empty entry. Sends are
+// close, a Size above the buffer, a failed send, a run the run receiver cannot take) closes the socket and
+// hands over one empty entry. Sends are
 // obfuscated and queued: one write in flight, the rest wait in order; their bytes are wiped once written or
 // dropped.
 //
@@ -45,7 +46,8 @@ public:
     // The frames of one receive at once, as one run of still obfuscated frames (the callee may
     // take its buffer and leaves it cleared), instead of one decoded frame per call; the same
     // lock and thread rules. The lost connection's empty entry still goes to the RecvCallback.
-    using RecvRunCallback = std::function<void(FrameRun& run)>;
+    // False when the callee cannot take the run (its queue is full): the connection is then lost.
+    using RecvRunCallback = std::function<bool(FrameRun& run)>;
     // The connect's result, on the connecting thread, after the receive was armed.
     using ConnectCallback = std::function<void(bool bconnect)>;
 

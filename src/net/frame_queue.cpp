@@ -33,36 +33,62 @@ FrameQueue::FrameQueue(std::shared_ptr<std::recursive_mutex> lock, std::shared_p
     current_->reserve(FrameRun::kCapacity);
 }
 
-void FrameQueue::Push(NetFrame entry) {
+bool FrameQueue::Overflows(std::size_t n) {
+    if (heldBytes_ + n <= kMaxHeldBytes) return false;
+    QLOG(Level1, "receive queue full ({} frames, {} bytes held): its frames are dropped", queuedFrames_,
+         heldBytes_);
+    for (Entry& e : queue_) {
+        if (e.isRun && pool_) {
+            pool_->Give(std::move(e.run.bytes));
+        } else {
+            engine::SecureWipe(e.run.bytes);
+        }
+        if (e.frame) engine::SecureWipe(*e.frame);
+    }
+    queue_.clear();
+    queuedFrames_ = 0;
+    heldBytes_ = 0;
+    if (sealedEntries_ != kNoSeal) sealedEntries_ = 0;
+    queued_.store(0, std::memory_order_release);
+    return true;
+}
+
+bool FrameQueue::Push(NetFrame entry) {
     std::lock_guard lock(*lock_);
+    if (entry && Overflows(sizeof(Entry) + entry->capacity())) return false;
     Entry& e = queue_.emplace_back();
     e.frame = std::move(entry);
     queuedFrames_ += 1;
+    heldBytes_ += e.Held();
     queued_.store(queuedFrames_, std::memory_order_release);
+    return true;
 }
 
-void FrameQueue::PushRun(FrameRun& run) {
-    if (run.frames == 0) return;
+bool FrameQueue::PushRun(FrameRun& run) {
+    if (run.frames == 0) return true;
     std::lock_guard lock(*lock_);
-    queuedFrames_ += run.frames;
     // An entry queued before the seal takes nothing more: the sealed drain hands it out whole.
     Entry* last = queue_.size() > (sealedEntries_ == kNoSeal ? 0 : sealedEntries_) ? &queue_.back() : nullptr;
     if (run.used <= kJoinBytes && last && last->isRun && last->run.obfuscation == run.obfuscation &&
         last->run.Fits(run.used)) {
-        // The run keeps its buffer; its bytes join the last run's.
+        // The run keeps its buffer; its bytes join the last run's, in memory already held.
         std::memcpy(last->run.bytes.data() + last->run.used, run.bytes.data(), run.used);
         last->run.used += run.used;
         last->run.frames += run.frames;
     } else {
+        if (Overflows(sizeof(Entry) + run.bytes.capacity())) return false;
         Entry& e = queue_.emplace_back();
         e.isRun = true;
         e.run.bytes.swap(run.bytes);
         e.run.used = run.used;
         e.run.frames = run.frames;
         e.run.obfuscation = run.obfuscation;
+        heldBytes_ += e.Held();
     }
+    queuedFrames_ += run.frames;
     run.Clear();
     queued_.store(queuedFrames_, std::memory_order_release);
+    return true;
 }
 
 FrameQueue::~FrameQueue() {
@@ -78,6 +104,11 @@ FrameQueue::~FrameQueue() {
 std::size_t FrameQueue::Size() const {
     std::lock_guard lock(*lock_);
     return queuedFrames_;
+}
+
+std::size_t FrameQueue::HeldBytes() const {
+    std::lock_guard lock(*lock_);
+    return heldBytes_;
 }
 
 void FrameQueue::Seal() {
@@ -102,10 +133,14 @@ bool FrameQueue::Drain(const Handler& handle) {
         SpinLock lock(*lock_);
         work_.swap(queue_);
         queuedFrames_ = 0;
+        heldBytes_ = 0;
         if (sealedEntries_ < work_.size()) {
             // The entries after the seal stay queued, in order.
             const auto kept = work_.begin() + static_cast<std::ptrdiff_t>(sealedEntries_);
-            for (auto it = kept; it != work_.end(); ++it) queuedFrames_ += it->Frames();
+            for (auto it = kept; it != work_.end(); ++it) {
+                queuedFrames_ += it->Frames();
+                heldBytes_ += it->Held();
+            }
             queue_.insert(queue_.end(), std::make_move_iterator(kept), std::make_move_iterator(work_.end()));
             work_.erase(kept, work_.end());
         }
@@ -143,7 +178,10 @@ bool FrameQueue::Drain(const Handler& handle) {
     if (i < work_.size()) {
         SpinLock lock(*lock_);
         std::size_t left = 0;
-        for (std::size_t j = i; j < work_.size(); ++j) left += work_[j].Frames();
+        for (std::size_t j = i; j < work_.size(); ++j) {
+            left += work_[j].Frames();
+            heldBytes_ += work_[j].Held();
+        }
         queue_.insert(queue_.begin(), std::make_move_iterator(work_.begin() + static_cast<std::ptrdiff_t>(i)),
                       std::make_move_iterator(work_.end()));
         queuedFrames_ += left;

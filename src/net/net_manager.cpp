@@ -151,6 +151,8 @@ engine::Routine NetManager::HeartbeatRoutine() {
 
 // ---------------------------------------------------------------- queues
 
+// The frames come as runs (PushRun, whose refusal loses the connection); only the empty entry of a
+// lost connection comes this way, and the queue always takes it.
 void NetManager::RecvMainServerEvent(const ClientSocket*, NetFrame frame) {
     _msgmainqueue->Push(std::move(frame));
 }
@@ -162,6 +164,10 @@ void NetManager::RecvGameServerEvent(const ClientSocket*, NetFrame frame) {
 std::size_t NetManager::MainQueueSize() const { return _msgmainqueue->Size(); }
 
 std::size_t NetManager::GameQueueSize() const { return _msggamequeue->Size(); }
+
+std::size_t NetManager::QueueHeldBytes(SERVER server) const {
+    return (server == SERVER::Game ? _msggamequeue : _msgmainqueue)->HeldBytes();
+}
 
 void NetManager::Drain() {
     // Each queue's entries are taken at once; entries that arrive during the drain wait for the
@@ -220,7 +226,7 @@ void NetManager::ConnectToMainServer(const std::string& hostName, uint16_t hostP
         _mainclientsocket = sock;
     }
     const ClientSocket* from = sock.get();
-    sock->SetRunReceiver([this](FrameRun& run) { _msgmainqueue->PushRun(run); });
+    sock->SetRunReceiver([this](FrameRun& run) { return _msgmainqueue->PushRun(run); });
     sock->ConnectToServer(
         hostName, hostPort, [this](bool b) { ConnectMainServerEvent(b); },
         [this, from](NetFrame f) { RecvMainServerEvent(from, std::move(f)); }, ConnectTimeout());
@@ -255,7 +261,7 @@ void NetManager::OpenGameSocket(const std::string& hostName, uint16_t hostPort,
         _gameclientsocket = sock;
     }
     const ClientSocket* from = sock.get();
-    sock->SetRunReceiver([this](FrameRun& run) { _msggamequeue->PushRun(run); });
+    sock->SetRunReceiver([this](FrameRun& run) { return _msggamequeue->PushRun(run); });
     sock->ConnectToServer(
         hostName, hostPort, std::move(onConnect),
         [this, from](NetFrame f) { RecvGameServerEvent(from, std::move(f)); }, ConnectTimeout());

@@ -194,6 +194,8 @@ public:
     // Entries waiting in each queue (under the lock).
     std::size_t MainQueueSize() const;
     std::size_t GameQueueSize() const;
+    // The bytes each queue holds (its bound: FrameQueue::kMaxHeldBytes).
+    std::size_t QueueHeldBytes(SERVER server) const;
 
     // The screens the loss handling shows and checks (lobby and game popups). The default (also
     // after SetScreens(nullptr)) is a SceneNetScreens on the scene screen managers.

@@ -1,16 +1,15 @@
 // The executable's play loop, as `make run` starts it: three runs and the summary, exit 0; the
-// same seed repeats every line but the wall time, another seed changes them.
+// same seed repeats every line but the wall time, another seed changes them. Its watchdog ends a
+// run held on the title.
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <asio.hpp>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
+#include "support/executable_run.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -21,22 +20,14 @@ struct Played {
 };
 
 Played Autoplay(int seed) {
-    const char* b = std::getenv("QUOR_BINARY_DIR");
-    Played out;
-    if (!b) return out;
     const auto dir = testsupport::FreshDir("autoplay-executable-" + std::to_string(seed));
-    const std::string command = (std::filesystem::path(b) / "app" / "quor").string() +
-                                " --offline --autoplay --runs 3 --log-level 0 --seed " +
-                                std::to_string(seed) + " --data-dir " + dir.string() + " 2>/dev/null";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    std::string text;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-    const int rc = pclose(p);
-    out.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    std::istringstream in(text);
+    const testsupport::ExecutableRun run =
+        testsupport::RunQuorExecutable("--offline --autoplay --runs 3 --log-level 0 --seed " +
+                                           std::to_string(seed) + " --data-dir " + dir.string(),
+                                       "", false);
+    Played out;
+    out.status = run.status;
+    std::istringstream in(run.out);
     for (std::string line; std::getline(in, line);)
         if (line.starts_with("quor: ") && !line.starts_with("quor: autoplay wall time"))
             out.lines += line + "\n";
@@ -44,9 +35,7 @@ Played Autoplay(int seed) {
 }
 
 TEST(AutoplayExecutable, ThreeRunsRepeatForTheSameSeedAndChangeForAnother) {
-    const char* b = std::getenv("QUOR_BINARY_DIR");
-    if (!b || !std::filesystem::exists(std::filesystem::path(b) / "app" / "quor"))
-        GTEST_SKIP() << "the executable is not built";
+    if (!testsupport::QuorBuilt()) GTEST_SKIP() << "the executable is not built";
     const Played first = Autoplay(7);
     ASSERT_EQ(first.status, 0) << first.lines;
     for (const char* run : {"quor: run 1: stage ", "quor: run 2: stage ", "quor: run 3: stage ",
@@ -54,6 +43,33 @@ TEST(AutoplayExecutable, ThreeRunsRepeatForTheSameSeedAndChangeForAnother) {
         EXPECT_NE(first.lines.find(run), std::string::npos) << run << "\n" << first.lines;
     EXPECT_EQ(Autoplay(7).lines, first.lines);
     EXPECT_NE(Autoplay(9).lines, first.lines);
+}
+
+// Against a patch site that nobody serves the title never gets past its service-status check:
+// the watchdog ends the run with its line and status 1, within its seconds of the simulated clock.
+TEST(AutoplayExecutable, TheWatchdogEndsARunHeldOnTheTitle) {
+    if (!testsupport::QuorBuilt()) GTEST_SKIP() << "the executable is not built";
+    // A port that was free a moment ago: nothing listens there.
+    int port = 0;
+    {
+        asio::io_context io;
+        asio::ip::tcp::acceptor a(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+        port = a.local_endpoint().port();
+    }
+    const auto dir = testsupport::FreshDir("autoplay-executable-watchdog");
+    const testsupport::ExecutableRun run = testsupport::RunQuorExecutable(
+        "--offline --autoplay --log-level 0 --watchdog 5 --seed 7 --patch-url http://127.0.0.1:" +
+        std::to_string(port) + " --data-dir " + dir.string());
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("quor: autoplay stuck: scene Title, screens ["), std::string::npos) << run.out;
+    // Stopped at about 5 s of the simulated clock, not played on.
+    const auto ended = run.out.find("quor: run ended: ");
+    ASSERT_NE(ended, std::string::npos) << run.out;
+    const auto time = run.out.find("game time ", ended);
+    ASSERT_NE(time, std::string::npos);
+    const double seconds = std::stod(run.out.substr(time + 10));
+    EXPECT_GE(seconds, 5.0);
+    EXPECT_LT(seconds, 10.0);
 }
 
 }  // namespace

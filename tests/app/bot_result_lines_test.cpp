@@ -9,8 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/autoplay_run.h"
-#include "app/built_in_site.h"
-#include "core/asset_bundle_mgr.h"
+#include "battle/battle_area_manager.h"
 #include "data/game_info.h"
 #include "data/item_types.h"
 #include "data/zyr_online_data_table.h"
@@ -19,23 +18,15 @@
 #include "engine/ui/label.h"
 #include "modes/divazude_devud_game_effect_ui_manager.h"
 #include "modes/ui_game_zyr_qira3_rewards_result_popup.h"
-#include "support/composed_client.h"
+#include "support/autoplay_client.h"
 
 namespace quor {
 namespace {
 
 // One offline run of the bot from the title; `eachFrame` runs after every frame.
 std::vector<std::string> BotLinesOfOneRun(bool tower, const std::function<void()>& eachFrame = {}) {
-    BuiltInSite site(AssetBundleMgr::DefaultLocalBundleDir());
+    testsupport::AutoplayClient client(tower ? "bot-lines-tower" : "bot-lines-stage");
     std::string error;
-    if (!site.Start(&error)) {
-        ADD_FAILURE() << error;
-        return {};
-    }
-    AppOptions options = testsupport::ComposedClient::OfflineOptions();
-    options.patchUrl = site.BaseUrl();
-    options.settleDownloads = true;  // downloads take the same frames however loaded the machine
-    testsupport::ComposedClient client(tower ? "bot-lines-tower" : "bot-lines-stage", options);
     if (!client.Start(&error)) {
         ADD_FAILURE() << error;
         return {};
@@ -81,10 +72,17 @@ TEST(BotResultLines, AWonStageLogsTheResultPopupsRewards) {
 
 TEST(BotResultLines, AWonTowerFloorLogsThePopupsTextsAndRewards) {
     // Offline the popup opens on its second view with nothing filled; the texts and rewards a
-    // finish answer would give it are set as soon as it shows.
-    bool filled = false;
+    // finish answer would give it are set as soon as it shows. The floor is fought against the
+    // placeholder monster values, far above the offline tower strength: it ends by the
+    // character's fall, through the tower result (a floor cleared by its last wave would open the
+    // stage result instead).
+    bool filled = false, strong = false;
     std::string potion, ore;
     const auto lines = BotLinesOfOneRun(true, [&] {
+        if (!strong && BattleAreaManager::Current()) {
+            GameInfo::Instance()->DungeonMonData = DungeonMonsterCorrectData{};
+            strong = true;
+        }
         auto* fx = DivazudeDevudGameEffectUIManager::Instance();
         auto* popup =
             fx ? fx->GetActiveUI<UIGameZyrQira3RewardsResultPopup>(UIGameZyrQira3RewardsResultPopup::kName)

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "support/executable_run.h"
@@ -12,25 +10,22 @@
 
 namespace {
 
-using QuorRun = testsupport::ExecutableRun;
-
-QuorRun RunQuor(const std::string& args) {
+testsupport::ExecutableRun RunQuor(const std::string& args) {
     const auto dir = testsupport::FreshDir("quor-scene-option");
     return testsupport::RunQuorExecutable("--offline --data-dir " + dir.string() + " " + args);
 }
 
 TEST(SceneOption, OpensTheLobbyAndTheInventoryAndRefusesAnUnknownName) {
-    const char* b = std::getenv("QUOR_BINARY_DIR");
-    if (!b || !std::filesystem::exists(std::filesystem::path(b) / "app" / "quor"))
-        GTEST_SKIP() << "the executable is not built";
+    if (!testsupport::QuorBuilt()) GTEST_SKIP() << "the executable is not built";
     for (const char* scene : {"Lobby", "Inventory"}) {
         SCOPED_TRACE(scene);
-        const QuorRun run = RunQuor(std::string("--log-level 0 --frames 20 --scene ") + scene);
+        const testsupport::ExecutableRun run =
+            RunQuor(std::string("--log-level 0 --frames 20 --scene ") + scene);
         EXPECT_EQ(run.status, 0) << run.out;
         EXPECT_EQ(run.out.find("no scene named"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find(std::string("scene \"") + scene + "\""), std::string::npos) << run.out;
     }
-    const QuorRun unknown = RunQuor("--log-level 0 --frames 20 --scene Nowhere");
+    const testsupport::ExecutableRun unknown = RunQuor("--log-level 0 --frames 20 --scene Nowhere");
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.out.find("quor: no scene named Nowhere"), std::string::npos) << unknown.out;
 }

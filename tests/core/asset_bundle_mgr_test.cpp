@@ -267,6 +267,40 @@ INSTANTIATE_TEST_SUITE_P(
         return s;
     });
 
+// A body that runs on past the manifest's size is stopped as it passes that size, not held whole
+// first; a bundle of no known size stops at the general cap (lowered here).
+TEST_F(AssetBundleMgrServer, ABodyLongerThanTheManifestSaysIsStoppedAsItPassesIt) {
+    struct Case {
+        const char* what;
+        int64_t manifestSize;
+        std::uint64_t cap;
+        const char* error;
+    } cases[] = {
+        {"the manifest's size", 49152, std::uint64_t(1) << 30, "larger than 49152 bytes"},
+        {"no size: the general cap", -1, std::uint64_t(1) << 20, "larger than 1048576 bytes"},
+    };
+    // The bundle again and again, without end.
+    Serve("long", EquipmentBundle());
+    server().SetFault("/Android/long", PatchFault::Endless);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::WebRequestSettings settings;
+        settings.maxBodyBytes = c.cap;
+        AssetBundleMgr::SetRequestSettings(settings);
+        AssetBundleMgr* m = Bundles();
+        m->Error = false;
+        const std::size_t sentBefore = server().BytesSent("/Android/long");
+        Download("long", 1, c.manifestSize);
+        EXPECT_TRUE(m->Error);
+        EXPECT_NE(m->ErrorText().find(c.error), std::string::npos) << m->ErrorText();
+        EXPECT_FALSE(m->IsLoaded("long"));
+        EXPECT_FALSE(m->cache()->Has("long", 1));
+        // What the server got rid of: the bytes read, and what the connection's buffers took
+        // before the client closed it.
+        EXPECT_LT(server().BytesSent("/Android/long") - sentBefore, std::size_t(32) << 20);
+    }
+}
+
 TEST_F(AssetBundleMgrServer, ARequestErrorIsLoggedAsTheDownloadError) {
     server().SetFault("/Android/ui", PatchFault::NotFound);
     Download("ui", 2);

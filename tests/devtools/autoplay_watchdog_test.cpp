@@ -7,27 +7,19 @@
 #include <cstdio>
 #include <string>
 
+#include "app/app_bootstrap.h"
 #include "app/autoplay_run.h"
-#include "app/built_in_site.h"
-#include "core/asset_bundle_mgr.h"
 #include "devtools/bot_tester.h"
 #include "engine/clock.h"
 #include "engine/world.h"
-#include "support/composed_client.h"
+#include "support/autoplay_client.h"
 
 namespace quor {
 namespace {
 
 TEST(AutoplayWatchdog, ARunWithoutProgressEndsWithTheStuckLine) {
-    BuiltInSite site(AssetBundleMgr::DefaultLocalBundleDir());
+    testsupport::AutoplayClient client("autoplay-watchdog");
     std::string error;
-    if (!site.Start(&error)) GTEST_SKIP() << error;
-    AppOptions options = testsupport::ComposedClient::OfflineOptions();
-    options.patchUrl = site.BaseUrl();
-    // As the headless executable runs: each frame waits for the title's downloads, so that they
-    // take the same frames on a loaded machine as on an idle one.
-    options.settleDownloads = true;
-    testsupport::ComposedClient client("autoplay-watchdog", options);
     ASSERT_TRUE(client.Start(&error)) << error;
     AutoplayRun::Options o;
     o.runs = 1;

@@ -169,3 +169,46 @@ TEST_F(FrameQueueTest, ADrainInsideAHandlerHandsNothing) {
 }
 
 }  // namespace
+
+TEST_F(FrameQueueTest, PastItsBoundTheQueueRefusesAndDropsWhatItHeldButTakesTheEmptyEntry) {
+    // Runs of one whole receive each (too large to join), then single frames: each kind fills
+    // the queue up to its bound and no further, however many more come.
+    struct Case {
+        const char* what;
+        bool runs;
+    } cases[] = {{"runs", true}, {"single frames", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen_ = {};
+        std::size_t pushed = 0, heldBefore = 0;
+        bool refused = false;
+        while (!refused && pushed < 100000) {
+            heldBefore = queue_.HeldBytes();
+            if (c.runs) {
+                FrameRun run = Run({Frame(3, FrameQueue::kJoinBytes + 1)});
+                refused = !queue_.PushRun(run);
+                if (refused) {
+                    EXPECT_EQ(run.frames, 1u) << "a refused run is left as it was";
+                }
+            } else {
+                refused = !queue_.Push(NetFrame(Frame(3, 2000)));
+            }
+            if (!refused) ++pushed;
+            ASSERT_LE(queue_.HeldBytes(), FrameQueue::kMaxHeldBytes);
+        }
+        ASSERT_TRUE(refused);
+        // Refused only when the next entry would not fit below the bound.
+        EXPECT_GT(heldBefore + 2 * FrameRun::kCapacity, FrameQueue::kMaxHeldBytes);
+        EXPECT_EQ(queue_.Size(), 0u);
+        EXPECT_EQ(queue_.HeldBytes(), 0u);
+        EXPECT_LE(pool_->Kept(), FramePool::kMaxKept);
+        // The lost connection's entry is taken, and it is all the next drain hands out.
+        EXPECT_TRUE(queue_.Push(std::nullopt));
+        EXPECT_TRUE(Drain());
+        EXPECT_EQ(seen_.codes, std::vector<int32_t>{-1});
+        // After the drain the queue takes frames again.
+        PushRun({Frame(7)});
+        EXPECT_TRUE(Drain());
+        EXPECT_EQ(seen_.codes, (std::vector<int32_t>{-1, 7}));
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "engine/scene_manager.h"
 #include "engine/settings.h"
 #include "engine/world.h"
+#include "net/frame_queue.h"
 #include "net/net_screens.h"
 #include "proto/msg_catalogue.h"
 #include "support/app_fixture.h"
@@ -670,6 +672,73 @@ TEST_F(NetManagerTest, LossHandlingByCase) {
         EXPECT_EQ(screens_->shown[0].quit, c.text == 5131);
         EXPECT_FLOAT_EQ(world().clock().TimeScale(), c.text == 5133 ? 0.01f : 1.0f);
         Net().ForceStopGameServer();
+    }
+}
+
+// A server that floods heartbeat frames faster than the client handles them (here the main thread
+// handles nothing until the flood is over): the queue stays within its bound, the connection is
+// lost, and the next frame takes the loss as for any lost connection.
+TEST_F(NetManagerTest, AFloodingServerIsALostConnectionAndTheQueueStaysBounded) {
+    struct Case {
+        const char* what;
+        NM::SERVER server;
+        const char* popup;
+        int text;
+    } cases[] = {
+        {"game server in the lobby: the reconnect wait", NM::SERVER::Game, "InfoNotButtonPopup", 5133},
+        {"main server: the notice", NM::SERVER::Main, "InformationPopup", 5131},
+    };
+    const Bytes heartbeat = FakeGamePeer::PlainFrame(3, 8);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        screens_->shown.clear();
+        screens_->active.clear();
+        screens_->lobby = true;
+        App().SetSceneType(quor::SCENETYPE::LOBBY);
+        FakeGamePeer peer;
+        const bool game = c.server == NM::SERVER::Game;
+        if (game) {
+            SelectSlot(peer);
+            Net().ConnectToGameServer(peer.Host(), peer.Port(), "acc1", "hero");
+        } else {
+            Net().ConnectToMainServer(peer.Host(), peer.Port());
+        }
+        ASSERT_TRUE(peer.WaitReceived(1));
+        auto connected = [&] { return game ? Net().isGameClientSocket() : Net().isMainClientSocket(); };
+        ASSERT_TRUE(connected());
+        // Four times the bound in 8-byte frames, in blocks of 1 MiB.
+        const Bytes one = peer.Obfuscate(heartbeat);
+        Bytes block;
+        for (std::size_t i = 0; i < (std::size_t(1) << 20) / one.size(); ++i)
+            block.insert(block.end(), one.begin(), one.end());
+        std::size_t held = 0;
+        for (std::size_t sent = 0; sent < 4 * quor::FrameQueue::kMaxHeldBytes && connected();
+             sent += block.size()) {
+            peer.SendRaw(block);
+            peer.Flush();
+            held = std::max(held, Net().QueueHeldBytes(c.server));
+        }
+        for (int i = 0; i < 500 && connected(); ++i) std::this_thread::sleep_for(10ms);
+        ASSERT_FALSE(connected()) << "the flood lost the connection";
+        held = std::max(held, Net().QueueHeldBytes(c.server));
+        EXPECT_LE(held, quor::FrameQueue::kMaxHeldBytes);
+        auto queued = [&] { return game ? Net().GameQueueSize() : Net().MainQueueSize(); };
+        // What the flood left is dropped; the lost connection's entry (queued just after the
+        // socket closed) waits, and the next frame takes it.
+        for (int i = 0; i < 200 && queued() == 0; ++i) std::this_thread::sleep_for(5ms);
+        EXPECT_EQ(queued(), 1u);
+        bool full = false;
+        for (const auto& line : LogLines()) full = full || line.rfind("receive queue full", 0) == 0;
+        EXPECT_TRUE(full) << "lost by the bound, not otherwise";
+        Frame();
+        ASSERT_EQ(screens_->shown.size(), 1u);
+        EXPECT_EQ(screens_->shown[0].name, c.popup);
+        EXPECT_EQ(screens_->shown[0].text, c.text);
+        EXPECT_EQ(queued(), 0u);
+        Net().ForceStopGameServer();
+        Net().ForceStopMainServer();
+        Net().MAIN_SERVER_STATE(NM::eConnectState::None);
+        world().clock().SetTimeScale(1.0f);
     }
 }
 

@@ -12,11 +12,18 @@ std::filesystem::path QuorExecutable() {
     return b ? std::filesystem::path(b) / "app" / "quor" : std::filesystem::path();
 }
 
-ExecutableRun RunQuorExecutable(const std::string& args, const std::string& stdinText) {
+bool QuorBuilt() {
+    const auto exe = QuorExecutable();
+    return !exe.empty() && std::filesystem::exists(exe);
+}
+
+ExecutableRun RunQuorExecutable(const std::string& args, const std::string& stdinText, bool withErrors) {
     ExecutableRun run;
     if (QuorExecutable().empty()) return run;
-    std::string command = QuorExecutable().string() + " " + args + " 2>&1";
-    if (!stdinText.empty()) command = "printf '" + stdinText + "' | " + command;
+    // Bounded in time: a run that does not end by itself is stopped.
+    std::string command = "timeout -k 5 120 " + QuorExecutable().string() + " " + args +
+                          (withErrors ? " 2>&1" : " 2>/dev/null");
+    command = stdinText.empty() ? command + " </dev/null" : "printf '" + stdinText + "' | " + command;
     FILE* p = popen(command.c_str(), "r");
     if (!p) return run;
     char buf[4096];

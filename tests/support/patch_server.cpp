@@ -85,6 +85,12 @@ int PatchServer::RequestCount(const std::string& path) const {
     return it == requests_.end() ? 0 : it->second;
 }
 
+std::size_t PatchServer::BytesSent(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = sent_.find(path);
+    return it == sent_.end() ? 0 : it->second;
+}
+
 bool PatchServer::SleepUnlessStopping(std::chrono::milliseconds d) const {
     const auto until = std::chrono::steady_clock::now() + d;
     while (std::chrono::steady_clock::now() < until) {
@@ -161,6 +167,14 @@ void PatchServer::Serve(const std::string& path, void* response) {
             res.set_chunked_content_provider(type, [data, half](size_t off, httplib::DataSink& sink) {
                 if (off >= half) return false;
                 return sink.write(data->data() + off, half - off);
+            });
+            return;
+        case PatchFault::Endless:
+            res.set_chunked_content_provider(type, [this, data, path](size_t, httplib::DataSink& sink) {
+                if (stopping_ || data->empty() || !sink.write(data->data(), data->size())) return false;
+                std::lock_guard lock(mutex_);
+                sent_[path] += data->size();
+                return true;
             });
             return;
         case PatchFault::Stall:

@@ -25,6 +25,7 @@ enum class PatchFault {
     CloseMidTransfer,  // chunked transfer, closes after half without the final chunk
     Stall,             // announces the full size, sends half, then sends nothing until stopped
     Corrupt,           // the whole file at its size, with bytes in its middle part changed
+    Endless,           // no size announced (chunked): the file, then the file again, without end
 };
 
 // A loopback HTTP server (127.0.0.1, a free port) serving the files below a folder, with faults
@@ -54,6 +55,8 @@ public:
     // Chunk size and pause of PatchFault::Slow.
     void SetSlowPace(size_t chunkBytes, std::chrono::milliseconds pause);
     int RequestCount(const std::string& path) const;
+    // The body bytes handed to the connection for `path` so far (counted for PatchFault::Endless).
+    std::size_t BytesSent(const std::string& path) const;
 
 private:
     void Serve(const std::string& path, void* response);
@@ -68,6 +71,7 @@ private:
     std::map<std::string, PatchFault> faults_;
     std::map<std::string, std::shared_ptr<const std::string>> bodies_;
     std::map<std::string, int> requests_;
+    std::map<std::string, std::size_t> sent_;
     size_t slowChunk_ = 256;
     std::chrono::milliseconds slowPause_{20};
 };
