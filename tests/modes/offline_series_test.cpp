@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -137,22 +138,29 @@ TEST_F(OfflineSeries, OneRunFromTheMainPanelToTheResultAndBack) {
     EXPECT_FALSE(ui.IsActive(std::string(kLobby) + "/InformationPopup")) << "no series message after one run";
 }
 
-TEST_F(OfflineSeries, ThreeRunsReplayByThemselvesAndTheLobbyTellsHowTheSeriesEnded) {
-    StartSeries(3);
-    double replayAt[2] = {};
-    for (int run = 1; run <= 3; ++run) {
+// A series of `runs` runs chosen on the repeat count: each stage load counts one run, every run
+// but the last replays by itself, and the last waits for OK.
+class OfflineStageSeries : public OfflineSeries, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OfflineStageSeries, RunsReplayByThemselvesAndTheLobbyTellsHowTheSeriesEnded) {
+    const int runs = GetParam();
+    quor::GameInfo::Instance()->CharData->DungeonTicketCount_Free = runs;
+    StartSeries(runs);
+    std::vector<double> replayAt;
+    for (int run = 1; run <= runs; ++run) {
         SCOPED_TRACE(run);
         ASSERT_TRUE(Until([&] { return InScene("stage01"); }, 300));
         EXPECT_EQ(Params().GetAsInt(P::LoopIndex), run);
         UIGameRewardsResultPopup* result = PlayToResult();
         ASSERT_NE(result, nullptr);
-        if (run == 3) break;
+        if (run == runs) break;
         const double opened = world().clock().RealTimeSeconds();
         ASSERT_TRUE(Until([&] { return App().IsLoading(); }, 30 * 10)) << "the replay starts unpressed";
-        replayAt[run - 1] = world().clock().RealTimeSeconds() - opened;
+        replayAt.push_back(world().clock().RealTimeSeconds() - opened);
         EXPECT_EQ(result->second_index_, 5);
         EXPECT_TRUE(result->isClicked_);
     }
+    ASSERT_FALSE(HasFatalFailure());
     for (double t : replayAt) {
         EXPECT_GT(t, 3.5);
         EXPECT_LT(t, 5.1);
@@ -165,10 +173,13 @@ TEST_F(OfflineSeries, ThreeRunsReplayByThemselvesAndTheLobbyTellsHowTheSeriesEnd
     Run(30);
     ASSERT_TRUE(ui.IsActive(std::string(kLobby) + "/InformationPopup"));
     const std::string text = ui.Text(std::string(kLobby) + "/InformationPopup/Text").value_or("");
-    EXPECT_EQ(text, "연속 진행을 모두 마쳤습니다.\n진행한 횟수: 3회");
-    std::printf("offline series of 3 on stage 1: %ld frames, game time %.2f s, real time %.2f s\n", frames,
-                world().clock().GameTimeSeconds(), world().clock().RealTimeSeconds());
+    EXPECT_EQ(text, "연속 진행을 모두 마쳤습니다.\n진행한 횟수: " + std::to_string(runs) + "회");
+    EXPECT_EQ(Params().GetAsInt(P::LoopIndex), runs);
+    std::printf("offline series of %d on stage 1: %ld frames, game time %.2f s, real time %.2f s\n", runs,
+                frames, world().clock().GameTimeSeconds(), world().clock().RealTimeSeconds());
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, OfflineStageSeries, ::testing::Values(3, 10));
 
 TEST_F(OfflineSeries, ALostRunDoesNotReplayAndItsLobbyButtonDoes) {
     StartSeries(2);
