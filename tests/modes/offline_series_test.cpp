@@ -265,5 +265,53 @@ TEST_F(OfflineSeries, TowerFloorsClimbedByContinueThenBackToTheLobby) {
     ASSERT_TRUE(Until([&] { return InScene("Lobby"); }, 300));
 }
 
+// A tower series of `runs` chosen on the repeat count offline, played out by the automatic play:
+// the first run is a tower floor, and each result starts the next run by itself while runs are
+// left. Offline a floor whose last wave is cleared ends in the stage result, and the next run is
+// the stage row of the floor index + 1, as for a stage series. Each load counts one run; the last
+// run's result waits for OK, which goes back to the lobby with the series' message.
+class OfflineTowerSeries : public OfflineSeries, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OfflineTowerSeries, EachRunCountsOnceAndTheLastWaitsForOk) {
+    const int runs = GetParam();
+    App().ConfigData()->GameType = quor::eGameType::DivazudeDevud;
+    App().ConfigData()->NeverDieMode = true;  // a lost run does not replay: every run is won here
+    quor::GameInfo::Instance()->CharData->DungeonTicketCount_Free = runs;
+    Params().SetParameter(P::Select_StageLevel, 0);
+    quor::LobbyUIManager::Instance()->HideUI("LobbyMainPanel");
+    Run(15);
+    quor::LobbyUIManager::Instance()->ShowUI("LobbyMainPanel", 0.0f);
+    Run(15);
+    ASSERT_TRUE(ui.Press(std::string(kLobby) + "/LobbyMainPanel/R/Root/ExploreBtn3"));
+    Run(10);
+    for (int i = 1; i < runs; ++i)
+        ASSERT_TRUE(ui.Press(std::string(kLobby) + "/CC/LoopKeyPopup/Main/PlusBtn"));
+    ASSERT_TRUE(ui.Press(std::string(kLobby) + "/CC/LoopKeyPopup/Main/OKBtn"));
+    for (int run = 1; run <= runs; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(Until([&] { return !App().IsLoading() && quor::BattleAreaManager::Current(); }, 300));
+        if (run == 1) EXPECT_EQ(world().scenes().ActiveSceneName().rfind("tower0", 0), 0u);
+        EXPECT_EQ(Params().GetAsInt(P::LoopIndex), run) << world().scenes().ActiveSceneName();
+        UIGameRewardsResultPopup* result = PlayToResult();
+        ASSERT_NE(result, nullptr) << world().scenes().ActiveSceneName();
+        if (run == runs) break;
+        ASSERT_TRUE(Until([&] { return App().IsLoading(); }, 30 * 10)) << "the replay starts unpressed";
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    // The last run's result: past the replay's tick nothing loads.
+    Run(30 * 20);
+    EXPECT_FALSE(App().IsLoading());
+    ASSERT_NE(Result(), nullptr);
+    EXPECT_EQ(Params().GetAsInt(P::LoopIndex), runs);
+    ASSERT_TRUE(ui.Press(std::string(kResult) + "/Main/OKBtn"));
+    ASSERT_TRUE(Until([&] { return InScene("Lobby"); }, 300));
+    Run(30);
+    ASSERT_TRUE(ui.IsActive(std::string(kLobby) + "/InformationPopup"));
+    EXPECT_EQ(ui.Text(std::string(kLobby) + "/InformationPopup/Text").value_or(""),
+              "연속 진행을 모두 마쳤습니다.\n진행한 횟수: " + std::to_string(runs) + "회");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OfflineTowerSeries, ::testing::Values(3, 10));
+
 }  // namespace
 }  // namespace modestest
