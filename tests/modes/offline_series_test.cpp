@@ -108,6 +108,21 @@ protected:
             ASSERT_TRUE(ui.Press(std::string(kLobby) + "/CC/LoopKeyPopup/Main/PlusBtn"));
         ASSERT_TRUE(ui.Press(std::string(kLobby) + "/CC/LoopKeyPopup/Main/OKBtn"));
     }
+    // The tower game type from the main panel (shown again for it): the tower's run button,
+    // `runs` on the repeat count, OK.
+    void StartTowerSeries(int runs) {
+        App().ConfigData()->GameType = quor::eGameType::DivazudeDevud;
+        Params().SetParameter(P::Select_StageLevel, 0);
+        quor::LobbyUIManager::Instance()->HideUI("LobbyMainPanel");
+        Run(15);
+        quor::LobbyUIManager::Instance()->ShowUI("LobbyMainPanel", 0.0f);
+        Run(15);
+        ASSERT_TRUE(ui.Press(std::string(kLobby) + "/LobbyMainPanel/R/Root/ExploreBtn3"));
+        Run(10);
+        for (int i = 1; i < runs; ++i)
+            ASSERT_TRUE(ui.Press(std::string(kLobby) + "/CC/LoopKeyPopup/Main/PlusBtn"));
+        ASSERT_TRUE(ui.Press(std::string(kLobby) + "/CC/LoopKeyPopup/Main/OKBtn"));
+    }
     // Runs until a result popup of a loaded stage is open.
     UIGameRewardsResultPopup* PlayToResult() {
         Until([&] { return Result() != nullptr; }, 30 * 240);
@@ -209,15 +224,8 @@ TEST_F(OfflineSeries, ALostRunDoesNotReplayAndItsLobbyButtonDoes) {
 // trial stops above floor index 8.
 TEST_F(OfflineSeries, TowerFloorsClimbedByContinueThenBackToTheLobby) {
     constexpr const char* kTower = "UI Root/DivazudeDevudGameEffectUIManager/GameZyrQira3RewardPopup";
-    App().ConfigData()->GameType = quor::eGameType::DivazudeDevud;
-    Params().SetParameter(P::Select_StageLevel, 0);
-    quor::LobbyUIManager::Instance()->HideUI("LobbyMainPanel");
-    Run(15);
-    quor::LobbyUIManager::Instance()->ShowUI("LobbyMainPanel", 0.0f);
-    Run(15);
-    ASSERT_TRUE(ui.Press(std::string(kLobby) + "/LobbyMainPanel/R/Root/ExploreBtn3"));
-    Run(10);
-    ASSERT_TRUE(ui.Press(std::string(kLobby) + "/CC/LoopKeyPopup/Main/OKBtn"));
+    StartTowerSeries(1);
+    ASSERT_FALSE(HasFatalFailure());
     auto inTower = [&] {
         const std::string s = world().scenes().ActiveSceneName();
         return s.rfind("tower0", 0) == 0 && !App().IsLoading();
@@ -274,19 +282,10 @@ class OfflineTowerSeries : public OfflineSeries, public ::testing::WithParamInte
 
 TEST_P(OfflineTowerSeries, EachRunCountsOnceAndTheLastWaitsForOk) {
     const int runs = GetParam();
-    App().ConfigData()->GameType = quor::eGameType::DivazudeDevud;
     App().ConfigData()->NeverDieMode = true;  // a lost run does not replay: every run is won here
     quor::GameInfo::Instance()->CharData->DungeonTicketCount_Free = runs;
-    Params().SetParameter(P::Select_StageLevel, 0);
-    quor::LobbyUIManager::Instance()->HideUI("LobbyMainPanel");
-    Run(15);
-    quor::LobbyUIManager::Instance()->ShowUI("LobbyMainPanel", 0.0f);
-    Run(15);
-    ASSERT_TRUE(ui.Press(std::string(kLobby) + "/LobbyMainPanel/R/Root/ExploreBtn3"));
-    Run(10);
-    for (int i = 1; i < runs; ++i)
-        ASSERT_TRUE(ui.Press(std::string(kLobby) + "/CC/LoopKeyPopup/Main/PlusBtn"));
-    ASSERT_TRUE(ui.Press(std::string(kLobby) + "/CC/LoopKeyPopup/Main/OKBtn"));
+    StartTowerSeries(runs);
+    ASSERT_FALSE(HasFatalFailure());
     for (int run = 1; run <= runs; ++run) {
         SCOPED_TRACE(run);
         ASSERT_TRUE(Until([&] { return !App().IsLoading() && quor::BattleAreaManager::Current(); }, 300));

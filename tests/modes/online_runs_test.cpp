@@ -144,6 +144,14 @@ protected:
         ++answersSent;
         game.SendFrame(frame);
     }
+    // The server's reward answer of a won run (10012) without rewards, sent by the peer itself.
+    void SendWonRunReward() {
+        auto a = Msg<quor::MSG_E_S_ANS_DUNGEON_REWARD>();
+        a.btResult = 1;
+        std::array<quor::RewardItemInfo, 10> list{};
+        for (auto& r : list) r.nRewardItemID = -1;
+        SendToClient(FrameOf(a, list));
+    }
     // Waits until the peer has read what the client sent so far and the client holds all the
     // peer's answers; an empty text, else what did not settle within the safety net.
     std::string Settle() {
@@ -279,11 +287,7 @@ TEST_F(OnlineRuns, AWonRunWithRunsLeftEntersTheNextThroughTheServer) {
     Params().SetParameter(P::LoopIndex, 1);
     Params().SetParameter(P::Dungeon_Win, quor::eDungeonWin::Win);
     const std::size_t before = game.ReceivedCodes().size();
-    auto a = Msg<quor::MSG_E_S_ANS_DUNGEON_REWARD>();
-    a.btResult = 1;
-    std::array<quor::RewardItemInfo, 10> list{};
-    for (auto& r : list) r.nRewardItemID = -1;
-    SendToClient(FrameOf(a, list));
+    SendWonRunReward();
     ASSERT_TRUE(Until([&] { return Result() != nullptr; }, 300));
     ASSERT_TRUE(Until([&] { return ReceivedCode(PacketType::E_C_REQ_DUNGEON_ENTER); }, 30 * 8));
     ASSERT_TRUE(Until([&] { return App().IsLoading(); }, 300));
@@ -396,11 +400,7 @@ TEST_P(OnlineStageSeries, EveryRunReplaysByItselfAndTheLastWaitsForOk) {
         EXPECT_EQ(ReceivedOf(game, PacketType::E_C_REQ_DUNGEON_ENTER).size(), n);
         // The run won: the server's reward answer opens the result, which stops the game.
         Params().SetParameter(P::Dungeon_Win, quor::eDungeonWin::Win);
-        auto a = Msg<quor::MSG_E_S_ANS_DUNGEON_REWARD>();
-        a.btResult = 1;
-        std::array<quor::RewardItemInfo, 10> list{};
-        for (auto& r : list) r.nRewardItemID = -1;
-        SendToClient(FrameOf(a, list));
+        SendWonRunReward();
         ASSERT_TRUE(Until([&] { return Result() != nullptr; }, 300));
         if (k + 1 == runs) break;
         ASSERT_TRUE(Until([&] { return ReceivedCode(PacketType::E_C_REQ_DUNGEON_ENTER, n + 1); }, 30 * 8))
