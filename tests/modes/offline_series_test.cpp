@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,21 @@ protected:
             ASSERT_TRUE(ui.Press(std::string(kLobby) + "/CC/LoopKeyPopup/Main/PlusBtn"));
         ASSERT_TRUE(ui.Press(std::string(kLobby) + "/CC/LoopKeyPopup/Main/OKBtn"));
     }
+    // The tower game type from the main panel (shown again for it): the tower's run button,
+    // `runs` on the repeat count, OK.
+    void StartTowerSeries(int runs) {
+        App().ConfigData()->GameType = quor::eGameType::DivazudeDevud;
+        Params().SetParameter(P::Select_StageLevel, 0);
+        quor::LobbyUIManager::Instance()->HideUI("LobbyMainPanel");
+        Run(15);
+        quor::LobbyUIManager::Instance()->ShowUI("LobbyMainPanel", 0.0f);
+        Run(15);
+        ASSERT_TRUE(ui.Press(std::string(kLobby) + "/LobbyMainPanel/R/Root/ExploreBtn3"));
+        Run(10);
+        for (int i = 1; i < runs; ++i)
+            ASSERT_TRUE(ui.Press(std::string(kLobby) + "/CC/LoopKeyPopup/Main/PlusBtn"));
+        ASSERT_TRUE(ui.Press(std::string(kLobby) + "/CC/LoopKeyPopup/Main/OKBtn"));
+    }
     // Runs until a result popup of a loaded stage is open.
     UIGameRewardsResultPopup* PlayToResult() {
         Until([&] { return Result() != nullptr; }, 30 * 240);
@@ -137,22 +153,29 @@ TEST_F(OfflineSeries, OneRunFromTheMainPanelToTheResultAndBack) {
     EXPECT_FALSE(ui.IsActive(std::string(kLobby) + "/InformationPopup")) << "no series message after one run";
 }
 
-TEST_F(OfflineSeries, ThreeRunsReplayByThemselvesAndTheLobbyTellsHowTheSeriesEnded) {
-    StartSeries(3);
-    double replayAt[2] = {};
-    for (int run = 1; run <= 3; ++run) {
+// A series of `runs` runs chosen on the repeat count: each stage load counts one run, every run
+// but the last replays by itself, and the last waits for OK.
+class OfflineStageSeries : public OfflineSeries, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OfflineStageSeries, RunsReplayByThemselvesAndTheLobbyTellsHowTheSeriesEnded) {
+    const int runs = GetParam();
+    quor::GameInfo::Instance()->CharData->DungeonTicketCount_Free = runs;
+    StartSeries(runs);
+    std::vector<double> replayAt;
+    for (int run = 1; run <= runs; ++run) {
         SCOPED_TRACE(run);
         ASSERT_TRUE(Until([&] { return InScene("stage01"); }, 300));
         EXPECT_EQ(Params().GetAsInt(P::LoopIndex), run);
         UIGameRewardsResultPopup* result = PlayToResult();
         ASSERT_NE(result, nullptr);
-        if (run == 3) break;
+        if (run == runs) break;
         const double opened = world().clock().RealTimeSeconds();
         ASSERT_TRUE(Until([&] { return App().IsLoading(); }, 30 * 10)) << "the replay starts unpressed";
-        replayAt[run - 1] = world().clock().RealTimeSeconds() - opened;
+        replayAt.push_back(world().clock().RealTimeSeconds() - opened);
         EXPECT_EQ(result->second_index_, 5);
         EXPECT_TRUE(result->isClicked_);
     }
+    ASSERT_FALSE(HasFatalFailure());
     for (double t : replayAt) {
         EXPECT_GT(t, 3.5);
         EXPECT_LT(t, 5.1);
@@ -165,10 +188,13 @@ TEST_F(OfflineSeries, ThreeRunsReplayByThemselvesAndTheLobbyTellsHowTheSeriesEnd
     Run(30);
     ASSERT_TRUE(ui.IsActive(std::string(kLobby) + "/InformationPopup"));
     const std::string text = ui.Text(std::string(kLobby) + "/InformationPopup/Text").value_or("");
-    EXPECT_EQ(text, "연속 진행을 모두 마쳤습니다.\n진행한 횟수: 3회");
-    std::printf("offline series of 3 on stage 1: %ld frames, game time %.2f s, real time %.2f s\n", frames,
-                world().clock().GameTimeSeconds(), world().clock().RealTimeSeconds());
+    EXPECT_EQ(text, "연속 진행을 모두 마쳤습니다.\n진행한 횟수: " + std::to_string(runs) + "회");
+    EXPECT_EQ(Params().GetAsInt(P::LoopIndex), runs);
+    std::printf("offline series of %d on stage 1: %ld frames, game time %.2f s, real time %.2f s\n", runs,
+                frames, world().clock().GameTimeSeconds(), world().clock().RealTimeSeconds());
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, OfflineStageSeries, ::testing::Values(3, 10));
 
 TEST_F(OfflineSeries, ALostRunDoesNotReplayAndItsLobbyButtonDoes) {
     StartSeries(2);
@@ -198,15 +224,8 @@ TEST_F(OfflineSeries, ALostRunDoesNotReplayAndItsLobbyButtonDoes) {
 // trial stops above floor index 8.
 TEST_F(OfflineSeries, TowerFloorsClimbedByContinueThenBackToTheLobby) {
     constexpr const char* kTower = "UI Root/DivazudeDevudGameEffectUIManager/GameZyrQira3RewardPopup";
-    App().ConfigData()->GameType = quor::eGameType::DivazudeDevud;
-    Params().SetParameter(P::Select_StageLevel, 0);
-    quor::LobbyUIManager::Instance()->HideUI("LobbyMainPanel");
-    Run(15);
-    quor::LobbyUIManager::Instance()->ShowUI("LobbyMainPanel", 0.0f);
-    Run(15);
-    ASSERT_TRUE(ui.Press(std::string(kLobby) + "/LobbyMainPanel/R/Root/ExploreBtn3"));
-    Run(10);
-    ASSERT_TRUE(ui.Press(std::string(kLobby) + "/CC/LoopKeyPopup/Main/OKBtn"));
+    StartTowerSeries(1);
+    ASSERT_FALSE(HasFatalFailure());
     auto inTower = [&] {
         const std::string s = world().scenes().ActiveSceneName();
         return s.rfind("tower0", 0) == 0 && !App().IsLoading();
@@ -253,6 +272,45 @@ TEST_F(OfflineSeries, TowerFloorsClimbedByContinueThenBackToTheLobby) {
     ASSERT_TRUE(ui.Press(std::string(kTower) + "/WinUI/Result2/OKBtn"));
     ASSERT_TRUE(Until([&] { return InScene("Lobby"); }, 300));
 }
+
+// A tower series of `runs` chosen on the repeat count offline, played out by the automatic play:
+// the first run is a tower floor, and each result starts the next run by itself while runs are
+// left. Offline a floor whose last wave is cleared ends in the stage result, and the next run is
+// the stage row of the floor index + 1, as for a stage series. Each load counts one run; the last
+// run's result waits for OK, which goes back to the lobby with the series' message.
+class OfflineTowerSeries : public OfflineSeries, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OfflineTowerSeries, EachRunCountsOnceAndTheLastWaitsForOk) {
+    const int runs = GetParam();
+    App().ConfigData()->NeverDieMode = true;  // a lost run does not replay: every run is won here
+    quor::GameInfo::Instance()->CharData->DungeonTicketCount_Free = runs;
+    StartTowerSeries(runs);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int run = 1; run <= runs; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(Until([&] { return !App().IsLoading() && quor::BattleAreaManager::Current(); }, 300));
+        if (run == 1) EXPECT_EQ(world().scenes().ActiveSceneName().rfind("tower0", 0), 0u);
+        EXPECT_EQ(Params().GetAsInt(P::LoopIndex), run) << world().scenes().ActiveSceneName();
+        UIGameRewardsResultPopup* result = PlayToResult();
+        ASSERT_NE(result, nullptr) << world().scenes().ActiveSceneName();
+        if (run == runs) break;
+        ASSERT_TRUE(Until([&] { return App().IsLoading(); }, 30 * 10)) << "the replay starts unpressed";
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    // The last run's result: past the replay's tick nothing loads.
+    Run(30 * 20);
+    EXPECT_FALSE(App().IsLoading());
+    ASSERT_NE(Result(), nullptr);
+    EXPECT_EQ(Params().GetAsInt(P::LoopIndex), runs);
+    ASSERT_TRUE(ui.Press(std::string(kResult) + "/Main/OKBtn"));
+    ASSERT_TRUE(Until([&] { return InScene("Lobby"); }, 300));
+    Run(30);
+    ASSERT_TRUE(ui.IsActive(std::string(kLobby) + "/InformationPopup"));
+    EXPECT_EQ(ui.Text(std::string(kLobby) + "/InformationPopup/Text").value_or(""),
+              "연속 진행을 모두 마쳤습니다.\n진행한 횟수: " + std::to_string(runs) + "회");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OfflineTowerSeries, ::testing::Values(3, 10));
 
 }  // namespace
 }  // namespace modestest

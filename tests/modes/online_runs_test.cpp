@@ -144,6 +144,14 @@ protected:
         ++answersSent;
         game.SendFrame(frame);
     }
+    // The server's reward answer of a won run (10012) without rewards, sent by the peer itself.
+    void SendWonRunReward() {
+        auto a = Msg<quor::MSG_E_S_ANS_DUNGEON_REWARD>();
+        a.btResult = 1;
+        std::array<quor::RewardItemInfo, 10> list{};
+        for (auto& r : list) r.nRewardItemID = -1;
+        SendToClient(FrameOf(a, list));
+    }
     // Waits until the peer has read what the client sent so far and the client holds all the
     // peer's answers; an empty text, else what did not settle within the safety net.
     std::string Settle() {
@@ -279,11 +287,7 @@ TEST_F(OnlineRuns, AWonRunWithRunsLeftEntersTheNextThroughTheServer) {
     Params().SetParameter(P::LoopIndex, 1);
     Params().SetParameter(P::Dungeon_Win, quor::eDungeonWin::Win);
     const std::size_t before = game.ReceivedCodes().size();
-    auto a = Msg<quor::MSG_E_S_ANS_DUNGEON_REWARD>();
-    a.btResult = 1;
-    std::array<quor::RewardItemInfo, 10> list{};
-    for (auto& r : list) r.nRewardItemID = -1;
-    SendToClient(FrameOf(a, list));
+    SendWonRunReward();
     ASSERT_TRUE(Until([&] { return Result() != nullptr; }, 300));
     ASSERT_TRUE(Until([&] { return ReceivedCode(PacketType::E_C_REQ_DUNGEON_ENTER); }, 30 * 8));
     ASSERT_TRUE(Until([&] { return App().IsLoading(); }, 300));
@@ -375,6 +379,52 @@ TEST_F(OnlineRuns, TowerFloorsPickTheirRewardAndClimbOrLeave) {
     EXPECT_EQ(Params().Get<quor::eVariableSendTime>(P::Variable_Item),
               quor::eVariableSendTime::DungeonToLobby);
 }
+
+// A stage series of `runs` runs, left as the repeat count leaves it on OK (no run started yet):
+// each won run replays by itself through the server while runs are left, each stage load counts
+// one run, and the last run's result waits for OK, which goes back to the lobby.
+class OnlineStageSeries : public OnlineRuns, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OnlineStageSeries, EveryRunReplaysByItselfAndTheLastWaitsForOk) {
+    const int runs = GetParam();
+    App().ConfigData()->GameType = quor::eGameType::ZyrQira2;
+    Params().SetParameter(P::Select_StageLevel, 0);
+    Params().SetParameter(P::LoopNum, runs);
+    Params().SetParameter(P::LoopIndex, 0);
+    ASSERT_TRUE(quor::NetManager::Instance()->Send_E_C_REQ_DUNGEON_ENTER(1));
+    for (int k = 0; k < runs; ++k) {
+        SCOPED_TRACE(::testing::Message() << "run " << k + 1 << " of " << runs);
+        const auto n = static_cast<std::size_t>(k + 1);
+        ASSERT_TRUE(Until([&] { return InScene("stage01") && quor::BattleAreaManager::Current(); }, 30 * 20));
+        EXPECT_EQ(Params().GetAsInt(P::LoopIndex), k + 1) << "one run counted per stage load";
+        EXPECT_EQ(ReceivedOf(game, PacketType::E_C_REQ_DUNGEON_ENTER).size(), n);
+        // The run won: the server's reward answer opens the result, which stops the game.
+        Params().SetParameter(P::Dungeon_Win, quor::eDungeonWin::Win);
+        SendWonRunReward();
+        ASSERT_TRUE(Until([&] { return Result() != nullptr; }, 300));
+        if (k + 1 == runs) break;
+        ASSERT_TRUE(Until([&] { return ReceivedCode(PacketType::E_C_REQ_DUNGEON_ENTER, n + 1); }, 30 * 8))
+            << ::testing::PrintToString(Codes()) << " loop " << Params().GetAsInt(P::LoopIndex).value_or(-1);
+        ASSERT_TRUE(Until([&] { return App().IsLoading(); }, 300));
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    // No run left: the result counts on past the replay's tick and asks for nothing (its own OK
+    // comes at the sixtieth tick).
+    const std::size_t before = game.ReceivedCodes().size();
+    Until([] { return false; }, 30 * 20);
+    EXPECT_EQ(Codes(before), std::vector<std::int32_t>{});
+    EXPECT_FALSE(App().IsLoading());
+    ASSERT_NE(Result(), nullptr);
+    EXPECT_FALSE(Result()->isClicked_);
+    EXPECT_EQ(Params().GetAsInt(P::LoopIndex), runs);
+    EXPECT_EQ(App().GET_REMAIN_LOOP_NUM(), 0);
+    ASSERT_TRUE(ui.Press(std::string(kResult) + "/Main/OKBtn"));
+    ASSERT_TRUE(Until([&] { return InScene("Lobby"); }, 300));
+    EXPECT_EQ(Codes(before), (std::vector<std::int32_t>{10019}));
+    EXPECT_EQ(ReceivedOf(game, PacketType::E_C_REQ_DUNGEON_ENTER).size(), static_cast<std::size_t>(runs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OnlineStageSeries, ::testing::Values(3, 10));
 
 }  // namespace
 }  // namespace modestest

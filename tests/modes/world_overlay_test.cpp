@@ -733,6 +733,12 @@ TEST_F(OverlayTest, TheBossBarStaysAtItsPlaceWithTheBossNameInEachLanguage) {
         EXPECT_EQ(hp->kHPLabel.Get()->Text(), "300/1200");
         EXPECT_FLOAT_EQ(hp->kFG.Get()->FillAmount(), 0.25f);
     }
+    // The later tests of the program read the Korean texts, as at start-up.
+    const std::string korean = datatest::ReadSystemAsset("String_KOR.asset");
+    quor::LocalizeString::SetTableLoader(
+        [korean](const std::string&, const std::string&) -> std::optional<std::string> { return korean; });
+    quor::LocalizeString::Instance().InitLocalize(quor::eLANGUAGE::KOR);
+    quor::LocalizeString::SetTableLoader(nullptr);
     engine::Object* bar = panel->FindBar(*boss);
     boss->SetPosition({5.0f, 5.0f, 10.0f});
     Frame();
