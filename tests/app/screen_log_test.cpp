@@ -13,25 +13,16 @@
 #include "engine/object.h"
 #include "engine/world.h"
 #include "support/app_fixture.h"
+#include "support/printed_stream.h"
 
 namespace quor {
 namespace {
 
 class ScreenLogTest : public testsupport::AppFixture {
 protected:
-    ScreenLogTest() { out_ = open_memstream(&buf_, &len_); }
-    ~ScreenLogTest() override {
-        std::fclose(out_);
-        std::free(buf_);
-    }
-    std::string Printed() {
-        std::fflush(out_);
-        return std::string(buf_, len_);
-    }
+    std::string Printed() { return out_.Printed(); }
 
-    std::FILE* out_ = nullptr;
-    char* buf_ = nullptr;
-    std::size_t len_ = 0;
+    testsupport::PrintedStream out_;
 };
 
 TEST_F(ScreenLogTest, PrintsEachScreenThatOpensOrClosesByPath) {
@@ -45,7 +36,7 @@ TEST_F(ScreenLogTest, PrintsEachScreenThatOpensOrClosesByPath) {
     engine::Object* plain = world().CreateObject("Plain", manager);  // no screen
     Frame();
 
-    ScreenLog log(out_);
+    ScreenLog log(out_.file());
     log.Look();
     EXPECT_EQ(Printed(), "quor: screen open UI Root/Manager/Hud\n");
     log.Look();

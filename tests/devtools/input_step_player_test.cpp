@@ -18,6 +18,7 @@
 #include "engine/ui/label.h"
 #include "engine/world.h"
 #include "support/app_fixture.h"
+#include "support/printed_stream.h"
 
 namespace quor {
 namespace {
@@ -25,7 +26,6 @@ namespace {
 class InputStepPlayerTest : public testsupport::AppFixture {
 protected:
     InputStepPlayerTest() {
-        out_ = open_memstream(&buf_, &len_);
         engine::Object* root = world().CreateObject("UI Root");
         engine::Object* manager = world().CreateObject("Manager", root);
         manager->AddComponent<FManager>();
@@ -47,13 +47,8 @@ protected:
         later_->SetActive(false);
         Frame();
     }
-    ~InputStepPlayerTest() override {
-        std::fclose(out_);
-        std::free(buf_);
-    }
-
     InputStepPlayer Player(const char* text) {
-        InputStepPlayer player(world(), "t.txt", out_);
+        InputStepPlayer player(world(), "t.txt", out_.file());
         auto steps = InputSteps::Parse(text, "t.txt");
         EXPECT_TRUE(steps) << steps.error();
         if (steps)
@@ -69,14 +64,9 @@ protected:
         }
         return run;
     }
-    std::string Printed() {
-        std::fflush(out_);
-        return std::string(buf_, len_);
-    }
+    std::string Printed() { return out_.Printed(); }
 
-    std::FILE* out_ = nullptr;
-    char* buf_ = nullptr;
-    std::size_t len_ = 0;
+    testsupport::PrintedStream out_;
     engine::Object* main_ = nullptr;
     engine::Object* later_ = nullptr;
     engine::ui::Label* label_ = nullptr;
