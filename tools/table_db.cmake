@@ -22,8 +22,3 @@ add_custom_command(
   COMMENT "Writing the table databases"
   VERBATIM)
 add_custom_target(quor_table_dbs ALL DEPENDS ${QUOR_TABLE_DB_FILES})
-foreach(t test_data test_battle test_skills)
-  if(TARGET ${t})
-    add_dependencies(${t} quor_table_dbs)
-  endif()
-endforeach()
