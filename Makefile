@@ -16,7 +16,9 @@ CMAKE_SAN_FLAGS = -DQUOR_SANITIZE=$(if $(filter 1,$(SAN)),ON,OFF) -DQUOR_SANITIZ
 FUZZ_LONG_SECONDS ?= 600
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
-JOBS ?= $(shell bash scripts/jobs)
+# The plain build's files take at most about 600 MiB to compile (1 GiB a job leaves room for the
+# links); the sanitizer builds' up to 1.5 GiB.
+JOBS ?= $(shell bash scripts/jobs $(if $(filter 0,$(SAN)),1048576))
 RUN_DATA ?= $(BUILD)/run-data
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 5
