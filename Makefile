@@ -16,10 +16,15 @@ CMAKE_SAN_FLAGS = -DQUOR_SANITIZE=$(if $(filter 1,$(SAN)),ON,OFF) -DQUOR_SANITIZ
 FUZZ_LONG_SECONDS ?= 600
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
-JOBS ?= $(shell bash scripts/jobs)
+# The plain build's files take at most about 600 MiB to compile (1 GiB a job leaves room for the
+# links); the sanitizer builds' up to 1.5 GiB.
+JOBS ?= $(shell bash scripts/jobs $(if $(filter 0,$(SAN)),1048576))
 RUN_DATA ?= $(BUILD)/run-data
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 5
+# make run's debug-log level: 1 leaves out the per-frame lines of levels 2 and 3 (RUN_LOG_LEVEL=3
+# prints every line).
+RUN_LOG_LEVEL ?= 1
 
 .PHONY: all deps configure build run test bench fuzz fuzz-smoke fuzz-long clean format format-check
 
@@ -49,7 +54,7 @@ RUN_TARGETS := quor quor_bundles quor_table_dbs
 run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	rm -rf -- "$(RUN_DATA)"
-	$(BUILD)/app/quor --offline --autoplay --runs 3 --seed 7 --data-dir $(RUN_DATA)
+	$(BUILD)/app/quor --offline --autoplay --runs 3 --seed 7 --log-level $(RUN_LOG_LEVEL) --data-dir $(RUN_DATA)
 
 ifeq ($(SAN),thread)
 # The thread sanitizer's run: the engine, core, proto and net test programs, from the source dir.

@@ -70,7 +70,9 @@ bool StageRun::PressAutoToggle(engine::Object& player) {
     const AppMgr* app = AppMgr::InstanceIfExists();
     if (!app || app->MyControlObject.Get() != &player) return false;
     // The toggle shows the state it is in: its manual button, pressed, selects automatic play.
-    engine::Object* manual = w.Find(std::string(kAutoToggle) + "/Manual");
+    std::string manual_path(kAutoToggle);
+    manual_path += "/Manual";
+    engine::Object* manual = w.Find(manual_path);
     auto* button = manual ? manual->GetComponent<engine::ui::Button>() : nullptr;
     if (!button || !button->IsActiveAndEnabled()) return false;
     button->Press(true);

@@ -3,6 +3,7 @@
 add_executable(table_db_tool ${CMAKE_CURRENT_LIST_DIR}/table_db_tool.cpp)
 target_compile_options(table_db_tool PRIVATE ${QUOR_WARNINGS})
 target_link_libraries(table_db_tool PRIVATE quor_game)
+quor_precompile_reuse(table_db_tool quor_game)
 
 set(QUOR_TABLE_DB_DIR ${CMAKE_BINARY_DIR}/StreamingAssets)
 set(QUOR_TABLE_DB_SOURCES
@@ -21,8 +22,3 @@ add_custom_command(
   COMMENT "Writing the table databases"
   VERBATIM)
 add_custom_target(quor_table_dbs ALL DEPENDS ${QUOR_TABLE_DB_FILES})
-foreach(t test_data test_battle test_skills)
-  if(TARGET ${t})
-    add_dependencies(${t} quor_table_dbs)
-  endif()
-endforeach()

@@ -822,8 +822,8 @@ void BattleAreaManager::SpawnEntry(spawnInfo& entry) {
     const glm::vec3 at = sp->object().Position();
     const char* effectName = engine::DefaultRandom().Range(0, 2) == 0 ? "PS_Respawn01" : "PS_Respawn02";
     if (ResourceMgr* res = ResourceMgr::InstanceIfExists()) {
-        const std::string path =
-            std::string("effect/") + effectName + std::string(engine::kTemplateExtension);
+        std::string path = "effect/";
+        path.append(effectName).append(engine::kTemplateExtension);
         if (auto asset = res->LoadFromAssetBundle(kEffectBundle, path); asset && asset->templateInfo()) {
             engine::Object* effect =
                 world().Instantiate(asset->templateInfo()->builder, asset->templateInfo()->params);
