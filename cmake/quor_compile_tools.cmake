@@ -12,3 +12,10 @@ check_linker_flag(CXX -fuse-ld=lld QUOR_HAVE_LLD)
 if(QUOR_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
+# The optimised build with debug information keeps line tables and function names (backtraces,
+# the sanitizers' reports and profiles by line) but not the variables' descriptions, which cost
+# about a quarter of each file's compile time (GCC 12, -g against -g1). QUOR_DEBUG_INFO=-g gives a
+# debugger everything.
+set(QUOR_DEBUG_INFO "-g1" CACHE STRING "Debug information of the RelWithDebInfo build (-g1 or -g)")
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 ${QUOR_DEBUG_INFO} -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 ${QUOR_DEBUG_INFO} -DNDEBUG")
