@@ -106,7 +106,8 @@ TEST_P(RaidEnd, TheRaidIsFoughtByItsOwnWaveAtRowThreeAndEndsWithTheRaidResult) {
     ASSERT_TRUE(Until([&] { return InScene("Lobby") && quor::LobbyUIManager::Instance(); }, 30 * 10));
 
     std::vector<std::string> shown;
-    quor::BattleScreens::SetListener([&](const quor::BattleScreens::Result& r) { shown.push_back(r.screen); });
+    quor::BattleScreens::SetListener(
+        [&](const quor::BattleScreens::Result& r) { shown.push_back(r.screen); });
     quor::LobbyUIManager::Instance()->ShowUI("RaidPanel", 0.0f);
     client.RunFrames(15);
     ASSERT_TRUE(ui.Press("UI Root/LobbyUIManager/RaidPanel/List/0/AttackBtn"));
@@ -143,8 +144,9 @@ TEST_P(RaidEnd, TheRaidIsFoughtByItsOwnWaveAtRowThreeAndEndsWithTheRaidResult) {
     ASSERT_EQ(shown, std::vector<std::string>{quor::BattleScreens::kResultRaidPopup}) << log;
     // The scene's one wave of five, its last monster's death clearing the raid's one area.
     const auto& events = manager->EventLog();
-    const auto waves = std::count_if(events.begin(), events.end(),
-                                     [](const std::string& e) { return e.find(" wave ") != std::string::npos; });
+    const auto waves = std::count_if(events.begin(), events.end(), [](const std::string& e) {
+        return e.find(" wave ") != std::string::npos;
+    });
     EXPECT_EQ(waves, 1) << log;
     EXPECT_NE(log.find("wave 0.0 slots 5"), std::string::npos) << log;
     EXPECT_NE(log.find("area 0 cleared, last"), std::string::npos) << log;
