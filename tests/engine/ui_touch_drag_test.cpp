@@ -29,7 +29,8 @@ namespace ui = engine::ui;
 // A root at design size 1280 x 720 on a screen of that size (screen (640, 360) is world (0, 0)).
 // Under a holder scaled by 2, a vertical list: a 200 x 100 window centred on the origin over ten
 // rows 40 apart (row 0 a plain widget, rows 1 to 9 buttons of 200 x 30), so one screen pixel of a
-// finger is half a unit of the list; the content runs from y 50 down to -340. A button "Outside" to the right of the list.
+// finger is half a unit of the list; the content runs from y 50 down to -340. A button "Outside" to the right
+// of the list.
 class TouchDragTest : public uitest::UiWorld {
 protected:
     void SetUp() override {
@@ -93,7 +94,8 @@ protected:
 
 TEST_F(TouchDragTest, ADragScrollsTheListByTheFingersMovementAndClicksNothing) {
     ASSERT_FLOAT_EQ(WindowY(), 0.0f);  // the window (50 to -50) shows rows 0 to 2
-    // Down on row 1 (at list y -5; the press at list y -10, world y -20), then four moves of 30 screen pixels up the screen.
+    // Down on row 1 (at list y -5; the press at list y -10, world y -20), then four moves of 30 screen pixels
+    // up the screen.
     Swipe({0.0f, -20.0f}, {0.0f, 30.0f}, 4);
     EXPECT_TRUE(events->Dragging());
     EXPECT_EQ(events->Dragged(), view);
