@@ -35,6 +35,11 @@ void CheckStep(const quor::InputStep& step) {
                 !std::isfinite(step.event.value))
                 std::abort();
             break;
+        case Kind::kDrag:
+            if (!std::isfinite(step.from.x) || !std::isfinite(step.from.y) || !std::isfinite(step.to.x) ||
+                !std::isfinite(step.to.y) || step.micros > 60'000'000)
+                std::abort();
+            break;
         case Kind::kWait:
             break;
     }

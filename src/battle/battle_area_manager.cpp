@@ -60,6 +60,12 @@ eGameType GameType() {
     return c ? c->GameType : eGameType::ZyrQira2;
 }
 
+// The battle being started or fought is the raid's (the raid flag of the account state).
+bool RaidBattle() {
+    const GameInfo* info = GameInfo::InstanceIfExists();
+    return info && info->RaidStage;
+}
+
 const GameTable* Table() {
     GameInfo* info = GameInfo::InstanceIfExists();
     return info ? info->GameTable() : nullptr;
@@ -148,9 +154,12 @@ void BattleAreaManager::InstallHooks() {
         if (!world) return nullptr;
         BattleAreaManager* chosen = nullptr;
         const auto managers = world->FindComponents<BattleAreaManager>();
-        // A raid scene runs its own battle, whatever stage was chosen before it.
-        if (const GameInfo* info = GameInfo::InstanceIfExists(); info && info->RaidStage)
+        // A raid scene runs its own battle, whatever stage was chosen before it, and as a stage
+        // does in either game type (see IsTower).
+        if (RaidBattle()) {
             if (const auto* gen = world->FindComponent<CharacterGeneratorCtrl>()) level = gen->STAGE_LEVEL;
+            type = eGameType::ZyrQira2;
+        }
         if (type == eGameType::ZyrQira2) {
             for (BattleAreaManager* m : managers) {
                 if (m->STAGELEVEL == level && !chosen) {
@@ -213,7 +222,11 @@ BattleAreaManager* BattleAreaManager::Current() {
     return cast;
 }
 
-bool BattleAreaManager::IsTower() const { return GameType() == eGameType::DivazudeDevud; }
+// The raid is no tower floor: in the tower game type its scene's one area would otherwise be
+// rebuilt from the tower's tables, its mission replaced by a floor's, and its end would wait for
+// the tower result, which the raid scene does not carry. It is fought by its scene's own waves and
+// ends as a stage does: the raid result once its last wave is cleared, the stage result on a loss.
+bool BattleAreaManager::IsTower() const { return GameType() == eGameType::DivazudeDevud && !RaidBattle(); }
 
 bool BattleAreaManager::IsOnline() {
     const Config* c = ConfigData();
@@ -504,9 +517,8 @@ void BattleAreaManager::LastAreaCleared() {
     }
     const bool tower = IsTower();
     if (!IsOnline()) {
-        GameInfo* info = GameInfo::InstanceIfExists();
         const AppMgr* app = AppMgr::InstanceIfExists();
-        if (info && info->RaidStage) {
+        if (RaidBattle()) {
             BattleScreens::Result r;
             r.screen = BattleScreens::kResultRaidPopup;
             r.dungeonWin = WinParam().value_or(eDungeonWin::None);

@@ -39,7 +39,26 @@ std::string InputStepPlayer::Name(const InputStep& step) const {
 
 void InputStepPlayer::Add(InputStep step) {
     if (steps_.empty()) stepEnd_ = std::max(stepEnd_, Now());
-    steps_.push_back(std::move(step));
+    if (step.kind != InputStep::Kind::kDrag) {
+        steps_.push_back(std::move(step));
+        return;
+    }
+    // A drag is played as the touch events of finger 0, each named by the drag's line.
+    const std::int64_t moves = std::max<std::int64_t>(
+        1, (step.micros + InputStep::kDragMoveMicros - 1) / InputStep::kDragMoveMicros);
+    auto touch = [&](engine::TouchPhase phase, glm::vec2 at, std::int64_t after) {
+        InputStep e = step;
+        e.kind = InputStep::Kind::kEvent;
+        e.micros = after;
+        e.event = engine::InputEvent::Touch(0, phase, at);
+        steps_.push_back(std::move(e));
+    };
+    touch(engine::TouchPhase::kBegan, step.from, 0);
+    for (std::int64_t i = 1; i <= moves; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(moves);
+        touch(engine::TouchPhase::kMoved, step.from + (step.to - step.from) * t, step.micros / moves);
+    }
+    touch(engine::TouchPhase::kEnded, step.to, InputStep::kDragMoveMicros);
 }
 
 void InputStepPlayer::Fail(const InputStep& step, const std::string& why) {
@@ -58,6 +77,7 @@ bool InputStepPlayer::Try(const InputStep& step, std::int64_t now) {
     const engine::ui::WidgetDriver widgets(world_);
     using Kind = InputStep::Kind;
     switch (step.kind) {
+        case Kind::kDrag:  // made into its touch events when added
         case Kind::kEvent:
         case Kind::kWait: {
             const std::int64_t due = stepEnd_ + step.micros;

@@ -22,14 +22,20 @@
 //   check PATH = TEXT       the label at the path shows TEXT (its plain text, without markup)
 //   check PATH ~ TEXT       the label's plain text holds TEXT
 //   labels PATH             prints each active label at and under the path: "quor: label PATH = TEXT"
+//   drag X1 Y1 X2 Y2        finger 0 goes down at screen point (X1, Y1), moves in a straight line
+//   drag X1 Y1 X2 Y2 SECONDS  to (X2, Y2) over SECONDS (0.2 when not given, at most 60), once each 0.04 s and
+//                           at least once, and is lifted there 0.04 s after its last move: the
+//                           touch events "touch began|moved|ended 0 X Y" (a list under it scrolls)
 //
-// SECONDS is a decimal number with '.' (no exponent needed), at most 1000000.
+// SECONDS is a decimal number with '.' (no exponent needed), at most 1000000; a point's X and Y are
+// decimal numbers from -1000000 to 1000000.
 
 #include "devtools/input_steps.h"
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/input/input_script.h"
 #include "engine/number_parse.h"
@@ -39,6 +45,7 @@ namespace quor {
 namespace {
 
 constexpr double kMaxSeconds = 1e6;
+constexpr std::int64_t kMaxDragMicros = 60'000'000;
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
@@ -58,6 +65,19 @@ std::optional<std::int64_t> Micros(std::string_view text) {
     const auto v = engine::TryParseDouble(text);
     if (!v || *v < 0.0 || *v > kMaxSeconds) return std::nullopt;
     return static_cast<std::int64_t>(std::llround(*v * 1e6));
+}
+
+std::optional<float> Coordinate(std::string_view text) {
+    const auto v = engine::TryParseDouble(text);
+    if (!v || !std::isfinite(*v) || std::fabs(*v) > kMaxSeconds) return std::nullopt;
+    return static_cast<float>(*v);
+}
+
+// The blank-separated words of a text.
+std::vector<std::string_view> Words(std::string_view s) {
+    std::vector<std::string_view> words;
+    for (s = Trim(s); !s.empty(); s = Rest(s)) words.push_back(FirstWord(s));
+    return words;
 }
 
 bool StartsWithNumber(std::string_view s) {
@@ -113,6 +133,22 @@ engine::Expected<std::optional<InputStep>> InputSteps::ParseLine(std::string_vie
             step.kind = InputStep::Kind::kWait;
             step.micros = *micros;
         }
+    } else if (word == "drag") {
+        const auto words = Words(rest);
+        if (words.size() != 4 && words.size() != 5) return R::Fail("drag needs X1 Y1 X2 Y2 [SECONDS]");
+        std::optional<float> c[4];
+        for (int i = 0; i < 4; ++i)
+            if (!(c[i] = Coordinate(words[static_cast<std::size_t>(i)])))
+                return R::Fail("drag needs points of numbers from -1000000 to 1000000");
+        step.micros = InputStep::kDefaultDragMicros;
+        if (words.size() == 5) {
+            const auto micros = Micros(words[4]);
+            if (!micros || *micros > kMaxDragMicros) return R::Fail("drag needs seconds from 0 to 60");
+            step.micros = *micros;
+        }
+        step.kind = InputStep::Kind::kDrag;
+        step.from = {*c[0], *c[1]};
+        step.to = {*c[2], *c[3]};
     } else if (word == "check") {
         // Blanks around the rest let the separator stand first (no path) or last (an empty text).
         const std::string padded = " " + std::string(rest) + " ";

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/expected.h"
 #include "engine/input/input_event.h"
 
@@ -26,8 +28,12 @@ struct InputStep {
         kCheck,    // the label at `path` shows `value`
         kHolds,    // the label at `path` holds `value`
         kLabels,   // print the active labels at and under `path`
+        kDrag,     // finger 0 from `from` to `to` over `micros` (played as touch events)
     };
     static constexpr std::int64_t kDefaultBoundMicros = 30'000'000;
+    static constexpr std::int64_t kDefaultDragMicros = 200'000;
+    // A drag's finger moves once each this long (at least once).
+    static constexpr std::int64_t kDragMoveMicros = 40'000;
 
     Kind kind = Kind::kWait;
     int line = 0;      // 1-based line of the text
@@ -36,6 +42,7 @@ struct InputStep {
     std::string value;
     std::int64_t micros = 0;
     engine::InputEvent event;
+    glm::vec2 from{0.0f}, to{0.0f};  // a drag's screen points
 };
 
 class InputSteps {

@@ -19,6 +19,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/texture.h"
 #include "engine/ui/tween.h"
+#include "engine/ui/ui_camera.h"
 #include "engine/ui/widget.h"
 #include "engine/world.h"
 #include "lobby/lobby_char_rt.h"
@@ -250,6 +251,9 @@ engine::Object* LobbyScreenTemplates::BuildScene(World& w) {
     Object* uiRoot = w.Find("UI Root");
     if (!uiRoot) uiRoot = w.CreateObject("UI Root");
     if (!w.FindComponent<ui::EventSystem>()) uiRoot->AddComponent<ui::EventSystem>();
+    // The lobby's interface camera: touches and the pointer reach the lobby's widgets and those of
+    // the inventory scene loaded on top of it through it (a drag scrolls their lists).
+    if (!w.FindComponent<ui::UiCamera>()) w.CreateObject("Camera", uiRoot)->AddComponent<ui::UiCamera>();
     Object* managerObj = w.CreateObject("LobbyUIManager", uiRoot);
     managerObj->SetActive(false);
     auto* manager = managerObj->AddComponent<LobbyUIManager>();

@@ -81,6 +81,9 @@ void UILoopKeyPopup::EnterTower() {
         if (NetManager* net = NetManager::Instance()) net->Send_E_C_REQ_INFINITE_TOWER_STAGE_ENTER();
         return;
     }
+    // A floor is no raid (online the enter answer clears the flag): a raid played before would
+    // have the floor fought and ended as the raid.
+    if (GameInfo* info = GameInfo::Instance()) info->SetStartGame(false);
     LobbyUIManager* lobby = LobbyUIManager::Instance();
     if (lobby) lobby->HideUI("LobbyMainPanel");
     if (auto level = params.Get<int32_t>(P::Select_StageLevel)) {

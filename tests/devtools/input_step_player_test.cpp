@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/ui/f_component.h"
 #include "core/ui/f_manager.h"
@@ -122,6 +124,26 @@ TEST_F(InputStepPlayerTest, ATimedEventCountsFromTheEndOfTheStepBeforeIt) {
     EXPECT_LT(down, 1'500'000 + 2 * 33'334);
     EXPECT_GE(up, 2'000'000);
     EXPECT_LT(up, 2'000'000 + 2 * 33'334);
+}
+
+// A drag is finger 0's touches: down at the start, a move each 0.04 s along the line, up at the end.
+TEST_F(InputStepPlayerTest, ADragPlaysFingerZerosTouchesAlongItsLine) {
+    auto player = Player("drag 100 100 300 200 0.2\nwait 0.5\n");
+    auto& input = world().AddSystem<engine::Input>();
+    std::vector<std::pair<engine::TouchPhase, glm::vec2>> seen;
+    for (int i = 0; i < 60 && !player.Idle(); ++i) {
+        player.Advance();
+        Frame();
+        for (const engine::Touch& t : input.touches())
+            if (t.finger_id == 0 && t.phase != engine::TouchPhase::kStationary)
+                seen.emplace_back(t.phase, t.position);
+    }
+    EXPECT_TRUE(player.Idle());
+    using P = engine::TouchPhase;
+    const std::vector<std::pair<P, glm::vec2>> expected = {
+        {P::kBegan, {100, 100}}, {P::kMoved, {140, 120}}, {P::kMoved, {180, 140}}, {P::kMoved, {220, 160}},
+        {P::kMoved, {260, 180}}, {P::kMoved, {300, 200}}, {P::kEnded, {300, 200}}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(InputStepPlayerTest, AWaitRunsOnTheRunsClockWhileTheGameStandsStill) {

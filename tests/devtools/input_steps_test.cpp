@@ -37,6 +37,8 @@ TEST(InputSteps, EachKindOfStepReadsWhatItNeeds) {
         {"labels UI Root/LobbyUIManager", Kind::kLabels, "UI Root/LobbyUIManager", "", 0},
         {"0.25 touch began 0 100 200", Kind::kEvent, "", "", 250'000},
         {"0 key down return", Kind::kEvent, "", "", 0},
+        {"drag 640 150 640 500", Kind::kDrag, "", "", InputStep::kDefaultDragMicros},
+        {"drag  -10.5 0  7 8   0.5", Kind::kDrag, "", "", 500'000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -55,6 +57,10 @@ TEST(InputSteps, EachKindOfStepReadsWhatItNeeds) {
     EXPECT_EQ((**key).event.kind, engine::InputEvent::Kind::kKey);
     EXPECT_EQ((**key).event.name, "return");
     EXPECT_TRUE((**key).event.down);
+    auto drag = InputSteps::ParseLine("drag  -10.5 0  7 8   0.5", 1);
+    ASSERT_TRUE(drag && *drag);
+    EXPECT_EQ((**drag).from, glm::vec2(-10.5f, 0.0f));
+    EXPECT_EQ((**drag).to, glm::vec2(7.0f, 8.0f));
     for (const char* skipped : {"", "   ", "# a comment", "  # indented comment"}) {
         auto none = InputSteps::ParseLine(skipped, 1);
         ASSERT_TRUE(none) << none.error();
@@ -90,6 +96,13 @@ TEST(InputSteps, ABadLineIsRefusedWithItsReason) {
         {"-1 key down a", "no time"},
         {"1e12 key down a", "time out of range"},
         {"0 key sideways a", "down or up"},
+        {"drag 1 2 3", "drag needs X1 Y1 X2 Y2 [SECONDS]"},
+        {"drag 1 2 3 4 5 6", "drag needs X1 Y1 X2 Y2 [SECONDS]"},
+        {"drag 1 2 x 4", "drag needs points of numbers"},
+        {"drag 1 nan 3 4", "drag needs points of numbers"},
+        {"drag 1 2 3 2e6", "drag needs points of numbers"},
+        {"drag 1 2 3 4 61", "drag needs seconds from 0 to 60"},
+        {"drag 1 2 3 4 -1", "drag needs seconds from 0 to 60"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

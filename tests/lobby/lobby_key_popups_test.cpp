@@ -161,8 +161,10 @@ TEST_F(KeyPopupsTest, OfflineTowerRunClimbsOneToThreeFloors) {
     App().ConfigData()->GameType = quor::eGameType::DivazudeDevud;
     Keys(1, 0);
     Params().SetParameter(P::Select_StageLevel, 4);
+    info->SetStartGame(true);  // a raid played before: the floor is no raid
     OpenLoop();
     ASSERT_TRUE(ui.Press(Loop("OKBtn")));
+    EXPECT_FALSE(info->RaidStage);
     EXPECT_EQ(Params().GetAsInt(P::Before_Select_StageLevel), 4);
     const int next = Params().GetAsInt(P::Select_StageLevel).value_or(-1);
     EXPECT_GE(next, 5);

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <tuple>
 
+#include <glm/geometric.hpp>
+#include <glm/vec4.hpp>
+
 #include "engine/input/input.h"
 #include "engine/object.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/pointer_target.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_camera.h"
 #include "engine/ui/widget.h"
 #include "engine/world.h"
@@ -65,34 +69,99 @@ void ForTargets(Object* obj, F&& f) {
 }
 }  // namespace
 
+const UiCamera* EventSystem::CameraFor(const Object& obj) const {
+    for (UiCamera* cam : SortedCameras())
+        if (cam->SeesLayer(obj.layer())) return cam;
+    return nullptr;
+}
+
+ScrollView* EventSystem::ScrollViewAt(Object* hit, glm::vec2 screen) const {
+    if (hit) {
+        ScrollView* view = hit->GetComponentInParent<ScrollView>();
+        return view && view->IsActiveAndEnabled() ? view : nullptr;
+    }
+    ScrollView* best = nullptr;
+    int best_depth = 0;
+    for (ScrollView* view : world().FindComponents<ScrollView>()) {
+        const Panel* panel = view->GetPanel();
+        if (!view->IsActiveAndEnabled() || !panel || !panel->Clips()) continue;
+        const UiCamera* cam = CameraFor(view->object());
+        if (!cam || !panel->IsVisible(cam->ScreenToWorld(screen))) continue;
+        if (!best || panel->Depth() >= best_depth) {
+            best = view;
+            best_depth = panel->Depth();
+        }
+    }
+    return best;
+}
+
 Object* EventSystem::PointerDown(glm::vec2 screen) {
     Object* hit = Raycast(screen);
     pressed_ = hit;
-    ForTargets(hit, [](PointerTarget& t) { t.OnPointerPress(true); });
-    return hit;
+    down_ = true;
+    dragging_ = false;
+    down_at_ = last_at_ = screen;
+    ScrollView* view = ScrollViewAt(hit, screen);
+    drag_view_ = view ? &view->object() : nullptr;
+    Ref<Object> keep = hit;
+    if (view) view->Press(true);
+    ForTargets(keep.Get(), [](PointerTarget& t) { t.OnPointerPress(true); });
+    return keep.Get();
 }
 
 Object* EventSystem::PointerUp(glm::vec2 screen) {
     Object* hit = Raycast(screen);
     Ref<Object> pressed = pressed_;
+    const bool dragged = dragging_;
     pressed_.Reset();
+    down_ = false;
+    dragging_ = false;
+    if (ScrollView* view = Dragged()) view->Press(false);
+    drag_view_.Reset();
     ForTargets(pressed.Get(), [](PointerTarget& t) { t.OnPointerPress(false); });
     // A release handler may have destroyed or hidden the object: read the handle again.
-    if (Object* still = pressed.Get(); still && still == hit) {
+    if (Object* still = pressed.Get(); still && still == hit && !dragged) {
         ForTargets(still, [](PointerTarget& t) { t.OnPointerClick(); });
     }
     return hit;
 }
 
+ScrollView* EventSystem::Dragged() const {
+    const Object* obj = drag_view_.Get();
+    return obj ? obj->GetComponent<ScrollView>() : nullptr;
+}
+
+void EventSystem::DragTo(glm::vec2 screen) {
+    ScrollView* view = Dragged();
+    if (!down_ || !view) return;
+    if (!dragging_) {
+        if (glm::distance(screen, down_at_) <= kDragThresholdPixels) return;
+        dragging_ = true;
+    }
+    const glm::vec2 from = last_at_;
+    last_at_ = screen;
+    const UiCamera* cam = CameraFor(view->object());
+    if (!cam) return;
+    // The movement in the coordinates the view's object is placed in.
+    const Object* parent = view->object().Parent();
+    const glm::mat4 to_local = parent ? parent->WorldToLocalMatrix() : glm::mat4(1.0f);
+    const glm::vec2 a = cam->ScreenToWorld(from), b = cam->ScreenToWorld(screen);
+    const glm::vec4 la = to_local * glm::vec4(a, 0.0f, 1.0f);
+    const glm::vec4 lb = to_local * glm::vec4(b, 0.0f, 1.0f);
+    view->Drag({lb.x - la.x, lb.y - la.y});
+}
+
 Object* EventSystem::PointerMove(glm::vec2 screen) {
     Object* hit = Raycast(screen);
     Object* old = hovered_.Get();
+    Ref<Object> keep = hit;
     if (old != hit) {
         ForTargets(old, [](PointerTarget& t) { t.OnPointerHover(false); });
         hovered_ = hit;
         ForTargets(hit, [](PointerTarget& t) { t.OnPointerHover(true); });
     }
-    return hit;
+    DragTo(screen);
+    return keep.Get();
 }
 
 Object* EventSystem::Tap(glm::vec2 screen) {

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#include <glm/vec2.hpp>
+
 #include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/widget.h"
 #include "engine/world.h"
 
 namespace engine::ui {
@@ -52,13 +57,27 @@ bool PopupList::IsOpen() const {
 void PopupList::Show() {
     Object* list = ListObject();
     if (!list) list = world().CreateObject(kListName, &object());
-    // One row per item, reused from the last opening; rows past the items are hidden.
+    // One row per item, reused from the last opening; rows past the items are hidden. A row is the
+    // drop-down's size (kRowWidth x kRowHeight without a widget of its own), the rows stacked below it, each
+    // a button that chooses its item.
+    const Widget* box = GetComponent<Widget>();
+    const glm::vec2 size = box ? glm::vec2(box->Width(), box->Height()) : glm::vec2(kRowWidth, kRowHeight);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         Object* row = list->Child(i);
         if (!row) row = world().CreateObject(std::to_string(i), list);
         Label* label = row->GetComponent<Label>();
         if (!label) label = row->AddComponent<Label>();
         label->SetText(items_[i]);
+        label->SetSize(size.x, size.y);
+        label->SetDepth((box ? box->Depth() : 0) + 1);
+        row->SetLocalPosition({0.0f, -size.y * static_cast<float>(i + 1), 0.0f});
+        if (!row->GetComponent<Button>()) {
+            Ref<PopupList> self = this;
+            const int index = static_cast<int>(i);
+            row->AddComponent<Button>()->AddClickHandler([self, index] {
+                if (PopupList* drop = self.Get()) drop->Select(index);
+            });
+        }
         row->SetActive(true);
     }
     for (std::size_t i = items_.size(); i < list->ChildCount(); ++i) list->Child(i)->SetActive(false);

@@ -13,7 +13,8 @@ class Object;
 namespace engine::ui {
 
 // A drop-down: a list of item texts and the chosen value. A click opens its item list, a child
-// object "Drop-down List" with one child per item (named after the item's position); the show
+// object "Drop-down List" with one child per item (named after the item's position: a label of
+// the drop-down's size, stacked below it, and a button whose click chooses the item); the show
 // handlers then receive that object. Choosing an item (Select) sets the value, closes the list
 // and, when the value changed or notify is asked, runs the change handlers; while they run,
 // Current() is the drop-down that raised the change.
@@ -22,6 +23,10 @@ public:
     using ChangeHandler = std::function<void()>;
     using ShowHandler = std::function<void(Object& list)>;
     using ClickHandler = std::function<void()>;
+
+    // The size of an item row when the drop-down has no widget of its own.
+    static constexpr float kRowWidth = 200.0f;
+    static constexpr float kRowHeight = 40.0f;
 
     const std::vector<std::string>& Items() const { return items_; }
     void AddItem(std::string text) { items_.push_back(std::move(text)); }
