@@ -179,7 +179,7 @@ std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (eGameType type : {eGameType::ZyrQira2, eGameType::DivazudeDevud})
         for (Before before : {Before::FreshStart, Before::Zeros, Before::Stage5})
-            for (std::uint32_t seed : {1u, 2u, 5u, 7u, 13u}) cases.push_back({type, before, seed});
+            for (std::uint32_t seed : {1u, 2u, 3u, 5u, 7u, 11u, 13u}) cases.push_back({type, before, seed});
     return cases;
 }
 
