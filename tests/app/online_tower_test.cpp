@@ -180,7 +180,7 @@ TEST_P(OnlineTowerSeries, EveryFloorFoughtByTheAutomaticPlayEndsAndPicksItsRewar
     EXPECT_EQ(app->GET_REMAIN_LOOP_NUM(), 0);
     // OK: the item info, whose answer goes back to the lobby.
     ASSERT_TRUE(ui.Press(ok));
-    ASSERT_TRUE(received(PacketType::E_C_REQ_MOBILE_ITEM_INFO_LOAD, itemInfos + 1));
+    ASSERT_TRUE(AwaitAnswerQueued(game, PacketType::E_C_REQ_MOBILE_ITEM_INFO_LOAD, itemInfos + 1));
     EXPECT_TRUE(Until([&] { return !app->IsLoading() && world().scenes().ActiveSceneName() == "Lobby"; },
                       30 * 20, 20))
         << world().scenes().ActiveSceneName();
