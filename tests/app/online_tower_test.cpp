@@ -14,20 +14,18 @@
 
 #include <gtest/gtest.h>
 
-#include "app/stage_run.h"
 #include "battle/battle_area_manager.h"
-#include "battle/character_generator_ctrl.h"
 #include "core/app_mgr.h"
 #include "core/config.h"
 #include "core/ui/ui_parameter.h"
 #include "data/class_type.h"
 #include "data/game_info.h"
-#include "engine/object.h"
 #include "engine/scene_manager.h"
 #include "engine/world.h"
 #include "net/net_manager.h"
 #include "proto/msg_game.h"
 #include "proto/packet_type.h"
+#include "support/auto_play_hand_over.h"
 #include "support/composed_client.h"
 #include "support/online_client.h"
 #include "support/ui_driver.h"
@@ -57,11 +55,7 @@ protected:
     // One frame, the player's character played automatically once it is there.
     void Frame() {
         client.RunFrames(1);
-        const auto* generator = world().FindComponent<quor::CharacterGeneratorCtrl>();
-        engine::Object* player = generator ? generator->SelfCtrl.Get() : nullptr;
-        if (!player || player == autoPlayed) return;
-        quor::StageRun::TurnOnAutoPlay(*player);
-        autoPlayed = player;
+        autoPlay.Step(world());
     }
     // Frames until `done` holds: at most `frames` of them and `seconds` of wall time, within the
     // test's two minutes of wall time.
@@ -78,7 +72,7 @@ protected:
 
     testsupport::ComposedClient client;
     testsupport::UiDriver ui{client.app().world()};
-    engine::Object* autoPlayed = nullptr;
+    testsupport::AutoPlayHandOver autoPlay;
     const std::chrono::steady_clock::time_point deadline =
         std::chrono::steady_clock::now() + std::chrono::minutes(2);
 };
@@ -132,7 +126,6 @@ TEST_P(OnlineTowerSeries, EveryFloorFoughtByTheAutomaticPlayEndsAndPicksItsRewar
     for (int k = 0; k < floors; ++k) {
         SCOPED_TRACE(testing::Message() << "floor " << k + 1 << " of " << floors);
         const auto n = static_cast<std::size_t>(k + 1);
-        autoPlayed = nullptr;
         ASSERT_TRUE(Until(
             [&] {
                 const auto* m = quor::BattleAreaManager::Current();
@@ -187,7 +180,7 @@ TEST_P(OnlineTowerSeries, EveryFloorFoughtByTheAutomaticPlayEndsAndPicksItsRewar
     EXPECT_EQ(app->GET_REMAIN_LOOP_NUM(), 0);
     // OK: the item info, whose answer goes back to the lobby.
     ASSERT_TRUE(ui.Press(ok));
-    ASSERT_TRUE(received(PacketType::E_C_REQ_MOBILE_ITEM_INFO_LOAD, itemInfos + 1));
+    ASSERT_TRUE(AwaitAnswerQueued(game, PacketType::E_C_REQ_MOBILE_ITEM_INFO_LOAD, itemInfos + 1));
     EXPECT_TRUE(Until([&] { return !app->IsLoading() && world().scenes().ActiveSceneName() == "Lobby"; },
                       30 * 20, 20))
         << world().scenes().ActiveSceneName();

@@ -9,11 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app_bootstrap.h"
-#include "battle/ai_ctrl.h"
 #include "battle/battle_area_manager.h"
 #include "battle/battle_screens.h"
-#include "battle/character_generator_ctrl.h"
-#include "battle/self_ctrl.h"
 #include "core/app_mgr.h"
 #include "core/ui/ui_parameter.h"
 #include "data/char_data.h"
@@ -24,6 +21,7 @@
 #include "lobby/lobby_ui_manager.h"
 #include "modes/game_ui_manager.h"
 #include "modes/ui_game_rewards_result_popup.h"
+#include "support/auto_play_hand_over.h"
 #include "support/composed_client.h"
 #include "support/ui_driver.h"
 
@@ -72,15 +70,7 @@ protected:
     void Step() {
         ++frames;
         client.app().StepFrame();
-        const auto* generator = world().FindComponent<quor::CharacterGeneratorCtrl>();
-        engine::Object* player = generator ? generator->SelfCtrl.Get() : nullptr;
-        if (!player || player == autoPlayed) return;
-        if (auto* self = player->GetComponent<quor::SelfCtrl>()) self->SetEnabled(false);
-        if (auto* ai = player->GetComponent<quor::AICtrl>()) {
-            ai->SetEnabled(true);
-            ai->AIMODE(quor::AICtrl::AIMode::Mission);
-        }
-        autoPlayed = player;
+        autoPlay.Step(world());
     }
     bool Until(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
@@ -131,7 +121,7 @@ protected:
 
     testsupport::ComposedClient client;
     testsupport::UiDriver ui;
-    engine::Object* autoPlayed = nullptr;
+    testsupport::AutoPlayHandOver autoPlay;
     long frames = 0;
 };
 

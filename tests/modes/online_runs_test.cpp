@@ -13,11 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app_bootstrap.h"
-#include "battle/ai_ctrl.h"
 #include "battle/battle_area_manager.h"
 #include "battle/battle_screens.h"
-#include "battle/character_generator_ctrl.h"
-#include "battle/self_ctrl.h"
 #include "core/app_mgr.h"
 #include "core/ui/ui_parameter.h"
 #include "data/char_data.h"
@@ -32,6 +29,7 @@
 #include "net/net_manager.h"
 #include "proto/msg_game.h"
 #include "proto/packet_type.h"
+#include "support/auto_play_hand_over.h"
 #include "support/composed_client.h"
 #include "support/fake_game_peer.h"
 #include "support/online_client.h"
@@ -178,15 +176,7 @@ protected:
             unsettled = true;  // the later frames run unsettled: the test fails, and fast
             ADD_FAILURE() << "the loopback peer did not settle within 10 s: " << why;
         }
-        const auto* generator = world().FindComponent<quor::CharacterGeneratorCtrl>();
-        engine::Object* player = generator ? generator->SelfCtrl.Get() : nullptr;
-        if (!player || player == autoPlayed) return;
-        if (auto* self = player->GetComponent<quor::SelfCtrl>()) self->SetEnabled(false);
-        if (auto* ai = player->GetComponent<quor::AICtrl>()) {
-            ai->SetEnabled(true);
-            ai->AIMODE(quor::AICtrl::AIMode::Mission);
-        }
-        autoPlayed = player;
+        autoPlay.Step(world());
     }
     bool Until(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
@@ -226,7 +216,7 @@ protected:
 
     testsupport::ComposedClient client;
     testsupport::UiDriver ui;
-    engine::Object* autoPlayed = nullptr;
+    testsupport::AutoPlayHandOver autoPlay;
     std::atomic<std::size_t> markersSent{0};
     std::atomic<std::size_t> markersSeen{0};
     std::atomic<std::size_t> answersSent{0};
