@@ -50,7 +50,7 @@ private:
     void Land();
 
     engine::Ref<engine::Animator> animator_;
-    float startTime_ = 0.0f;
+    [[maybe_unused]] float startTime_ = 0.0f;  // kept with the record; the flight does not read it
     glm::vec3 startPos_{0.0f};
     std::vector<glm::vec3> lerps_;
     int lerpIndex_ = 0;
