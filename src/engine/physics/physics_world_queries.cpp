@@ -273,6 +273,23 @@ bool ByDistanceThenId(const RaycastHit& a, const RaycastHit& b) {
     return (ca ? ca->id() : 0) < (cb ? cb->id() : 0);
 }
 
+// Adds the hit of `h` at distance d (at `point`) to `out`, which keeps one hit per collider: its
+// nearest.
+void KeepNearest(std::vector<RaycastHit>& out, const RawHit& h, float d, const glm::vec3& point) {
+    auto same = std::find_if(out.begin(), out.end(),
+                             [&](const RaycastHit& r) { return r.collider.Get() == h.collider; });
+    if (same != out.end()) {
+        if (d >= same->distance) return;
+        out.erase(same);
+    }
+    RaycastHit r;
+    r.distance = d;
+    r.point = point;
+    r.normal = glm::normalize(Glm(h.normal));
+    r.collider = h.collider;
+    out.push_back(r);
+}
+
 void RayTest(BulletWorld& bt, const btVector3& from, const btVector3& to, RayCollector& cb) {
     RayWalk walk(from, to, cb, bt.rays);
     bt.broadphase.rayTest(from, to, walk);
@@ -434,20 +451,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAllOf(const glm::vec3& origin, cons
     out.reserve(cb.hits.size());
     for (const RawHit& h : cb.hits) {
         if (!h.collider) continue;
-        // One hit per collider: its nearest.
-        auto same = std::find_if(out.begin(), out.end(),
-                                 [&](const RaycastHit& r) { return r.collider.Get() == h.collider; });
         const float d = h.fraction * dist;
-        if (same != out.end()) {
-            if (d >= same->distance) continue;
-            out.erase(same);
-        }
-        RaycastHit r;
-        r.distance = d;
-        r.point = origin + dir * d;
-        r.normal = glm::normalize(Glm(h.normal));
-        r.collider = h.collider;
-        out.push_back(r);
+        KeepNearest(out, h, d, origin + dir * d);
     }
     std::sort(out.begin(), out.end(), ByDistanceThenId);
     return out;
@@ -474,19 +479,7 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const glm::vec3& origin, float radiu
     for (std::size_t i = 0; i < cb.hits.size(); ++i) {
         const RawHit& h = cb.hits[i];
         if (!h.collider || h.fraction <= 0.0f) continue;  // started inside: not a hit
-        auto same = std::find_if(out.begin(), out.end(),
-                                 [&](const RaycastHit& r) { return r.collider.Get() == h.collider; });
-        const float d = h.fraction * dist;
-        if (same != out.end()) {
-            if (d >= same->distance) continue;
-            out.erase(same);
-        }
-        RaycastHit r;
-        r.distance = d;
-        r.point = Glm(cb.points[i]);
-        r.normal = glm::normalize(Glm(h.normal));
-        r.collider = h.collider;
-        out.push_back(r);
+        KeepNearest(out, h, h.fraction * dist, Glm(cb.points[i]));
     }
     std::sort(out.begin(), out.end(), ByDistanceThenId);
     if (!all && out.size() > 1) out.resize(1);
