@@ -3,7 +3,6 @@
 // one on plain http, each answering "/to-http" and "/to-https" with a redirect to the other's or
 // its own "/body".
 
-#define CPPHTTPLIB_OPENSSL_SUPPORT
 #include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>

@@ -279,7 +279,9 @@ TEST_P(OfflineTowerSeries, EachRunCountsOnceAndTheLastWaitsForOk) {
     for (int run = 1; run <= runs; ++run) {
         SCOPED_TRACE(run);
         ASSERT_TRUE(Until([&] { return !App().IsLoading() && quor::BattleAreaManager::Current(); }, 300));
-        if (run == 1) EXPECT_EQ(world().scenes().ActiveSceneName().rfind("tower0", 0), 0u);
+        if (run == 1) {
+            EXPECT_EQ(world().scenes().ActiveSceneName().rfind("tower0", 0), 0u);
+        }
         EXPECT_EQ(Params().GetAsInt(P::LoopIndex), run) << world().scenes().ActiveSceneName();
         UIGameRewardsResultPopup* result = PlayToResult();
         ASSERT_NE(result, nullptr) << world().scenes().ActiveSceneName();
