@@ -584,19 +584,22 @@ TEST_F(TriggerFixture, HandlerThatSwitchesOffDuringSteadyStays) {
     log.clear();
     // The first stay heard switches off the collider of the body after it in the trigger's order
     // and destroys the one after that (the stays of a trigger come in their order turned round).
-    Object *first = nullptr, *off = nullptr, *gone = nullptr;
+    Object *first = nullptr, *off = nullptr;
+    std::string x, y, z;  // the names of the first heard, the one switched off and the one destroyed
     sense->GetComponent<ContactLog>()->on_contact = [&](const std::string& what, const Contact& contact) {
         if (what != "stay" || first) return;
         first = contact.other.Get();
         const auto at = std::find(bodies.begin(), bodies.end(), first) - bodies.begin();
         off = bodies[static_cast<std::size_t>(at + 1) % 3];
-        gone = bodies[static_cast<std::size_t>(at + 2) % 3];
+        Object* gone = bodies[static_cast<std::size_t>(at + 2) % 3];
+        x = first->name();
+        y = off->name();
+        z = gone->name();
         off->GetComponent<CapsuleCollider>()->SetEnabled(false);
         tw->Destroy(gone);
     };
     Step();
     ASSERT_NE(first, nullptr);
-    const std::string x = first->name(), y = off->name(), z = gone->name();
     // The trigger hears the two gone at once; the two gone hear nothing more.
     EXPECT_EQ(log, (Log{"Sense stay " + x, x + " stay Sense", "Sense exit " + y, "Sense exit " + z}));
     sense->GetComponent<ContactLog>()->on_contact = nullptr;
